@@ -1,0 +1,17 @@
+#pragma once
+// Path texts for display and for links, on "/" paths.
+#include <string>
+#include <string_view>
+
+namespace loopsmith {
+
+// Shortens a path for display. `budget` counts a terminating NUL: a path shorter than
+// budget - 1 characters comes back unchanged, a longer one with at most budget - 1 characters,
+// "..." standing for what is left out, keeping the file name where it fits.
+std::string CompactPath(std::string_view path, int budget);
+
+// The path of `to` relative to the folder `from` (which ends in "/"): "./name.gif",
+// "./frames/b.gif", "../x/c.gif"; empty when there is no relative path.
+std::string RelativePath(std::string_view from, std::string_view to);
+
+} // namespace loopsmith
