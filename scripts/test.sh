@@ -13,5 +13,5 @@ ctest --test-dir build-test -j"$jobs" --output-on-failure
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_APPS=OFF \
   -DBUILD_BENCHMARKS=OFF -DWARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build-sanitize -j"$jobs" --target loopsmith_core_tests transfold_core_tests
+cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize -j"$jobs" -L core --output-on-failure
