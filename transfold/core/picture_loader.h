@@ -1,0 +1,21 @@
+#pragma once
+// Reading picture files for Picture mode through QImageReader (BMP, JPEG, PNG and whatever else
+// the installed image plug-ins read), refusing names that end in "gif".
+#include <QString>
+#include "picture.h"
+
+namespace transfold {
+
+// True when the last three characters of the path, in lower case, are "gif" ("a.GIF", "bigif").
+bool IsRefusedPictureName(const QString& path);
+
+struct LoadResult {
+    Picture picture;  // empty on failure
+    QString error;    // English, names the file and the cause; empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Never throws; a missing, unreadable or refused file is an error.
+LoadResult LoadPicture(const QString& path);
+
+} // namespace transfold

@@ -1,0 +1,28 @@
+#pragma once
+// The window's surfaces that the transition engine works on, all W x H (SetPicSize keeps them so).
+#include <array>
+#include <functional>
+#include "surface.h"
+
+namespace transfold {
+
+struct Workspace {
+    Workspace();
+
+    std::array<Surface, 2> Master; // the two pictures every transition runs between
+    std::array<Surface, 2> Mask;   // black lets the master through, white blanks it; ForeColor black
+    std::array<Surface, 2> Tmp;    // work surfaces, BackColor white
+    Surface PicOut;                // the frame after each step, BackColor white
+
+    // Where the window lets pending events run (MergePicture step 3, the captions' pauses).
+    // Empty headless.
+    std::function<void()> yield;
+    void Yield() const
+    {
+        if (yield) {
+            yield();
+        }
+    }
+};
+
+} // namespace transfold
