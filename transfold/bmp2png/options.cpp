@@ -1,0 +1,79 @@
+#include "options.h"
+
+namespace bmp2png {
+
+namespace {
+
+bool ApplyFlag(QChar flag, Options& options)
+{
+    switch (flag.unicode()) {
+    case '8': options.palette8 = true; return true;
+    case 'e': options.keepGoing = true; return true;
+    case 'i': options.info = true; return true;
+    case 'h': options.help = true; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+ParseResult ParseOptions(const QStringList& args)
+{
+    ParseResult result;
+    bool optionsEnded = false;
+    for (const QString& arg : args) {
+        if (optionsEnded || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
+            result.options.patterns << arg;
+        } else if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (arg == QLatin1String("--help")) {
+            result.options.help = true;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            result.error = QStringLiteral("unknown option %1").arg(arg);
+            return result;
+        } else {
+            for (qsizetype k = 1; k < arg.size(); ++k) {
+                if (!ApplyFlag(arg[k], result.options)) {
+                    result.error = QStringLiteral("unknown option -%1 in %2").arg(arg[k]).arg(arg);
+                    return result;
+                }
+            }
+        }
+    }
+    if (!result.options.help && result.options.patterns.isEmpty())
+        result.error = QStringLiteral("no file or pattern given");
+    return result;
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage: bmp2png [-8] [-e] [-i] PATTERN...\n"
+        "Turns each BMP file that PATTERN names into a PNG file of the same name beside it\n"
+        "(fade01.bmp gives fade01.png). PATTERN may hold the wildcards * ? and [...] in its\n"
+        "last part; bmp2png expands it itself over that folder, matching letter case exactly,\n"
+        "and converts the matches in name order. Quote it so the shell leaves it alone.\n"
+        "\n"
+        "  -8      write an 8-bit palette PNG when the picture has at most 256 colours; the\n"
+        "          palette holds the picture's exact colours (a palette that is just the grey\n"
+        "          levels 0, 1, 2, ... is stored as 8-bit grey, the same pixels). Pictures with\n"
+        "          more colours are written as without -8.\n"
+        "  -e      keep going: a file that cannot be converted is reported on standard error\n"
+        "          and the remaining files are still converted. Without -e the run stops at the\n"
+        "          first such file, after reporting it.\n"
+        "  -i      print one line per file converted: the file written, its size and its kind.\n"
+        "  -h, --help  print this text and exit.\n"
+        "\n"
+        "Without -8 the PNG holds 8 bits per channel, RGB, or RGBA when the BMP has an alpha\n"
+        "channel. Flags may be grouped (-8ei); \"--\" ends the flags.\n"
+        "\n"
+        "bmp2png writes nothing but the PNG files: each is written to a temporary file in its\n"
+        "folder and renamed over the PNG of that name only when complete, so a failed write\n"
+        "leaves an earlier PNG as it was. A file whose PNG name would be the file itself is\n"
+        "refused. No BMP file and no other file is deleted or changed.\n"
+        "\n"
+        "Exit status: 0 when every file was converted; 1 when a file could not be converted or\n"
+        "a pattern matched no file; 2 for a bad command line.\n");
+}
+
+} // namespace bmp2png

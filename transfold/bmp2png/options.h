@@ -1,0 +1,28 @@
+#pragma once
+// The converter's command line: single-letter flags (may be grouped, "-8ei") and file patterns.
+#include <QString>
+#include <QStringList>
+
+namespace bmp2png {
+
+struct Options {
+    bool palette8 = false;        // -8: an 8-bit palette PNG when the picture has at most 256 colours
+    bool keepGoing = false;       // -e: a file that cannot be converted is reported and the run goes on
+    bool info = false;            // -i: one information line per file converted
+    bool help = false;            // -h, --help
+    QStringList patterns;         // file names or wildcard patterns, in the order given
+};
+
+struct ParseResult {
+    Options options;
+    QString error;                // empty when the command line is usable
+};
+
+// Reads the arguments after the program name. "--" ends the options; a lone "-" is a pattern.
+// An unknown flag, or no pattern without --help, gives a message in `error`.
+ParseResult ParseOptions(const QStringList& args);
+
+// The text that --help prints.
+QString UsageText();
+
+} // namespace bmp2png

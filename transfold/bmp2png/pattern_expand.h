@@ -1,0 +1,18 @@
+#pragma once
+// Wildcard expansion done by the converter itself, since it is started without a shell.
+#include <QString>
+#include <QStringList>
+
+namespace bmp2png {
+
+// True when the last part of `pattern` (after the last '/') holds *, ? or [.
+bool HasWildcard(const QString& pattern);
+
+// The files that `pattern` names: a name without wildcards is returned as it stands (whether or
+// not it exists); otherwise the regular files of the pattern's folder (the current folder when it
+// has none) whose names match its last part as fnmatch(3) does, a leading '.' only matched
+// explicitly, letter case exact, sorted by name. Each path keeps the folder as written in the
+// pattern. A folder that cannot be read gives no files.
+QStringList ExpandPattern(const QString& pattern);
+
+} // namespace bmp2png

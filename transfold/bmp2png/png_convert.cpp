@@ -1,0 +1,182 @@
+#include "png_convert.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <cstdlib>
+
+namespace bmp2png {
+
+namespace {
+
+// Far above any frame Transfold writes, small enough that one picture never exhausts memory.
+constexpr qint64 MaxBmpBytes = 512LL * 1024 * 1024;
+
+quint32 LittleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int k = size - 1; k >= 0; --k)
+        value = (value << 8) | static_cast<uchar>(bytes[at + k]);
+    return value;
+}
+
+// The decoder fills rows missing from a cut file silently, so an uncompressed BMP must hold every
+// row its header promises. Compressed (RLE) data has no fixed size and is left to the decoder.
+bool IsComplete(const QByteArray& bytes, QString& cause)
+{
+    cause = QStringLiteral("truncated BMP file");
+    if (bytes.size() < 26)
+        return false;
+    const quint32 pixelOffset = LittleEndian(bytes, 10, 4);
+    const quint32 headerSize = LittleEndian(bytes, 14, 4);
+    qint64 width = 0, height = 0, bitsPerPixel = 0, compression = 0;
+    if (headerSize == 12) {
+        width = LittleEndian(bytes, 18, 2);
+        height = LittleEndian(bytes, 20, 2);
+        bitsPerPixel = LittleEndian(bytes, 24, 2);
+    } else {
+        if (bytes.size() < 34)
+            return false;
+        width = static_cast<qint32>(LittleEndian(bytes, 18, 4));
+        height = static_cast<qint32>(LittleEndian(bytes, 22, 4));
+        bitsPerPixel = LittleEndian(bytes, 28, 2);
+        compression = LittleEndian(bytes, 30, 4);
+    }
+    if (pixelOffset > static_cast<quint64>(bytes.size()))
+        return false;
+    if (compression != 0 && compression != 3)
+        return true;
+    const qint64 stride = (std::abs(width) * bitsPerPixel + 31) / 32 * 4;
+    return pixelOffset + stride * std::abs(height) <= bytes.size();
+}
+
+ConvertResult Failure(const QString& file, const QString& cause)
+{
+    ConvertResult result;
+    result.message = QStringLiteral("%1: %2").arg(file, cause);
+    return result;
+}
+
+std::optional<QImage> ReadBmp(const QString& path, QString& cause)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        cause = file.errorString();
+        return std::nullopt;
+    }
+    if (file.size() > MaxBmpBytes) {
+        cause = QStringLiteral("file too large");
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("BM")) {
+        cause = QStringLiteral("not a BMP file");
+        return std::nullopt;
+    }
+    if (!IsComplete(bytes, cause))
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "bmp");
+    reader.setDecideFormatFromContent(false);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        cause = QStringLiteral("cannot decode the BMP (%1)").arg(reader.errorString());
+        return std::nullopt;
+    }
+    return image;
+}
+
+QImage FullColour(const QImage& image)
+{
+    return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
+                                   : image.convertToFormat(QImage::Format_RGB888);
+}
+
+bool WritePng(const QString& pngPath, const QImage& image, QString& cause)
+{
+    QSaveFile file(pngPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        cause = QStringLiteral("cannot write %1 (%2)").arg(pngPath, file.errorString());
+        return false;
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        cause = QStringLiteral("cannot write %1 (%2)").arg(pngPath, writer.errorString());
+        return false;
+    }
+    if (!file.commit()) {
+        cause = QStringLiteral("cannot write %1 (%2)").arg(pngPath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString PngPathFor(const QString& bmpPath)
+{
+    const qsizetype slash = bmpPath.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = bmpPath.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash + 1)
+        return bmpPath.left(dot) + QStringLiteral(".png");
+    return bmpPath + QStringLiteral(".png");
+}
+
+std::optional<QImage> ExactPalette(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage indexed(argb.size(), QImage::Format_Indexed8);
+    QHash<QRgb, int> indexOf;
+    QList<QRgb> table;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            auto found = indexOf.constFind(in[x]);
+            if (found == indexOf.constEnd()) {
+                if (table.size() == 256)
+                    return std::nullopt;
+                found = indexOf.insert(in[x], static_cast<int>(table.size()));
+                table << in[x];
+            }
+            out[x] = static_cast<uchar>(found.value());
+        }
+    }
+    indexed.setColorTable(table);
+    return indexed;
+}
+
+ConvertResult ConvertFile(const QString& bmpPath, bool palette8)
+{
+    const QString pngPath = PngPathFor(bmpPath);
+    if (QFileInfo(pngPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath())
+        return Failure(bmpPath, QStringLiteral("its PNG name is the file itself; left alone"));
+    QString cause;
+    const std::optional<QImage> bmp = ReadBmp(bmpPath, cause);
+    if (!bmp)
+        return Failure(bmpPath, cause);
+
+    std::optional<QImage> out = palette8 ? ExactPalette(*bmp) : std::nullopt;
+    ConvertResult result;
+    result.pngPath = pngPath;
+    const QString size = QStringLiteral("%1x%2").arg(bmp->width()).arg(bmp->height());
+    if (out) {
+        result.description = QStringLiteral("%1, 8-bit palette, %2 colours").arg(size).arg(out->colorCount());
+    } else {
+        out = FullColour(*bmp);
+        result.description = QStringLiteral("%1, %2").arg(size, out->hasAlphaChannel() ? QStringLiteral("RGBA")
+                                                                                      : QStringLiteral("RGB"));
+    }
+    if (!WritePng(pngPath, *out, cause))
+        return Failure(bmpPath, cause);
+    result.ok = true;
+    return result;
+}
+
+} // namespace bmp2png

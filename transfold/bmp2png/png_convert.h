@@ -1,0 +1,31 @@
+#pragma once
+// One BMP file into one PNG file beside it.
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace bmp2png {
+
+// The PNG name for a file: its last suffix replaced by ".png" ("fade01.bmp" -> "fade01.png"),
+// or ".png" appended when the name has no suffix.
+QString PngPathFor(const QString& bmpPath);
+
+// The picture as an 8-bit indexed image whose palette holds exactly its colours (alpha included),
+// in the order they first appear; nothing when it has more than 256 colours.
+std::optional<QImage> ExactPalette(const QImage& image);
+
+struct ConvertResult {
+    bool ok = false;
+    QString pngPath;
+    QString message;      // on failure: the file and the cause
+    QString description;  // on success: size and kind, e.g. "360x288, 8-bit palette, 37 colours"
+};
+
+// Reads `bmpPath` as a BMP (it must start with "BM") and writes the PNG of PngPathFor() through a
+// temporary file renamed over the target when complete. With `palette8` and at most 256 colours
+// the PNG is 8-bit palette, else 8 bits per channel RGB (RGBA when the BMP has alpha). Writes
+// nothing on failure; never touches any file other than that PNG.
+ConvertResult ConvertFile(const QString& bmpPath, bool palette8);
+
+} // namespace bmp2png

@@ -1,0 +1,194 @@
+#include "png_convert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace bmp2png {
+namespace {
+
+struct PngHeader {
+    int bitDepth = -1;
+    int colourType = -1;
+};
+
+PngHeader ReadPngHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(26);
+    if (bytes.size() < 26 || !bytes.startsWith("\x89PNG") || bytes.mid(12, 4) != "IHDR")
+        return {};
+    return {static_cast<uchar>(bytes[24]), static_cast<uchar>(bytes[25])};
+}
+
+QImage Stripes(const QList<QRgb>& colours, int width = 13, int height = 7)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, colours[(y * width + x) % colours.size()]);
+    return image;
+}
+
+QImage ManyColours()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixel(x, y, qRgb(x * 8, y * 8, (x ^ y) * 8));
+    return image;
+}
+
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(PngPathFor, ReplacesTheLastSuffixOfTheName)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"/f/AniBase/fade01.bmp", "/f/AniBase/fade01.png"}, {"x.BMP", "x.png"},
+        {"noext", "noext.png"},   {"dir.d/noext", "dir.d/noext.png"},
+        {".hidden", ".hidden.png"}, {"a.b.bmp", "a.b.png"}, {"a.png", "a.png"},
+    };
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(in.toStdString());
+        EXPECT_EQ(PngPathFor(in), out);
+    }
+}
+
+TEST(ExactPalette, KeepsEveryColourUpTo256AndRefusesMore)
+{
+    QList<QRgb> colours;
+    for (int k = 0; k < 256; ++k)
+        colours << qRgb(k, 255 - k, (k * 7) % 256);
+    const QImage full = Stripes(colours, 64, 16);
+    const auto indexed = ExactPalette(full);
+    ASSERT_TRUE(indexed);
+    EXPECT_EQ(indexed->format(), QImage::Format_Indexed8);
+    EXPECT_EQ(indexed->colorCount(), 256);
+    EXPECT_TRUE(SamePixels(*indexed, full));
+
+    EXPECT_FALSE(ExactPalette(ManyColours()));
+}
+
+class ConvertFileTest : public ::testing::Test {
+protected:
+    QString Bmp(const QString& name, const QImage& image)
+    {
+        const QString path = dir.path() + "/" + name;
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return path;
+    }
+    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColourCountWithPixelsUnchanged)
+{
+    struct Case {
+        const char* name;
+        QImage image;
+        bool palette8;
+        int colourType; // PNG colour type: 0 grey, 2 RGB, 3 palette
+    };
+    const QList<QRgb> fewColours{qRgb(255, 0, 0), qRgb(0, 128, 255), qRgb(12, 34, 56)};
+    const QList<QRgb> greys{qRgb(0, 0, 0), qRgb(127, 127, 127), qRgb(128, 128, 128), qRgb(255, 255, 255)};
+    const Case cases[] = {
+        {"few8.bmp", Stripes(fewColours), true, 3},
+        {"greys8.bmp", Stripes(greys), true, 3},
+        {"one8.bmp", Stripes({qRgb(0, 90, 0)}), true, 3},
+        // a palette that is the grey ramp 0, 1, ... is stored as 8-bit grey, the same pixels
+        {"black8.bmp", Stripes({qRgb(0, 0, 0)}), true, 0},
+        {"many8.bmp", ManyColours(), true, 2},
+        {"few24.bmp", Stripes(fewColours), false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConvertResult r = ConvertFile(Bmp(c.name, c.image), c.palette8);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        const PngHeader header = ReadPngHeader(r.pngPath);
+        EXPECT_EQ(header.bitDepth, 8);
+        EXPECT_EQ(header.colourType, c.colourType);
+        const QImage back(r.pngPath, "PNG");
+        EXPECT_TRUE(SamePixels(back, c.image));
+    }
+}
+
+TEST_F(ConvertFileTest, ReplacesAnOlderPngOfTheSameName)
+{
+    const QString bmp = Bmp("fade01.bmp", Stripes({qRgb(1, 2, 3), qRgb(4, 5, 6)}));
+    QFile old(dir.path() + "/fade01.png");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(ConvertFile(bmp, true).ok);
+    EXPECT_TRUE(SamePixels(QImage(dir.path() + "/fade01.png", "PNG"), QImage(bmp, "BMP")));
+    EXPECT_EQ(Entries(), (QStringList{"fade01.bmp", "fade01.png"}));
+}
+
+TEST_F(ConvertFileTest, BadInputIsReportedAndWritesNothing)
+{
+    const QByteArray good = [&] {
+        const QString path = Bmp("good.bmp", ManyColours());
+        const QByteArray bytes = Contents(path);
+        QFile::remove(path);
+        return bytes;
+    }();
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"text.bmp", "hello, not a bitmap"},
+        {"empty.bmp", ""},
+        {"header_only.bmp", good.left(20)},
+        {"truncated.bmp", good.left(200)},
+        {"one_row_short.bmp", good.left(good.size() - 32 * 4)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = dir.path() + "/" + name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const ConvertResult r = ConvertFile(path, true);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.message.contains(path)) << r.message.toStdString();
+        EXPECT_FALSE(QFile::exists(PngPathFor(path)));
+        EXPECT_EQ(Contents(path), bytes);
+    }
+    EXPECT_FALSE(ConvertFile(dir.path() + "/missing.bmp", false).ok);
+    EXPECT_EQ(Entries().size(), std::size(cases));
+}
+
+TEST_F(ConvertFileTest, FileWhosePngNameIsItselfIsLeftAlone)
+{
+    const QString png = dir.path() + "/picture.png";
+    ASSERT_TRUE(ManyColours().save(png, "PNG"));
+    const QByteArray before = Contents(png);
+    const ConvertResult r = ConvertFile(png, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Contents(png), before);
+}
+
+TEST_F(ConvertFileTest, UnwritableTargetFailsAndLeavesNoTemporaryFile)
+{
+    const QString bmp = Bmp("fade01.bmp", Stripes({qRgb(9, 9, 9), qRgb(200, 0, 0)}));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("fade01.png"));
+    const ConvertResult r = ConvertFile(bmp, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains("fade01.png")) << r.message.toStdString();
+    EXPECT_EQ(Entries(), (QStringList{"fade01.bmp", "fade01.png"}));
+    EXPECT_TRUE(QFileInfo(dir.path() + "/fade01.png").isDir());
+}
+
+} // namespace
+} // namespace bmp2png
