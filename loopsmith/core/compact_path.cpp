@@ -1,0 +1,63 @@
+#include "path_text.h"
+
+#include "utf8_text.h"
+
+namespace loopsmith {
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+
+// Where the last name of the path starts; trailing slashes stay with it.
+std::size_t NameStart(std::string_view path)
+{
+    std::size_t end = path.size();
+    while (end > 0 && path[end - 1] == '/') {
+        --end;
+    }
+    if (end == 0) {
+        return 0;
+    }
+    const std::size_t slash = path.rfind('/', end - 1);
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// The start of the name followed by "...", `limit` characters in all.
+std::string CutName(std::string_view name, std::size_t limit)
+{
+    return std::string(FirstCharacters(name, limit - kEllipsis.size())).append(kEllipsis);
+}
+
+} // namespace
+
+std::string CompactPath(std::string_view path, int budget)
+{
+    if (budget <= 1) {
+        return {};
+    }
+    const auto limit = static_cast<std::size_t>(budget - 1);
+    if (CharacterCount(path) <= limit) {
+        return std::string(path);
+    }
+    if (limit <= kEllipsis.size()) {
+        return std::string(kEllipsis.substr(0, limit));
+    }
+    const std::size_t nameStart = NameStart(path);
+    const std::string_view name = path.substr(nameStart);
+    const std::size_t nameCharacters = CharacterCount(name);
+    // the shortest form keeping the name is ".../name"
+    if (nameStart == 0 || nameCharacters + kEllipsis.size() + 1 > limit) {
+        return CutName(name, limit);
+    }
+    // keep the longest run of leading folders that still leaves room for ".../name"
+    std::string_view kept;
+    for (std::size_t slash = path.find('/'); slash < nameStart - 1; slash = path.find('/', slash + 1)) {
+        const std::string_view candidate = path.substr(0, slash + 1);
+        if (CharacterCount(candidate) + kEllipsis.size() + 1 + nameCharacters > limit) {
+            break;
+        }
+        kept = candidate;
+    }
+    return std::string(kept).append(kEllipsis).append("/").append(name);
+}
+
+} // namespace loopsmith

@@ -1,0 +1,181 @@
+#include "gif_layout.h"
+
+namespace loopsmith {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// Skips data sub-blocks from `pos`; the position after the zero-length terminator, or nothing
+// when the file ends first.
+std::optional<std::size_t> SkipSubBlocks(Bytes bytes, std::size_t pos)
+{
+    while (pos < bytes.size()) {
+        const std::size_t length = bytes[pos];
+        if (length == 0) {
+            return pos + 1;
+        }
+        pos += length + 1;
+    }
+    return std::nullopt;
+}
+
+// An extension at `pos`: introducer, label, sub-blocks.
+std::optional<std::size_t> SkipExtension(Bytes bytes, std::size_t pos)
+{
+    if (pos + 2 > bytes.size()) {
+        return std::nullopt;
+    }
+    return SkipSubBlocks(bytes, pos + 2);
+}
+
+enum class ImageEnd { Whole, DescriptorCut, DataCut };
+
+struct ImageWalk {
+    ImageEnd end = ImageEnd::Whole;
+    std::size_t next = 0; // position after the image when whole
+};
+
+// An image at `pos`: descriptor, optional local table, LZW code size, sub-blocks.
+ImageWalk WalkImage(Bytes bytes, std::size_t pos)
+{
+    if (bytes.size() - pos < kDescriptorSize) {
+        return {ImageEnd::DescriptorCut};
+    }
+    const std::size_t table = pos + kDescriptorSize;
+    const std::size_t codeSize = table + ColourTableBytes(bytes[pos + kDescriptorSize - 1]);
+    if (codeSize > bytes.size()) {
+        return {ImageEnd::DescriptorCut};
+    }
+    const auto next = SkipSubBlocks(bytes, codeSize + 1);
+    if (!next) {
+        return {ImageEnd::DataCut};
+    }
+    return {ImageEnd::Whole, *next};
+}
+
+// The transparent index is the 7th byte of the extension, inside its 4-byte first sub-block.
+std::optional<std::uint8_t> IndexOfControlBlock(Bytes bytes, std::size_t gce)
+{
+    if (bytes[gce + 2] < 4) {
+        return std::nullopt;
+    }
+    return bytes[gce + 6];
+}
+
+struct HeadWalk {
+    GifPartsError error = GifPartsError::None;
+    std::size_t separator = 0;
+    std::optional<std::size_t> lastControl;
+};
+
+// From the end of the global table to the first image separator, over extensions only.
+HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
+{
+    HeadWalk walk;
+    while (pos < bytes.size()) {
+        const std::uint8_t block = bytes[pos];
+        if (block == kImageSeparator) {
+            walk.separator = pos;
+            return walk;
+        }
+        if (block != kExtensionIntroducer) {
+            walk.error = GifPartsError::NoImage; // the trailer, or a byte that starts no block
+            return walk;
+        }
+        const auto next = SkipExtension(bytes, pos);
+        if (!next) {
+            walk.error = GifPartsError::Truncated;
+            return walk;
+        }
+        if (bytes[pos + 1] == kGraphicControlLabel) {
+            walk.lastControl = pos;
+        }
+        pos = *next;
+    }
+    walk.error = GifPartsError::NoImage;
+    return walk;
+}
+
+// From the end of the first image over every later block up to the trailer.
+void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
+{
+    while (pos < bytes.size()) {
+        const std::uint8_t block = bytes[pos];
+        std::optional<std::size_t> next;
+        if (block == kImageSeparator) {
+            const ImageWalk image = WalkImage(bytes, pos);
+            if (image.end != ImageEnd::DescriptorCut) {
+                layout.images.push_back(pos);
+            }
+            if (image.end == ImageEnd::Whole) {
+                next = image.next;
+            }
+        } else if (block == kExtensionIntroducer) {
+            next = SkipExtension(bytes, pos);
+        } else {
+            layout.bodyEnd = pos; // the trailer, or a stray byte where a block should start
+            return;
+        }
+        if (!next) {
+            layout.bodyEnd = bytes.size();
+            layout.endsEarly = true;
+            return;
+        }
+        pos = *next;
+    }
+    layout.bodyEnd = bytes.size();
+}
+
+GifLayoutResult Failure(GifPartsError error)
+{
+    return {error, {}};
+}
+
+} // namespace
+
+std::size_t ColourTableBytes(std::uint8_t flags)
+{
+    if ((flags & kColourTableFlag) == 0) {
+        return 0;
+    }
+    return std::size_t{3} << ((flags & kColourTableSizeBits) + 1);
+}
+
+GifLayoutResult ReadGifLayout(Bytes bytes)
+{
+    if (bytes.size() < 3 || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F') {
+        return Failure(GifPartsError::NotGif);
+    }
+    if (bytes.size() < kHeaderSize) {
+        return Failure(GifPartsError::Truncated);
+    }
+    GifLayout layout;
+    layout.screenFlags = bytes[10];
+    layout.globalTableBytes = ColourTableBytes(layout.screenFlags);
+    if (bytes.size() - kHeaderSize < layout.globalTableBytes) {
+        return Failure(GifPartsError::Truncated);
+    }
+    const HeadWalk head = WalkToFirstImage(bytes, kHeaderSize + layout.globalTableBytes);
+    if (head.error != GifPartsError::None) {
+        return Failure(head.error);
+    }
+    const ImageWalk first = WalkImage(bytes, head.separator);
+    if (first.end == ImageEnd::DescriptorCut) {
+        return Failure(GifPartsError::Truncated);
+    }
+    layout.bodyBegin = head.separator;
+    layout.headEnd = head.lastControl.value_or(head.separator);
+    if (head.lastControl) {
+        layout.transparentIndex = IndexOfControlBlock(bytes, *head.lastControl);
+    }
+    layout.images.push_back(head.separator);
+    if (first.end == ImageEnd::DataCut) {
+        layout.bodyEnd = bytes.size();
+        layout.endsEarly = true;
+    } else {
+        WalkRestOfBody(bytes, first.next, layout);
+    }
+    return {GifPartsError::None, std::move(layout)};
+}
+
+} // namespace loopsmith

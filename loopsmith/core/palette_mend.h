@@ -1,0 +1,34 @@
+#pragma once
+// A later frame whose global colour table differs from the first frame's would be shown in the
+// first frame's colours. Its images without a local table are given its own global table as
+// their local table; the compressed data is not touched.
+#include "byte_sink.h"
+#include "gif_parts.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace loopsmith {
+
+struct GlobalTable {
+    std::uint8_t screenFlags = 0;              // packed byte of the logical screen descriptor
+    std::span<const std::uint8_t> table;       // empty when the flags announce none
+};
+
+// Presence, size and bytes all equal; two files without a table have the same (no) table.
+bool SameGlobalTable(const GlobalTable& a, const GlobalTable& b);
+
+// The image descriptor flags for an image that takes `global` as its local table: local-table
+// flag, the global table's size bits and sort flag; interlace and reserved bits kept.
+std::uint8_t LocalTableFlags(std::uint8_t imageFlags, std::uint8_t screenFlags);
+
+// Writes `body` with `global` inserted after every image descriptor (at `imageOffsets`, relative
+// to the body) that has no local table. With no global table the body is written as it stands.
+bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const std::size_t> imageOffsets,
+                           const GlobalTable& global, ByteSink& sink);
+
+// The same for parts read by ReadGifParts, in memory.
+std::vector<std::uint8_t> BodyWithOwnTable(const GifParts& parts);
+
+} // namespace loopsmith
