@@ -1,0 +1,112 @@
+#include "common_dialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace loopsmith {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Loopsmith");
+
+// The initial folder may hold a file's path (the last output): the dialog opens in its folder.
+QString folderToOpen(const QString& initialFolder)
+{
+    if (initialFolder.isEmpty())
+        return {};
+    const QFileInfo info(initialFolder);
+    if (info.isDir())
+        return info.absoluteFilePath();
+    return info.absolutePath();
+}
+
+// "description|pattern|..." as the design writes it, into Qt's "description (pattern)" entries;
+// a pattern's letters match in either case, as GIF names do on the platform it came from.
+QStringList qtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern;
+        for (const QChar c : parts[i + 1]) {
+            if (c.isLetter())
+                pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+            else
+                pattern += c;
+        }
+        entries << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return entries;
+}
+
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                     QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.title, folderToOpen(request.initialFolder));
+    dialog.setNameFilters(qtNameFilters(request.filter));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(QStringLiteral("gif"));
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+std::optional<QString> QtDialogHost::openFile(QWidget* parent, const FileDialogRequest& request)
+{
+    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtDialogHost::saveFile(QWidget* parent, const FileDialogRequest& request)
+{
+    return runFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+void QtDialogHost::message(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, kTitle, text, QMessageBox::Ok);
+}
+
+bool QtDialogHost::confirm(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, kTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+CommonDialog::CommonDialog(DialogHost& host, QWidget* parent) : m_host(host), m_parent(parent) {}
+
+FileDialogRequest CommonDialog::request() const
+{
+    return FileDialogRequest{kTitle, m_filter, m_fileName, m_initialFolder};
+}
+
+bool CommonDialog::showOpen()
+{
+    const auto chosen = m_host.openFile(m_parent, request());
+    if (!chosen)
+        return false;
+    m_fileName = *chosen;
+    return true;
+}
+
+bool CommonDialog::showSave()
+{
+    const auto chosen = m_host.saveFile(m_parent, request());
+    if (!chosen)
+        return false;
+    m_fileName = *chosen;
+    return true;
+}
+
+} // namespace loopsmith

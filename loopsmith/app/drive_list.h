@@ -1,0 +1,39 @@
+#pragma once
+// `Drive1`: the mounted volumes, each remembering the folder last shown on it, as a drive
+// keeps its current folder.
+#include <QComboBox>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace loopsmith {
+
+class DriveList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+
+    // Fills the list with the volume roots; keeps the remembered folders.
+    void setVolumes(const QStringList& roots);
+    // The real and ready mounted volumes of this machine.
+    static QStringList mountedVolumeRoots();
+
+    QString drive() const;
+    // The volume whose root is the longest one holding `path` (existing or not); empty when none.
+    QString driveOf(const QString& path) const;
+    // Selects the volume holding `path`; false when no listed volume holds it.
+    bool setDriveOf(const QString& path);
+
+    // The folder last shown on `drive`, its root when none.
+    QString folderOn(const QString& drive) const;
+    void rememberFolder(const QString& folder);
+
+signals:
+    // A really changed selection, by the user or by the program.
+    void driveChanged(const QString& root);
+
+private:
+    QHash<QString, QString> m_folders;
+};
+
+} // namespace loopsmith

@@ -1,0 +1,25 @@
+#pragma once
+// `List2`: the display paths; takes local files dropped from a file manager.
+#include <QListWidget>
+#include <QStringList>
+
+namespace loopsmith {
+
+class DropList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DropList(QWidget* parent = nullptr);
+
+    // The local files a drop carries, in the drop's order.
+    static QStringList localFiles(const QMimeData* data);
+
+signals:
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
+
+} // namespace loopsmith

@@ -1,0 +1,34 @@
+#pragma once
+// `Dir1`: the current folder with its ancestors above it and its subfolders below it;
+// a double-click (or Enter) opens the folder of that row.
+#include <QListWidget>
+#include <QString>
+
+namespace loopsmith {
+
+class FolderList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FolderList(QWidget* parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Shows `folder`; false, and nothing changes, when it does not exist or cannot be read.
+    bool setPath(const QString& folder);
+    // The full path a row stands for.
+    QString pathOfRow(int row) const;
+
+signals:
+    // The shown folder really changed, by the user or by the program.
+    void pathChanged(const QString& folder);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void rebuild();
+    void openRow(int row);
+
+    QString m_path;
+};
+
+} // namespace loopsmith

@@ -1,0 +1,53 @@
+#include "gif_file_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+
+namespace loopsmith {
+
+GifFileList::GifFileList(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit fileActivated(); });
+}
+
+bool GifFileList::setFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+        return false;
+    m_folder = QDir::cleanPath(info.absoluteFilePath());
+    clear();
+    // QDir name filters match regardless of letter case unless told otherwise
+    const QStringList names = QDir(m_folder).entryList({QStringLiteral("*.gif")},
+                                                       QDir::Files | QDir::Readable,
+                                                       QDir::Name | QDir::IgnoreCase);
+    addItems(names);
+    return true;
+}
+
+QString GifFileList::selectedFileName() const
+{
+    const QList<QListWidgetItem*> chosen = selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->text();
+}
+
+QString GifFileList::selectedFilePath() const
+{
+    const QString name = selectedFileName();
+    return name.isEmpty() ? QString() : QDir(m_folder).filePath(name);
+}
+
+void GifFileList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit fileActivated();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+} // namespace loopsmith

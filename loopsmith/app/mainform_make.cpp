@@ -1,0 +1,141 @@
+// Make, the two pages beside the program, and what the window hands to the desktop.
+#include "mainform.h"
+
+#include "delay_list.h"
+#include "shell_services.h"
+#include "std_text.h"
+
+#include <file_io.h>
+#include <html_pages.h>
+#include <make_animation.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <span>
+#include <vector>
+
+namespace loopsmith {
+
+namespace {
+
+const QString kPreviewGif = QStringLiteral("prev.gif");
+const QString kHelpPage = QStringLiteral("lsmhelp.htm");
+
+std::span<const std::uint8_t> asBytes(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+} // namespace
+
+void mainform::make()
+{
+    if (List1->count() < 2) {
+        Dialog1.host().message(this, QStringLiteral("2つ以上の画像を選択してください。"));
+        return;
+    }
+    if (runMake())
+        m_shell.beep();
+}
+
+// The old output is not deleted first: the engine renames the finished file over it, so a
+// failure leaves it as it was. Every failure is reported with the frame and the cause.
+bool mainform::runMake()
+{
+    Dialog1.setFilter(QStringLiteral("*.gif|*.gif"));
+    if (Dialog1.fileName().isEmpty())
+        Dialog1.setFileName(QStringLiteral("loopout.gif"));
+    if (!Dialog1.showSave())
+        return false;
+    const QString output = Dialog1.fileName();
+    if (QFileInfo::exists(output) && !Dialog1.host().confirm(this, QStringLiteral("OverWrite OK?")))
+        return false;
+    QCoreApplication::processEvents();
+
+    std::vector<FrameEntry> frames;
+    for (int row = 0; row < List1->count(); ++row)
+        frames.push_back({toStd(List1->item(row)->text()), toStd(ListTime->item(row)->text())});
+    MakeOptions options;
+    options.transparent = Check1->isChecked();
+    if (Option1->isChecked())
+        options.indexText = toStd(Text3->text());
+    const MakeResult made = MakeAnimation(frames, options, toFsPath(output));
+    if (!made.ok) {
+        Dialog1.host().message(this, fromStd(made.message));
+        return false;
+    }
+
+    QCoreApplication::processEvents();
+    std::string error;
+    if (!CopyFileAtomically(toFsPath(output), toFsPath(programFile(kPreviewGif)), error)) {
+        Dialog1.host().message(this, programFile(kPreviewGif) + QStringLiteral(": ") + fromStd(error));
+        return false;
+    }
+    if (Check2->isChecked()) {
+        writePreviewPageIfMissing();
+        ShellOpen(programFile(QString::fromLatin1(kPreviewPageName)));
+    }
+    return true;
+}
+
+bool mainform::writeImageListPage(const QListWidget* imglist)
+{
+    std::vector<std::string> paths;
+    for (int row = 0; row < imglist->count(); ++row)
+        paths.push_back(toStd(imglist->item(row)->text()));
+    const std::string page = ImageListPage(paths, toStd(m_places.folder));
+    const QString file = programFile(QString::fromLatin1(kImageListPageName));
+    std::string error;
+    if (!WriteFileAtomically(toFsPath(file), asBytes(page), error)) {
+        Dialog1.host().message(this, file + QStringLiteral(": ") + fromStd(error));
+        return false;
+    }
+    return true;
+}
+
+void mainform::previwHtm(const QListWidget* imglist)
+{
+    writeImageListPage(imglist);
+}
+
+void mainform::view()
+{
+    if (writeImageListPage(List1))
+        ShellOpen(programFile(QString::fromLatin1(kImageListPageName)));
+}
+
+// A page already there (left by an earlier run) is kept as it is. Failing to write it is not
+// worth stopping the start for: Make writes it again before opening it.
+void mainform::writePreviewPageIfMissing()
+{
+    const QString file = programFile(QString::fromLatin1(kPreviewPageName));
+    if (QFileInfo::exists(file))
+        return;
+    std::string error;
+    WriteFileAtomically(toFsPath(file), PreviewPageBytes(), error);
+}
+
+void mainform::deletePages()
+{
+    QFile::remove(programFile(QString::fromLatin1(kImageListPageName)));
+    QFile::remove(programFile(QString::fromLatin1(kPreviewPageName)));
+}
+
+void mainform::openHelp()
+{
+    const QString beside = programFile(kHelpPage);
+    ShellOpen(QFileInfo::exists(beside) || m_places.helpPage.isEmpty() ? beside : m_places.helpPage);
+}
+
+void mainform::ShellOpen(const QString& path)
+{
+    m_shell.openDocument(path);
+}
+
+} // namespace loopsmith

@@ -1,0 +1,19 @@
+#include "shell_services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace loopsmith {
+
+void DesktopShell::openDocument(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void DesktopShell::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace loopsmith

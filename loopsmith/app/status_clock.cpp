@@ -1,0 +1,55 @@
+#include "status_clock.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+
+namespace loopsmith {
+
+namespace {
+
+QLabel* makePanel(QWidget* parent, int width)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedWidth(width);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setIndent(2);
+    return label;
+}
+
+} // namespace
+
+StatusClock::StatusClock(QWidget* parent)
+    : QStatusBar(parent), m_date(makePanel(this, 96)), m_time(makePanel(this, 96)),
+      m_empty(makePanel(this, 280))
+{
+    setSizeGripEnabled(false);
+    addWidget(m_date);
+    addWidget(m_time);
+    addWidget(m_empty);
+    refresh();
+    // a one-second tick keeps the minute shown by the short time form current
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &StatusClock::refresh);
+    m_timer.start();
+}
+
+QLabel* StatusClock::panel(int index) const
+{
+    switch (index) {
+    case 0: return m_date;
+    case 1: return m_time;
+    case 2: return m_empty;
+    default: return nullptr;
+    }
+}
+
+void StatusClock::refresh()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    m_date->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    m_time->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+} // namespace loopsmith

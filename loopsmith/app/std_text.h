@@ -1,0 +1,26 @@
+#pragma once
+// Texts and paths between Qt and the standard-library engine, which takes UTF-8.
+#include <QFile>
+#include <QString>
+#include <filesystem>
+#include <string>
+
+namespace loopsmith {
+
+inline std::string toStd(const QString& text)
+{
+    return text.toStdString();
+}
+
+inline QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A file name as the C library wants it.
+inline std::filesystem::path toFsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace loopsmith

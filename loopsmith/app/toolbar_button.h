@@ -1,0 +1,19 @@
+#pragma once
+// A toolbar button of the design: a 16 x 16 icon above its caption, 28 pixels high in all.
+#include <QToolButton>
+
+namespace loopsmith {
+
+class ToolbarButton : public QToolButton {
+    Q_OBJECT
+public:
+    ToolbarButton(const QIcon& icon, const QString& caption, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace loopsmith
