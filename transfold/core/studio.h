@@ -47,6 +47,9 @@ public:
     // maxstep 5 (effect 6), empty slots.
     Studio();
 
+    // The captions' texts before the user types: Text1(0) and Text1(1) of the window design.
+    static QString DesignCaption(int i);
+
     Workspace& workspace() { return m_ws; }
     const Workspace& workspace() const { return m_ws; }
     Surface& Master(int i) { return m_ws.Master[side(i)]; }
@@ -63,6 +66,8 @@ public:
 
     // --- sizes and mode -------------------------------------------------------------------
     int sliderWidth() const { return m_width; }
+    // The slider's value without applying it (clamped to 30 ... 420).
+    void setSliderWidth(int width);
     // ApplyWidth with the slider's value (clamped to 30 ... 420).
     void ApplyWidth(int width);
     // ApplyWidth with the last slider value.

@@ -38,8 +38,8 @@ public:
     Surface() = default; // 0 x 0, BackColor white, ForeColor black
     Surface(int width, int height);
 
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
     // New size; the content keeps its place at the top-left, a new area takes BackColor, the
     // Picture is not redrawn. Negative sizes count as 0.
     void setSize(int width, int height);
@@ -103,7 +103,8 @@ public:
     void PaintImage(const Picture& picture, double x, double y, double w, double h,
                     RasterOp op = RasterOp::SrcCopy);
     // Text with its top-left at (CurrentX, CurrentY) in ForeColor and the current font, background
-    // untouched; further lines below the previous one, one line height apart.
+    // untouched; further lines below the previous one, one line height apart. CurrentY then lies
+    // below the text.
     void PrintText(const QString& text, TextAlign align = TextAlign::Left);
     // Pixels in the current font: the widest line; the line height times the number of lines
     // (an empty text is one line).
@@ -121,16 +122,21 @@ public:
     std::uint64_t revision() const { return m_revision; }
 
 private:
+    struct Wedge;
     std::uint32_t* pixels();
-    void fillAll(std::uint32_t pixel);
+    void fillRegionWithBack();
     void fillSpan(int y, int x1, int x2, std::uint32_t pixel);
-    void fillEllipseBox(int left, int top, int right, int bottom, std::uint32_t fill, bool doFill,
-                        std::uint32_t outline, const struct Wedge* wedge);
-    void plotLine(int x1, int y1, int x2, int y2, std::uint32_t pixel, bool includeLast);
+    void fillRect(int x1, int y1, int x2, int y2, std::uint32_t pixel);
+    void drawEllipseBox(int left, int top, int right, int bottom, std::optional<std::uint32_t> fill,
+                        std::optional<std::uint32_t> outline, const Wedge* wedge);
+    void plotLine(int x1, int y1, int x2, int y2, std::uint32_t pixel);
     void stampDisc(int x, int y, int diameter, std::uint32_t pixel);
+    void blit(const Picture& picture, int x, int y, int w, int h, RasterOp op);
     void touch() { ++m_revision; }
 
     QImage m_image;
+    int m_width = 0;
+    int m_height = 0;
     Picture m_picture;
     Color m_backColor = kWhite;
     Color m_foreColor = kBlack;

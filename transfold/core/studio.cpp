@@ -1,0 +1,227 @@
+#include "studio.h"
+#include <algorithm>
+#include "builtin_pictures.h"
+#include "design_fonts.h"
+#include "effect_catalogue.h"
+#include "frame_files.h"
+#include "masks.h"
+#include "picture_loader.h"
+#include "rounding.h"
+
+namespace transfold {
+
+namespace {
+
+constexpr Color kBlue = 0x00FF0000;
+constexpr Color kYellow = 0x0000FFFF;
+
+// Height of a master of the given width for a picture's proportion, in single precision as the
+// design computes it.
+int ProportionalHeight(int width, float ratio) { return RoundToInt(static_cast<float>(width) * ratio); }
+
+float Ratio(const Picture& p) { return static_cast<float>(p.height()) / static_cast<float>(p.width()); }
+
+} // namespace
+
+QString Studio::DesignCaption(int i)
+{
+    return i == 0 ? QStringLiteral("Transfold 1.0") : QStringLiteral("Welcome!");
+}
+
+Studio::Studio()
+{
+    const QString family = ResolveFamily(QStringLiteral("Impact"));
+    const std::array<std::pair<Color, Color>, 2> colours{{{kBlack, kWhite}, {kBlue, kYellow}}};
+    for (int i = 0; i < 2; ++i) {
+        Surface& m = m_ws.Master[i];
+        m.setSize(kStartSide, kStartHeight);
+        m.setBackColor(colours[i].first);
+        m.setForeColor(colours[i].second);
+        m.setFontName(family);
+        m.setFontSize(kStartFontSize);
+        m.setFontBold(true);
+        m_captions[i].text = DesignCaption(i);
+        m_dropPic[i] = SamplePicture(i);
+    }
+    SetPicSize();
+}
+
+void Studio::notifySizes()
+{
+    if (m_sizesChanged) {
+        m_sizesChanged();
+    }
+}
+
+int Studio::ScrollMaximum(int masterHeight, int holderHeight)
+{
+    return RoundToInt((masterHeight - holderHeight) / 10.0 + 1.0);
+}
+
+void Studio::SetPicSize()
+{
+    const int w = m_ws.Master[0].width();
+    const int h = m_ws.Master[0].height();
+    for (Surface* s : {&m_ws.Master[1], &m_ws.Mask[0], &m_ws.Tmp[0], &m_ws.Mask[1], &m_ws.Tmp[1], &m_ws.PicOut}) {
+        s->setSize(w, h);
+    }
+    m_ws.Master[1].setFontSize(m_ws.Master[0].fontSize());
+    notifySizes();
+}
+
+void Studio::paintFromDropHolders()
+{
+    for (int i = 0; i < 2; ++i) {
+        Surface& m = m_ws.Master[i];
+        m.PaintImage(m_dropPic[i], 0, 0, m.width(), m.height());
+    }
+}
+
+void Studio::setSliderWidth(int width) { m_width = std::clamp(width, kMinWidth, kMaxWidth); }
+
+void Studio::ApplyWidth(int width)
+{
+    setSliderWidth(width);
+    m_ws.Master[0].setWidth(m_width);
+    SetPicSize();
+    if (!isPictureMode()) {
+        RedrawCaptions(0);
+        return;
+    }
+    if (!m_dropPic[0].isNull()) {
+        const float r = Ratio(m_dropPic[0]);
+        m_ws.Master[0].setHeight(ProportionalHeight(m_ws.Master[0].width(), r));
+        m_ws.Master[1].setHeight(ProportionalHeight(m_ws.Master[1].width(), r));
+        SetPicSize();
+    }
+    paintFromDropHolders();
+}
+
+void Studio::ModeChange(int i)
+{
+    m_modeTag = QString::number(i);
+    ApplyWidth();
+}
+
+DropResult Studio::Drop(int i, const QStringList& paths)
+{
+    i = side(i);
+    if (paths.isEmpty() || paths.first().isEmpty()) {
+        return {DropResult::Outcome::NoFile, QStringLiteral("nothing was dropped")};
+    }
+    const QString& path = paths.first();
+    if (IsRefusedPictureName(path)) {
+        return {DropResult::Outcome::RefusedGif,
+                QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
+    }
+    LoadResult loaded = LoadPicture(path);
+    if (!loaded.ok()) {
+        return {DropResult::Outcome::Unreadable, loaded.error};
+    }
+    const float r = Ratio(loaded.picture);
+    if (static_cast<double>(r) * kMaxWidth > Surface::kMaxSide) {
+        return {DropResult::Outcome::TooTall,
+                QStringLiteral("%1: a picture of %2 x %3 would make the masters taller than %4 pixels")
+                    .arg(path)
+                    .arg(loaded.picture.width())
+                    .arg(loaded.picture.height())
+                    .arg(Surface::kMaxSide)};
+    }
+    m_dropPic[i] = loaded.picture;
+    m_ws.Master[0].setHeight(ProportionalHeight(m_ws.Master[0].width(), r));
+    m_ws.Master[1].setHeight(ProportionalHeight(m_ws.Master[1].width(), r));
+    SetPicSize();
+    Surface& m = m_ws.Master[i];
+    m.setPicture(Picture());
+    m.PaintImage(m_dropPic[i], 0, 0, m.width(), m.height());
+    ModeChange(1);
+    return {DropResult::Outcome::Loaded, QString()};
+}
+
+void Studio::CaptionChanged(int i, const QString& text)
+{
+    m_captions[side(i)].text = text;
+    RedrawCaptions(i);
+}
+
+void Studio::ShadowClick(int i, bool ticked)
+{
+    m_captions[side(i)].shadow = ticked;
+    RedrawCaptions(i);
+}
+
+void Studio::FontPick(const QString& family)
+{
+    m_ws.Master[0].setFontName(family);
+    m_ws.Master[1].setFontName(family);
+    m_ws.Yield();
+    ApplyWidth();
+}
+
+bool Studio::ColorPick(int i, int which, std::int64_t p)
+{
+    if (p < 0 || p > 0xFFFFFF) {
+        return false;
+    }
+    if (which == 1) {
+        Master(i).setForeColor(static_cast<Color>(p));
+    } else {
+        Master(i).setBackColor(static_cast<Color>(p));
+    }
+    RedrawCaptions(i);
+    return true;
+}
+
+void Studio::RedrawCaptions(int index)
+{
+    if (DrawCaptions(m_ws, m_captions, side(index))) {
+        SetPicSize();
+    }
+}
+
+void Studio::setMaxstep(int maxstep) { m_maxstep = std::clamp(maxstep, 1, kSlotCount - 1); }
+
+void Studio::SelectEffect(int ptn)
+{
+    if (const auto e = Effect(ptn)) {
+        setMaxstep(e->maxstep);
+    }
+}
+
+void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
+{
+    m_ptn = ptn;
+    m_slots.fill(Picture());
+    for (Surface& m : m_ws.Mask) {
+        m.setBackColor(kWhite);
+    }
+    m_ws.Mask[0].Clear();
+    m_ws.Mask[1].Clear();
+    const int last = m_maxstep;
+    for (int ofset = 0; ofset <= last; ++ofset) {
+        DrawMask(m_ws, ptn, ofset, m_maxstep);
+        m_slots[static_cast<std::size_t>(ofset)] = m_ws.PicOut.Image();
+        if (onFrame) {
+            onFrame(ofset, m_maxstep);
+        }
+    }
+}
+
+SaveResult Studio::SaveFrames(const QString& folder)
+{
+    std::vector<Picture> frames;
+    for (int i = 0; i <= m_maxstep; ++i) {
+        m_ws.PicOut.setPicture(m_slots[static_cast<std::size_t>(i)]);
+        frames.push_back(m_ws.PicOut.Image());
+    }
+    return SaveFrameFiles(folder, frames);
+}
+
+void StartUp(Studio& studio)
+{
+    studio.FontPick(studio.Master(0).fontName());
+    studio.SelectEffect(kStartEffect);
+    studio.setMaxstep(kStartMaxstep);
+}
+
+} // namespace transfold

@@ -1,0 +1,231 @@
+#include "surface.h"
+#include <algorithm>
+#include <cstring>
+#include "pixel_format.h"
+#include "rounding.h"
+
+namespace transfold {
+
+using detail::ToPixel;
+
+namespace {
+
+// 96 dots per inch, so that QPainter's idea of a point matches ours.
+constexpr int kDotsPerMeter = 3780;
+
+QImage NewImage(int w, int h)
+{
+    if (w <= 0 || h <= 0) {
+        return {};
+    }
+    QImage image(w, h, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    return image;
+}
+
+template <RasterOp Op>
+void CombineRow(std::uint32_t* dst, const std::uint32_t* src, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if constexpr (Op == RasterOp::SrcCopy) {
+            dst[i] = src[i];
+        } else if constexpr (Op == RasterOp::NotSrcCopy) {
+            dst[i] = ~src[i] | detail::kOpaque;
+        } else if constexpr (Op == RasterOp::SrcPaint) {
+            dst[i] |= src[i];
+        } else {
+            dst[i] &= src[i];
+        }
+    }
+}
+
+void CombineRow(RasterOp op, std::uint32_t* dst, const std::uint32_t* src, int n)
+{
+    switch (op) {
+    case RasterOp::NotSrcCopy: CombineRow<RasterOp::NotSrcCopy>(dst, src, n); break;
+    case RasterOp::SrcPaint: CombineRow<RasterOp::SrcPaint>(dst, src, n); break;
+    case RasterOp::SrcAnd: CombineRow<RasterOp::SrcAnd>(dst, src, n); break;
+    default: CombineRow<RasterOp::SrcCopy>(dst, src, n); break;
+    }
+}
+
+} // namespace
+
+Surface::Surface(int width, int height) { setSize(width, height); }
+
+std::uint32_t* Surface::pixels()
+{
+    if (m_image.isNull()) {
+        return nullptr;
+    }
+    return reinterpret_cast<std::uint32_t*>(m_image.bits());
+}
+
+void Surface::setSize(int width, int height)
+{
+    width = std::clamp(width, 0, kMaxSide);
+    height = std::clamp(height, 0, kMaxSide);
+    if (width == m_width && height == m_height) {
+        return;
+    }
+    QImage next = NewImage(width, height);
+    if (!next.isNull()) {
+        next.fill(ToPixel(m_backColor));
+        const int cw = std::min(width, m_width);
+        const int ch = std::min(height, m_height);
+        for (int y = 0; y < ch && cw > 0; ++y) {
+            std::memcpy(next.scanLine(y), m_image.constScanLine(y),
+                        static_cast<std::size_t>(cw) * sizeof(std::uint32_t));
+        }
+    }
+    m_image = std::move(next);
+    m_width = width;
+    m_height = height;
+    touch();
+}
+
+void Surface::fillRegionWithBack()
+{
+    if (m_image.isNull()) {
+        return;
+    }
+    if (!m_image.isDetached()) {
+        // A snapshot shares the old pixels; every one is about to be replaced, so copying is waste.
+        m_image = NewImage(m_width, m_height);
+    }
+    const std::uint32_t back = ToPixel(m_backColor);
+    const int pw = std::min(m_picture.width(), m_width);
+    const int ph = std::min(m_picture.height(), m_height);
+    for (int y = 0; y < m_height; ++y) {
+        const int from = y < ph ? pw : 0;
+        if (from < m_width) {
+            fillSpan(y, from, m_width - 1, back);
+        }
+    }
+    if (pw > 0 && ph > 0) {
+        blit(m_picture, 0, 0, m_picture.width(), m_picture.height(), RasterOp::SrcCopy);
+    }
+    touch();
+}
+
+void Surface::setBackColor(Color color)
+{
+    m_backColor = color & 0xFFFFFFu;
+    fillRegionWithBack();
+}
+
+void Surface::setPicture(const Picture& picture)
+{
+    m_picture = picture;
+    fillRegionWithBack();
+}
+
+void Surface::Clear()
+{
+    fillRegionWithBack();
+    m_currentX = 0;
+    m_currentY = 0;
+}
+
+void Surface::fillSpan(int y, int x1, int x2, std::uint32_t pixel)
+{
+    auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
+    std::fill(row + x1, row + x2 + 1, pixel);
+}
+
+void Surface::fillRect(int x1, int y1, int x2, int y2, std::uint32_t pixel)
+{
+    if (x1 > x2) {
+        std::swap(x1, x2);
+    }
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, m_width - 1);
+    y2 = std::min(y2, m_height - 1);
+    if (x1 > x2 || y1 > y2) {
+        return;
+    }
+    for (int y = y1; y <= y2; ++y) {
+        fillSpan(y, x1, x2, pixel);
+    }
+    touch();
+}
+
+void Surface::FillBox(double x1, double y1, double x2, double y2, std::optional<Color> color)
+{
+    fillRect(RoundToInt(x1), RoundToInt(y1), RoundToInt(x2), RoundToInt(y2),
+             ToPixel(color.value_or(m_foreColor) & 0xFFFFFFu));
+}
+
+void Surface::PaintImage(const Picture& picture, double x, double y, RasterOp op)
+{
+    blit(picture, RoundToInt(x), RoundToInt(y), picture.width(), picture.height(), op);
+}
+
+void Surface::PaintImage(const Picture& picture, double x, double y, double w, double h, RasterOp op)
+{
+    blit(picture, RoundToInt(x), RoundToInt(y), RoundToInt(w), RoundToInt(h), op);
+}
+
+void Surface::blit(const Picture& picture, int x, int y, int w, int h, RasterOp op)
+{
+    if (picture.isNull() || m_image.isNull() || w <= 0 || h <= 0) {
+        return;
+    }
+    const int x1 = std::max(x, 0);
+    const int y1 = std::max(y, 0);
+    const int x2 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, m_width));
+    const int y2 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, m_height));
+    if (x1 >= x2 || y1 >= y2) {
+        return;
+    }
+    const QImage& src = picture.image();
+    const int sw = src.width();
+    const int sh = src.height();
+    const bool stretched = w != sw || h != sh;
+    std::vector<std::uint32_t> row;
+    std::vector<int> columns;
+    if (stretched) {
+        // nearest neighbour: destination pixel k samples source pixel floor((k + 0.5) * sw / w)
+        row.resize(static_cast<std::size_t>(x2 - x1));
+        columns.resize(row.size());
+        for (int k = x1; k < x2; ++k) {
+            const long long c = ((2LL * (k - x) + 1) * sw) / (2LL * w);
+            columns[static_cast<std::size_t>(k - x1)] = static_cast<int>(c);
+        }
+    }
+    pixels();
+    for (int dy = y1; dy < y2; ++dy) {
+        auto* dst = reinterpret_cast<std::uint32_t*>(m_image.scanLine(dy)) + x1;
+        const std::uint32_t* from = nullptr;
+        if (stretched) {
+            const long long sy = ((2LL * (dy - y) + 1) * sh) / (2LL * h);
+            const auto* srow = reinterpret_cast<const std::uint32_t*>(src.constScanLine(static_cast<int>(sy)));
+            for (std::size_t k = 0; k < row.size(); ++k) {
+                row[k] = srow[columns[k]];
+            }
+            from = row.data();
+        } else {
+            from = reinterpret_cast<const std::uint32_t*>(src.constScanLine(dy - y)) + (x1 - x);
+        }
+        CombineRow(op, dst, from, x2 - x1);
+    }
+    touch();
+}
+
+std::int64_t Surface::PixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        return -1;
+    }
+    const auto* row = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y));
+    return detail::FromPixel(row[x]);
+}
+
+Picture Surface::Image() const { return Picture(m_image); }
+
+} // namespace transfold

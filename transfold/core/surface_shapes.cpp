@@ -1,0 +1,248 @@
+// Lines, dots, ellipses and sectors, rasterised on the surface's own pixels.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include "pixel_format.h"
+#include "rounding.h"
+#include "surface.h"
+
+namespace transfold {
+
+using detail::ToPixel;
+
+// The angular range of a sector, counter-clockwise from `start` to `end`, tested with cross
+// products of the pixel's offset (y up) against the two edge directions.
+struct Surface::Wedge {
+    double sx, sy, ex, ey;
+    bool reflex; // wider than a half turn
+
+    Wedge(double start, double end)
+    {
+        const double twoPi = 2.0 * std::numbers::pi;
+        double span = std::fmod(end - start, twoPi);
+        if (span < 0) {
+            span += twoPi;
+        }
+        sx = std::cos(start);
+        sy = std::sin(start);
+        ex = std::cos(end);
+        ey = std::sin(end);
+        reflex = span > std::numbers::pi;
+    }
+
+    bool contains(double vx, double vy) const
+    {
+        const double fromStart = sx * vy - sy * vx; // >= 0: v lies counter-clockwise of start
+        const double toEnd = vx * ey - vy * ex;     // >= 0: end lies counter-clockwise of v
+        if (!reflex) {
+            return fromStart >= 0 && toEnd >= 0;
+        }
+        return !(fromStart < 0 && toEnd < 0);
+    }
+};
+
+namespace {
+
+// Pixels of one row of an ellipse: those whose centres lie inside. Empty when first > last.
+struct Span {
+    int first = 1;
+    int last = 0;
+    bool empty() const { return first > last; }
+};
+
+struct EllipseBox {
+    double cx, cy, a, b;
+
+    bool inside(int x, int y) const
+    {
+        const double u = (x + 0.5 - cx) / a;
+        const double v = (y + 0.5 - cy) / b;
+        return u * u + v * v <= 1.0;
+    }
+
+    Span row(int y) const
+    {
+        const double v = (y + 0.5 - cy) / b;
+        const double q = 1.0 - v * v;
+        if (q < 0) {
+            return {};
+        }
+        const double half = a * std::sqrt(q);
+        Span s{static_cast<int>(std::ceil(cx - half - 0.5)), static_cast<int>(std::floor(cx + half - 0.5))};
+        // settle the ends on the exact test, whatever sqrt rounded to
+        while (s.first <= s.last && !inside(s.first, y)) {
+            ++s.first;
+        }
+        while (inside(s.first - 1, y)) {
+            --s.first;
+        }
+        while (s.last >= s.first && !inside(s.last, y)) {
+            --s.last;
+        }
+        while (s.last >= s.first && inside(s.last + 1, y)) {
+            ++s.last;
+        }
+        return s;
+    }
+};
+
+} // namespace
+
+void Surface::drawEllipseBox(int left, int top, int right, int bottom, std::optional<std::uint32_t> fill,
+                             std::optional<std::uint32_t> outline, const Wedge* wedge)
+{
+    if (right <= left || bottom <= top || m_image.isNull()) {
+        return;
+    }
+    const EllipseBox e{(left + right) / 2.0, (top + bottom) / 2.0, (right - left) / 2.0, (bottom - top) / 2.0};
+    const int y1 = std::max(top, 0);
+    const int y2 = std::min(bottom, m_height) - 1;
+    if (y1 > y2) {
+        return;
+    }
+    pixels();
+    Span above = y1 > top ? e.row(y1 - 1) : Span{};
+    Span here = e.row(y1);
+    for (int y = y1; y <= y2; ++y) {
+        const Span below = y + 1 < bottom ? e.row(y + 1) : Span{};
+        if (!here.empty()) {
+            // interior: the neighbours left, right, above and below are inside too
+            const int in1 = std::max({here.first + 1, above.empty() ? here.last + 1 : above.first,
+                                      below.empty() ? here.last + 1 : below.first});
+            const int in2 = std::min({here.last - 1, above.empty() ? here.first - 1 : above.last,
+                                      below.empty() ? here.first - 1 : below.last});
+            const int x1 = std::max(here.first, 0);
+            const int x2 = std::min(here.last, m_width - 1);
+            auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
+            const double vy = e.cy - (y + 0.5);
+            for (int x = x1; x <= x2; ++x) {
+                if (wedge != nullptr && !wedge->contains(x + 0.5 - e.cx, vy)) {
+                    continue;
+                }
+                const bool edge = x < in1 || x > in2;
+                if (edge && outline) {
+                    row[x] = *outline;
+                } else if (fill) {
+                    row[x] = *fill;
+                }
+            }
+        }
+        above = here;
+        here = below;
+    }
+    touch();
+}
+
+void Surface::stampDisc(int x, int y, int diameter, std::uint32_t pixel)
+{
+    const int left = x - diameter / 2;
+    const int top = y - diameter / 2;
+    drawEllipseBox(left, top, left + diameter, top + diameter, pixel, pixel, nullptr);
+}
+
+void Surface::DrawDot(double x, double y)
+{
+    stampDisc(RoundToInt(x), RoundToInt(y), m_drawWidth, ToPixel(m_foreColor));
+}
+
+void Surface::DrawEllipse(double cx, double cy, double radius, double aspect)
+{
+    aspect = std::fabs(aspect);
+    radius = std::fabs(radius);
+    if (!(aspect > 0) || !(radius > 0) || !std::isfinite(aspect) || !std::isfinite(radius)) {
+        return;
+    }
+    const double a = aspect <= 1.0 ? radius : radius / aspect;
+    const double b = aspect <= 1.0 ? radius * aspect : radius;
+    std::optional<std::uint32_t> fill;
+    if (m_fillStyle == FillStyle::Solid) {
+        fill = ToPixel(m_fillColor);
+    }
+    drawEllipseBox(RoundToInt(cx - a), RoundToInt(cy - b), RoundToInt(cx + a), RoundToInt(cy + b), fill,
+                   ToPixel(m_foreColor), nullptr);
+}
+
+void Surface::DrawPie(double cx, double cy, double radius, double start, double end, std::optional<Color> color)
+{
+    radius = std::fabs(radius);
+    if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end)) {
+        return;
+    }
+    const std::uint32_t pen = ToPixel(color.value_or(m_foreColor) & 0xFFFFFFu);
+    const Wedge wedge(std::fabs(start), std::fabs(end));
+    std::optional<std::uint32_t> fill;
+    if (start < 0 && end < 0 && m_fillStyle == FillStyle::Solid) {
+        fill = ToPixel(m_fillColor);
+    }
+    drawEllipseBox(RoundToInt(cx - radius), RoundToInt(cy - radius), RoundToInt(cx + radius),
+                   RoundToInt(cy + radius), fill, pen, &wedge);
+    for (const double angle : {start, end}) {
+        if (angle < 0) {
+            const double t = std::fabs(angle);
+            DrawLine(cx, cy, cx + radius * std::cos(t), cy - radius * std::sin(t), color.value_or(m_foreColor));
+        }
+    }
+}
+
+void Surface::DrawLine(double x1, double y1, double x2, double y2, std::optional<Color> color)
+{
+    plotLine(RoundToInt(x1), RoundToInt(y1), RoundToInt(x2), RoundToInt(y2),
+             ToPixel(color.value_or(m_foreColor) & 0xFFFFFFu));
+}
+
+void Surface::plotLine(int x1, int y1, int x2, int y2, std::uint32_t pixel)
+{
+    if (m_image.isNull()) {
+        return;
+    }
+    const bool wide = m_drawWidth > 1;
+    const long long dx = static_cast<long long>(x2) - x1;
+    const long long dy = static_cast<long long>(y2) - y1;
+    const long long n = std::max(std::llabs(dx), std::llabs(dy));
+    if (n == 0) {
+        if (wide) {
+            stampDisc(x1, y1, m_drawWidth, pixel);
+        }
+        return;
+    }
+    if (dy == 0 && !wide) {
+        const int last = dx > 0 ? x2 - 1 : x2 + 1;
+        if (y1 >= 0 && y1 < m_height) {
+            fillRect(x1, y1, last, y1, pixel);
+        }
+        return;
+    }
+    // Step along the major axis; the minor coordinate is rounded half to even. Only steps whose
+    // major coordinate can touch the surface (allowing for the pen) are visited.
+    const bool alongX = std::llabs(dx) >= std::llabs(dy);
+    const long long major0 = alongX ? x1 : y1;
+    const long long dir = (alongX ? dx : dy) > 0 ? 1 : -1;
+    const long long limit = alongX ? m_width : m_height;
+    const long long margin = wide ? m_drawWidth : 0;
+    const long long kEnd = wide ? n : n - 1;
+    long long kLo = 0;
+    long long kHi = kEnd;
+    if (dir > 0) {
+        kLo = std::max(kLo, -margin - major0);
+        kHi = std::min(kHi, limit - 1 + margin - major0);
+    } else {
+        kLo = std::max(kLo, major0 - (limit - 1) - margin);
+        kHi = std::min(kHi, major0 + margin);
+    }
+    pixels();
+    for (long long k = kLo; k <= kHi; ++k) {
+        const auto minor = [&](long long d) {
+            return static_cast<long long>(std::nearbyint(static_cast<double>(k * d) / static_cast<double>(n)));
+        };
+        const long long px = alongX ? x1 + dir * k : x1 + minor(dx);
+        const long long py = alongX ? y1 + minor(dy) : y1 + dir * k;
+        if (wide) {
+            stampDisc(static_cast<int>(px), static_cast<int>(py), m_drawWidth, pixel);
+        } else if (px >= 0 && py >= 0 && px < m_width && py < m_height) {
+            reinterpret_cast<std::uint32_t*>(m_image.scanLine(static_cast<int>(py)))[px] = pixel;
+        }
+    }
+    touch();
+}
+
+} // namespace transfold
