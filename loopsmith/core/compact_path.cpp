@@ -44,9 +44,11 @@ std::string CompactPath(std::string_view path, int budget)
     const std::size_t nameStart = NameStart(path);
     const std::string_view name = path.substr(nameStart);
     const std::size_t nameCharacters = CharacterCount(name);
-    // the shortest form keeping the name is ".../name"
-    if (nameStart == 0 || nameCharacters + kEllipsis.size() + 1 > limit) {
+    if (nameStart == 0 || nameCharacters + kEllipsis.size() > limit) {
         return CutName(name, limit);
+    }
+    if (nameCharacters + kEllipsis.size() + 1 > limit) {
+        return std::string(kEllipsis).append(name); // no room for the slash of ".../name"
     }
     // keep the longest run of leading folders that still leaves room for ".../name"
     std::string_view kept;

@@ -1,0 +1,28 @@
+// libFuzzer target: splitting any bytes, and the palette mend of what comes out, stays inside
+// the buffer and keeps its promises about the pieces.
+#include "gif_parts.h"
+#include "palette_mend.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<std::uint8_t> bytes(data, data + size); // exact size, so overreads are caught
+    const loopsmith::GifPartsResult result = loopsmith::ReadGifParts(std::span<const std::uint8_t>(bytes));
+    if (!result.ok()) {
+        return 0;
+    }
+    const loopsmith::GifParts& parts = result.parts;
+    if (parts.body.empty() || parts.body.front() != 0x2C || parts.head.size() + parts.body.size() > size ||
+        parts.imageOffsets.empty() || parts.imageOffsets.front() != 0) {
+        std::abort();
+    }
+    const std::vector<std::uint8_t> mended = loopsmith::BodyWithOwnTable(parts);
+    if (mended.size() < parts.body.size()) {
+        std::abort();
+    }
+    return 0;
+}

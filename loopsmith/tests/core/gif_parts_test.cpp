@@ -1,0 +1,229 @@
+#include "gif_parts.h"
+
+#include "gif_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace loopsmith::test {
+namespace {
+
+const std::vector<Rgb> kTwoColours = {{255, 0, 0}, {0, 0, 255}};
+
+Bytes Header(std::string_view signature = "GIF89a", std::uint16_t width = 2,
+             const std::vector<Rgb>& table = kTwoColours)
+{
+    return GifBuilder(signature).screen(width, 2, table).bytes();
+}
+
+Bytes Control(std::uint8_t flags, std::uint8_t index)
+{
+    return GifBuilder("").control(flags, 10, index).bytes();
+}
+
+Bytes Image(ImageSpec spec = {})
+{
+    return GifBuilder("").image(spec).bytes();
+}
+
+Bytes Comment(std::string_view text)
+{
+    return GifBuilder("").comment(text).bytes();
+}
+
+// Image data with a 0x00 0x3B pair inside a sub-block, and a sub-block of 59 (0x3B) bytes
+// after one that ends in 0x00.
+Bytes ImageWithZeroSemicolon()
+{
+    ImageSpec spec;
+    Bytes data = {4, 0x8C, 0x00, 0x3B, 0x05, 3, 0x11, 0x22, 0x00, 59};
+    data.insert(data.end(), 59, 0x3B);
+    data.push_back(0);
+    spec.afterCodeSize = data;
+    return Image(spec);
+}
+
+const Bytes kTrailerByte = {0x3B};
+
+struct SplitCase {
+    const char* name;
+    Bytes file;
+    Bytes head;
+    Bytes body;
+    std::optional<std::uint8_t> index;
+};
+
+std::vector<SplitCase> SplitCases()
+{
+    const Bytes header = Header();
+    const Bytes image = Image();
+    ImageSpec atThree;
+    atThree.left = 3;
+    ImageSpec withLocal;
+    withLocal.localTable = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    // a table holding both marker pairs: 21 F9 | 04 2C 00 | ...
+    const Bytes trickyHeader = Header("GIF89a", 2, {{0x00, 0x21, 0xF9}, {0x04, 0x2C, 0x00}});
+    const Bytes wide = Header("GIF89a", 44); // width 44 = 0x2C 0x00 in the screen descriptor
+    const Bytes second = Image(atThree);
+    return {
+        {"PlainWithControl", Concat({header, Control(0x01, 1), image, kTrailerByte}), header, image, 1},
+        {"PlainWithoutControl", Concat({header, image, kTrailerByte}), header, image, std::nullopt},
+        {"FlagClearStillGivesIndex", Concat({header, Control(0x00, 7), image, kTrailerByte}), header, image, 7},
+        {"Gif87aKeepsSignature", Concat({Header("GIF87a"), image, kTrailerByte}), Header("GIF87a"), image,
+         std::nullopt},
+        {"ExtensionBeforeControlStaysInHead", Concat({header, Comment("hi"), Control(0x01, 1), image, kTrailerByte}),
+         Concat({header, Comment("hi")}), image, 1},
+        {"BytesBetweenControlAndImageDropped",
+         Concat({header, Control(0x01, 1), Comment("dropped"), image, kTrailerByte}), header, image, 1},
+        {"LastControlWins", Concat({header, Control(0x01, 1), Control(0x01, 9), image, kTrailerByte}),
+         Concat({header, Control(0x01, 1)}), image, 9},
+        {"ZeroSemicolonInsideImageData", Concat({header, ImageWithZeroSemicolon(), kTrailerByte}), header,
+         ImageWithZeroSemicolon(), std::nullopt},
+        {"Width44InScreenDescriptor", Concat({wide, Control(0x01, 1), image, kTrailerByte}), wide, image, 1},
+        {"MarkerPairsInColourTable", Concat({trickyHeader, Control(0x01, 0), image, kTrailerByte}), trickyHeader,
+         image, 0},
+        {"ImageAtLeftPositionThree", Concat({header, Image(atThree), kTrailerByte}), header, Image(atThree),
+         std::nullopt},
+        {"LocalTableInBody", Concat({header, Image(withLocal), kTrailerByte}), header, Image(withLocal),
+         std::nullopt},
+        {"AnimatedSourceBodyRunsOverEveryFrame",
+         Concat({header, Control(0x01, 1), image, Control(0x01, 2), second, kTrailerByte}), header,
+         Concat({image, Control(0x01, 2), second}), 1},
+        {"NoTrailerGivesRestOfFile", Concat({header, image}), header, image, std::nullopt},
+        {"StrayByteEndsBody", Concat({header, image, Bytes{0x00, 0x3B}}), header, image, std::nullopt},
+        {"BytesAfterTrailerIgnored", Concat({header, image, kTrailerByte, image}), header, image, std::nullopt},
+        {"NoGlobalTable", Concat({Header("GIF89a", 2, {}), image, kTrailerByte}), Header("GIF89a", 2, {}), image,
+         std::nullopt},
+        {"ShortControlGivesNoIndex", Concat({header, Bytes{0x21, 0xF9, 0x02, 0x01, 0x00, 0x00}, image, kTrailerByte}),
+         header, image, std::nullopt},
+    };
+}
+
+TEST(GifParts, SplitsByBlockStructure)
+{
+    for (const SplitCase& c : SplitCases()) {
+        SCOPED_TRACE(c.name);
+        const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(c.file));
+        ASSERT_TRUE(result.ok()) << describe(result.error);
+        EXPECT_EQ(result.parts.head, c.head);
+        EXPECT_EQ(result.parts.body, c.body);
+        EXPECT_EQ(result.parts.transparentIndex, c.index);
+        EXPECT_FALSE(result.parts.endsEarly);
+    }
+}
+
+TEST(GifParts, ReportsGlobalTableAndEveryImage)
+{
+    const Bytes header = GifBuilder().screen(2, 2, kTwoColours, true).bytes();
+    const Bytes first = Image();
+    const Bytes file = Concat({header, first, Comment("x"), Image(), kTrailerByte});
+    const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(file));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.parts.screenFlags, 0xF8);
+    EXPECT_EQ(result.parts.globalTable, TableBytes(kTwoColours));
+    EXPECT_EQ(result.parts.imageOffsets, (std::vector<std::size_t>{0, first.size() + Comment("x").size()}));
+}
+
+TEST(GifParts, DataCutShortGivesRestOfFileAndSaysSo)
+{
+    const Bytes header = Header();
+    ImageSpec spec;
+    spec.afterCodeSize = Bytes{200, 1, 2, 3}; // announces 200 bytes, holds 3
+    const Bytes file = Concat({header, Image(spec)});
+    const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(file));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.parts.body, Image(spec));
+    EXPECT_TRUE(result.parts.endsEarly);
+}
+
+struct FailCase {
+    const char* name;
+    Bytes file;
+    GifPartsError error;
+};
+
+TEST(GifParts, MalformedFilesFailWithTheirOwnError)
+{
+    const Bytes header = Header();
+    Bytes bigTable = Header("GIF89a", 2, std::vector<Rgb>(256));
+    bigTable.resize(bigTable.size() - 1);
+    Bytes cutDescriptor = Concat({header, Image()});
+    cutDescriptor.resize(header.size() + 6);
+    ImageSpec withLocal;
+    withLocal.localTable = kTwoColours;
+    Bytes cutLocal = Concat({header, Image(withLocal)});
+    cutLocal.resize(header.size() + 12);
+    const std::vector<FailCase> cases = {
+        {"Empty", {}, GifPartsError::NotGif},
+        {"OtherSignature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0, 0}, GifPartsError::NotGif},
+        {"SeparatorFirst", {0x2C, 0x00, 0x00}, GifPartsError::NotGif},
+        {"HeaderCut", {'G', 'I', 'F', '8', '9', 'a', 2, 0}, GifPartsError::Truncated},
+        {"GlobalTableCut", bigTable, GifPartsError::Truncated},
+        {"OnlyHeader", header, GifPartsError::NoImage},
+        {"TrailerBeforeImage", Concat({header, kTrailerByte, Image()}), GifPartsError::NoImage},
+        {"StrayByteBeforeImage", Concat({header, Bytes{0x00}, Image()}), GifPartsError::NoImage},
+        {"ExtensionCut", Concat({header, Bytes{0x21, 0xFE, 0x05, 'a'}}), GifPartsError::Truncated},
+        {"ControlCutAtLabel", Concat({header, Bytes{0x21}}), GifPartsError::Truncated},
+        {"DescriptorCut", cutDescriptor, GifPartsError::Truncated},
+        {"LocalTableCut", cutLocal, GifPartsError::Truncated},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(c.file));
+        EXPECT_EQ(result.error, c.error) << describe(result.error);
+        EXPECT_TRUE(result.parts.head.empty());
+        EXPECT_TRUE(result.parts.body.empty());
+    }
+}
+
+TEST(GifParts, ErrorsReadDistinctly)
+{
+    EXPECT_EQ(describe(GifPartsError::NotGif), "not a GIF file");
+    EXPECT_EQ(describe(GifPartsError::Truncated), "truncated");
+    const std::vector<GifPartsError> errors = {GifPartsError::CannotRead, GifPartsError::NotGif,
+                                               GifPartsError::Truncated, GifPartsError::NoImage};
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        for (std::size_t j = i + 1; j < errors.size(); ++j) {
+            EXPECT_NE(describe(errors[i]), describe(errors[j]));
+        }
+    }
+}
+
+// Every cut of an animated file either fails or gives pieces of the cut itself; ASan sees any
+// read past the exact-size copy.
+TEST(GifParts, EveryPrefixStaysInsideTheBuffer)
+{
+    ImageSpec local;
+    local.localTable = kTwoColours;
+    local.pixels = {1, 0, 0, 1};
+    const Bytes file = Concat({Header(), Comment("c"), Control(0x01, 1), Image(), Control(0x01, 0), Image(local),
+                               kTrailerByte});
+    for (std::size_t n = 0; n <= file.size(); ++n) {
+        SCOPED_TRACE(n);
+        const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
+        const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(prefix));
+        if (!result.ok()) {
+            continue;
+        }
+        EXPECT_LE(result.parts.head.size() + result.parts.body.size(), n);
+        ASSERT_FALSE(result.parts.body.empty());
+        EXPECT_EQ(result.parts.body.front(), 0x2C);
+        EXPECT_TRUE(std::equal(result.parts.head.begin(), result.parts.head.end(), prefix.begin()));
+    }
+}
+
+TEST(GifParts, ReadsFromFileOrSaysWhyNot)
+{
+    TempFolder folder;
+    const Bytes gif = PlainGif(kTwoColours, 1);
+    const GifPartsResult fromFile = ReadGifParts(folder.write("a.gif", gif));
+    ASSERT_TRUE(fromFile.ok());
+    EXPECT_EQ(fromFile.parts.transparentIndex, 1);
+
+    std::string reason;
+    EXPECT_EQ(ReadGifParts(folder.path() / "missing.gif", reason).error, GifPartsError::CannotRead);
+    EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
+    EXPECT_EQ(ReadGifParts(folder.path()).error, GifPartsError::CannotRead);
+}
+
+} // namespace
+} // namespace loopsmith::test

@@ -1,0 +1,127 @@
+// The animations Make writes, read back by giflib as an independent decoder.
+#include "make_animation.h"
+
+#include "gif_builder.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace loopsmith::test {
+namespace {
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+GifHandle Decode(const std::filesystem::path& file)
+{
+    int error = 0;
+    GifHandle gif(DGifOpenFileName(file.c_str(), &error));
+    if (!gif) {
+        ADD_FAILURE() << "giflib cannot open: " << GifErrorString(error);
+        return nullptr;
+    }
+    if (DGifSlurp(gif.get()) != GIF_OK) {
+        ADD_FAILURE() << "giflib cannot read: " << GifErrorString(gif->Error);
+        return nullptr;
+    }
+    return gif;
+}
+
+// The colours a frame shows, through its local table or else the global one.
+std::vector<Rgb> FrameColours(const GifFileType& gif, int frame)
+{
+    const SavedImage& image = gif.SavedImages[frame];
+    const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif.SColorMap;
+    std::vector<Rgb> colours;
+    const int pixels = image.ImageDesc.Width * image.ImageDesc.Height;
+    for (int i = 0; i < pixels; ++i) {
+        const GifColorType c = map->Colors[image.RasterBits[i]];
+        colours.push_back({c.Red, c.Green, c.Blue});
+    }
+    return colours;
+}
+
+std::vector<Rgb> Through(const std::vector<Rgb>& table, const Bytes& pixels)
+{
+    std::vector<Rgb> colours;
+    for (const std::uint8_t p : pixels) {
+        colours.push_back(table[p]);
+    }
+    return colours;
+}
+
+TEST(GiflibDecode, EveryFrameShowsItsOwnColoursAndTiming)
+{
+    TempFolder folder;
+    const std::vector<Rgb> warm = {{255, 0, 0}, {255, 128, 0}, {255, 255, 0}, {128, 0, 0}};
+    const std::vector<Rgb> cool = {{0, 0, 255}, {0, 255, 255}, {0, 128, 0}, {64, 0, 128}};
+    const Bytes pixels = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2, 0, 3, 0, 3};
+    const auto a = folder.write("warm.gif", PlainGif(warm, 1, pixels, 4, 4));
+    const auto b = folder.write("cool.gif", PlainGif(cool, 2, pixels, 4, 4));
+    const auto c = folder.write("warm2.gif", PlainGif(warm, std::nullopt, pixels, 4, 4));
+    const auto out = folder.path() / "out.gif";
+    const MakeResult result =
+        MakeAnimation({{a.string(), "10"}, {b.string(), "300"}, {c.string(), "7"}}, {}, out);
+    ASSERT_TRUE(result.ok) << result.message;
+
+    const GifHandle gif = Decode(out);
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->ImageCount, 3);
+    EXPECT_EQ(FrameColours(*gif, 0), Through(warm, pixels));
+    EXPECT_EQ(FrameColours(*gif, 1), Through(cool, pixels));
+    EXPECT_EQ(FrameColours(*gif, 2), Through(warm, pixels));
+    EXPECT_EQ(gif->SavedImages[2].ImageDesc.ColorMap, nullptr); // the first file's table needs no copy
+
+    const int delays[] = {10, 300, 7};
+    const int indices[] = {1, 2, 0};
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        GraphicsControlBlock control;
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), frame, &control), GIF_OK);
+        EXPECT_EQ(control.DelayTime, delays[frame]);
+        EXPECT_EQ(control.TransparentColor, indices[frame]);
+        EXPECT_EQ(control.DisposalMode, DISPOSE_BACKGROUND);
+    }
+}
+
+TEST(GiflibDecode, LargeFramesKeepEveryPixel)
+{
+    TempFolder folder;
+    std::vector<Rgb> table(256);
+    for (int i = 0; i < 256; ++i) {
+        table[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i / 2)};
+    }
+    std::mt19937 random(7);
+    Bytes noisy(120 * 90);
+    for (auto& p : noisy) {
+        p = static_cast<std::uint8_t>(random());
+    }
+    ImageSpec image;
+    image.width = 120;
+    image.height = 90;
+    image.pixels = noisy;
+    image.minCodeSize = 8;
+    const Bytes file = GifBuilder().screen(120, 90, table).control(0, 0, 0).image(image).trailer().bytes();
+    const auto a = folder.write("noise.gif", file);
+    const auto out = folder.path() / "out.gif";
+    MakeOptions opaque;
+    opaque.transparent = false;
+    ASSERT_TRUE(MakeAnimation({{a.string(), "1"}, {a.string(), "2"}}, opaque, out).ok);
+
+    const GifHandle gif = Decode(out);
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->ImageCount, 2);
+    EXPECT_EQ(FrameColours(*gif, 1), Through(table, noisy));
+}
+
+} // namespace
+} // namespace loopsmith::test

@@ -1,0 +1,85 @@
+#include "palette_mend.h"
+
+#include "gif_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace loopsmith::test {
+namespace {
+
+TEST(PaletteMend, LocalFlagsTakeTheGlobalTablesSizeAndSortAndKeepInterlace)
+{
+    struct Case {
+        std::uint8_t image, screen, expected;
+    };
+    const std::vector<Case> cases = {
+        {0x00, 0xF1, 0x81}, // 4 colours
+        {0x40, 0xF7, 0xC7}, // interlaced, 256 colours
+        {0x40, 0xFF, 0xE7}, // sorted global table
+        {0x18, 0x80, 0x98}, // reserved bits stay as they were
+        {0x07, 0x82, 0x82}, // stray size bits of an image without a table give way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int{c.image} << " " << int{c.screen});
+        EXPECT_EQ(LocalTableFlags(c.image, c.screen), c.expected);
+    }
+}
+
+TEST(PaletteMend, TablesCompareByPresenceSizeAndBytes)
+{
+    const Bytes six = {1, 2, 3, 4, 5, 6};
+    const Bytes otherSix = {1, 2, 3, 4, 5, 7};
+    const Bytes twelve(12, 1);
+    struct Case {
+        const char* name;
+        GlobalTable a, b;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"BothWithout", {0x70, {}}, {0x07, {}}, true},
+        {"OneWithout", {0x80, six}, {0x00, {}}, false},
+        {"Identical", {0x80, six}, {0xF0, six}, true},
+        {"ByteDiffers", {0x80, six}, {0x80, otherSix}, false},
+        {"SizeDiffers", {0x80, six}, {0x81, twelve}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SameGlobalTable(c.a, c.b), c.same);
+        EXPECT_EQ(SameGlobalTable(c.b, c.a), c.same);
+    }
+}
+
+TEST(PaletteMend, EveryImageWithoutLocalTableGetsTheGlobalOne)
+{
+    const std::vector<Rgb> global = {{10, 20, 30}, {40, 50, 60}};
+    ImageSpec plain;
+    ImageSpec local;
+    local.localTable = {{1, 1, 1}, {2, 2, 2}};
+    ImageSpec interlaced;
+    interlaced.interlaced = true;
+    const Bytes header = GifBuilder().screen(2, 2, global).bytes();
+    const Bytes imagePlain = GifBuilder("").image(plain).bytes();
+    const Bytes imageLocal = GifBuilder("").image(local).bytes();
+    const Bytes imageInterlaced = GifBuilder("").image(interlaced).bytes();
+    const Bytes file = Concat({header, imagePlain, imageLocal, imageInterlaced, Bytes{0x3B}});
+    const GifPartsResult split = ReadGifParts(std::span<const std::uint8_t>(file));
+    ASSERT_TRUE(split.ok());
+
+    const auto withTable = [&](const Bytes& image, std::uint8_t flags) {
+        return Concat({Bytes(image.begin(), image.begin() + 9), Bytes{flags}, TableBytes(global),
+                       Bytes(image.begin() + 10, image.end())});
+    };
+    EXPECT_EQ(BodyWithOwnTable(split.parts),
+              Concat({withTable(imagePlain, 0x80), imageLocal, withTable(imageInterlaced, 0xC0)}));
+}
+
+TEST(PaletteMend, FileWithoutGlobalTableStaysAsItIs)
+{
+    const Bytes file = Concat({GifBuilder().screen(2, 2, {}).bytes(), GifBuilder("").image({}).bytes(), Bytes{0x3B}});
+    const GifPartsResult split = ReadGifParts(std::span<const std::uint8_t>(file));
+    ASSERT_TRUE(split.ok());
+    EXPECT_EQ(BodyWithOwnTable(split.parts), split.parts.body);
+}
+
+} // namespace
+} // namespace loopsmith::test
