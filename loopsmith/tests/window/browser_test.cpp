@@ -1,0 +1,138 @@
+// The folder browser: the drive list, the folder list and the GIF file list.
+#include "window_test_support.h"
+
+#include "drive_list.h"
+#include "folder_list.h"
+#include "gif_file_list.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
+namespace loopsmith::test {
+namespace {
+
+class Browser : public WindowTest {
+protected:
+    QString makeFolder(const QString& relative)
+    {
+        const QString path = QDir::cleanPath(workFolder() + QLatin1Char('/') + relative);
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    }
+};
+
+TEST_F(Browser, FileListShowsGifFilesInAnyLetterCase)
+{
+    workFile(QStringLiteral("b.gif"), TinyGif());
+    workFile(QStringLiteral("A.GIF"), TinyGif());
+    workFile(QStringLiteral("c.Gif"), TinyGif());
+    workFile(QStringLiteral("d.png"), TinyGif());
+    workFile(QStringLiteral("gif"), TinyGif());
+    makeFolder(QStringLiteral("folder.gif"));
+    mainform& form = window();
+    EXPECT_EQ(RowTexts(form.File1), (QStringList{"A.GIF", "b.gif", "c.Gif"}));
+    EXPECT_EQ(form.File1->toolTip(), QStringLiteral("DoubleClick to Add List"));
+}
+
+TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
+{
+    const QString sub = makeFolder(QStringLiteral("zeta"));
+    makeFolder(QStringLiteral("Alpha"));
+    WriteBytes(sub + QStringLiteral("/in.gif"), TinyGif());
+    mainform& form = window();
+    FolderList* dirs = form.Dir1;
+    const QString work = QDir::cleanPath(workFolder());
+    const int depth = static_cast<int>(work.count(QLatin1Char('/')));
+    ASSERT_EQ(dirs->count(), depth + 1 + 2);
+    EXPECT_EQ(dirs->pathOfRow(0), QStringLiteral("/"));
+    EXPECT_EQ(dirs->pathOfRow(depth), work);
+    EXPECT_EQ(dirs->currentRow(), depth);
+    EXPECT_EQ(dirs->pathOfRow(depth + 1), work + QStringLiteral("/Alpha"));
+    EXPECT_EQ(dirs->pathOfRow(depth + 2), sub);
+
+    DoubleClickRow(dirs, depth + 2);
+    EXPECT_EQ(dirs->path(), sub);
+    EXPECT_EQ(form.File1->folder(), sub);
+    EXPECT_EQ(RowTexts(form.File1), QStringList{"in.gif"});
+
+    DoubleClickRow(dirs, depth);
+    EXPECT_EQ(dirs->path(), work);
+    EXPECT_EQ(form.File1->folder(), work);
+}
+
+TEST_F(Browser, FolderThatCannotBeOpenedChangesNothing)
+{
+    mainform& form = window();
+    const QString before = form.Dir1->path();
+    EXPECT_FALSE(form.Dir1->setPath(workFolder() + QStringLiteral("/missing")));
+    EXPECT_FALSE(form.Dir1->setPath(workFile(QStringLiteral("x.gif"), TinyGif())));
+    EXPECT_EQ(form.Dir1->path(), before);
+    EXPECT_EQ(form.File1->folder(), before);
+}
+
+TEST_F(Browser, EachDriveKeepsItsOwnLastFolder)
+{
+    const QString volume = makeFolder(QStringLiteral("volume"));
+    const QString deep = makeFolder(QStringLiteral("volume/one/two"));
+    const QString elsewhere = makeFolder(QStringLiteral("elsewhere"));
+    mainform& form = window();
+    form.Drive1->setVolumes({QStringLiteral("/"), volume});
+    form.Dir1->setPath(elsewhere);
+
+    form.Drive1->setDriveOf(volume);
+    EXPECT_EQ(form.Dir1->path(), volume) << "a drive not visited yet shows its root";
+    form.Dir1->setPath(deep);
+    form.Drive1->setDriveOf(QStringLiteral("/"));
+    EXPECT_EQ(form.Dir1->path(), elsewhere);
+    EXPECT_EQ(form.File1->folder(), elsewhere);
+    form.Drive1->setDriveOf(volume);
+    EXPECT_EQ(form.Dir1->path(), deep);
+    EXPECT_EQ(form.File1->folder(), deep);
+
+    // a remembered folder that vanished gives the nearest folder above it on that drive
+    form.Drive1->setDriveOf(QStringLiteral("/"));
+    ASSERT_TRUE(QDir(deep).removeRecursively());
+    form.Drive1->setDriveOf(volume);
+    EXPECT_EQ(form.Dir1->path(), volume + QStringLiteral("/one"));
+}
+
+TEST_F(Browser, DriveThatCannotBeReadGivesTheChoiceBack)
+{
+    const QString volume = makeFolder(QStringLiteral("volume"));
+    mainform& form = window();
+    form.Drive1->setVolumes({QStringLiteral("/"), volume});
+    form.Drive1->setDriveOf(QStringLiteral("/"));
+    const QString before = form.Dir1->path();
+    ASSERT_TRUE(QDir(volume).removeRecursively());
+    form.Drive1->setCurrentIndex(form.Drive1->findData(volume));
+    EXPECT_EQ(form.Dir1->path(), before);
+    EXPECT_EQ(form.Drive1->drive(), QStringLiteral("/"));
+}
+
+TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
+{
+    const QString volume = makeFolder(QStringLiteral("volume"));
+    const QString pics = makeFolder(QStringLiteral("volume/pics"));
+    WriteBytes(pics + QStringLiteral("/p.gif"), TinyGif());
+    mainform& form = window();
+    form.Drive1->setVolumes({QStringLiteral("/"), volume});
+    form.Drive1->setDriveOf(QStringLiteral("/"));
+    m_dialogs.openAnswers.push_back(pics + QStringLiteral("/p.gif"));
+    form.giffileopen();
+    EXPECT_EQ(form.Drive1->drive(), volume);
+    EXPECT_EQ(form.Dir1->path(), pics);
+    EXPECT_EQ(form.File1->folder(), pics);
+    EXPECT_EQ(RowTexts(form.File1), QStringList{"p.gif"});
+}
+
+TEST_F(Browser, DriveListHoldsReadableMountedFolders)
+{
+    const QStringList roots = DriveList::mountedVolumeRoots();
+    EXPECT_TRUE(roots.contains(QStringLiteral("/")));
+    for (const QString& root : roots)
+        EXPECT_TRUE(QFileInfo(root).isDir()) << root.toStdString();
+}
+
+} // namespace
+} // namespace loopsmith::test

@@ -1,0 +1,332 @@
+// The frame list: insertion, the current row, the delay box and the delay rows, removal.
+#include "window_test_support.h"
+
+#include "delay_list.h"
+#include "drop_list.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+namespace loopsmith::test {
+namespace {
+
+class FrameList : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif", "e.gif"})
+            m_paths << workFile(QString::fromLatin1(name), TinyGif());
+    }
+
+    void expectCurrent(int row)
+    {
+        mainform& form = window();
+        EXPECT_EQ(form.currentRow(), row);
+        EXPECT_EQ(form.List2->currentRow(), row);
+        EXPECT_EQ(form.ListTime->currentRow(), row);
+        EXPECT_EQ(SelectedRows(form.List2), QList<int>{row});
+        EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{row});
+        EXPECT_EQ(form.Text2->text(), form.ListTime->item(row)->text());
+        EXPECT_EQ(QApplication::focusWidget(), form.Text2);
+        EXPECT_EQ(form.Text2->selectedText(), form.Text2->text());
+    }
+
+    // Sets the delay box as typing would, replacing what it holds.
+    void typeDelay(const QString& text)
+    {
+        QLineEdit* box = window().Text2;
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
+    }
+
+    QStringList m_paths;
+};
+
+TEST_F(FrameList, AdditionsLandOneAfterAnotherWithTheLastCurrent)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[1], m_paths[2]}));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
+    EXPECT_EQ(form.List2->count(), 3);
+    expectCurrent(2);
+}
+
+TEST_F(FrameList, AdditionGoesDirectlyAfterTheClickedRow)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    ClickRow(form.List2, 0);
+    expectCurrent(0);
+    addFromFileList(QStringLiteral("d.gif"));
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[3], m_paths[1], m_paths[2]}));
+    expectCurrent(1);
+}
+
+TEST_F(FrameList, AfterRemovalNoRowIsCurrentAndTheNextAdditionGoesToTheTop)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    form.ListTime->item(1)->setText(QStringLiteral("70"));
+    DoubleClickRow(form.List2, 1);
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[2]}));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50"}));
+    EXPECT_EQ(form.List2->count(), 2);
+    EXPECT_EQ(form.currentRow(), -1);
+    EXPECT_EQ(form.List2->currentRow(), -1);
+    EXPECT_EQ(form.ListTime->currentRow(), -1);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("70"));
+
+    addFromFileList(QStringLiteral("e.gif"));
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[4], m_paths[0], m_paths[2]}));
+    expectCurrent(0);
+}
+
+TEST_F(FrameList, DoubleClickBelowTheRowsRemovesNothing)
+{
+    mainform& form = window();
+    addFromFileList(QStringLiteral("a.gif"));
+    addFromFileList(QStringLiteral("b.gif"));
+    QTest::mouseDClick(form.List2->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 200));
+    EXPECT_EQ(form.List1->count(), 2);
+    EXPECT_EQ(form.ListTime->count(), 2);
+}
+
+TEST_F(FrameList, ClearEmptiesTheListsAndKeepsTheBoxes)
+{
+    mainform& form = window();
+    addFromFileList(QStringLiteral("a.gif"));
+    addFromFileList(QStringLiteral("b.gif"));
+    form.Text3->setText(QStringLiteral("9"));
+    form.toolbarButtonClick(7);
+    EXPECT_EQ(form.List1->count(), 0);
+    EXPECT_EQ(form.List2->count(), 0);
+    EXPECT_EQ(form.ListTime->count(), 0);
+    EXPECT_EQ(form.currentRow(), -1);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("50"));
+    EXPECT_EQ(form.Text3->text(), QStringLiteral("9"));
+    typeDelay(QStringLiteral("30"));
+    addFromFileList(QStringLiteral("c.gif"));
+    EXPECT_EQ(RowTexts(form.ListTime), QStringList{"30"});
+}
+
+TEST_F(FrameList, AdditionsTakeTheDelayBoxOnlyWhenItReadsAsOneOrMore)
+{
+    struct Case { const char* box; const char* expected; };
+    const Case cases[] = {
+        {"0", "50"}, {"0.9", "50"}, {"-3", "50"}, {"", "50"}, {"abc", "50"},
+        {"1", "1"}, {"20abc", "20abc"}, {" 7 5", " 7 5"}, {"&H10", "&H10"},
+    };
+    mainform& form = window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        for (const bool byDrop : {false, true}) {
+            form.clearList();
+            typeDelay(QString::fromLatin1(c.box));
+            if (byDrop)
+                dropFiles({m_paths[0]});
+            else
+                addFromFileList(QStringLiteral("a.gif"));
+            ASSERT_EQ(form.ListTime->count(), 1);
+            EXPECT_EQ(form.ListTime->item(0)->text(), QString::fromLatin1(c.expected)) << byDrop;
+            EXPECT_EQ(form.Text2->text(), QString::fromLatin1(c.expected));
+        }
+    }
+}
+
+TEST_F(FrameList, DropAddsOnlyTheFirstLocalFileWhateverItsType)
+{
+    mainform& form = window();
+    const QString text = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
+    form.Text3->setText(QStringLiteral("4"));
+    dropFiles({text, m_paths[0], m_paths[1]});
+    EXPECT_EQ(RowTexts(form.List1), QStringList{text});
+    EXPECT_EQ(form.Text3->text(), QStringLiteral("4")) << "a drop does not read the file";
+
+    dropFiles({QStringLiteral("http://example.invalid/x.gif")});
+    EXPECT_EQ(form.List1->count(), 1) << "a drop without a local file adds nothing";
+}
+
+TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
+{
+    mainform& form = window();
+    const QString shortPath = QStringLiteral("/tmp/s.gif");
+    const QString longPath = workFolder() + QStringLiteral("/a-rather-long-file-name-for-the-list.gif");
+    dropFiles({shortPath});
+    dropFiles({longPath});
+    EXPECT_EQ(form.List2->item(0)->text(), shortPath);
+    EXPECT_EQ(form.List1->item(1)->text(), longPath);
+    EXPECT_LE(form.List2->item(1)->text().size(), 31);
+    EXPECT_TRUE(form.List2->item(1)->text().contains(QStringLiteral("..."))) << form.List2->item(1)->text().toStdString();
+}
+
+TEST_F(FrameList, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsThemAll)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    const QStringList delays{"10", "20", "30", "40"};
+    for (int row = 0; row < 4; ++row)
+        form.ListTime->item(row)->setText(delays[row]);
+
+    ClickRow(form.ListTime, 1);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("20"));
+    EXPECT_EQ(form.currentRow(), 1);
+    ClickRow(form.ListTime, 3, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(form.currentRow(), 3);
+    EXPECT_EQ(SelectedRows(form.List2), QList<int>{3});
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "40", "40", "40"}));
+
+    QTest::keyClicks(form.Text2, QStringLiteral("8"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "8", "8", "8"}));
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3})) << "rewriting keeps the selection";
+}
+
+TEST_F(FrameList, WideningTheSelectionWritesEvenWhenTheBoxAlreadyShowsThatDelay)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    form.ListTime->item(1)->setText(QStringLiteral("99"));
+    ClickRow(form.ListTime, 0);
+    ClickRow(form.ListTime, 2, Qt::ShiftModifier);
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
+}
+
+TEST_F(FrameList, CtrlClickAddsAndTakesSingleRows)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    const QStringList delays{"10", "20", "30", "40"};
+    for (int row = 0; row < 4; ++row)
+        form.ListTime->item(row)->setText(delays[row]);
+
+    ClickRow(form.ListTime, 0);
+    ClickRow(form.ListTime, 2, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 2}));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"30", "20", "30", "40"}));
+    EXPECT_EQ(form.currentRow(), 2);
+
+    // Ctrl+click on a selected row takes it out; the focus mark stays on it
+    ClickRow(form.ListTime, 0, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{2});
+    EXPECT_EQ(form.currentRow(), 0);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("30"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"30", "20", "30", "40"}));
+}
+
+TEST_F(FrameList, PathRowClickSelectsItsDelayRowAlone)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    form.ListTime->item(0)->setText(QStringLiteral("15"));
+    ClickRow(form.ListTime, 1);
+    ClickRow(form.ListTime, 2, Qt::ShiftModifier);
+    ClickRow(form.List2, 0);
+    expectCurrent(0);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("15"));
+
+    // clicking the row that is already current still gathers the delay rows back to it
+    ClickRow(form.ListTime, 2, Qt::ShiftModifier);
+    ClickRow(form.List2, 2);
+    ClickRow(form.List2, 2);
+    expectCurrent(2);
+}
+
+TEST_F(FrameList, KeyboardMovesRunTheirClickHandling)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    form.ListTime->item(0)->setText(QStringLiteral("11"));
+    form.ListTime->item(1)->setText(QStringLiteral("22"));
+
+    form.List2->setFocus();
+    QTest::keyClick(form.List2, Qt::Key_Up);
+    expectCurrent(1);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("22"));
+
+    form.ListTime->setFocus();
+    QTest::keyClick(form.ListTime, Qt::Key_Up);
+    EXPECT_EQ(form.currentRow(), 0);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("11"));
+}
+
+TEST_F(FrameList, ProgramChangesToTheDelayBoxRunTheDelayEdit)
+{
+    mainform& form = window();
+    form.Text2->setText(QStringLiteral("12"));
+    EXPECT_EQ(form.ListTime->count(), 0) << "an edit with no rows changes nothing";
+    addFromFileList(QStringLiteral("a.gif"));
+    addFromFileList(QStringLiteral("b.gif"));
+    form.Text2->setText(QStringLiteral("x5"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"12", "x5"})) << "stored exactly as typed";
+}
+
+TEST_F(FrameList, FileListAdditionShowsTheFilesTransparentIndex)
+{
+    workFile(QStringLiteral("t15.gif"), TinyGif(15));
+    workFile(QStringLiteral("broken.gif"), Bytes{'G', 'I', 'F', '8'});
+    mainform& form = window();
+    struct Case { const char* file; const char* text3; };
+    const Case cases[] = {{"t15.gif", "15"}, {"a.gif", ""}, {"t15.gif", "15"}, {"broken.gif", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        addFromFileList(QString::fromLatin1(c.file));
+        EXPECT_EQ(form.Text3->text(), QString::fromLatin1(c.text3));
+    }
+    EXPECT_EQ(form.List1->count(), 4) << "a file that cannot be split stays in the list";
+}
+
+TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
+{
+    mainform& form = window();
+    const QString sub = workFolder() + QStringLiteral("/sub");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString chosen = sub + QStringLiteral("/x.gif");
+    WriteBytes(chosen, TinyGif(3));
+    form.Dialog1.setFileName(QStringLiteral("/somewhere/last.gif"));
+    typeDelay(QStringLiteral("30"));
+    m_dialogs.openAnswers.push_back(chosen);
+    form.toolbarButtonClick(2);
+
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(m_dialogs.openRequests[0].fileName, QStringLiteral("/somewhere/last.gif"));
+    EXPECT_EQ(m_dialogs.openRequests[0].title, QStringLiteral("Loopsmith"));
+    EXPECT_EQ(RowTexts(form.List1), QStringList{chosen});
+    EXPECT_EQ(RowTexts(form.ListTime), QStringList{"100"});
+    expectCurrent(0);
+    EXPECT_EQ(form.Text3->text(), QStringLiteral("0")) << "only the file list reads the index";
+    EXPECT_EQ(form.Dialog1.fileName(), QStringLiteral("/somewhere/last.gif"));
+}
+
+TEST_F(FrameList, OpenDialogCancelOrAMissingFileAddsNothing)
+{
+    mainform& form = window();
+    m_dialogs.openAnswers.push_back(QString());
+    form.giffileopen();
+    EXPECT_EQ(form.List1->count(), 0);
+    EXPECT_EQ(form.Dialog1.fileName(), QString());
+
+    const QString missing = workFolder() + QStringLiteral("/gone.gif");
+    m_dialogs.openAnswers.push_back(missing);
+    form.giffileopen();
+    EXPECT_EQ(form.List1->count(), 0);
+    EXPECT_EQ(form.Dialog1.fileName(), missing) << "a failure after the dialog keeps its choice";
+}
+
+} // namespace
+} // namespace loopsmith::test

@@ -1,0 +1,226 @@
+// Make through the window: its messages, the dialogs, the output's bytes, prev.gif, the beep.
+#include "window_test_support.h"
+
+#include "delay_list.h"
+
+#include <html_pages.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace loopsmith::test {
+namespace {
+
+const Bytes kLoop{0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
+                  0x03, 0x01, 0x00, 0x00, 0x00};
+
+Bytes Control(std::uint8_t flags, std::uint16_t delay, std::uint8_t index)
+{
+    return {0x21, 0xF9, 0x04, flags, static_cast<std::uint8_t>(delay & 0xFF),
+            static_cast<std::uint8_t>(delay >> 8), index, 0x00};
+}
+
+class Make : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_first = workFile(QStringLiteral("first.gif"), TinyGif(5));
+        m_second = workFile(QStringLiteral("second.gif"), TinyGif());
+        m_output = workFolder() + QStringLiteral("/out.gif");
+    }
+
+    // The two files in the list with delays "50" and "100".
+    void listBoth()
+    {
+        addFromFileList(QStringLiteral("first.gif"));
+        addFromFileList(QStringLiteral("second.gif"));
+        window().Text2->setText(QStringLiteral("100"));
+    }
+
+    Bytes expectedOutput(std::uint8_t flags, std::uint8_t i1, std::uint8_t i2) const
+    {
+        return Concat({TinyGifHead(), kLoop, Control(flags, 50, i1), TinyGifBody(),
+                       Control(flags, 100, i2), TinyGifBody(), Bytes{0x3B}});
+    }
+
+    QString m_first;
+    QString m_second;
+    QString m_output;
+};
+
+TEST_F(Make, FewerThanTwoEntriesAsksForTwoImages)
+{
+    mainform& form = window();
+    for (int entries = 0; entries < 2; ++entries) {
+        SCOPED_TRACE(entries);
+        m_dialogs.messages.clear();
+        form.toolbarButtonClick(1);
+        EXPECT_EQ(m_dialogs.messages, QStringList{QStringLiteral("2つ以上の画像を選択してください。")});
+        EXPECT_TRUE(m_dialogs.saveRequests.empty());
+        addFromFileList(QStringLiteral("first.gif"));
+    }
+    EXPECT_EQ(m_shell.beeps, 0);
+}
+
+TEST_F(Make, WritesTheFramesCopiesPrevGifAndBeeps)
+{
+    mainform& form = window();
+    listBoth();
+    m_dialogs.saveAnswers.push_back(m_output);
+    form.toolbarButtonClick(1);
+
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(m_dialogs.saveRequests[0].fileName, QStringLiteral("loopout.gif"));
+    EXPECT_EQ(m_dialogs.saveRequests[0].filter, QStringLiteral("*.gif|*.gif"));
+    EXPECT_EQ(m_dialogs.saveRequests[0].title, QStringLiteral("Loopsmith"));
+    EXPECT_TRUE(m_dialogs.confirmations.isEmpty());
+    EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(m_output), expectedOutput(0x09, 5, 0));
+    EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), ReadBytes(m_output));
+    EXPECT_EQ(m_shell.beeps, 1);
+    EXPECT_TRUE(m_shell.opened.isEmpty()) << "the page opens only when Check2 is ticked";
+    EXPECT_EQ(form.Dialog1.fileName(), m_output);
+
+    // the next Make proposes the last output, and the hidden button runs it as well
+    m_dialogs.saveAnswers.push_back(workFolder() + QStringLiteral("/again.gif"));
+    form.Command1->click();
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 2u);
+    EXPECT_EQ(m_dialogs.saveRequests[1].fileName, m_output);
+    EXPECT_EQ(ReadBytes(workFolder() + QStringLiteral("/again.gif")), expectedOutput(0x09, 5, 0));
+}
+
+TEST_F(Make, ReadsTheTransparencyOptionsWhenItRuns)
+{
+    struct Case {
+        const char* name;
+        bool transparent;
+        bool specified;
+        const char* indexText;
+        std::uint8_t flags, i1, i2;
+    };
+    const Case cases[] = {
+        {"own indices", true, false, "0", 0x09, 5, 0},
+        {"no transparency", false, false, "0", 0x00, 0, 0},
+        {"specified 15", true, true, "15", 0x09, 15, 15},
+        {"specified, rounded half to even", true, true, "2.5", 0x09, 2, 2},
+        {"specified without transparency", false, true, "15", 0x00, 0, 0},
+    };
+    mainform& form = window();
+    listBoth();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.Check1->setChecked(c.transparent);
+        (c.specified ? form.Option1 : form.Option2)->setChecked(true);
+        form.Text3->setText(QString::fromLatin1(c.indexText));
+        m_dialogs.saveAnswers.push_back(m_output);
+        m_dialogs.confirmAnswers.push_back(true);
+        form.make();
+        EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
+        EXPECT_EQ(ReadBytes(m_output), expectedOutput(c.flags, c.i1, c.i2));
+    }
+}
+
+TEST_F(Make, ExistingOutputAnsweredWithCancelIsLeftAlone)
+{
+    mainform& form = window();
+    listBoth();
+    const Bytes old{'o', 'l', 'd'};
+    WriteBytes(m_output, old);
+    m_dialogs.saveAnswers.push_back(m_output);
+    m_dialogs.confirmAnswers.push_back(false);
+    form.make();
+    EXPECT_EQ(m_dialogs.confirmations, QStringList{QStringLiteral("OverWrite OK?")});
+    EXPECT_EQ(ReadBytes(m_output), old);
+    EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("prev.gif"))));
+    EXPECT_EQ(m_shell.beeps, 0);
+}
+
+TEST_F(Make, CancelledSaveDialogDoesNothing)
+{
+    mainform& form = window();
+    listBoth();
+    m_dialogs.saveAnswers.push_back(QString());
+    form.make();
+    EXPECT_FALSE(QFileInfo::exists(m_output));
+    EXPECT_TRUE(m_dialogs.messages.isEmpty());
+    EXPECT_EQ(m_shell.beeps, 0);
+    EXPECT_EQ(form.Dialog1.fileName(), QStringLiteral("loopout.gif"));
+}
+
+TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
+{
+    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'n', 'o', 't', ' ', 'g', 'i', 'f'});
+    struct Case { const char* name; int badRow; const char* delay; const char* named; };
+    const Case cases[] = {
+        {"first file cannot be split", 0, "50", "broken.gif"},
+        {"later file cannot be split", 1, "50", "broken.gif"},
+        {"later delay is negative", -1, "-5", "second.gif"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainform& form = openWindow();
+        const Bytes old{'o', 'l', 'd'};
+        WriteBytes(m_output, old);
+        const Bytes prev{'p', 'r', 'e', 'v'};
+        WriteBytes(programFile(QStringLiteral("prev.gif")), prev);
+        if (c.badRow == 0)
+            dropFiles({broken});
+        addFromFileList(QStringLiteral("first.gif"));
+        if (c.badRow == 1)
+            dropFiles({broken});
+        else if (c.badRow < 0)
+            addFromFileList(QStringLiteral("second.gif"));
+        form.Text2->setText(QString::fromLatin1(c.delay));
+        m_dialogs.messages.clear();
+        m_dialogs.saveAnswers.push_back(m_output);
+        m_dialogs.confirmAnswers.push_back(true);
+        form.make();
+
+        ASSERT_EQ(m_dialogs.messages.size(), 1);
+        EXPECT_TRUE(m_dialogs.messages[0].contains(QString::fromLatin1(c.named)))
+            << m_dialogs.messages[0].toStdString();
+        EXPECT_EQ(ReadBytes(m_output), old) << "the old output is not deleted first";
+        EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), prev);
+        EXPECT_EQ(m_shell.beeps, 0);
+        EXPECT_EQ(QDir(workFolder()).entryList({QStringLiteral("*out*")}, QDir::Files),
+                  QStringList{QStringLiteral("out.gif")}) << "no partial file remains";
+    }
+}
+
+TEST_F(Make, WithCheck2TheNewAnimationIsOpenedInThePreviewPage)
+{
+    mainform& form = window();
+    listBoth();
+    form.Check2->setChecked(true);
+    QFile::remove(programFile(QString::fromLatin1(kPreviewPageName)));
+    m_dialogs.saveAnswers.push_back(m_output);
+    form.make();
+    EXPECT_EQ(m_shell.opened, QStringList{programFile(QString::fromLatin1(kPreviewPageName))});
+    EXPECT_EQ(ReadBytes(programFile(QString::fromLatin1(kPreviewPageName))), PreviewPageBytes())
+        << "a preview page deleted meanwhile is written again";
+    EXPECT_EQ(m_shell.beeps, 1);
+}
+
+TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
+{
+    mainform& form = window();
+    listBoth();
+    // a folder in the way of prev.gif
+    ASSERT_TRUE(QDir(programFolder()).mkdir(QStringLiteral("prev.gif")));
+    m_dialogs.saveAnswers.push_back(m_output);
+    form.make();
+    EXPECT_EQ(ReadBytes(m_output), expectedOutput(0x09, 5, 0));
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("prev.gif")));
+    EXPECT_EQ(m_shell.beeps, 0);
+}
+
+} // namespace
+} // namespace loopsmith::test

@@ -1,0 +1,104 @@
+// The pages beside the program: written at start, by View, deleted at exit; Help.
+#include "window_test_support.h"
+
+#include "drop_list.h"
+#include "std_text.h"
+
+#include <html_pages.h>
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSettings>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTest>
+
+namespace loopsmith::test {
+namespace {
+
+class Pages : public WindowTest {
+protected:
+    QString previewPage() const { return programFile(QString::fromLatin1(kPreviewPageName)); }
+    QString imageListPage() const { return programFile(QString::fromLatin1(kImageListPageName)); }
+};
+
+TEST_F(Pages, StartWritesTheMissingPreviewPage)
+{
+    window();
+    EXPECT_EQ(ReadBytes(previewPage()), PreviewPageBytes());
+}
+
+TEST_F(Pages, StartKeepsAPreviewPageAlreadyThere)
+{
+    const Bytes earlier{'<', 'p', '>'};
+    WriteBytes(previewPage(), earlier);
+    window();
+    EXPECT_EQ(ReadBytes(previewPage()), earlier);
+}
+
+TEST_F(Pages, ViewWithAnEmptyListWritesTheHeadAndTailAndOpensIt)
+{
+    mainform& form = window();
+    form.toolbarButtonClick(4);
+    const Bytes page = ReadBytes(imageListPage());
+    const std::string empty = ImageListPage({}, toStd(programFolder()));
+    EXPECT_EQ(page, Bytes(empty.begin(), empty.end()));
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 2);
+    EXPECT_EQ(m_shell.opened, QStringList{imageListPage()});
+}
+
+TEST_F(Pages, ViewListsTheFullPathsRelativeToTheProgramFolder)
+{
+    mainform& form = window();
+    const QString inProgram = programFile(QStringLiteral("a.gif"));
+    WriteBytes(inProgram, TinyGif());
+    const QString deep = workFolder() + QStringLiteral("/a-long-folder-name/and-a-long-file-name.gif");
+    dropFiles({inProgram});
+    dropFiles({deep});
+    ASSERT_NE(form.List2->item(1)->text(), deep);
+    QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(4)), Qt::LeftButton);
+
+    const Bytes page = ReadBytes(imageListPage());
+    const std::string expected = ImageListPage({toStd(inProgram), toStd(deep)}, toStd(programFolder()));
+    EXPECT_EQ(page, Bytes(expected.begin(), expected.end()));
+    const std::string text(page.begin(), page.end());
+    EXPECT_NE(text.find("01<image src=\"./a.gif\""), std::string::npos) << text;
+    EXPECT_EQ(m_shell.opened, QStringList{imageListPage()});
+}
+
+TEST_F(Pages, ExitDeletesBothPagesAndSavesTheSettings)
+{
+    for (const bool byEndButton : {true, false}) {
+        SCOPED_TRACE(byEndButton ? "END" : "close box");
+        QSettings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith")).clear();
+        mainform& form = openWindow();
+        form.toolbarButtonClick(4);
+        ASSERT_TRUE(QFileInfo::exists(imageListPage()));
+        ASSERT_TRUE(QFileInfo::exists(previewPage()));
+        if (byEndButton)
+            QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(9)), Qt::LeftButton);
+        else
+            form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(QFileInfo::exists(imageListPage()));
+        EXPECT_FALSE(QFileInfo::exists(previewPage()));
+        const QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
+        EXPECT_EQ(settings.value(QStringLiteral("open/htm")).toString(), QStringLiteral("0"));
+    }
+}
+
+TEST_F(Pages, HelpOpensThePageBesideTheProgramOrTheInstalledOne)
+{
+    mainform& form = window();
+    form.toolbarButtonClick(8);
+    EXPECT_EQ(m_shell.opened, QStringList{programFile(QStringLiteral("lsmhelp.htm"))})
+        << "with no installed page the program folder's is asked for";
+
+    m_shell.opened.clear();
+    WriteBytes(programFile(QStringLiteral("lsmhelp.htm")), Bytes{'h'});
+    form.toolbarButtonClick(8);
+    EXPECT_EQ(m_shell.opened, QStringList{programFile(QStringLiteral("lsmhelp.htm"))});
+}
+
+} // namespace
+} // namespace loopsmith::test

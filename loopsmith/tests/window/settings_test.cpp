@@ -1,0 +1,123 @@
+// The settings kept between runs, and a window that works whatever they hold.
+#include "window_test_support.h"
+
+#include "drive_list.h"
+#include "folder_list.h"
+#include "gif_file_list.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QSettings>
+#include <QTest>
+
+namespace loopsmith::test {
+namespace {
+
+class Settings : public WindowTest {
+protected:
+    static void store(const QString& key, const QVariant& value)
+    {
+        QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
+        settings.setValue(QStringLiteral("open/") + key, value);
+        settings.sync();
+    }
+    static QString stored(const QString& key)
+    {
+        const QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
+        return settings.value(QStringLiteral("open/") + key).toString();
+    }
+};
+
+TEST_F(Settings, FirstRunStartsAtTheTopLeftInTheCurrentFolder)
+{
+    mainform& form = window();
+    EXPECT_EQ(form.pos(), QPoint(0, 0));
+    EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
+    EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));
+    EXPECT_EQ(form.Drive1->drive(), form.Drive1->driveOf(workFolder()));
+    EXPECT_FALSE(form.Check2->isChecked());
+    EXPECT_EQ(form.Dialog1.initialFolder(), QString());
+    EXPECT_EQ(form.Dialog1.fileName(), QString());
+}
+
+TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
+{
+    const QString saved = workFolder() + QStringLiteral("/kept");
+    ASSERT_TRUE(QDir().mkpath(saved));
+    {
+        mainform& form = openWindow();
+        ASSERT_TRUE(form.Dir1->setPath(saved));
+        form.move(40, 20);
+        form.Check2->setChecked(true);
+        form.Dialog1.setFileName(QStringLiteral("/out/anim.gif"));
+        form.close();
+    }
+    EXPECT_EQ(stored(QStringLiteral("dir")), saved);
+    EXPECT_EQ(stored(QStringLiteral("top")), QStringLiteral("300"));
+    EXPECT_EQ(stored(QStringLiteral("left")), QStringLiteral("600"));
+    EXPECT_EQ(stored(QStringLiteral("savedir")), QStringLiteral("/out/anim.gif"));
+    EXPECT_EQ(stored(QStringLiteral("htm")), QStringLiteral("1"));
+
+    mainform& again = openWindow();
+    EXPECT_EQ(again.Dir1->path(), saved);
+    EXPECT_EQ(again.File1->folder(), saved);
+    EXPECT_EQ(again.pos(), QPoint(40, 20));
+    EXPECT_TRUE(again.Check2->isChecked());
+    EXPECT_EQ(again.Dialog1.initialFolder(), QStringLiteral("/out/anim.gif"));
+    EXPECT_EQ(again.Dialog1.fileName(), QString()) << "only the initial folder is restored";
+}
+
+TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)
+{
+    const QString volume = workFolder() + QStringLiteral("/volume");
+    const QString inside = volume + QStringLiteral("/pics");
+    ASSERT_TRUE(QDir().mkpath(inside));
+    store(QStringLiteral("dir"), inside);
+    ProgramPlaces places{programFolder(), QString()};
+    mainform form(places, m_dialogs, m_shell);
+    form.Drive1->setVolumes({QStringLiteral("/"), volume});
+    form.Drive1->setDriveOf(QStringLiteral("/"));
+    form.iniload();
+    EXPECT_EQ(form.Dir1->path(), inside);
+    EXPECT_EQ(form.File1->folder(), inside);
+    EXPECT_EQ(form.Drive1->drive(), QStringLiteral("/"));
+}
+
+TEST_F(Settings, GarbageOrAVanishedFolderLeavesAWorkingWindow)
+{
+    struct Case {
+        const char* name;
+        QVariant dir, top, left, htm;
+        QPoint place;
+        bool check2;
+    };
+    const Case cases[] = {
+        {"vanished folder, letters", QStringLiteral("/no/such/folder"), QStringLiteral("abc"),
+         QStringLiteral("x1"), QStringLiteral("yes"), QPoint(0, 0), false},
+        {"leading numbers", QString(), QStringLiteral(" 1 5 0 0twips"), QStringLiteral("&H12C"),
+         QStringLiteral("1.4"), QPoint(20, 100), true},
+        {"half to even", QString(), QStringLiteral("22.5"), QStringLiteral("37.5"),
+         QStringLiteral("0.5"), QPoint(2, 2), false},
+        {"off every screen", QString(), QStringLiteral("900000"), QStringLiteral("-3000000"),
+         QStringLiteral("2"), QPoint(0, 0), false},
+        {"not texts", QVariantList{1, 2}, QVariantList{}, QStringList{"a", "b"}, QVariantList{3},
+         QPoint(0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSettings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith")).clear();
+        store(QStringLiteral("dir"), c.dir);
+        store(QStringLiteral("top"), c.top);
+        store(QStringLiteral("left"), c.left);
+        store(QStringLiteral("htm"), c.htm);
+        mainform& form = openWindow();
+        EXPECT_EQ(form.pos(), c.place);
+        EXPECT_EQ(form.Check2->isChecked(), c.check2);
+        EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
+        EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));
+        EXPECT_GT(form.Dir1->count(), 0);
+    }
+}
+
+} // namespace
+} // namespace loopsmith::test

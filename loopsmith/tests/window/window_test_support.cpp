@@ -1,0 +1,217 @@
+#include "window_test_support.h"
+
+#include "gif_file_list.h"
+#include "drop_list.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QListWidget>
+#include <QMimeData>
+#include <QSettings>
+#include <QTest>
+#include <QUrl>
+
+namespace loopsmith::test {
+
+Bytes TinyGifHead(std::uint8_t red, bool gif87)
+{
+    Bytes head{'G', 'I', 'F', '8', static_cast<std::uint8_t>(gif87 ? '7' : '9'), 'a'};
+    // 1 x 1 screen, global table of 2 colours, background 0, no aspect ratio
+    head.insert(head.end(), {0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00});
+    head.insert(head.end(), {red, 0x00, 0x00, 0xFF, 0xFF, 0xFF});
+    return head;
+}
+
+Bytes TinyGifBody()
+{
+    // image at (0, 0), 1 x 1, no local table; code size 2, one sub-block: clear, 0, end
+    return {0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
+            0x02, 0x02, 0x44, 0x01, 0x00};
+}
+
+Bytes TinyGif(std::optional<std::uint8_t> transparentIndex, std::uint8_t red, bool gif87)
+{
+    Bytes gif = TinyGifHead(red, gif87);
+    if (transparentIndex)
+        gif.insert(gif.end(), {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, *transparentIndex, 0x00});
+    const Bytes body = TinyGifBody();
+    gif.insert(gif.end(), body.begin(), body.end());
+    gif.push_back(0x3B);
+    return gif;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+void WriteBytes(const QString& path, const Bytes& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+Bytes ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+std::optional<QString> FakeDialogs::openFile(QWidget*, const FileDialogRequest& request)
+{
+    openRequests.push_back(request);
+    if (openAnswers.empty()) {
+        ADD_FAILURE() << "open dialog shown without an answer";
+        return std::nullopt;
+    }
+    const QString answer = openAnswers.front();
+    openAnswers.pop_front();
+    if (answer.isNull())
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<QString> FakeDialogs::saveFile(QWidget*, const FileDialogRequest& request)
+{
+    saveRequests.push_back(request);
+    if (saveAnswers.empty()) {
+        ADD_FAILURE() << "save dialog shown without an answer";
+        return std::nullopt;
+    }
+    const QString answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    if (answer.isNull())
+        return std::nullopt;
+    return answer;
+}
+
+void FakeDialogs::message(QWidget*, const QString& text)
+{
+    messages << text;
+}
+
+bool FakeDialogs::confirm(QWidget*, const QString& text)
+{
+    confirmations << text;
+    if (confirmAnswers.empty()) {
+        ADD_FAILURE() << "question shown without an answer: " << text.toStdString();
+        return false;
+    }
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
+void WindowTest::SetUp()
+{
+    ASSERT_TRUE(m_program.isValid());
+    ASSERT_TRUE(m_work.isValid());
+    QSettings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith")).clear();
+    m_currentBefore = QDir::currentPath();
+    QDir::setCurrent(m_work.path());
+}
+
+void WindowTest::TearDown()
+{
+    m_windows.clear();
+    QDir::setCurrent(m_currentBefore);
+}
+
+mainform& WindowTest::openWindow()
+{
+    ProgramPlaces places{m_program.path(), QString()};
+    m_windows.push_back(std::make_unique<mainform>(places, m_dialogs, m_shell));
+    mainform& form = *m_windows.back();
+    form.show();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    return form;
+}
+
+mainform& WindowTest::window()
+{
+    if (m_windows.empty())
+        return openWindow();
+    return *m_windows.back();
+}
+
+QString WindowTest::programFile(const QString& name) const
+{
+    return QDir(m_program.path()).filePath(name);
+}
+
+QString WindowTest::workFile(const QString& name, const Bytes& bytes)
+{
+    const QString path = QDir(m_work.path()).filePath(name);
+    WriteBytes(path, bytes);
+    return path;
+}
+
+void WindowTest::addFromFileList(const QString& name)
+{
+    GifFileList* files = window().File1;
+    files->setFolder(files->folder());
+    const QList<QListWidgetItem*> found = files->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    const int row = files->row(found.first());
+    DoubleClickRow(files, row);
+}
+
+void WindowTest::dropFiles(const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << (path.startsWith(QLatin1String("http")) ? QUrl(path) : QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    QWidget* target = window().List2->viewport();
+    const QPointF place(10, 10);
+    QDragEnterEvent enter(place.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+}
+
+void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers)
+{
+    const QRect place = list->visualItemRect(list->item(row));
+    ASSERT_TRUE(place.isValid()) << "row " << row;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, place.center());
+}
+
+void DoubleClickRow(QListWidget* list, int row)
+{
+    const QRect place = list->visualItemRect(list->item(row));
+    ASSERT_TRUE(place.isValid()) << "row " << row;
+    // the platform delivers the first click of a double-click as a click of its own
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+}
+
+QStringList RowTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+QList<int> SelectedRows(const QListWidget* list)
+{
+    QList<int> rows;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->isSelected())
+            rows << row;
+    }
+    return rows;
+}
+
+} // namespace loopsmith::test

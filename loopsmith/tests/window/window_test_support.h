@@ -1,0 +1,107 @@
+#pragma once
+// What the window tests share: tiny GIF fixtures, dialogs and a desktop the tests answer,
+// and a fixture that opens the real window over temporary folders.
+#include "common_dialog.h"
+#include "mainform.h"
+#include "shell_services.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <deque>
+#include <ostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QListWidget;
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace loopsmith::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A 1 x 1 GIF with a two-colour global table whose first colour has `red` as its red part,
+// and a graphic control extension carrying `transparentIndex` when one is given.
+Bytes TinyGif(std::optional<std::uint8_t> transparentIndex = std::nullopt, std::uint8_t red = 0,
+              bool gif87 = false);
+// Its head (signature, screen, table) and its body (image separator to trailer, exclusive).
+Bytes TinyGifHead(std::uint8_t red = 0, bool gif87 = false);
+Bytes TinyGifBody();
+Bytes Concat(std::initializer_list<Bytes> parts);
+
+void WriteBytes(const QString& path, const Bytes& bytes);
+Bytes ReadBytes(const QString& path);
+
+class FakeDialogs final : public DialogHost {
+public:
+    std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    void message(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& text) override;
+
+    // Answers, taken in order; a null text is Cancel. A dialog shown with no answer left is a
+    // test failure, answered with Cancel.
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<bool> confirmAnswers;
+
+    std::vector<FileDialogRequest> openRequests;
+    std::vector<FileDialogRequest> saveRequests;
+    QStringList messages;
+    QStringList confirmations;
+};
+
+class FakeShell final : public ShellServices {
+public:
+    void openDocument(const QString& path) override { opened << path; }
+    void beep() override { ++beeps; }
+
+    QStringList opened;
+    int beeps = 0;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens a new window (closing none), shown and active, as the program's start does.
+    mainform& openWindow();
+    mainform& window();
+
+    QString programFolder() const { return m_program.path(); }
+    QString workFolder() const { return m_work.path(); }
+    QString programFile(const QString& name) const;
+    // Writes a file into the work folder (the folder current at start) and returns its path.
+    QString workFile(const QString& name, const Bytes& bytes);
+
+    // Selects `name` in File1 (re-read first) and double-clicks it.
+    void addFromFileList(const QString& name);
+    // Drops the given local files onto List2.
+    void dropFiles(const QStringList& paths);
+
+    FakeDialogs m_dialogs;
+    FakeShell m_shell;
+
+private:
+    QTemporaryDir m_program;
+    QTemporaryDir m_work;
+    QString m_currentBefore;
+    std::vector<std::unique_ptr<mainform>> m_windows;
+};
+
+// Mouse clicks on the rows of a list, as the user gives them.
+void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void DoubleClickRow(QListWidget* list, int row);
+QStringList RowTexts(const QListWidget* list);
+QList<int> SelectedRows(const QListWidget* list);
+
+} // namespace loopsmith::test
