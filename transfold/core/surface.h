@@ -83,8 +83,9 @@ public:
     // A line DrawWidth wide. Width 1: every pixel of the rounded line but the last one (x2, y2);
     // wider: a disc of diameter DrawWidth at every pixel of the line, both ends included.
     void DrawLine(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt);
-    // Disc of exactly DrawWidth pixels across in ForeColor: for diameter d the pixels from
-    // x - d/2 (floored) for d pixels, likewise in y, whose centres lie inside the inscribed circle.
+    // Disc of exactly d = DrawWidth pixels across, in ForeColor: it spans the pixels from
+    // x - d/2 (floored) for d pixels, likewise in y, and holds those whose centres lie within the
+    // smallest circle that still reaches the ends of its middle row (d 4: rows 2, 4, 4, 2 wide).
     void DrawDot(double x, double y);
     // aspect = vertical / horizontal semi-axis; radius is the longer one. The ellipse fills the box
     // from round(cx - a) to round(cx + a) (exclusive), likewise in y; a pixel belongs to it when its

@@ -135,9 +135,52 @@ void Surface::drawEllipseBox(int left, int top, int right, int bottom, std::opti
 
 void Surface::stampDisc(int x, int y, int diameter, std::uint32_t pixel)
 {
+    if (m_image.isNull() || diameter < 1) {
+        return;
+    }
+    // The disc spans `diameter` pixels from x - diameter / 2; it holds the pixels whose centres
+    // lie within the smallest circle that still reaches the outermost pixels of its middle row.
     const int left = x - diameter / 2;
     const int top = y - diameter / 2;
-    drawEllipseBox(left, top, left + diameter, top + diameter, pixel, pixel, nullptr);
+    const double cx = left + diameter / 2.0;
+    const double cy = top + diameter / 2.0;
+    const double reach = diameter % 2 == 1 ? (diameter - 1) / 2.0 : diameter / 2.0 - 0.5;
+    const double r2 = diameter % 2 == 1 ? reach * reach : reach * reach + 0.25;
+    const int y1 = std::max(top, 0);
+    const int y2 = std::min(top + diameter, m_height) - 1;
+    pixels();
+    for (int py = y1; py <= y2; ++py) {
+        const double v = py + 0.5 - cy;
+        const double q = r2 - v * v;
+        if (q < 0) {
+            continue;
+        }
+        const auto in = [&](int px) {
+            const double u = px + 0.5 - cx;
+            return u * u + v * v <= r2;
+        };
+        const double half = std::sqrt(q);
+        int first = static_cast<int>(std::ceil(cx - half - 0.5));
+        int last = static_cast<int>(std::floor(cx + half - 0.5));
+        while (first <= last && !in(first)) {
+            ++first;
+        }
+        while (in(first - 1)) {
+            --first;
+        }
+        while (last >= first && !in(last)) {
+            --last;
+        }
+        while (last >= first && in(last + 1)) {
+            ++last;
+        }
+        first = std::max(first, 0);
+        last = std::min(last, m_width - 1);
+        if (first <= last) {
+            fillSpan(py, first, last, pixel);
+        }
+    }
+    touch();
 }
 
 void Surface::DrawDot(double x, double y)

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include "bmp_writer.h"
+#include "frame_files.h"
+#include "test_support.h"
+
+using namespace transfold;
+
+namespace {
+
+std::vector<Picture> Frames(int n)
+{
+    std::vector<Picture> frames;
+    for (int k = 0; k < n; ++k) {
+        frames.push_back(test::SolidPicture(6, 4, static_cast<Color>(k * 20)));
+    }
+    return frames;
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(FrameFiles, NamesCountFromOneWithAtLeastTwoDigits)
+{
+    EXPECT_EQ(FrameFileName(0), QStringLiteral("fade01.bmp"));
+    EXPECT_EQ(FrameFileName(8), QStringLiteral("fade09.bmp"));
+    EXPECT_EQ(FrameFileName(9), QStringLiteral("fade10.bmp"));
+}
+
+TEST(FrameFiles, SaveMakesTheFolderAndWritesEveryFrame)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("a/AniBase"));
+    const auto frames = Frames(5);
+    const SaveResult r = SaveFrameFiles(folder, frames);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.written.size(), 5);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(r.written[k], QDir(folder).absoluteFilePath(FrameFileName(k)));
+        EXPECT_EQ(Read(r.written[k]), EncodeBmp(frames[static_cast<std::size_t>(k)]));
+    }
+    EXPECT_FALSE(QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("fade06.bmp"))));
+}
+
+TEST(FrameFiles, AShorterSaveLeavesTheOlderFilesBeyondIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(9)).ok);
+    const QByteArray old9 = Read(dir.filePath(QStringLiteral("fade09.bmp")));
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(5)).ok);
+    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade09.bmp"))), old9);
+}
+
+TEST(FrameFiles, AFailureWritesNothingAndKeepsTheOldFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3)).ok);
+    const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+    auto frames = Frames(3);
+    for (Picture& p : frames) {
+        p = test::SolidPicture(6, 4, 0x00ABCDEF);
+    }
+    frames[2] = Picture();
+    const SaveResult r = SaveFrameFiles(dir.path(), frames);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("fade03.bmp")));
+    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST(FrameFiles, AFolderThatIsAFileOrCannotBeMadeIsReported)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const QString& folder : {file, file + QStringLiteral("/below")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const SaveResult r = SaveFrameFiles(folder, Frames(2));
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.message.contains(folder));
+    }
+    EXPECT_FALSE(SaveFrameFiles(dir.path(), {}).ok);
+}

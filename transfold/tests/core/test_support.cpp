@@ -1,0 +1,66 @@
+#include "test_support.h"
+#include <QImageWriter>
+#include "masks.h"
+
+namespace transfold::test {
+
+void SizeWorkspace(Workspace& w, int width, int height, Color a, Color b)
+{
+    for (auto* s : {&w.Master[0], &w.Master[1], &w.Mask[0], &w.Mask[1], &w.Tmp[0], &w.Tmp[1], &w.PicOut}) {
+        s->setSize(width, height);
+    }
+    w.Master[0].setBackColor(a);
+    w.Master[1].setBackColor(b);
+}
+
+std::vector<Picture> RunSequence(Workspace& w, int ptn, int maxstep)
+{
+    for (Surface& m : w.Mask) {
+        m.setBackColor(kWhite);
+        m.Clear();
+    }
+    std::vector<Picture> frames;
+    for (int ofset = 0; ofset <= maxstep; ++ofset) {
+        DrawMask(w, ptn, ofset, maxstep);
+        frames.push_back(w.PicOut.Image());
+    }
+    return frames;
+}
+
+int CountPixels(const Picture& p, Color c)
+{
+    int n = 0;
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = 0; x < p.width(); ++x) {
+            n += p.pixelAt(x, y) == static_cast<std::int64_t>(c) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+bool AllPixels(const Picture& p, Color c) { return CountPixels(p, c) == p.width() * p.height(); }
+
+Picture SolidPicture(int width, int height, Color c)
+{
+    Surface s(width, height);
+    s.setBackColor(c);
+    return s.Image();
+}
+
+Picture HalvesPicture(int width, int height, Color left, Color right)
+{
+    Surface s(width, height);
+    s.setBackColor(left);
+    s.FillBox(width / 2, 0, width - 1, height - 1, right);
+    return s.Image();
+}
+
+QString WritePicture(const QTemporaryDir& dir, const QString& name, const Picture& p)
+{
+    const QString path = dir.filePath(name);
+    QImageWriter writer(path);
+    writer.write(p.image());
+    return path;
+}
+
+} // namespace transfold::test

@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers shared by the engine tests.
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+#include "picture.h"
+#include "surface.h"
+#include "workspace.h"
+
+namespace transfold::test {
+
+// Every surface W x H as SetPicSize leaves them, Master(0) filled with a, Master(1) with b.
+void SizeWorkspace(Workspace& w, int width, int height, Color a, Color b);
+
+// Draw's loop over DrawMask for one effect: white masks, then the snapshot of PicOut per step.
+std::vector<Picture> RunSequence(Workspace& w, int ptn, int maxstep);
+
+// Whether every pixel of the picture is c.
+bool AllPixels(const Picture& p, Color c);
+int CountPixels(const Picture& p, Color c);
+
+// A solid or two-colour (left half / right half) picture.
+Picture SolidPicture(int width, int height, Color c);
+Picture HalvesPicture(int width, int height, Color left, Color right);
+
+// Writes the picture to dir/name in the format its suffix names; returns the path.
+QString WritePicture(const QTemporaryDir& dir, const QString& name, const Picture& p);
+
+} // namespace transfold::test
