@@ -1,0 +1,121 @@
+// The window as designed: each element's place, size, text and tooltip, the toolbar and the
+// status bar.
+#include "window_test_support.h"
+
+#include "status_clock.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QLocale>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace loopsmith::test {
+namespace {
+
+using Layout = WindowTest;
+
+QString textOf(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    return {};
+}
+
+TEST_F(Layout, ElementsStandWhereTheDesignPutsThem)
+{
+    struct Case { const char* name; const char* parent; QRect place; const char* text; const char* tip; };
+    const Case cases[] = {
+        {"Toolbar1", "mainform", {0, 0, 476, 28}, "", ""},
+        {"Drive1", "mainform", {0, 32, 113, 20}, "", ""},
+        {"Dir1", "mainform", {0, 51, 113, 202}, "", ""},
+        {"File1", "mainform", {120, 32, 121, 222}, "", "DoubleClick to Add List"},
+        {"ListTime", "mainform", {248, 32, 41, 220}, "", ""},
+        {"List2", "mainform", {288, 32, 185, 220}, "", "DoubleClick to Remove"},
+        {"List1", "mainform", {288, 32, 185, 220}, "", ""},
+        {"Frame2", "mainform", {0, 248, 113, 31}, "", ""},
+        {"Check2", "Frame2", {8, 8, 81, 17}, "確認（ｈｔｍ）", ""},
+        {"Frame1", "mainform", {120, 248, 233, 31}, "", ""},
+        {"Check1", "Frame1", {8, 8, 65, 17}, "透過色", ""},
+        {"Option2", "Frame1", {72, 8, 73, 20}, "背景色", ""},
+        {"Option1", "Frame1", {128, 8, 65, 17}, "特定色", ""},
+        {"Text3", "Frame1", {192, 8, 25, 18}, "0", "Color Index"},
+        {"Frame3", "mainform", {360, 248, 113, 31}, "", ""},
+        {"Label1", "Frame3", {8, 11, 65, 17}, "Delay Time", ""},
+        {"Text2", "Frame3", {72, 8, 33, 18}, "50", ""},
+        {"StatusBar1", "mainform", {0, 279, 476, 20}, "", ""},
+        {"Command1", "mainform", {72, 304, 73, 25}, "Make", ""},
+    };
+    mainform& form = window();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Loopsmith"));
+    EXPECT_EQ(form.size(), QSize(476, 299));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "fixed border";
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* widget = form.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
+        EXPECT_EQ(widget->geometry(), c.place);
+        EXPECT_EQ(textOf(widget), QString::fromUtf8(c.text));
+        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
+    }
+    EXPECT_FALSE(form.List1->isVisible());
+    EXPECT_FALSE(form.Command1->geometry().intersects(form.rect()));
+}
+
+TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
+{
+    const char* captions[] = {"Make", "Open", nullptr, "View", nullptr, nullptr, "List Clear", "Help", "END"};
+    mainform& form = window();
+    EXPECT_EQ(form.Toolbar1->actions().size(), 9);
+    for (int index = 1; index <= 9; ++index) {
+        SCOPED_TRACE(index);
+        QAction* action = form.toolbarAction(index);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(form.Toolbar1->actions().at(index - 1), action);
+        const char* caption = captions[index - 1];
+        EXPECT_EQ(action->isSeparator(), caption == nullptr);
+        if (!caption)
+            continue;
+        const auto* button = qobject_cast<QToolButton*>(form.Toolbar1->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromLatin1(caption));
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->height(), 28);
+        EXPECT_LE(button->geometry().right(), 476);
+    }
+}
+
+TEST_F(Layout, StatusBarShowsTheDateAndTimeInTheShortForms)
+{
+    mainform& form = window();
+    const QLocale locale = QLocale::system();
+    const QDateTime before = QDateTime::currentDateTime();
+    form.StatusBar1->refresh();
+    const QDateTime after = QDateTime::currentDateTime();
+    const QStringList dates{locale.toString(before.date(), QLocale::ShortFormat),
+                            locale.toString(after.date(), QLocale::ShortFormat)};
+    const QStringList times{locale.toString(before.time(), QLocale::ShortFormat),
+                            locale.toString(after.time(), QLocale::ShortFormat)};
+    EXPECT_TRUE(dates.contains(form.StatusBar1->panel(0)->text()));
+    EXPECT_TRUE(times.contains(form.StatusBar1->panel(1)->text()));
+    EXPECT_EQ(form.StatusBar1->panel(2)->text(), QString());
+    EXPECT_EQ(form.StatusBar1->panel(0)->width(), 96);
+    EXPECT_EQ(form.StatusBar1->panel(1)->width(), 96);
+    EXPECT_EQ(form.StatusBar1->panel(2)->width(), 280);
+}
+
+} // namespace
+} // namespace loopsmith::test
