@@ -54,7 +54,7 @@ bool WriteFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8
 
 MakeResult WriteFailure(const ByteSink& sink)
 {
-    return {false, -1, sink.failure()};
+    return Failure(sink.failure());
 }
 
 } // namespace
@@ -63,6 +63,7 @@ MakeResult AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
                              const MakePlan& plan, ByteSink& sink)
 {
     FirstTable first;
+    std::vector<std::string> warnings;
     for (std::size_t row = 0; row < frames.size(); ++row) {
         std::string readError;
         const auto file = ReadWholeFile(frames[row].path, readError);
@@ -73,6 +74,9 @@ MakeResult AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
         if (split.error != GifPartsError::None) {
             return FrameFailure(frames, row, describe(split.error));
         }
+        if (split.layout.endsEarly) {
+            warnings.push_back(FrameMessage(frames, row, "the file ends inside a block; copied as far as it goes"));
+        }
         const std::uint8_t index = plan.fixedIndex.value_or(split.layout.transparentIndex.value_or(0));
         const auto control = MakeControlBlock(plan.delays[row], index, options.transparent);
         if (!WriteFrame(*file, split.layout, control, first, row == 0, sink)) {
@@ -82,7 +86,9 @@ MakeResult AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
     if (!sink.write(kTrailerBytes)) {
         return WriteFailure(sink);
     }
-    return {true, -1, {}};
+    MakeResult result = Success();
+    result.warnings = std::move(warnings);
+    return result;
 }
 
 } // namespace loopsmith

@@ -109,6 +109,9 @@ int RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "loopsmith: " << result.message << "\n";
         return kFailed;
     }
+    for (const std::string& warning : result.warnings) {
+        err << "loopsmith: warning: " << warning << "\n";
+    }
     return kDone;
 }
 

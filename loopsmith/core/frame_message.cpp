@@ -2,10 +2,30 @@
 
 namespace loopsmith {
 
+std::string FrameMessage(const std::vector<FrameEntry>& frames, std::size_t row, const std::string& text)
+{
+    return "frame " + std::to_string(row + 1) + " (" + frames[row].path + "): " + text;
+}
+
 MakeResult FrameFailure(const std::vector<FrameEntry>& frames, std::size_t row, const std::string& cause)
 {
-    std::string message = "frame " + std::to_string(row + 1) + " (" + frames[row].path + "): " + cause;
-    return {false, static_cast<int>(row), std::move(message)};
+    MakeResult result = Failure(FrameMessage(frames, row, cause));
+    result.failedRow = static_cast<int>(row);
+    return result;
+}
+
+MakeResult Failure(std::string message)
+{
+    MakeResult result;
+    result.message = std::move(message);
+    return result;
+}
+
+MakeResult Success()
+{
+    MakeResult result;
+    result.ok = true;
+    return result;
 }
 
 } // namespace loopsmith

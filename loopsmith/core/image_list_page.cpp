@@ -27,7 +27,9 @@ std::string EntryLine(std::size_t k, const std::string& link)
 
 std::string ImageListPage(const std::vector<std::string>& paths, const std::string& programFolder)
 {
-    const std::string base = programFolder.ends_with('/') ? programFolder : programFolder + "/";
+    // with no folder there is no relative path, and every link is a file URL
+    const std::string base =
+        programFolder.empty() || programFolder.ends_with('/') ? programFolder : programFolder + "/";
     std::string page;
     page.append(kHeadLine).append(kLineEnd);
     for (std::size_t row = 0; row < paths.size(); ++row) {

@@ -2,6 +2,7 @@
 
 #include "animation_assembly.h"
 #include "atomic_file.h"
+#include "frame_message.h"
 
 namespace loopsmith {
 
@@ -31,11 +32,11 @@ MakeResult MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOption
     }
     AtomicFile file;
     if (!file.open(output)) {
-        return {false, -1, file.error()};
+        return Failure(file.error());
     }
     result = AssembleAnimation(frames, options, plan, file);
     if (result.ok && !file.commit()) {
-        return {false, -1, file.error()};
+        return Failure(file.error());
     }
     return result; // on failure the temporary file goes with `file`
 }

@@ -23,6 +23,7 @@ struct MakeResult {
     bool ok = false;
     int failedRow = -1;   // row (from 0) of the frame that failed, -1 when the failure is not a frame's
     std::string message;  // names the frame (counted from 1), its path and the cause on failure
+    std::vector<std::string> warnings; // frames whose file ends inside a block, copied to its end
 };
 
 // The 8-byte graphic control extension of one frame: disposal 2 and the transparency flag

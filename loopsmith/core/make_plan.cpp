@@ -21,12 +21,12 @@ std::optional<std::int16_t> DelayOf(const std::string& text)
 MakeResult PlanMake(const std::vector<FrameEntry>& frames, const MakeOptions& options, MakePlan& plan)
 {
     if (frames.size() < 2) {
-        return {false, -1, "two or more frames are needed"};
+        return Failure("two or more frames are needed");
     }
     if (options.indexText) {
         plan.fixedIndex = RoundToByte(LeadingNumberValue(*options.indexText));
         if (!plan.fixedIndex) {
-            return {false, -1, "colour index \"" + *options.indexText + "\" is outside 0 to 255"};
+            return Failure("colour index \"" + *options.indexText + "\" is outside 0 to 255");
         }
     }
     plan.delays.clear();
@@ -37,7 +37,7 @@ MakeResult PlanMake(const std::vector<FrameEntry>& frames, const MakeOptions& op
         }
         plan.delays.push_back(*delay);
     }
-    return {true, -1, {}};
+    return Success();
 }
 
 } // namespace loopsmith

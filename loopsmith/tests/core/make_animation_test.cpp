@@ -149,6 +149,21 @@ TEST_F(MakeOutput, LaterFileWithAnotherPaletteGetsItAsLocalTable)
                            Block(0x09, 5, 1), mended, Bytes{0x3B}}));
 }
 
+TEST_F(MakeOutput, FileEndingInsideABlockIsCopiedAndWarnedAbout)
+{
+    Bytes cut = m_second;
+    cut.resize(cut.size() - 3); // trailer, data terminator and the last data byte gone
+    const std::string path = m_folder.write("cut.gif", cut).string();
+    Bytes out;
+    const MakeResult result = BuildAnimation({{m_firstPath, "5"}, {path, "5"}}, {}, out);
+    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
+    EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
+                           Block(0x09, 5, 0), Split(cut).body, Bytes{0x3B}}));
+    EXPECT_TRUE(BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, {}, out).warnings.empty());
+}
+
 struct FailCase {
     const char* name;
     std::vector<FrameEntry> frames;
