@@ -8,10 +8,15 @@ namespace loopsmith {
 // Shortens a path for display. `budget` counts a terminating NUL: a path shorter than
 // budget - 1 characters comes back unchanged, a longer one with at most budget - 1 characters,
 // "..." standing for what is left out, keeping the file name where it fits.
+// The long form is the leading folders that fit, ".../" and the name ("/home/user/.../a.gif");
+// a name too long for that gives "...name", and one too long even for that its start and "...".
+// Characters are UTF-8 code points; none is ever cut in two.
 std::string CompactPath(std::string_view path, int budget);
 
 // The path of `to` relative to the folder `from` (which ends in "/"): "./name.gif",
-// "./frames/b.gif", "../x/c.gif"; empty when there is no relative path.
+// "./frames/b.gif", "../x/c.gif"; empty when there is no relative path, that is when either
+// path is not absolute. Worked out on the texts alone: "." and ".." segments and doubled
+// slashes are resolved, links are not followed.
 std::string RelativePath(std::string_view from, std::string_view to);
 
 } // namespace loopsmith

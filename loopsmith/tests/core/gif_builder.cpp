@@ -158,28 +158,28 @@ GifBuilder& GifBuilder::comment(std::string_view text)
     return *this;
 }
 
-GifBuilder& GifBuilder::image(const ImageSpec& spec)
+GifBuilder& GifBuilder::image(const ImageOptions& options)
 {
     m_bytes.push_back(0x2C);
-    PutWord(m_bytes, spec.left);
-    PutWord(m_bytes, spec.top);
-    PutWord(m_bytes, spec.width);
-    PutWord(m_bytes, spec.height);
-    std::uint8_t flags = spec.interlaced ? 0x40 : 0x00;
-    if (!spec.localTable.empty()) {
-        flags = static_cast<std::uint8_t>(flags | 0x80 | TableSizeBits(spec.localTable.size()));
+    PutWord(m_bytes, options.left);
+    PutWord(m_bytes, options.top);
+    PutWord(m_bytes, options.width);
+    PutWord(m_bytes, options.height);
+    std::uint8_t flags = options.interlaced ? 0x40 : 0x00;
+    if (!options.localTable.empty()) {
+        flags = static_cast<std::uint8_t>(flags | 0x80 | TableSizeBits(options.localTable.size()));
     }
     m_bytes.push_back(flags);
-    if (!spec.localTable.empty()) {
-        const Bytes table = TableBytes(spec.localTable);
+    if (!options.localTable.empty()) {
+        const Bytes table = TableBytes(options.localTable);
         m_bytes.insert(m_bytes.end(), table.begin(), table.end());
     }
-    m_bytes.push_back(spec.minCodeSize);
-    Bytes data = spec.afterCodeSize.value_or(Bytes{});
-    if (!spec.afterCodeSize) {
-        Bytes pixels = spec.pixels;
-        pixels.resize(std::size_t{spec.width} * spec.height, 0);
-        data = SubBlocks(LzwEncode(pixels, spec.minCodeSize));
+    m_bytes.push_back(options.minCodeSize);
+    Bytes data = options.afterCodeSize.value_or(Bytes{});
+    if (!options.afterCodeSize) {
+        Bytes pixels = options.pixels;
+        pixels.resize(std::size_t{options.width} * options.height, 0);
+        data = SubBlocks(LzwEncode(pixels, options.minCodeSize));
     }
     m_bytes.insert(m_bytes.end(), data.begin(), data.end());
     return *this;
@@ -211,7 +211,7 @@ Bytes PlainGif(const std::vector<Rgb>& table, std::optional<std::uint8_t> transp
     if (transparentIndex) {
         gif.control(0x01, 0, *transparentIndex);
     }
-    ImageSpec image;
+    ImageOptions image;
     image.width = width;
     image.height = height;
     image.pixels = pixels;

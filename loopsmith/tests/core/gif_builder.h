@@ -17,7 +17,7 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-struct ImageSpec {
+struct ImageOptions {
     std::uint16_t left = 0, top = 0, width = 2, height = 2;
     std::vector<Rgb> localTable;           // none when empty
     bool interlaced = false;
@@ -34,7 +34,7 @@ public:
                        bool sorted = false);
     GifBuilder& control(std::uint8_t flags, std::uint16_t delay, std::uint8_t index);
     GifBuilder& comment(std::string_view text);
-    GifBuilder& image(const ImageSpec& spec);
+    GifBuilder& image(const ImageOptions& options);
     GifBuilder& raw(std::initializer_list<std::uint8_t> bytes);
     GifBuilder& raw(const Bytes& bytes);
     GifBuilder& trailer();

@@ -20,9 +20,9 @@ Bytes Control(std::uint8_t flags, std::uint8_t index)
     return GifBuilder("").control(flags, 10, index).bytes();
 }
 
-Bytes Image(ImageSpec spec = {})
+Bytes Image(ImageOptions options = {})
 {
-    return GifBuilder("").image(spec).bytes();
+    return GifBuilder("").image(options).bytes();
 }
 
 Bytes Comment(std::string_view text)
@@ -34,12 +34,12 @@ Bytes Comment(std::string_view text)
 // after one that ends in 0x00.
 Bytes ImageWithZeroSemicolon()
 {
-    ImageSpec spec;
+    ImageOptions options;
     Bytes data = {4, 0x8C, 0x00, 0x3B, 0x05, 3, 0x11, 0x22, 0x00, 59};
     data.insert(data.end(), 59, 0x3B);
     data.push_back(0);
-    spec.afterCodeSize = data;
-    return Image(spec);
+    options.afterCodeSize = data;
+    return Image(options);
 }
 
 const Bytes kTrailerByte = {0x3B};
@@ -56,9 +56,9 @@ std::vector<SplitCase> SplitCases()
 {
     const Bytes header = Header();
     const Bytes image = Image();
-    ImageSpec atThree;
+    ImageOptions atThree;
     atThree.left = 3;
-    ImageSpec withLocal;
+    ImageOptions withLocal;
     withLocal.localTable = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     // a table holding both marker pairs: 21 F9 | 04 2C 00 | ...
     const Bytes trickyHeader = Header("GIF89a", 2, {{0x00, 0x21, 0xF9}, {0x04, 0x2C, 0x00}});
@@ -126,12 +126,12 @@ TEST(GifParts, ReportsGlobalTableAndEveryImage)
 TEST(GifParts, DataCutShortGivesRestOfFileAndSaysSo)
 {
     const Bytes header = Header();
-    ImageSpec spec;
-    spec.afterCodeSize = Bytes{200, 1, 2, 3}; // announces 200 bytes, holds 3
-    const Bytes file = Concat({header, Image(spec)});
+    ImageOptions options;
+    options.afterCodeSize = Bytes{200, 1, 2, 3}; // announces 200 bytes, holds 3
+    const Bytes file = Concat({header, Image(options)});
     const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(file));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.parts.body, Image(spec));
+    EXPECT_EQ(result.parts.body, Image(options));
     EXPECT_TRUE(result.parts.endsEarly);
 }
 
@@ -148,7 +148,7 @@ TEST(GifParts, MalformedFilesFailWithTheirOwnError)
     bigTable.resize(bigTable.size() - 1);
     Bytes cutDescriptor = Concat({header, Image()});
     cutDescriptor.resize(header.size() + 6);
-    ImageSpec withLocal;
+    ImageOptions withLocal;
     withLocal.localTable = kTwoColours;
     Bytes cutLocal = Concat({header, Image(withLocal)});
     cutLocal.resize(header.size() + 12);
@@ -192,7 +192,7 @@ TEST(GifParts, ErrorsReadDistinctly)
 // read past the exact-size copy.
 TEST(GifParts, EveryPrefixStaysInsideTheBuffer)
 {
-    ImageSpec local;
+    ImageOptions local;
     local.localTable = kTwoColours;
     local.pixels = {1, 0, 0, 1};
     const Bytes file = Concat({Header(), Comment("c"), Control(0x01, 1), Image(), Control(0x01, 0), Image(local),

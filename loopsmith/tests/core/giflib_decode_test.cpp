@@ -105,7 +105,7 @@ TEST(GiflibDecode, LargeFramesKeepEveryPixel)
     for (auto& p : noisy) {
         p = static_cast<std::uint8_t>(random());
     }
-    ImageSpec image;
+    ImageOptions image;
     image.width = 120;
     image.height = 90;
     image.pixels = noisy;

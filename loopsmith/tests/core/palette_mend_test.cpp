@@ -52,10 +52,10 @@ TEST(PaletteMend, TablesCompareByPresenceSizeAndBytes)
 TEST(PaletteMend, EveryImageWithoutLocalTableGetsTheGlobalOne)
 {
     const std::vector<Rgb> global = {{10, 20, 30}, {40, 50, 60}};
-    ImageSpec plain;
-    ImageSpec local;
+    ImageOptions plain;
+    ImageOptions local;
     local.localTable = {{1, 1, 1}, {2, 2, 2}};
-    ImageSpec interlaced;
+    ImageOptions interlaced;
     interlaced.interlaced = true;
     const Bytes header = GifBuilder().screen(2, 2, global).bytes();
     const Bytes imagePlain = GifBuilder("").image(plain).bytes();
