@@ -182,7 +182,8 @@ QString CommandLineHelp()
         "                       mode, where both masters take the proportion of picture 1 (or of\n"
         "                       the built-in sample 1 when only picture 2 is given)\n"
         "\n"
-        "Writes maxstep + 1 frames (5 to 9 files). On bad arguments (status 2) or an unreadable\n"
+        "Writes maxstep + 1 frames (5 to 9 files), replacing files of those names and leaving\n"
+        "every other file in DIR as it is. On bad arguments (status 2) or an unreadable\n"
         "picture or folder (status 1) it writes nothing.\n")
         .arg(EffectLabels().join(QStringLiteral(", ")), Studio::DesignCaption(0), Studio::DesignCaption(1));
 }

@@ -1,6 +1,7 @@
 #include "picture_loader.h"
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 namespace transfold {
 
@@ -24,7 +25,16 @@ LoadResult LoadPicture(const QString& path)
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         return {Picture(), QStringLiteral("%1: cannot read the picture (%2)").arg(path, reader.errorString())};
     }
-    return {Picture(image), QString()};
+    if (!image.hasAlphaChannel()) {
+        return {Picture(image), QString()};
+    }
+    // Surfaces hold no alpha: a picture with transparency is shown over white.
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return {Picture(opaque), QString()};
 }
 
 } // namespace transfold

@@ -15,7 +15,8 @@ struct LoadResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Never throws; a missing, unreadable or refused file is an error.
+// Never throws; a missing, unreadable or refused file is an error. The picture has its natural
+// pixel size (EXIF orientation applied); transparent parts are laid over white.
 LoadResult LoadPicture(const QString& path);
 
 } // namespace transfold

@@ -84,8 +84,9 @@ public:
     // wider: a disc of diameter DrawWidth at every pixel of the line, both ends included.
     void DrawLine(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt);
     // Disc of exactly d = DrawWidth pixels across, in ForeColor: it spans the pixels from
-    // x - d/2 (floored) for d pixels, likewise in y, and holds those whose centres lie within the
-    // smallest circle that still reaches the ends of its middle row (d 4: rows 2, 4, 4, 2 wide).
+    // x - d/2 (floored) for d pixels, likewise in y, and holds those whose centres lie within d/2
+    // of its middle (odd d), or within the smallest circle reaching the ends of its middle rows
+    // (even d; d 4 gives rows 2, 4, 4, 2 wide).
     void DrawDot(double x, double y);
     // aspect = vertical / horizontal semi-axis; radius is the longer one. The ellipse fills the box
     // from round(cx - a) to round(cx + a) (exclusive), likewise in y; a pixel belongs to it when its

@@ -138,14 +138,16 @@ void Surface::stampDisc(int x, int y, int diameter, std::uint32_t pixel)
     if (m_image.isNull() || diameter < 1) {
         return;
     }
-    // The disc spans `diameter` pixels from x - diameter / 2; it holds the pixels whose centres
-    // lie within the smallest circle that still reaches the outermost pixels of its middle row.
+    // The disc spans `diameter` pixels from x - diameter / 2 and holds the pixels whose centres lie
+    // within radius diameter / 2 of its middle (odd diameters), or within the smallest circle that
+    // still reaches both ends of its middle rows (even diameters: a 22-pixel dot then leaves the
+    // centre of a 16-pixel grid cell uncovered, as 22 < 16 x sqrt(2) promises).
     const int left = x - diameter / 2;
     const int top = y - diameter / 2;
     const double cx = left + diameter / 2.0;
     const double cy = top + diameter / 2.0;
-    const double reach = diameter % 2 == 1 ? (diameter - 1) / 2.0 : diameter / 2.0 - 0.5;
-    const double r2 = diameter % 2 == 1 ? reach * reach : reach * reach + 0.25;
+    const double half = diameter / 2.0;
+    const double r2 = diameter % 2 == 1 ? half * half : (half - 0.5) * (half - 0.5) + 0.25;
     const int y1 = std::max(top, 0);
     const int y2 = std::min(top + diameter, m_height) - 1;
     pixels();
@@ -159,9 +161,9 @@ void Surface::stampDisc(int x, int y, int diameter, std::uint32_t pixel)
             const double u = px + 0.5 - cx;
             return u * u + v * v <= r2;
         };
-        const double half = std::sqrt(q);
-        int first = static_cast<int>(std::ceil(cx - half - 0.5));
-        int last = static_cast<int>(std::floor(cx + half - 0.5));
+        const double reach = std::sqrt(q);
+        int first = static_cast<int>(std::ceil(cx - reach - 0.5));
+        int last = static_cast<int>(std::floor(cx + reach - 0.5));
         while (first <= last && !in(first)) {
             ++first;
         }

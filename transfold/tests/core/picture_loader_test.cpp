@@ -56,3 +56,17 @@ TEST(PictureLoader, FailuresNameTheFileAndNeverThrow)
         EXPECT_TRUE(r.error.contains(path));
     }
 }
+
+TEST(PictureLoader, TransparentPartsAreLaidOverWhite)
+{
+    QTemporaryDir dir;
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 0));
+    image.setPixel(1, 0, qRgba(0, 0, 255, 255));
+    const QString path = dir.filePath(QStringLiteral("alpha.png"));
+    ASSERT_TRUE(image.save(path));
+    const LoadResult r = LoadPicture(path);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.picture.pixelAt(0, 0), 0x00FFFFFF);
+    EXPECT_EQ(r.picture.pixelAt(1, 0), 0x00FF0000);
+}

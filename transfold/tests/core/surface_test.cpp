@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <numbers>
+#include <numeric>
 #include "surface.h"
 #include "test_support.h"
 
@@ -271,6 +272,24 @@ TEST(Surface, DotIsExactlyDrawWidthAcross)
         EXPECT_EQ(column.second - column.first + 1, d);
         EXPECT_EQ(row.first, 20 - d / 2);
         EXPECT_EQ(column.first, 20 - d / 2);
+    }
+}
+
+TEST(Surface, SmallDotsAreRoundNotSquare)
+{
+    const std::pair<int, std::vector<int>> cases[] = {
+        {2, {2, 2}}, {3, {3, 3, 3}}, {4, {2, 4, 4, 2}}, {5, {3, 5, 5, 5, 3}}, {6, {2, 4, 6, 6, 4, 2}}};
+    for (const auto& [d, widths] : cases) {
+        SCOPED_TRACE(d);
+        Surface s(12, 12);
+        s.setForeColor(kRed);
+        s.setDrawWidth(d);
+        s.DrawDot(6, 6);
+        for (std::size_t k = 0; k < widths.size(); ++k) {
+            const auto row = RowExtent(s, 6 - d / 2 + static_cast<int>(k), kRed);
+            EXPECT_EQ(row.second - row.first + 1, widths[k]) << k;
+        }
+        EXPECT_EQ(CountPixels(s.Image(), kRed), std::accumulate(widths.begin(), widths.end(), 0));
     }
 }
 
