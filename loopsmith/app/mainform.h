@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QAction;
@@ -102,7 +103,7 @@ private:
     void check1Click();
     void optionClick();
 
-    bool runMake();
+    bool runMake(QStringList& warnings);
     bool writeImageListPage(const QListWidget* imglist);
     void view();
     void writePreviewPageIfMissing();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStringList>
 
 #include <span>
 #include <vector>
@@ -40,13 +41,18 @@ void mainform::make()
         Dialog1.host().message(this, QStringLiteral("2つ以上の画像を選択してください。"));
         return;
     }
-    if (runMake())
-        m_shell.beep();
+    QStringList warnings;
+    if (!runMake(warnings))
+        return;
+    m_shell.beep();
+    // the animation is made; frames copied from damaged files are worth a look
+    if (!warnings.isEmpty())
+        Dialog1.host().message(this, warnings.join(QLatin1Char('\n')));
 }
 
 // The old output is not deleted first: the engine renames the finished file over it, so a
 // failure leaves it as it was. Every failure is reported with the frame and the cause.
-bool mainform::runMake()
+bool mainform::runMake(QStringList& warnings)
 {
     Dialog1.setFilter(QStringLiteral("*.gif|*.gif"));
     if (Dialog1.fileName().isEmpty())
@@ -70,6 +76,8 @@ bool mainform::runMake()
         Dialog1.host().message(this, fromStd(made.message));
         return false;
     }
+    for (const std::string& warning : made.warnings)
+        warnings << fromStd(warning);
 
     QCoreApplication::processEvents();
     std::string error;

@@ -194,6 +194,23 @@ TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
     }
 }
 
+TEST_F(Make, FrameFromADamagedFileIsMadeAndThenReported)
+{
+    Bytes cut = TinyGif();
+    cut.resize(TinyGifHead().size() + 13); // ends inside the image's only sub-block
+    const QString damaged = workFile(QStringLiteral("damaged.gif"), cut);
+    mainform& form = window();
+    addFromFileList(QStringLiteral("first.gif"));
+    dropFiles({damaged});
+    m_dialogs.saveAnswers.push_back(m_output);
+    form.make();
+    EXPECT_EQ(m_shell.beeps, 1);
+    EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), ReadBytes(m_output));
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("damaged.gif")))
+        << m_dialogs.messages[0].toStdString();
+}
+
 TEST_F(Make, WithCheck2TheNewAnimationIsOpenedInThePreviewPage)
 {
     mainform& form = window();
