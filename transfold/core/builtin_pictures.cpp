@@ -37,7 +37,7 @@ void Disc(Surface& s, double cx, double cy, double r, double aspect, Color c)
 Picture Sample0()
 {
     Surface s(200, 160);
-    VerticalGradient(s, 0, 110, Rgb(70, 40, 140), Rgb(255, 150, 60));
+    VerticalGradient(s, 0, 159, Rgb(70, 40, 140), Rgb(255, 170, 80));
     Disc(s, 120, 100, 30, 1.0, Rgb(255, 230, 90));
     Disc(s, 40, 175, 110, 0.5, Rgb(40, 110, 50));
     Disc(s, 170, 185, 100, 0.55, Rgb(25, 80, 40));
