@@ -6,6 +6,7 @@
 
 #include <html_pages.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSettings>
@@ -64,6 +65,21 @@ TEST_F(Pages, ViewListsTheFullPathsRelativeToTheProgramFolder)
     const std::string text(page.begin(), page.end());
     EXPECT_NE(text.find("01<image src=\"./a.gif\""), std::string::npos) << text;
     EXPECT_EQ(m_shell.opened, QStringList{imageListPage()});
+}
+
+TEST_F(Pages, PagesThatCannotBeWrittenLeaveAWorkingWindow)
+{
+    // folders in the way of both pages
+    ASSERT_TRUE(QDir(programFolder()).mkdir(QString::fromLatin1(kPreviewPageName)));
+    ASSERT_TRUE(QDir(programFolder()).mkdir(QString::fromLatin1(kImageListPageName)));
+    mainform& form = window();
+    EXPECT_TRUE(m_dialogs.messages.isEmpty()) << "the start goes on without its page";
+    form.toolbarButtonClick(4);
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_TRUE(m_dialogs.messages[0].contains(QString::fromLatin1(kImageListPageName)));
+    EXPECT_TRUE(m_shell.opened.isEmpty()) << "no stale page is opened";
+    form.close();
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(Pages, ExitDeletesBothPagesAndSavesTheSettings)
