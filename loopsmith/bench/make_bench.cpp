@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,14 @@ void PlainCopy(const std::vector<loopsmith::FrameEntry>& frames, const fs::path&
     std::fclose(out);
 }
 
+// The baseline written the safe way Make writes: to a new file, then renamed over the output.
+void PlainCopyAndRename(const std::vector<loopsmith::FrameEntry>& frames, const fs::path& output)
+{
+    const fs::path temporary = output.string() + ".new";
+    PlainCopy(frames, temporary);
+    fs::rename(temporary, output);
+}
+
 void Make(const std::vector<loopsmith::FrameEntry>& frames, const fs::path& output)
 {
     const auto result = loopsmith::MakeAnimation(frames, {}, output);
@@ -94,17 +103,32 @@ void Make(const std::vector<loopsmith::FrameEntry>& frames, const fs::path& outp
     }
 }
 
-template <typename Job>
-double MedianMilliseconds(Job job)
+double Milliseconds(const std::function<void()>& job)
 {
-    std::vector<double> times;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = Clock::now();
+    const auto start = Clock::now();
+    job();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the jobs in turn, round after round after one warm-up round, so that the page cache and
+// any load from elsewhere weigh on each alike; the median time of each job.
+std::vector<double> InterleavedMedians(const std::vector<std::function<void()>>& jobs)
+{
+    std::vector<std::vector<double>> times(jobs.size());
+    for (const auto& job : jobs) {
         job();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    for (int round = 0; round < kRounds; ++round) {
+        for (std::size_t j = 0; j < jobs.size(); ++j) {
+            times[j].push_back(Milliseconds(jobs[j]));
+        }
+    }
+    std::vector<double> medians;
+    for (auto& t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
+    }
+    return medians;
 }
 
 // Peak resident memory, in KB, of a child process that runs `job` and exits.
@@ -133,13 +157,20 @@ int main()
     const fs::path output = folder / "out.gif";
     const double totalMb = static_cast<double>(kFrames) * static_cast<double>(fs::file_size(same[0].path)) / 1e6;
 
-    const double copy = MedianMilliseconds([&] { PlainCopy(same, output); });
-    const double make = MedianMilliseconds([&] { Make(same, output); });
-    const double makeMixed = MedianMilliseconds([&] { Make(mixed, output); });
+    const std::vector<double> medians = InterleavedMedians({[&] { PlainCopy(same, output); },
+                                                            [&] { Make(same, output); },
+                                                            [&] { Make(mixed, output); },
+                                                            [&] { PlainCopyAndRename(same, output); }});
+    const double copy = medians[0];
+    const double make = medians[1];
+    const double makeMixed = medians[2];
+    const double copyRenamed = medians[3];
     std::printf("frames: %d of %zu bytes, %.1f MB in all\n", kFrames, fs::file_size(same[0].path), totalMb);
     std::printf("plain copy of the same bytes: %8.2f ms (median of %d)\n", copy, kRounds);
     std::printf("Make:                         %8.2f ms   ratio %.2f (goal: at most 2)\n", make, make / copy);
     std::printf("Make, every other palette own: %7.2f ms   ratio %.2f\n", makeMixed, makeMixed / copy);
+    std::printf("plain copy, renamed over:     %8.2f ms   ratio %.2f (the share of the safe replacement)\n",
+                copyRenamed, copyRenamed / copy);
 
     const std::vector<loopsmith::FrameEntry> few(same.begin(), same.begin() + 20);
     const long idle = ChildPeakKilobytes([] {});

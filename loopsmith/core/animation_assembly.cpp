@@ -64,13 +64,13 @@ MakeResult AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
 {
     FirstTable first;
     std::vector<std::string> warnings;
+    std::vector<std::uint8_t> file; // one frame at a time, its storage reused
     for (std::size_t row = 0; row < frames.size(); ++row) {
         std::string readError;
-        const auto file = ReadWholeFile(frames[row].path, readError);
-        if (!file) {
+        if (!ReadWholeFileInto(frames[row].path, file, readError)) {
             return FrameFailure(frames, row, "cannot read the file: " + readError);
         }
-        const GifLayoutResult split = ReadGifLayout(*file);
+        const GifLayoutResult split = ReadGifLayout(file);
         if (split.error != GifPartsError::None) {
             return FrameFailure(frames, row, describe(split.error));
         }
@@ -79,7 +79,7 @@ MakeResult AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
         }
         const std::uint8_t index = plan.fixedIndex.value_or(split.layout.transparentIndex.value_or(0));
         const auto control = MakeControlBlock(plan.delays[row], index, options.transparent);
-        if (!WriteFrame(*file, split.layout, control, first, row == 0, sink)) {
+        if (!WriteFrame(file, split.layout, control, first, row == 0, sink)) {
             return WriteFailure(sink);
         }
     }

@@ -40,12 +40,12 @@ bool ReadAll(std::FILE* file, std::size_t expected, std::vector<std::uint8_t>& b
     bytes.resize(expected);
     bytes.resize(std::fread(bytes.data(), 1, expected, file));
     if (bytes.size() == expected) {
-        std::vector<std::uint8_t> chunk(kChunk);
+        std::uint8_t chunk[4096];
         std::size_t got = 0;
         do {
-            got = std::fread(chunk.data(), 1, chunk.size(), file);
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        } while (got == chunk.size());
+            got = std::fread(chunk, 1, sizeof chunk, file);
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        } while (got == sizeof chunk);
     }
     if (std::ferror(file) != 0) {
         error = "read failed";
@@ -56,24 +56,30 @@ bool ReadAll(std::FILE* file, std::size_t expected, std::vector<std::uint8_t>& b
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::string& error)
+bool ReadWholeFileInto(const fs::path& file, std::vector<std::uint8_t>& bytes, std::string& error)
 {
+    bytes.clear();
     FileHandle handle = OpenForReading(file, error);
     if (!handle) {
-        return std::nullopt;
+        return false;
     }
-    std::vector<std::uint8_t> bytes;
     try {
         std::error_code ec;
         const auto size = fs::file_size(file, ec);
-        if (!ReadAll(handle.get(), ec ? 0 : static_cast<std::size_t>(size), bytes, error)) {
-            return std::nullopt;
-        }
+        return ReadAll(handle.get(), ec ? 0 : static_cast<std::size_t>(size), bytes, error);
     } catch (const std::bad_alloc&) {
         error = "not enough memory to read it";
-        return std::nullopt;
     } catch (const std::length_error&) {
         error = "too large to read";
+    }
+    bytes.clear();
+    return false;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::string& error)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFileInto(file, bytes, error)) {
         return std::nullopt;
     }
     return bytes;
