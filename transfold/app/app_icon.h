@@ -1,0 +1,9 @@
+#pragma once
+// The window's icon, drawn in code: a yellow-on-blue picture folding into a striped one.
+#include <QIcon>
+
+namespace transfold::app {
+
+QIcon WindowIcon();
+
+} // namespace transfold::app

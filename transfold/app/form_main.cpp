@@ -1,0 +1,160 @@
+#include "form_main.h"
+
+#include "app_icon.h"
+#include "builtin_pictures.h"
+#include "click_widgets.h"
+#include "effect_catalogue.h"
+#include "form_main_layout.h"
+#include "get_font_list.h"
+#include "holder_frame.h"
+#include "image_holder.h"
+#include "look.h"
+#include "program_paths.h"
+#include "surface_view.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace transfold::app {
+
+namespace {
+
+constexpr int kColorBarWidth = 185;
+constexpr int kColorBarHeight = 57;
+
+} // namespace
+
+FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent)
+    : QMainWindow(parent), m_env(environment)
+{
+    setWindowTitle(QStringLiteral("Transfold 1.0"));
+    setWindowIcon(WindowIcon());
+    move(31, 38);
+    for (Surface& bar : m_colorBar) {
+        bar.setSize(kColorBarWidth, kColorBarHeight);
+        bar.setBackColor(kWindowBackground);
+    }
+    m_colorBar[0].setPicture(ColorBarPicture());
+    m_preView.setSize(407, 47);
+    m_preView.setBackColor(kButtonFace);
+
+    m_w = BuildFormMain(this, {&m_studio, {&m_colorBar[0], &m_colorBar[1]}, &m_preView});
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_studio.setYield([this] { LetEventsRun(); });
+    m_studio.setSizesChanged([this] { SyncSizes(); });
+    Wire();
+    StartUp();
+}
+
+FormMain::~FormMain()
+{
+    m_studio.setYield({});
+    m_studio.setSizesChanged({});
+}
+
+void FormMain::Wire()
+{
+    WireMasters();
+    WireCaptions();
+    connect(m_w.Combo1, &QComboBox::currentIndexChanged, this, [this](int index) { EffectSelection(index); });
+    connect(m_w.Command1, &QPushButton::clicked, this, [this] { Draw(); });
+    connect(m_w.Command4, &QPushButton::clicked, this, [this] { PreviewClick(); });
+    connect(m_w.Timer1, &QTimer::timeout, this, [this] { PreviewTick(); });
+    connect(m_w.Command2, &QPushButton::clicked, this, [this] { Save(); });
+    connect(m_w.Command5, &QPushButton::clicked, this, [this] { ConvertToPng(); });
+    connect(m_w.Command3, &QPushButton::clicked, this, [this] { End(); });
+    connect(m_w.mnend, &QAction::triggered, this, [this] { End(); });
+    connect(m_w.mnhelp, &QAction::triggered, this, [this] { Help(); });
+    connect(m_w.mnabout, &QAction::triggered, this, [this] { About(); });
+    connect(m_w.inner, &FormBackground::clicked, this, [this] { BackgroundClick(); });
+    connect(m_w.Frame1, &ClickableGroupBox::clicked, this, [this] { BitmapFrameClick(); });
+    connect(m_w.Label4, &ClickableLabel::clicked, this, [this] { BitmapFrameClick(); });
+    for (int k = 0; k < kSlotCount; ++k)
+        connect(m_w.AniImage[k], &ImageHolder::clicked, this, [this, k] { SlotClick(k); });
+}
+
+void FormMain::WireMasters()
+{
+    connect(m_w.HScroll1, &QScrollBar::valueChanged, this, [this] { ApplyWidth(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(m_w.picMode[i], &QRadioButton::clicked, this, [this, i] { ModeChange(i); });
+        connect(m_w.Picture1[i], &HolderFrame::filesDropped, this, [this, i](const QStringList& paths) { Drop(i, paths); });
+        connect(m_w.Picture1[i], &HolderFrame::clicked, this, [this, i] { HolderClick(i); });
+        connect(m_w.Master[i], &SurfaceView::clicked, this, [this, i] { MasterClick(i); });
+        connect(m_w.PicV[i], &QScrollBar::valueChanged, this, [this, i] { Scroll(i, ScrollValue(i)); });
+    }
+}
+
+void FormMain::WireCaptions()
+{
+    connect(m_w.FontList, &QComboBox::currentIndexChanged, this, [this] { FontPick(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(m_w.Text1[i], &QPlainTextEdit::textChanged, this, [this, i] { CaptionChange(i); });
+        connect(m_w.Check1[i], &QCheckBox::clicked, this, [this, i] { BoldClick(i); });
+        connect(m_w.Check2[i], &QCheckBox::clicked, this, [this, i] { ShadowClick(i); });
+        connect(m_w.FontLabel[i], &ClickableLabel::clicked, this, [this, i] { SwatchClick(i, true); });
+        connect(m_w.Bcolor[i], &ClickableLabel::clicked, this, [this, i] { SwatchClick(i, false); });
+        connect(m_w.ColorBar[i], &SurfaceView::pointerMoved, this, [this, i](QPoint at) { ColorPreview(i, at); });
+        connect(m_w.ColorBar[i], &SurfaceView::pointerReleased, this, [this, i](QPoint at) { ColorPick(i, at); });
+    }
+}
+
+// Every step that fails is skipped and the next one runs.
+void FormMain::StartUp()
+{
+    transfold::app::FillFontList(m_w.FontList);
+    const int font = m_w.FontList->findText(m_studio.Master(0).fontName(), Qt::MatchFixedString);
+    if (font >= 0)
+        m_w.FontList->setCurrentIndex(font);
+    m_w.Combo1->setCurrentIndex(kStartEffect);
+    m_studio.setMaxstep(kStartMaxstep);
+    m_converter = FindConverter(m_env.executableFolder);
+    m_w.Command5->setEnabled(!m_converter.isEmpty());
+    SetUpColorBars();
+}
+
+void FormMain::RefreshViews()
+{
+    for (SurfaceView* view : {m_w.Master[0], m_w.Master[1], m_w.ColorBar[0], m_w.ColorBar[1], m_w.PreView})
+        view->sync();
+}
+
+void FormMain::LetEventsRun()
+{
+    RefreshViews();
+    QCoreApplication::processEvents();
+}
+
+// A timer that is enabled but has no interval yet stays silent; a new interval restarts the count.
+void FormMain::SetTimerEnabled(bool enabled)
+{
+    if (enabled == m_timerEnabled)
+        return;
+    m_timerEnabled = enabled;
+    UpdateTimer();
+}
+
+void FormMain::SetTimerInterval(int ms)
+{
+    m_timerInterval = ms;
+    UpdateTimer();
+}
+
+void FormMain::UpdateTimer()
+{
+    if (m_timerEnabled && m_timerInterval > 0)
+        m_w.Timer1->start(m_timerInterval);
+    else
+        m_w.Timer1->stop();
+}
+
+} // namespace transfold::app

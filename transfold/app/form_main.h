@@ -1,0 +1,108 @@
+#pragma once
+// formMain: the Transfold window. It builds the elements, reads them, calls the engine's Studio
+// and shows the result; the drawing, fitting, compositing and file writing are the engine's.
+#include "form_main_widgets.h"
+#include "studio.h"
+#include "surface.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+
+namespace transfold::app {
+
+class DocumentOpener;
+class MessageSink;
+class ProcessStarter;
+
+struct WindowEnvironment {
+    QString programFolder;    // F: holds AniBase
+    QString executableFolder; // where the converter is looked for
+    QString helpPage;         // transfoldHelp.htm to open
+    MessageSink* messages = nullptr;
+    ProcessStarter* processes = nullptr;
+    DocumentOpener* documents = nullptr;
+};
+
+class FormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs start-up. The services must outlive the window.
+    explicit FormMain(const WindowEnvironment& environment, QWidget* parent = nullptr);
+    ~FormMain() override;
+
+    const FormMainWidgets& widgets() const { return m_w; }
+    Studio& studio() { return m_studio; }
+    const Surface& colorBarSurface(int i) const { return m_colorBar[i == 0 ? 0 : 1]; }
+    const Surface& preViewSurface() const { return m_preView; }
+    // The design's tag of FontLabel(i): "1" text colour, "2" or "" background colour.
+    QString fontLabelTag(int i) const { return m_fontLabelTag[i == 0 ? 0 : 1]; }
+    int previewCounter() const { return m_previewCounter; }
+    // Timer1 as the design sees it: enabled, and the interval it was last given (0: none).
+    bool timerEnabled() const { return m_timerEnabled; }
+    int timerInterval() const { return m_timerInterval; }
+    QString converterPath() const { return m_converter; }
+    // PicV(i)'s value as the design counts it: 0 with the thumb at the top, up to a maximum that
+    // is negative for a master shorter than its holder.
+    int ScrollValue(int i) const;
+    void SetScrollValue(int i, int value);
+
+    // Handlers, public so that other code (and tests) can run them as the events do.
+    void ApplyWidth();
+    void ModeChange(int i);
+    void Drop(int i, const QStringList& paths);
+    void Scroll(int i, int value);
+    void MasterClick(int i);
+    void HolderClick(int i);
+    void CaptionChange(int i);
+    void BoldClick(int i);
+    void ShadowClick(int i);
+    void FontPick();
+    void SwatchClick(int i, bool textColour);
+    void ColorPreview(int i, QPoint at);
+    void ColorPick(int i, QPoint at);
+    void EffectSelection(int index);
+    void Draw();
+    void PreviewClick();
+    void PreviewTick();
+    void Save();
+    void ConvertToPng();
+    void Help();
+    void End();
+    void About();
+    void BackgroundClick();
+    void BitmapFrameClick();
+    void SlotClick(int k);
+
+private:
+    void Wire();
+    void WireCaptions();
+    void WireMasters();
+    void StartUp();
+    void SetUpColorBars();
+    void SyncSizes();
+    void SyncScrollBar(int i);
+    void SyncSwatches(int i);
+    void SyncModeWidgets();
+    void RefreshViews();
+    void LetEventsRun();
+    void SetTimerEnabled(bool enabled);
+    void SetTimerInterval(int ms);
+    void UpdateTimer();
+
+    WindowEnvironment m_env;
+    Studio m_studio;
+    std::array<Surface, 2> m_colorBar;
+    Surface m_preView;
+    FormMainWidgets m_w;
+    std::array<QString, 2> m_fontLabelTag;
+    QString m_converter;
+    int m_previewCounter = 0;
+    bool m_timerEnabled = true;
+    int m_timerInterval = 0;
+    bool m_drawing = false;
+    std::array<int, 2> m_scrollSign{1, 1};
+};
+
+} // namespace transfold::app

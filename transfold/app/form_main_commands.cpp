@@ -1,0 +1,87 @@
+// formMain: SAVE, BMP to PNG, Help, End, About and the thumbnails' stacking clicks.
+#include "form_main.h"
+
+#include "click_widgets.h"
+#include "image_holder.h"
+#include "window_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+
+namespace transfold::app {
+
+namespace {
+
+const QString kAniBase = QStringLiteral("/AniBase");
+
+} // namespace
+
+// Only a complete save is announced; otherwise the message names the file or folder and the cause.
+void FormMain::Save()
+{
+    const SaveResult result = m_studio.SaveFrames(m_env.programFolder + kAniBase);
+    if (result.ok)
+        m_env.messages->showMessage(m_env.programFolder + kAniBase + QStringLiteral("\r\n")
+                                    + QStringLiteral("/fade**.bmp  に保存しました。"));
+    else
+        m_env.messages->showMessage(result.message);
+}
+
+// The converter gets the pattern unexpanded, as one argument; it expands it itself.
+void FormMain::ConvertToPng()
+{
+    if (m_converter.isEmpty())
+        return;
+    const QDir folder(m_env.programFolder + kAniBase);
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::CaseSensitive;
+    if (folder.entryList({QStringLiteral("fade*.bmp")}, files).isEmpty()) {
+        m_env.messages->showMessage(QStringLiteral("not found ConvertBaseFile"));
+        return;
+    }
+    for (const QString& name : folder.entryList({QStringLiteral("fade*.png")}, files)) {
+        QFile old(folder.filePath(name));
+        if (!old.remove()) {
+            m_env.messages->showMessage(QStringLiteral("%1: cannot delete the old PNG file (%2)")
+                                            .arg(folder.filePath(name), old.errorString()));
+            return;
+        }
+    }
+    m_env.processes->startDetached(m_converter,
+                                   {QStringLiteral("-8"), QStringLiteral("-e"), QStringLiteral("-i"),
+                                    m_env.programFolder + kAniBase + QStringLiteral("/fade*.bmp")},
+                                   m_env.programFolder);
+}
+
+void FormMain::Help()
+{
+    m_env.documents->open(m_env.helpPage);
+}
+
+void FormMain::End()
+{
+    close();
+}
+
+void FormMain::About()
+{
+    m_env.messages->showMessage(QStringLiteral("Transfold 1.0"));
+}
+
+void FormMain::BackgroundClick()
+{
+    m_w.Frame1->lower();
+}
+
+void FormMain::BitmapFrameClick()
+{
+    m_w.Frame1->raise();
+}
+
+void FormMain::SlotClick(int k)
+{
+    m_w.Frame1->raise();
+    m_w.AniImage[k]->raise();
+}
+
+} // namespace transfold::app

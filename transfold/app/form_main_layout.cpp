@@ -1,0 +1,243 @@
+#include "form_main_layout.h"
+
+#include "click_widgets.h"
+#include "effect_catalogue.h"
+#include "holder_frame.h"
+#include "image_holder.h"
+#include "look.h"
+#include "studio.h"
+#include "surface_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <initializer_list>
+
+namespace transfold::app {
+
+namespace {
+
+constexpr int kInnerWidth = 754;
+constexpr int kInnerHeight = 549;
+
+// Elements listed earlier lie above later ones.
+void StackAsListed(std::initializer_list<QWidget*> topFirst)
+{
+    for (auto it = std::rbegin(topFirst); it != std::rend(topFirst); ++it)
+        (*it)->raise();
+}
+
+template <typename W>
+W* Place(W* widget, int x, int y, int width, int height)
+{
+    widget->setGeometry(x, y, width, height);
+    return widget;
+}
+
+QPushButton* Button(QWidget* parent, const char* text, int x, int y, int width, int height, const char* tip = nullptr)
+{
+    auto* button = Place(new QPushButton(QString::fromUtf8(text), parent), x, y, width, height);
+    if (tip != nullptr)
+        button->setToolTip(QString::fromUtf8(tip));
+    return button;
+}
+
+ClickableLabel* Label(QWidget* parent, const char* text, int x, int y, int width, int height)
+{
+    return Place(new ClickableLabel(QString::fromUtf8(text), parent), x, y, width, height);
+}
+
+// A horizontal line from (x1, y) to (x2, y).
+QFrame* Line(QWidget* parent, int x1, int x2, int y, int width, Color colour)
+{
+    auto* line = Place(new QFrame(parent), x1, y, x2 - x1 + 1, width);
+    SetColours(line, colour, colour);
+    return line;
+}
+
+void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& studio)
+{
+    const bool side1 = i == 1;
+    auto* frame = Place(new QGroupBox(side1 ? QStringLiteral("Text2") : QStringLiteral("Text1"), inner),
+                        side1 ? 488 : 0, 2, 265, 73);
+    w.Frame2[i] = frame;
+
+    auto* text = Place(new QPlainTextEdit(frame), 8, 13, 185, 56);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
+    text->setPlainText(studio.caption(i).text);
+    w.Text1[i] = text;
+
+    auto* shadow = Place(new QCheckBox(QStringLiteral("Shadow"), frame), 200, 24, 57, 17);
+    shadow->setChecked(studio.caption(i).shadow);
+    shadow->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
+    w.Check2[i] = shadow;
+
+    auto* bold = Place(new QCheckBox(QStringLiteral("Bold"), frame), 200, 8, 49, 17);
+    bold->setChecked(studio.Master(i).fontBold());
+    w.Check1[i] = bold;
+
+    auto* fontLabel = Label(frame, "F", 224, 44, 17, side1 ? 12 : 13);
+    fontLabel->setAlignment(Qt::AlignCenter);
+    fontLabel->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true));
+    fontLabel->setToolTip(QStringLiteral("FontColor"));
+    SetColours(fontLabel, studio.Master(i).foreColor(), 0x00C0C0FF);
+    w.FontLabel[i] = fontLabel;
+
+    auto* back = Label(frame, "", 216, 40, 41, 25);
+    back->setFrameStyle(QFrame::Box | QFrame::Plain);
+    back->setToolTip(QStringLiteral("BackColor"));
+    SetColours(back, studio.Master(i).backColor(), kWindowText);
+    w.Bcolor[i] = back;
+
+    StackAsListed({text, shadow, bold, fontLabel, back});
+}
+
+void BuildPreviewFrame(FormMainWidgets& w, QWidget* inner, const Surface* preView)
+{
+    w.Frame4 = Place(new QGroupBox(QStringLiteral("Frame4"), inner), 0, 160, 753, 337);
+    QPalette palette = w.Frame4->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(0x00008000));
+    palette.setColor(QPalette::Text, ToQColor(0x00008000));
+    w.Frame4->setPalette(palette);
+    w.Frame4->hide();
+    w.PreView = new SurfaceView(preView, 1, w.Frame4);
+    w.PreView->move(144, 8);
+    w.Timer1 = new QTimer(w.Frame4);
+}
+
+void BuildBitmapFrame(FormMainWidgets& w, QWidget* inner)
+{
+    w.Frame1 = Place(new ClickableGroupBox(QStringLiteral("BitMaps"), inner), 0, 168, 753, 345);
+    w.Framepic = Place(new QWidget(w.Frame1), 8, 16, 737, 313);
+    SetColours(w.Framepic, kWindowBackground, kWindowText);
+    for (int k = 0; k < kSlotCount; ++k)
+        w.AniImage[k] = Place(new ImageHolder(w.Framepic), 640, 264, 350, 73);
+    const auto& s = w.AniImage;
+    StackAsListed({s[8], s[7], s[6], s[0], s[1], s[2], s[3], s[4], s[5]});
+    w.Label4 = Label(w.Frame1, "Bitmap View", 0, 328, 746, 19);
+    SetColours(w.Label4, 0x0000FFFF, kWindowText);
+    StackAsListed({w.Framepic, w.Label4});
+}
+
+void BuildHolder(FormMainWidgets& w, int i, QWidget* inner, const Studio& studio)
+{
+    const bool side1 = i == 1;
+    auto* holder = Place(new HolderFrame(inner), side1 ? 321 : 0, 80, 430, 417);
+    holder->setToolTip(QStringLiteral("Drop Picture"));
+    w.Picture1[i] = holder;
+    auto* bar = Place(new QScrollBar(Qt::Vertical, holder->viewport()), side1 ? 408 : 0, 0, 17, 416);
+    bar->setRange(0, 1);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    w.PicV[i] = bar;
+    auto* master = new SurfaceView(&studio.Master(i), 0, holder->viewport());
+    master->move(side1 ? 0 : 16, 0);
+    w.Master[i] = master;
+    StackAsListed({bar, master});
+}
+
+void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& surfaces)
+{
+    for (int i = 0; i < 2; ++i) {
+        w.ColorBar[i] = new SurfaceView(surfaces.colorBar[i], 0, inner);
+        w.ColorBar[i]->move(i == 0 ? 8 : 496, 16);
+        w.ColorBar[i]->setMouseTracking(true);
+    }
+    w.picMode[1] = Place(new QRadioButton(QStringLiteral("Picture"), inner), 408, 24, 73, 17);
+    w.picMode[0] = Place(new QRadioButton(QStringLiteral("Strings"), inner), 408, 8, 73, 17);
+    w.picMode[0]->setChecked(true);
+
+    w.HScroll1 = Place(new QScrollBar(Qt::Horizontal, inner), 272, 56, 217, 16);
+    w.HScroll1->setRange(Studio::kMinWidth, Studio::kMaxWidth);
+    w.HScroll1->setValue(Studio::kStartWidth);
+    w.HScroll1->setPageStep(10);
+    w.HScroll1->setSingleStep(1);
+    w.HScroll1->setTracking(false);
+
+    w.FontList = Place(new QComboBox(inner), 272, 16, 129, 20);
+    w.FontList->setEditable(false);
+
+    w.Label5 = Label(inner, "", 408, 40, 73, 16);
+    w.Label5->setFrameStyle(QFrame::Box | QFrame::Plain);
+    w.Label5->setAlignment(Qt::AlignCenter);
+    SetTextColour(w.Label5, 0x00000080);
+    w.Label5->hide();
+
+    w.Label2 = Label(inner, "Font", 272, 2, 49, 17);
+    w.Label1 = Label(inner, "Picture Width", 272, 40, 89, 17);
+    w.Wlabel = Label(inner, "300", 336, 40, 41, 17);
+    w.Wlabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    w.Wlabel->setFont(DesignFont(QStringLiteral("ＭＳ ゴシック"), 11.25));
+    SetTextColour(w.Wlabel, 0x00C00000);
+}
+
+void BuildBottomRow(FormMainWidgets& w, QWidget* inner)
+{
+    w.Command5 = Button(inner, "BMP to PNG", 584, 520, 81, 23, "Convert Bmp to Png");
+    w.Command5->setEnabled(false);
+    w.Command4 = Button(inner, "Preview", 8, 520, 81, 25);
+    w.Command3 = Button(inner, "END", 672, 520, 81, 23);
+    w.Command2 = Button(inner, "SAVE", 496, 520, 81, 23, "Save to Bitmap file");
+    w.Command2->setEnabled(false);
+    w.Combo1 = Place(new QComboBox(inner), 272, 520, 129, 20);
+    w.Combo1->setEditable(false);
+    w.Combo1->addItems(EffectLabels());
+    w.Combo1->setCurrentIndex(-1);
+    w.Command1 = Button(inner, "Draw", 408, 520, 81, 23, "Draw image");
+    w.Label3 = Label(inner, "MODE", 232, 528, 41, 17);
+}
+
+void BuildMenus(FormMainWidgets& w, QMainWindow* window)
+{
+    w.mnfile = window->menuBar()->addMenu(QStringLiteral("File"));
+    w.mnopen = w.mnfile->addAction(QStringLiteral("Open"));
+    w.mnend = w.mnfile->addAction(QStringLiteral("End"));
+    w.mnh = window->menuBar()->addMenu(QStringLiteral("Help"));
+    w.mnhelp = w.mnh->addAction(QStringLiteral("Help"));
+    w.mnabout = w.mnh->addAction(QStringLiteral("About"));
+}
+
+} // namespace
+
+FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfaces)
+{
+    FormMainWidgets w;
+    const Studio& studio = *surfaces.studio;
+    w.inner = new FormBackground(window);
+    w.inner->setFixedSize(kInnerWidth, kInnerHeight);
+    window->setCentralWidget(w.inner);
+    QWidget* inner = w.inner;
+
+    BuildTopRow(w, inner, surfaces);
+    BuildBottomRow(w, inner);
+    BuildPreviewFrame(w, inner, surfaces.preView);
+    for (int i = 0; i < 2; ++i) {
+        w.DropPic[i] = new ImageHolder(inner);
+        w.DropPic[i]->setPicture(studio.DropPic(i));
+        w.DropPic[i]->hide();
+        BuildCaptionFrame(w, i, inner, studio);
+        BuildHolder(w, i, inner, studio);
+    }
+    BuildBitmapFrame(w, inner);
+    w.Line3 = Line(inner, 4, 752, 0, 1, kWindowBackground);
+    w.Line2 = Line(inner, 17, 737, 179, 2, kWindowBackground);
+    w.Line1 = Line(inner, 16, 736, 176, 2, kButtonShadow);
+    BuildMenus(w, window);
+
+    StackAsListed({w.ColorBar[0], w.ColorBar[1], w.Command5, w.Frame4, w.Command4, w.Command3, w.Command2,
+                   w.Combo1, w.Command1, w.DropPic[1], w.DropPic[0], w.picMode[1], w.picMode[0], w.Frame2[1],
+                   w.HScroll1, w.Frame2[0], w.Frame1, w.FontList, w.Picture1[1], w.Picture1[0], w.Label5,
+                   w.Line3, w.Label3, w.Label2, w.Label1, w.Line2, w.Line1, w.Wlabel});
+    return w;
+}
+
+} // namespace transfold::app

@@ -1,0 +1,27 @@
+#pragma once
+// Builds every element of formMain at its design place, size, text, colour and stacking order.
+#include "form_main_widgets.h"
+
+#include <array>
+
+class QMainWindow;
+
+namespace transfold {
+class Studio;
+class Surface;
+}
+
+namespace transfold::app {
+
+// The surfaces that the window's surface elements show.
+struct FormMainSurfaces {
+    const Studio* studio = nullptr;                  // Master(0), Master(1), drop holders, captions
+    std::array<const Surface*, 2> colorBar{};
+    const Surface* preView = nullptr;
+};
+
+// Fills `window` (menus, and the inner area as its central widget) and returns the elements.
+// Nothing is wired; the initial texts are set before any handler exists.
+FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfaces);
+
+} // namespace transfold::app

@@ -1,0 +1,75 @@
+#pragma once
+// The elements of formMain under their design names; indexed pairs and rows count from 0.
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+class QWidget;
+
+namespace transfold::app {
+
+class ClickableGroupBox;
+class ClickableLabel;
+class FormBackground;
+class HolderFrame;
+class ImageHolder;
+class SurfaceView;
+
+struct FormMainWidgets {
+    FormBackground* inner = nullptr; // the window's inner area, 754 x 549
+
+    std::array<SurfaceView*, 2> ColorBar{};
+    QPushButton* Command5 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    SurfaceView* PreView = nullptr;
+    QTimer* Timer1 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    std::array<ImageHolder*, 2> DropPic{};
+    std::array<QRadioButton*, 2> picMode{};
+    std::array<QGroupBox*, 2> Frame2{};
+    std::array<QPlainTextEdit*, 2> Text1{};
+    std::array<QCheckBox*, 2> Check2{};
+    std::array<QCheckBox*, 2> Check1{};
+    std::array<ClickableLabel*, 2> FontLabel{};
+    std::array<ClickableLabel*, 2> Bcolor{};
+    QScrollBar* HScroll1 = nullptr;
+    ClickableGroupBox* Frame1 = nullptr;
+    QWidget* Framepic = nullptr;
+    std::array<ImageHolder*, 9> AniImage{};
+    ClickableLabel* Label4 = nullptr;
+    QComboBox* FontList = nullptr;
+    std::array<HolderFrame*, 2> Picture1{};
+    std::array<QScrollBar*, 2> PicV{};
+    std::array<SurfaceView*, 2> Master{};
+    ClickableLabel* Label5 = nullptr;
+    QFrame* Line3 = nullptr;
+    ClickableLabel* Label3 = nullptr;
+    ClickableLabel* Label2 = nullptr;
+    ClickableLabel* Label1 = nullptr;
+    QFrame* Line2 = nullptr;
+    QFrame* Line1 = nullptr;
+    ClickableLabel* Wlabel = nullptr;
+
+    QMenu* mnfile = nullptr;
+    QAction* mnopen = nullptr;
+    QAction* mnend = nullptr;
+    QMenu* mnh = nullptr;
+    QAction* mnhelp = nullptr;
+    QAction* mnabout = nullptr;
+};
+
+} // namespace transfold::app

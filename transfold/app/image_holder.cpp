@@ -1,0 +1,41 @@
+#include "image_holder.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace transfold::app {
+
+ImageHolder::ImageHolder(QWidget* parent) : QWidget(parent) {}
+
+void ImageHolder::setPicture(const Picture& picture)
+{
+    m_picture = picture;
+    if (!picture.isNull())
+        resize(picture.width(), picture.height());
+    update();
+}
+
+void ImageHolder::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture.image());
+}
+
+void ImageHolder::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ImageHolder::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+    event->accept();
+}
+
+} // namespace transfold::app

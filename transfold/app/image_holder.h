@@ -1,0 +1,31 @@
+#pragma once
+// An image holder (a frame slot, a drop holder): one picture, shown at (0, 0); the holder takes the
+// picture's size. The empty picture shows nothing and leaves the holder's size as it was.
+#include "picture.h"
+
+#include <QWidget>
+
+namespace transfold::app {
+
+class ImageHolder : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageHolder(QWidget* parent);
+
+    const Picture& picture() const { return m_picture; }
+    void setPicture(const Picture& picture);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Picture m_picture;
+    bool m_pressed = false;
+};
+
+} // namespace transfold::app

@@ -1,0 +1,55 @@
+#include "command_line.h"
+#include "form_main.h"
+#include "look.h"
+#include "program_paths.h"
+#include "window_services.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+// With arguments Transfold works headless; it needs no display then.
+int RunHeadless(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Transfold"));
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return transfold::RunCommandLine(args, out, err);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1)
+        return RunHeadless(argc, argv);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Transfold"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    transfold::app::ApplyDesignLook();
+
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    transfold::app::MessageBoxSink messages;
+    transfold::app::DetachedProcessStarter processes;
+    transfold::app::DesktopDocumentOpener documents;
+    transfold::app::WindowEnvironment environment;
+    environment.programFolder = transfold::app::ResolveProgramFolder(executableFolder);
+    environment.executableFolder = executableFolder;
+    environment.helpPage = transfold::app::FindHelpPage(executableFolder);
+    environment.messages = &messages;
+    environment.processes = &processes;
+    environment.documents = &documents;
+
+    transfold::app::FormMain window(environment);
+    messages.setOwner(&window);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,158 @@
+#include "window_fixture.h"
+
+#include "click_widgets.h"
+#include "color.h"
+#include "look.h"
+#include "surface_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace transfold::app::testing {
+namespace {
+
+using FormMainCaptions = WindowTest;
+
+QImage Shown(Studio& studio, int i)
+{
+    return Pixels(studio.Master(i).qimage());
+}
+
+int CountColour(const Surface& s, Color colour)
+{
+    int count = 0;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            count += s.PixelAt(x, y) == static_cast<std::int64_t>(colour);
+    return count;
+}
+
+QColor SwatchColour(const QWidget* swatch)
+{
+    return swatch->palette().color(QPalette::Window);
+}
+
+TEST_F(FormMainCaptions, TheSecondCharacterOfAnEmptiedBoxRedrawsBothMasters)
+{
+    QPlainTextEdit* box = w().Text1[0];
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    ASSERT_TRUE(box->toPlainText().isEmpty());
+    const QImage before0 = Shown(studio(), 0);
+    const QImage before1 = Shown(studio(), 1);
+    QTest::keyClicks(box, "A");
+    EXPECT_EQ(Shown(studio(), 0), before0);
+    EXPECT_EQ(Shown(studio(), 1), before1);
+    QTest::keyClicks(box, "B");
+    EXPECT_NE(Shown(studio(), 0), before0);
+    EXPECT_EQ(studio().caption(0).text, "AB");
+    EXPECT_EQ(studio().Master(1).height(), studio().Master(0).height());
+}
+
+TEST_F(FormMainCaptions, BoldWaitsForTheNextRedrawAndShadowRedrawsAtOnce)
+{
+    const QImage bold = Shown(studio(), 0);
+    QTest::mouseClick(w().Check1[0], Qt::LeftButton);
+    EXPECT_FALSE(studio().Master(0).fontBold());
+    EXPECT_EQ(Shown(studio(), 0), bold);
+
+    const Color shadow = BlendColor(studio().Master(0).foreColor(), studio().Master(0).backColor());
+    EXPECT_GT(CountColour(studio().Master(0), shadow), 0);
+    QTest::mouseClick(w().Check2[0], Qt::LeftButton);
+    EXPECT_FALSE(studio().caption(0).shadow);
+    EXPECT_EQ(CountColour(studio().Master(0), shadow), 0);
+    EXPECT_NE(Shown(studio(), 0), bold);
+}
+
+TEST_F(FormMainCaptions, TextSwatchPreviewsOnMovementAndPicksOnRelease)
+{
+    const Color back = studio().Master(0).backColor();
+    QTest::mouseClick(w().FontLabel[0], Qt::LeftButton);
+    EXPECT_EQ(win().fontLabelTag(0), "1");
+    EXPECT_GT(StackIndex(w().ColorBar[0]), StackIndex(w().Frame2[0]));
+
+    const QImage before = Shown(studio(), 0);
+    const QPoint at(30, 20);
+    const auto p = static_cast<Color>(win().colorBarSurface(0).PixelAt(at.x(), at.y()));
+    MoveOver(w().ColorBar[0], at);
+    EXPECT_EQ(SwatchColour(w().FontLabel[0]), ToQColor(p));
+    EXPECT_FALSE(w().Label5->isHidden());
+    EXPECT_EQ(w().Label5->text(), ColorReadout(p));
+    EXPECT_EQ(Shown(studio(), 0), before);
+
+    ReleaseOver(w().ColorBar[0], at);
+    EXPECT_EQ(studio().Master(0).foreColor(), p);
+    EXPECT_EQ(studio().Master(0).backColor(), back);
+    EXPECT_NE(Shown(studio(), 0), before);
+    EXPECT_LT(StackIndex(w().ColorBar[0]), StackIndex(w().Frame2[0]));
+    EXPECT_TRUE(w().Label5->isHidden());
+    EXPECT_EQ(SwatchColour(w().FontLabel[0]), ToQColor(p));
+}
+
+TEST_F(FormMainCaptions, BackgroundSwatchSetsTheBackColourOfItsSideOnly)
+{
+    const Color fore = studio().Master(1).foreColor();
+    const Color otherBack = studio().Master(0).backColor();
+    QTest::mouseClick(w().Bcolor[1], Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    EXPECT_EQ(win().fontLabelTag(1), "2");
+    const QPoint at(150, 40);
+    const auto p = static_cast<Color>(win().colorBarSurface(1).PixelAt(at.x(), at.y()));
+    MoveOver(w().ColorBar[1], at, Qt::LeftButton);
+    EXPECT_EQ(SwatchColour(w().Bcolor[1]), ToQColor(p));
+    ReleaseOver(w().ColorBar[1], at);
+    EXPECT_EQ(studio().Master(1).backColor(), p);
+    EXPECT_EQ(studio().Master(1).foreColor(), fore);
+    EXPECT_EQ(studio().Master(0).backColor(), otherBack);
+    EXPECT_EQ(studio().Master(1).PixelAt(0, 0), static_cast<std::int64_t>(p));
+}
+
+TEST_F(FormMainCaptions, PointerOutsideTheBarIsIgnoredAndAReleaseThereClosesWithoutPicking)
+{
+    QTest::mouseClick(w().FontLabel[0], Qt::LeftButton);
+    const Color fore = studio().Master(0).foreColor();
+    const QImage before = Shown(studio(), 0);
+    MoveOver(w().ColorBar[0], QPoint(10, 10));
+    const QString readout = w().Label5->text();
+    for (const QPoint outside : {QPoint(-5, 20), QPoint(20, 300), QPoint(185, 0), QPoint(0, 57)}) {
+        MoveOver(w().ColorBar[0], outside, Qt::LeftButton);
+        EXPECT_EQ(w().Label5->text(), readout);
+    }
+    ReleaseOver(w().ColorBar[0], QPoint(400, -30));
+    EXPECT_EQ(studio().Master(0).foreColor(), fore);
+    EXPECT_EQ(Shown(studio(), 0), before);
+    EXPECT_EQ(SwatchColour(w().FontLabel[0]), ToQColor(fore));
+    EXPECT_TRUE(w().Label5->isHidden());
+    EXPECT_LT(StackIndex(w().ColorBar[0]), StackIndex(w().Frame2[0]));
+}
+
+TEST_F(FormMainCaptions, ABarLeftOpenPicksInPictureModeAndDrawsTheCaptions)
+{
+    QTest::mouseClick(w().FontLabel[1], Qt::LeftButton);
+    QTest::mouseClick(w().picMode[1], Qt::LeftButton);
+    ASSERT_EQ(studio().modeTag(), "1");
+    ASSERT_EQ(studio().Master(0).height(), 288);
+    ReleaseOver(w().ColorBar[1], QPoint(100, 30));
+    EXPECT_NE(studio().Master(0).height(), 288);
+    EXPECT_EQ(studio().Master(0).PixelAt(0, 0), static_cast<std::int64_t>(studio().Master(0).backColor()));
+}
+
+TEST_F(FormMainCaptions, ChoosingAFontRefitsBothCaptionsInIt)
+{
+    const QStringList families = QFontDatabase::families();
+    const int other = static_cast<int>(families.indexOf(families.first() == w().FontList->currentText() ? families.last() : families.first()));
+    const QImage before = Shown(studio(), 1);
+    w().FontList->setCurrentIndex(other);
+    EXPECT_EQ(studio().Master(0).fontName(), families[other]);
+    EXPECT_EQ(studio().Master(1).fontName(), families[other]);
+    EXPECT_EQ(w().Wlabel->text(), "360");
+    EXPECT_NE(Shown(studio(), 1), before);
+}
+
+} // namespace
+} // namespace transfold::app::testing

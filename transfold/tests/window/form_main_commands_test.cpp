@@ -1,0 +1,197 @@
+#include "window_fixture.h"
+
+#include "click_widgets.h"
+#include "image_holder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+
+namespace transfold::app::testing {
+namespace {
+
+const QString kSaved = QStringLiteral("/fade**.bmp  に保存しました。");
+
+class FormMainCommands : public WindowTest {
+protected:
+    QString AniBase() const { return programFolder() + "/AniBase"; }
+    QStringList Saved() const
+    {
+        return QDir(AniBase()).entryList({"fade*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    void Touch(const QString& path, const QByteArray& bytes = "old")
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray Contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void Save() { QTest::mouseClick(w().Command2, Qt::LeftButton); }
+};
+
+TEST_F(FormMainCommands, SaveWritesOneBitmapPerFrameAndSaysWhere)
+{
+    ClickDraw();
+    Save();
+    ASSERT_EQ(Saved(), (QStringList{"fade01.bmp", "fade02.bmp", "fade03.bmp", "fade04.bmp", "fade05.bmp", "fade06.bmp"}));
+    for (int k = 0; k < 6; ++k) {
+        const QImage file(AniBase() + QString("/fade%1.bmp").arg(k + 1, 2, 10, QChar('0')), "BMP");
+        EXPECT_EQ(Pixels(file), Pixels(studio().AniImage()[k].image())) << k;
+    }
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0], programFolder() + "/AniBase\r\n" + kSaved);
+}
+
+TEST_F(FormMainCommands, ShorterSequenceLeavesTheOlderFilesBeyondIt)
+{
+    w().Combo1->setCurrentIndex(0);
+    ClickDraw();
+    Save();
+    ASSERT_EQ(Saved().size(), 9);
+    const QByteArray old9 = Contents(AniBase() + "/fade09.bmp");
+    w().Combo1->setCurrentIndex(7);
+    ClickDraw();
+    Save();
+    EXPECT_EQ(Saved().size(), 9);
+    EXPECT_EQ(Contents(AniBase() + "/fade09.bmp"), old9);
+    EXPECT_EQ(Pixels(QImage(AniBase() + "/fade05.bmp", "BMP")), Pixels(studio().AniImage()[4].image()));
+}
+
+TEST_F(FormMainCommands, SlotsBeyondTheLastDrawAndANewWidthSaveThroughPicOut)
+{
+    ClickDraw(); // 6 frames
+    const QImage frame0 = Pixels(studio().AniImage()[0].image());
+    w().Combo1->setCurrentIndex(0); // maxstep 8, no new Draw
+    w().HScroll1->setValue(400);
+    Save();
+    ASSERT_EQ(Saved().size(), 9);
+    const QImage first(AniBase() + "/fade01.bmp", "BMP");
+    EXPECT_EQ(first.width(), 400);
+    EXPECT_EQ(first.height(), studio().Master(0).height());
+    const int h = std::min(frame0.height(), first.height());
+    EXPECT_EQ(Pixels(first).copy(0, 0, 360, h), frame0.copy(0, 0, 360, h));
+    EXPECT_EQ(Pixels(first).pixel(399, 0), qRgb(255, 255, 255));
+    const QImage empty(AniBase() + "/fade08.bmp", "BMP");
+    EXPECT_EQ(empty.size(), first.size());
+    for (const QPoint at : {QPoint(0, 0), QPoint(200, 10), QPoint(399, empty.height() - 1)})
+        EXPECT_EQ(Pixels(empty).pixel(at), qRgb(255, 255, 255));
+}
+
+TEST_F(FormMainCommands, SaveFailureNamesTheFileAndReplacesNothing)
+{
+    ClickDraw();
+    Touch(programFolder() + "/AniBase", "a file where the folder should be");
+    Save();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown[0].contains("AniBase")) << m_messages.shown[0].toStdString();
+    EXPECT_FALSE(m_messages.shown[0].contains(kSaved));
+
+    ASSERT_TRUE(QFile::remove(programFolder() + "/AniBase"));
+    ASSERT_TRUE(QDir().mkpath(AniBase() + "/fade03.bmp"));
+    Touch(AniBase() + "/fade01.bmp");
+    Save();
+    ASSERT_EQ(m_messages.shown.size(), 2);
+    EXPECT_TRUE(m_messages.shown[1].contains("fade03.bmp")) << m_messages.shown[1].toStdString();
+    EXPECT_FALSE(m_messages.shown[1].contains(kSaved));
+    EXPECT_EQ(Contents(AniBase() + "/fade01.bmp"), "old");
+    EXPECT_FALSE(QFile::exists(AniBase() + "/fade02.bmp"));
+}
+
+class FormMainConvert : public FormMainCommands {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        converter = executableFolder() + "/bmp2png";
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BMP2PNG_EXE), converter));
+        QFile::setPermissions(converter, QFile::permissions(converter) | QFileDevice::ExeOwner);
+        Open();
+        ASSERT_TRUE(w().Command5->isEnabled());
+    }
+    void Convert() { QTest::mouseClick(w().Command5, Qt::LeftButton); }
+    QString converter;
+};
+
+TEST_F(FormMainConvert, NoBitmapsSaysNotFoundAndStartsNothing)
+{
+    Convert();
+    ASSERT_TRUE(QDir().mkpath(AniBase()));
+    Touch(AniBase() + "/fade01.png");
+    Touch(AniBase() + "/other.bmp");
+    Convert();
+    EXPECT_EQ(m_messages.shown, (QStringList{"not found ConvertBaseFile", "not found ConvertBaseFile"}));
+    EXPECT_TRUE(m_processes.starts.isEmpty());
+    EXPECT_TRUE(QFile::exists(AniBase() + "/fade01.png"));
+}
+
+TEST_F(FormMainConvert, DeletesOldPngsThenStartsTheConverterWithTheUnexpandedPattern)
+{
+    ClickDraw();
+    QTest::mouseClick(w().Command2, Qt::LeftButton);
+    Touch(AniBase() + "/fade01.png");
+    Touch(AniBase() + "/fade77.png");
+    Touch(AniBase() + "/keep.png");
+    Convert();
+    EXPECT_FALSE(QFile::exists(AniBase() + "/fade01.png"));
+    EXPECT_FALSE(QFile::exists(AniBase() + "/fade77.png"));
+    EXPECT_TRUE(QFile::exists(AniBase() + "/keep.png"));
+    EXPECT_TRUE(QFile::exists(AniBase() + "/fade01.bmp"));
+    ASSERT_EQ(m_processes.starts.size(), 1);
+    EXPECT_EQ(m_processes.starts[0].program, converter);
+    EXPECT_EQ(m_processes.starts[0].arguments,
+              (QStringList{"-8", "-e", "-i", programFolder() + "/AniBase/fade*.bmp"}));
+}
+
+TEST_F(FormMainConvert, TheRealConverterTurnsTheSavedFramesIntoEqualPngs)
+{
+    ClickDraw();
+    QTest::mouseClick(w().Command2, Qt::LeftButton);
+    Convert();
+    ASSERT_EQ(m_processes.starts.size(), 1);
+    const auto& start = m_processes.starts[0];
+    QProcess run;
+    run.setWorkingDirectory(start.workingFolder);
+    run.start(start.program, start.arguments);
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const QString base = AniBase() + QString("/fade%1").arg(k + 1, 2, 10, QChar('0'));
+        const QImage png(base + ".png", "PNG");
+        ASSERT_FALSE(png.isNull());
+        EXPECT_EQ(Pixels(png), Pixels(QImage(base + ".bmp", "BMP")));
+        EXPECT_EQ(Pixels(png), Pixels(studio().AniImage()[k].image()));
+    }
+    const QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 6);
+}
+
+TEST_F(FormMainCommands, HelpOpensThePageEndClosesOpenDoesNothing)
+{
+    w().mnhelp->trigger();
+    EXPECT_EQ(m_documents.opened, QStringList{executableFolder() + "/transfoldHelp.htm"});
+    w().mnopen->trigger();
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+    w().mnabout->trigger();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown[0].contains("Transfold 1.0"));
+
+    ASSERT_TRUE(win().isVisible());
+    QTest::mouseClick(w().Command3, Qt::LeftButton);
+    EXPECT_FALSE(win().isVisible());
+    win().show();
+    w().mnend->trigger();
+    EXPECT_FALSE(win().isVisible());
+}
+
+} // namespace
+} // namespace transfold::app::testing

@@ -1,0 +1,201 @@
+#include "window_fixture.h"
+
+#include "click_widgets.h"
+#include "holder_frame.h"
+#include "image_holder.h"
+#include "surface_view.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace transfold::app::testing {
+namespace {
+
+using FormMainDraw = WindowTest;
+using FormMainPreview = WindowTest;
+
+int FilledSlots(const FormMainWidgets& w)
+{
+    int filled = 0;
+    for (const ImageHolder* slot : w.AniImage)
+        filled += !slot->picture().isNull();
+    return filled;
+}
+
+TEST_F(FormMainDraw, FillsExactlyMaxstepPlusOneSlotsWithTheEnginesFrames)
+{
+    struct Case {
+        int effect; // -1: the start-up state, effect 6 with maxstep 5
+        int frames;
+    };
+    for (const Case& c : {Case{-1, 6}, Case{3, 5}, Case{0, 9}, Case{6, 5}}) {
+        SCOPED_TRACE(c.effect);
+        if (c.effect >= 0)
+            w().Combo1->setCurrentIndex(c.effect);
+        ClickDraw();
+        EXPECT_EQ(FilledSlots(w()), c.frames);
+        for (int k = 0; k < c.frames; ++k) {
+            EXPECT_EQ(w().AniImage[k]->picture(), studio().AniImage()[k]) << k;
+            EXPECT_EQ(w().AniImage[k]->size(), QSize(studio().Master(0).width(), studio().Master(0).height()));
+        }
+        for (int k = c.frames; k < 9; ++k)
+            EXPECT_TRUE(w().AniImage[k]->picture().isNull()) << k;
+        EXPECT_EQ(studio().ptn(), w().Combo1->currentIndex());
+    }
+    EXPECT_TRUE(w().Command2->isEnabled());
+}
+
+TEST_F(FormMainDraw, ThumbnailsRunDiagonallyWithTheTenPixelRule)
+{
+    struct Case {
+        int width; // Picture mode: the samples' proportion gives the height
+        int effect;
+        std::vector<QPoint> places;
+    };
+    const Case cases[] = {
+        // 360 x 288: dx = 377 / 4 = 94.25; dy = 25 / 4 <= 10, so 10 per step
+        {360, 3, {{0, 0}, {94, 10}, {188, 20}, {283, 30}, {377, 40}}},
+        // 100 x 80: dx = 637 / 8 = 79.625, dy = 233 / 8 = 29.125; halves go to even
+        {100, 0, {{0, 0}, {80, 29}, {159, 58}, {239, 87}, {318, 116}, {398, 146}, {478, 175}, {557, 204}, {637, 233}}},
+    };
+    QTest::mouseClick(w().picMode[1], Qt::LeftButton);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        w().HScroll1->setValue(c.width);
+        w().Combo1->setCurrentIndex(c.effect);
+        ClickDraw();
+        for (std::size_t k = 0; k < c.places.size(); ++k) {
+            EXPECT_EQ(w().AniImage[k]->pos(), c.places[k]) << k;
+            if (k > 0) {
+                EXPECT_GT(StackIndex(w().AniImage[k]), StackIndex(w().AniImage[k - 1]));
+            }
+        }
+    }
+}
+
+TEST_F(FormMainDraw, TimerIsOffWhileDrawRunsAndEventsRunAtItsYields)
+{
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    ASSERT_TRUE(w().Timer1->isActive());
+    int runsDuringDraw = 0;
+    bool timerSeenActive = false;
+    QTimer::singleShot(0, &win(), [&] {
+        ++runsDuringDraw;
+        timerSeenActive = w().Timer1->isActive();
+        QTest::mouseClick(w().Command1, Qt::LeftButton); // a Draw clicked during Draw is ignored
+    });
+    ClickDraw();
+    EXPECT_EQ(runsDuringDraw, 1);
+    EXPECT_FALSE(timerSeenActive);
+    EXPECT_TRUE(w().Timer1->isActive());
+    EXPECT_EQ(FilledSlots(w()), 6);
+    EXPECT_GT(StackIndex(w().Frame4), StackIndex(w().Frame1));
+}
+
+TEST_F(FormMainDraw, DrawWithoutPreviewLeavesATimerWithoutIntervalSilent)
+{
+    ClickDraw();
+    EXPECT_TRUE(win().timerEnabled());
+    EXPECT_EQ(win().timerInterval(), 0);
+    EXPECT_FALSE(w().Timer1->isActive());
+    EXPECT_GT(StackIndex(w().Frame1), StackIndex(w().Picture1[1]));
+}
+
+TEST_F(FormMainPreview, StartHoldsFirstAndLastFramesTwoSecondsOthersATenth)
+{
+    ClickDraw();
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    EXPECT_FALSE(w().Frame4->isHidden());
+    EXPECT_EQ(w().Command4->text(), "STOP");
+    EXPECT_EQ(win().timerInterval(), 1);
+    EXPECT_TRUE(w().Timer1->isActive());
+    EXPECT_EQ(win().previewCounter(), 0);
+    EXPECT_GT(StackIndex(w().Frame4), StackIndex(w().Frame1));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w().Frame4->title() == "preview 1"; }, 2000));
+    EXPECT_EQ(win().timerInterval(), 2000);
+    EXPECT_EQ(win().preViewSurface().picture(), studio().AniImage()[0]);
+
+    const int expected[] = {100, 100, 100, 100, 2000, 2000, 100};
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        const int n = win().previewCounter();
+        win().PreviewTick();
+        EXPECT_EQ(win().timerInterval(), expected[k]);
+        EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n + 1));
+        EXPECT_EQ(win().preViewSurface().picture(), studio().AniImage()[n]);
+    }
+    EXPECT_EQ(win().previewCounter(), 2);
+}
+
+TEST_F(FormMainPreview, StopHidesAndEveryStartBeginsAgainAtTheFirstSlot)
+{
+    ClickDraw();
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    win().PreviewTick();
+    win().PreviewTick();
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    EXPECT_TRUE(w().Frame4->isHidden());
+    EXPECT_EQ(w().Command4->text(), "Preview");
+    EXPECT_FALSE(win().timerEnabled());
+    EXPECT_FALSE(w().Timer1->isActive());
+    EXPECT_EQ(win().previewCounter(), 0);
+
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    EXPECT_EQ(win().previewCounter(), 0);
+    win().PreviewTick();
+    EXPECT_EQ(w().Frame4->title(), "preview 1");
+    EXPECT_EQ(win().timerInterval(), 2000);
+}
+
+TEST_F(FormMainPreview, BeforeAnyDrawThePreviewShowsEmptyFramesWhileCounting)
+{
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    const Surface& preView = win().preViewSurface();
+    for (int n = 1; n <= 3; ++n) {
+        win().PreviewTick();
+        EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n));
+        EXPECT_TRUE(preView.picture().isNull());
+        EXPECT_EQ(preView.PixelAt(preView.width() / 2, preView.height() / 2),
+                  static_cast<std::int64_t>(preView.backColor()));
+    }
+}
+
+TEST_F(FormMainPreview, AnotherEffectChangesTheLoopAtTheNextTickAndDrawKeepsTheCounter)
+{
+    ClickDraw(); // maxstep 5
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    for (int k = 0; k < 3; ++k)
+        win().PreviewTick();
+    ASSERT_EQ(win().previewCounter(), 3);
+    w().Combo1->setCurrentIndex(3); // maxstep 4
+    win().PreviewTick();
+    EXPECT_EQ(win().timerInterval(), 100);
+    win().PreviewTick();
+    EXPECT_EQ(win().timerInterval(), 2000); // n = 4 is now the last frame
+    EXPECT_EQ(win().previewCounter(), 0);
+    win().PreviewTick();
+    win().PreviewTick();
+    ClickDraw();
+    EXPECT_EQ(win().previewCounter(), 2);
+    EXPECT_FALSE(w().Frame4->isHidden());
+    EXPECT_EQ(w().Command4->text(), "STOP");
+}
+
+TEST_F(FormMainDraw, ThumbnailClicksBringTheStripAndTheSlotToTheFront)
+{
+    ClickDraw();
+    QTest::mouseClick(w().inner, Qt::LeftButton, Qt::NoModifier, QPoint(5, 510));
+    ASSERT_EQ(StackIndex(w().Frame1), 0);
+    QTest::mouseClick(w().AniImage[1], Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_GT(StackIndex(w().Frame1), StackIndex(w().Picture1[1]));
+    EXPECT_EQ(StackIndex(w().AniImage[1]), static_cast<int>(w().Framepic->children().size()) - 1);
+}
+
+} // namespace
+} // namespace transfold::app::testing

@@ -1,0 +1,225 @@
+#include "window_fixture.h"
+
+#include "builtin_pictures.h"
+#include "click_widgets.h"
+#include "holder_frame.h"
+#include "image_holder.h"
+#include "surface_view.h"
+
+#include <QGroupBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+namespace transfold::app::testing {
+namespace {
+
+using FormMainMasters = WindowTest;
+
+// Master(i) painted as the engine paints a picture stretched over a whole master.
+QImage Stretched(const Picture& picture, int width, int height)
+{
+    Surface s(width, height);
+    s.PaintImage(picture, 0, 0, width, height);
+    return Pixels(s.qimage());
+}
+
+void ExpectWorkingSurfaces(Studio& studio, int width, int height)
+{
+    for (const Surface* s : {&studio.Master(0), &studio.Master(1), &studio.Mask(0), &studio.Mask(1), &studio.Tmp(0),
+                             &studio.Tmp(1), &studio.PicOut()}) {
+        EXPECT_EQ(s->width(), width);
+        EXPECT_EQ(s->height(), height);
+    }
+}
+
+TEST_F(FormMainMasters, SliderExtremesSizeEverySurfaceAndTheReadout)
+{
+    for (int width : {30, 420, 200}) {
+        SCOPED_TRACE(width);
+        w().HScroll1->setValue(width);
+        EXPECT_EQ(w().Wlabel->text(), QString::number(width));
+        ExpectWorkingSurfaces(studio(), width, studio().Master(0).height());
+        EXPECT_EQ(w().Master[0]->width(), width);
+        EXPECT_EQ(w().PreView->size(), QSize(width + 2, studio().Master(0).height() + 2));
+    }
+    w().HScroll1->setValue(1000);
+    EXPECT_EQ(w().Wlabel->text(), "420");
+}
+
+TEST_F(FormMainMasters, ArrowAndPageStepsApplyAtOnceADraggedThumbOnRelease)
+{
+    w().HScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(studio().Master(0).width(), 359);
+    w().HScroll1->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(studio().Master(0).width(), 349);
+    EXPECT_EQ(w().Wlabel->text(), "349");
+
+    w().HScroll1->setSliderDown(true);
+    w().HScroll1->setSliderPosition(100);
+    EXPECT_EQ(studio().Master(0).width(), 349);
+    EXPECT_EQ(w().Wlabel->text(), "349");
+    w().HScroll1->setSliderDown(false);
+    EXPECT_EQ(studio().Master(0).width(), 100);
+    EXPECT_EQ(w().Wlabel->text(), "100");
+}
+
+TEST_F(FormMainMasters, ScrollBarFollowsTheMaximumRuleAndMovesTheMasterTenPixelsAStep)
+{
+    struct Case {
+        int height;
+        int maximum;
+    };
+    // masters 360 wide take a dropped picture's proportion: 360 x H pictures give height H
+    const Case cases[] = {{160, -25}, {412, 0}, {422, 2}, {432, 2}, {442, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        DropFiles(w().Picture1[0], {WritePicture(scratch(), QString("p%1.png").arg(c.height), 360, c.height)});
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(studio().Master(i).height(), c.height);
+            QScrollBar* bar = w().PicV[i];
+            EXPECT_EQ(bar->maximum() - bar->minimum(), std::abs(c.maximum));
+            EXPECT_EQ(win().ScrollValue(i), 0);
+            EXPECT_EQ(bar->value(), bar->minimum()); // thumb at the top
+            win().SetScrollValue(i, c.maximum);
+            EXPECT_EQ(win().ScrollValue(i), c.maximum);
+            EXPECT_EQ(bar->value(), bar->maximum()); // thumb at the bottom
+            EXPECT_EQ(w().Master[i]->y(), -10 * c.maximum);
+            win().SetScrollValue(i, 0);
+            EXPECT_EQ(w().Master[i]->y(), 0);
+        }
+    }
+}
+
+TEST_F(FormMainMasters, BottomArrowMovesTheThumbDownTowardsEitherMaximum)
+{
+    for (const auto& [height, step] : {std::pair{160, -1}, std::pair{442, 1}}) {
+        SCOPED_TRACE(height);
+        DropFiles(w().Picture1[0], {WritePicture(scratch(), QString("b%1.png").arg(height), 360, height)});
+        QScrollBar* bar = w().PicV[1];
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 6));
+        EXPECT_EQ(win().ScrollValue(1), step);
+        EXPECT_EQ(w().Master[1]->y(), -10 * step);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, 6));
+        EXPECT_EQ(win().ScrollValue(1), 0);
+    }
+}
+
+TEST_F(FormMainMasters, ScrollingToMinus25PutsTheMaster250PixelsDown)
+{
+    DropFiles(w().Picture1[0], {WritePicture(scratch(), "short.png", 360, 160)});
+    win().SetScrollValue(0, -25);
+    EXPECT_EQ(w().Master[0]->pos(), QPoint(16, 250));
+    // a new maximum brings the value to the nearer end of the new range at once
+    DropFiles(w().Picture1[0], {WritePicture(scratch(), "tall.png", 360, 442)});
+    EXPECT_EQ(win().ScrollValue(0), 0);
+    EXPECT_EQ(w().Master[0]->y(), 0);
+    win().SetScrollValue(0, 4);
+    DropFiles(w().Picture1[0], {WritePicture(scratch(), "less.png", 360, 422)});
+    EXPECT_EQ(win().ScrollValue(0), 2);
+    EXPECT_EQ(w().Master[0]->y(), -20);
+}
+
+TEST_F(FormMainMasters, GifNamesAndUnreadableFilesChangeNothing)
+{
+    const QImage before = Pixels(studio().Master(0).qimage());
+    const QString text = scratch() + "/notapicture.bmp";
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("plain text");
+    }
+    const QStringList names{"photo.GIF", "x.gif", "bigif"};
+    for (int i = 0; i < 2; ++i) {
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            DropFiles(w().Picture1[i], {WritePicture(scratch(), name, 400, 100, "PNG")});
+        }
+        DropFiles(w().Master[i], {text});
+        DropFiles(w().Master[i], {scratch() + "/missing.png"});
+        QMimeData web;
+        web.setUrls({QUrl("https://example.invalid/a.png")});
+        DropMime(w().Picture1[i], &web);
+    }
+    EXPECT_EQ(studio().modeTag(), "");
+    EXPECT_TRUE(w().picMode[0]->isChecked());
+    EXPECT_TRUE(w().Frame2[0]->isEnabled());
+    EXPECT_EQ(Pixels(studio().Master(0).qimage()), before);
+    EXPECT_EQ(studio().DropPic(0), SamplePicture(0));
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+}
+
+TEST_F(FormMainMasters, DropOnSideZeroInStringsMode)
+{
+    const QString path = WritePicture(scratch(), "wide.png", 400, 100);
+    DropFiles(w().Master[0], {path});
+    EXPECT_EQ(QSize(studio().DropPic(0).width(), studio().DropPic(0).height()), QSize(400, 100));
+    EXPECT_EQ(w().DropPic[0]->picture(), studio().DropPic(0));
+    ExpectWorkingSurfaces(studio(), 360, 90);
+    EXPECT_EQ(Pixels(studio().Master(0).qimage()), Stretched(studio().DropPic(0), 360, 90));
+    EXPECT_TRUE(w().picMode[1]->isChecked());
+    EXPECT_EQ(studio().modeTag(), "1");
+    EXPECT_FALSE(w().Frame2[0]->isEnabled());
+    EXPECT_FALSE(w().Frame2[1]->isEnabled());
+    EXPECT_FALSE(w().Text1[0]->isEnabled());
+    EXPECT_EQ(w().Master[0]->size(), QSize(360, 90));
+}
+
+TEST_F(FormMainMasters, DropOnSideOneTakesSideZerosProportionAndOnlyTheFirstFile)
+{
+    const QString wide = WritePicture(scratch(), "wide.png", 400, 100);
+    DropFiles(w().Picture1[1], {wide, scratch() + "/second.png", scratch() + "/third.png"}, QPoint(200, 300));
+    EXPECT_EQ(QSize(studio().DropPic(1).width(), studio().DropPic(1).height()), QSize(400, 100));
+    ExpectWorkingSurfaces(studio(), 360, 288);
+    EXPECT_EQ(Pixels(studio().Master(1).qimage()), Stretched(studio().DropPic(1), 360, 288));
+    EXPECT_EQ(Pixels(studio().Master(0).qimage()), Stretched(SamplePicture(0), 360, 288));
+    EXPECT_EQ(studio().modeTag(), "1");
+}
+
+TEST_F(FormMainMasters, PictureModeShowsTheSamplesAndFollowsTheWidth)
+{
+    QTest::mouseClick(w().picMode[1], Qt::LeftButton);
+    EXPECT_EQ(studio().modeTag(), "1");
+    EXPECT_FALSE(w().Frame2[1]->isEnabled());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Pixels(studio().Master(i).qimage()), Stretched(SamplePicture(i), 360, 288)) << i;
+
+    w().HScroll1->setValue(201);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Pixels(studio().Master(i).qimage()), Stretched(SamplePicture(i), 201, 161)) << i;
+    EXPECT_EQ(w().PreView->size(), QSize(203, 163));
+    // centred in Frame4: (753 - 201) / 2 = 276, (337 - 161) / 2 = 88
+    EXPECT_EQ(w().PreView->pos(), QPoint(276, 88));
+
+    QTest::mouseClick(w().picMode[0], Qt::LeftButton);
+    EXPECT_EQ(studio().modeTag(), "0");
+    EXPECT_TRUE(w().Frame2[0]->isEnabled() && w().Frame2[1]->isEnabled());
+    EXPECT_NE(studio().Master(0).height(), 161);
+}
+
+TEST_F(FormMainMasters, ClicksDecideWhichHolderAndFrameLieInFront)
+{
+    QWidget* frame1 = w().Frame1;
+    QTest::mouseClick(w().Picture1[0], Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    EXPECT_GT(StackIndex(w().Picture1[0]), StackIndex(w().Picture1[1]));
+    EXPECT_GT(StackIndex(w().Picture1[0]), StackIndex(frame1));
+
+    QTest::mouseClick(w().Master[1], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_GT(StackIndex(w().Picture1[1]), StackIndex(w().Picture1[0]));
+    EXPECT_LT(StackIndex(frame1), StackIndex(w().Picture1[0]));
+    EXPECT_EQ(StackIndex(frame1), 0);
+
+    QTest::mouseClick(w().Label4, Qt::LeftButton);
+    EXPECT_GT(StackIndex(frame1), StackIndex(w().Picture1[1]));
+
+    QTest::mouseClick(w().inner, Qt::LeftButton, Qt::NoModifier, QPoint(5, 510));
+    EXPECT_EQ(StackIndex(frame1), 0);
+    QTest::mouseClick(frame1, Qt::LeftButton, Qt::NoModifier, QPoint(300, 4));
+    EXPECT_GT(StackIndex(frame1), StackIndex(w().Picture1[1]));
+}
+
+} // namespace
+} // namespace transfold::app::testing

@@ -1,0 +1,93 @@
+#pragma once
+// A formMain opened headless in temporary program and executable folders, with recording services.
+#include "form_main.h"
+#include "window_services.h"
+
+#include <QList>
+#include <QMimeData>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace transfold::app::testing {
+
+class RecordingMessages : public MessageSink {
+public:
+    void showMessage(const QString& text) override { shown << text; }
+    QStringList shown;
+};
+
+class RecordingProcesses : public ProcessStarter {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
+    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
+    {
+        starts.append({program, arguments, workingFolder});
+        return true;
+    }
+    QList<Start> starts;
+};
+
+class RecordingDocuments : public DocumentOpener {
+public:
+    bool open(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+    QStringList opened;
+};
+
+// Where a widget lies among its siblings: a higher number lies above a lower one.
+int StackIndex(const QWidget* widget);
+
+// Writes a picture file of the given size (left half red, right half green) and returns its path.
+QString WritePicture(const QString& folder, const QString& name, int width, int height, const char* format = "PNG");
+
+// The pixels of a surface or picture as RGB32 for comparisons.
+QImage Pixels(const QImage& image);
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Opens (again) a window; files put into executableFolder() before are seen by start-up.
+    void Open();
+
+    FormMain& win() { return *m_window; }
+    const FormMainWidgets& w() const { return m_window->widgets(); }
+    Studio& studio() { return m_window->studio(); }
+    QString programFolder() const { return m_programDir.path(); }
+    QString executableFolder() const { return m_executableDir.path(); }
+    QString scratch() const { return m_scratchDir.path(); }
+
+    // A drop of these local files at `at` inside `target`, delivered as Qt delivers a drag: to the
+    // nearest widget from the one under the pointer upwards that accepts drops.
+    void DropFiles(QWidget* target, const QStringList& paths, QPoint at = QPoint(5, 5));
+    void DropMime(QWidget* target, QMimeData* data, QPoint at = QPoint(5, 5));
+    // Pointer movement (no button) and a release of the left button over a widget.
+    static void MoveOver(QWidget* widget, QPoint at, Qt::MouseButtons buttons = Qt::NoButton);
+    static void ReleaseOver(QWidget* widget, QPoint at);
+    void ClickDraw();
+
+    RecordingMessages m_messages;
+    RecordingProcesses m_processes;
+    RecordingDocuments m_documents;
+
+private:
+    QTemporaryDir m_programDir;
+    QTemporaryDir m_executableDir;
+    QTemporaryDir m_scratchDir;
+    std::unique_ptr<FormMain> m_window;
+};
+
+} // namespace transfold::app::testing
