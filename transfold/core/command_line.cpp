@@ -132,8 +132,13 @@ int Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     studio.Master(0).setFontName(o.font.value_or(studio.Master(0).fontName()));
     studio.setSliderWidth(o.width);
     StartUp(studio);
-    if (studio.caption(0).text.toUcs4().size() < 2) {
+    const bool short0 = studio.caption(0).text.toUcs4().size() < 2;
+    const bool short1 = studio.caption(1).text.toUcs4().size() < 2;
+    if (short0 && !short1) {
         studio.RedrawCaptions(1); // as typing the second caption would
+    }
+    if (short0 && short1 && !o.picture[0] && !o.picture[1]) {
+        err << "transfold: both captions are shorter than 2 characters, so neither is drawn" << Qt::endl;
     }
     for (int side = 0; side < 2; ++side) {
         if (o.picture[side]) {

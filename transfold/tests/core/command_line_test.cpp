@@ -151,3 +151,22 @@ TEST(CommandLine, AnOutputThatIsAFileIsAFailure)
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(file));
 }
+
+TEST(CommandLine, ShortFirstCaptionIsDrawnThroughTheSecond)
+{
+    QTemporaryDir dir;
+    const CliRun r = Cli({"render", "-o", dir.path(), "--text1", "", "--text2", "Only me", "--effect", "Fade1"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty());
+    const QImage last(dir.filePath(QStringLiteral("fade07.bmp")));
+    int yellow = 0;
+    for (int y = 0; y < last.height(); ++y) {
+        for (int x = 0; x < last.width(); ++x) {
+            yellow += (last.pixel(x, y) & 0xFFFFFF) == 0xFFFF00u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, 100);
+    const CliRun none = Cli({"render", "-o", dir.filePath(QStringLiteral("b")), "--text1", "a", "--text2", "b"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("shorter than 2")));
+}
