@@ -53,6 +53,12 @@ void DriveList::setVolumes(const QStringList& roots)
     setCurrentIndex(index >= 0 ? index : 0);
 }
 
+void DriveList::showPopup()
+{
+    setVolumes(mountedVolumeRoots());
+    QComboBox::showPopup();
+}
+
 QString DriveList::drive() const
 {
     return currentIndex() >= 0 ? currentData().toString() : QString();

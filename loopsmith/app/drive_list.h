@@ -28,6 +28,9 @@ public:
     QString folderOn(const QString& drive) const;
     void rememberFolder(const QString& folder);
 
+    // Reads the volumes again, so that one mounted since the start can be chosen.
+    void showPopup() override;
+
 signals:
     // A really changed selection, by the user or by the program.
     void driveChanged(const QString& root);
