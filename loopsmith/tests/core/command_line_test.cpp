@@ -87,6 +87,17 @@ TEST_F(CommandLine, MakeWritesWhatTheWindowsMakeWrites)
     }
 }
 
+TEST_F(CommandLine, DamagedInputIsWrittenWithAWarning)
+{
+    Bytes cut = PlainGif(kPalette, 1);
+    cut.resize(cut.size() - 3); // ends inside its image data
+    const std::string path = m_folder.write("cut.gif", cut).string();
+    const Outcome run = RunWith({"make", "-o", m_out, m_a, path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("warning: frame 2 (" + path + ")"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(m_out), Expected({{m_a, "50"}, {path, "50"}}, Options(true)));
+}
+
 TEST_F(CommandLine, HelpExplainsMake)
 {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"make", "--help"}}) {
