@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kInnerWidth = 754;
 constexpr int kInnerHeight = 549;
+// The design's check boxes are narrow; a smaller gap keeps "Shadow" whole.
+const QString kTightCheckBox = QStringLiteral("QCheckBox { spacing: 2px; }");
 
 // Elements listed earlier lie above later ones.
 void StackAsListed(std::initializer_list<QWidget*> topFirst)
@@ -68,6 +70,7 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
     const bool side1 = i == 1;
     auto* frame = Place(new QGroupBox(side1 ? QStringLiteral("Text2") : QStringLiteral("Text1"), inner),
                         side1 ? 488 : 0, 2, 265, 73);
+    frame->setAutoFillBackground(true);
     w.Frame2[i] = frame;
 
     auto* text = Place(new QPlainTextEdit(frame), 8, 13, 185, 56);
@@ -79,10 +82,12 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
     auto* shadow = Place(new QCheckBox(QStringLiteral("Shadow"), frame), 200, 24, 57, 17);
     shadow->setChecked(studio.caption(i).shadow);
     shadow->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
+    shadow->setStyleSheet(kTightCheckBox);
     w.Check2[i] = shadow;
 
     auto* bold = Place(new QCheckBox(QStringLiteral("Bold"), frame), 200, 8, 49, 17);
     bold->setChecked(studio.Master(i).fontBold());
+    bold->setStyleSheet(kTightCheckBox);
     w.Check1[i] = bold;
 
     auto* fontLabel = Label(frame, "F", 224, 44, 17, side1 ? 12 : 13);
@@ -108,6 +113,7 @@ void BuildPreviewFrame(FormMainWidgets& w, QWidget* inner, const Surface* preVie
     palette.setColor(QPalette::WindowText, ToQColor(0x00008000));
     palette.setColor(QPalette::Text, ToQColor(0x00008000));
     w.Frame4->setPalette(palette);
+    w.Frame4->setAutoFillBackground(true);
     w.Frame4->hide();
     w.PreView = new SurfaceView(preView, 1, w.Frame4);
     w.PreView->move(144, 8);
@@ -117,6 +123,7 @@ void BuildPreviewFrame(FormMainWidgets& w, QWidget* inner, const Surface* preVie
 void BuildBitmapFrame(FormMainWidgets& w, QWidget* inner)
 {
     w.Frame1 = Place(new ClickableGroupBox(QStringLiteral("BitMaps"), inner), 0, 168, 753, 345);
+    w.Frame1->setAutoFillBackground(true);
     w.Framepic = Place(new QWidget(w.Frame1), 8, 16, 737, 313);
     SetColours(w.Framepic, kWindowBackground, kWindowText);
     for (int k = 0; k < kSlotCount; ++k)

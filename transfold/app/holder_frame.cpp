@@ -13,6 +13,7 @@ HolderFrame::HolderFrame(QWidget* parent) : QFrame(parent), m_viewport(new QWidg
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setAcceptDrops(true);
+    setAutoFillBackground(true);
 }
 
 QStringList HolderFrame::LocalFiles(const QMimeData* data)
