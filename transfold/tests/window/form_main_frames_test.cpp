@@ -97,6 +97,17 @@ TEST_F(FormMainDraw, TimerIsOffWhileDrawRunsAndEventsRunAtItsYields)
     EXPECT_GT(StackIndex(w().Frame4), StackIndex(w().Frame1));
 }
 
+TEST_F(FormMainDraw, AnEffectChosenDuringDrawPlacesTheRemainingStepsButKeepsTheirNumber)
+{
+    QTimer::singleShot(0, &win(), [&] { w().Combo1->setCurrentIndex(0); }); // maxstep 8
+    ClickDraw(); // started with effect 6 and maxstep 5
+    EXPECT_EQ(FilledSlots(w()), 6);
+    EXPECT_EQ(studio().ptn(), 6);
+    EXPECT_EQ(studio().maxstep(), 8);
+    // placed with the new maxstep: 5 * (737 - 360) / 8 = 235.625
+    EXPECT_EQ(w().AniImage[5]->x(), 236);
+}
+
 TEST_F(FormMainDraw, DrawWithoutPreviewLeavesATimerWithoutIntervalSilent)
 {
     ClickDraw();
