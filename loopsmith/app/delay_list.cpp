@@ -1,14 +1,21 @@
 #include "delay_list.h"
 
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <optional>
 
 namespace loopsmith {
 
 DelayList::DelayList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_extending)
+                    m_anchor = current;
+            });
 }
 
 QList<int> DelayList::selectedRows() const
@@ -20,23 +27,99 @@ QList<int> DelayList::selectedRows() const
     return rows;
 }
 
+// The view would extend from the place of its own last press, which no longer names the focus
+// mark once the program has moved it or rows have been inserted above it.
+void DelayList::extendTo(int row)
+{
+    const int from = m_anchor.isValid() ? m_anchor.row() : row;
+    const QItemSelection range(model()->index(std::min(from, row), 0), model()->index(std::max(from, row), 0));
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+}
+
+// A press below the rows changes nothing, so the three lists stay in step.
 void DelayList::mousePressEvent(QMouseEvent* event)
 {
-    m_pressedOnRow = indexAt(event->position().toPoint()).isValid();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_pressedOnRow = index.isValid();
+    if (!m_pressedOnRow) {
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers keys = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    if (event->button() == Qt::LeftButton && keys == Qt::ShiftModifier) {
+        m_extending = true;
+        extendTo(index.row());
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     QListWidget::mousePressEvent(event);
+}
+
+void DelayList::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() != Qt::NoButton && (m_extending || !m_pressedOnRow)) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseMoveEvent(event);
 }
 
 void DelayList::mouseReleaseEvent(QMouseEvent* event)
 {
-    QListWidget::mouseReleaseEvent(event);
+    if (m_extending) {
+        m_extending = false;
+        event->accept();
+    } else if (m_pressedOnRow) {
+        QListWidget::mouseReleaseEvent(event);
+    } else {
+        event->accept();
+    }
     if (m_pressedOnRow && event->button() == Qt::LeftButton) {
         m_pressedOnRow = false;
         emit rowClicked();
     }
 }
 
+void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+std::optional<QAbstractItemView::CursorAction> DelayList::shiftMove(const QKeyEvent* event)
+{
+    if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != Qt::ShiftModifier)
+        return std::nullopt;
+    switch (event->key()) {
+    case Qt::Key_Up: return MoveUp;
+    case Qt::Key_Down: return MoveDown;
+    case Qt::Key_Home: return MoveHome;
+    case Qt::Key_End: return MoveEnd;
+    case Qt::Key_PageUp: return MovePageUp;
+    case Qt::Key_PageDown: return MovePageDown;
+    default: return std::nullopt;
+    }
+}
+
 void DelayList::keyPressEvent(QKeyEvent* event)
 {
+    if (const auto move = shiftMove(event); move && m_anchor.isValid()) {
+        const QModelIndex target = moveCursor(*move, event->modifiers());
+        if (target.isValid() && target.row() != currentRow()) {
+            m_extending = true;
+            extendTo(target.row());
+            m_extending = false;
+            scrollTo(target);
+            emit rowClicked();
+        }
+        event->accept();
+        return;
+    }
     const int currentBefore = currentRow();
     const QList<int> selectedBefore = selectedRows();
     QListWidget::keyPressEvent(event);

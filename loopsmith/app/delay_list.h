@@ -3,6 +3,9 @@
 // once the selection and the focus mark are where the click put them, and likewise a key
 // that moved them.
 #include <QListWidget>
+#include <QPersistentModelIndex>
+
+#include <optional>
 
 namespace loopsmith {
 
@@ -18,10 +21,20 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void extendTo(int row);
+    // The move of Shift with an arrow, Home, End or a page key.
+    static std::optional<CursorAction> shiftMove(const QKeyEvent* event);
+
+    // Shift+click selects from here: the row that last took the focus mark other than by a
+    // Shift+click, whether the user or the program put it there.
+    QPersistentModelIndex m_anchor;
+    bool m_extending = false;   // a Shift+click is being handled here, not by the view
     bool m_pressedOnRow = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 
 namespace loopsmith {
@@ -53,6 +54,47 @@ void DropList::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     emit filesDropped(files);
+}
+
+// A press below the rows would take the selection off the current row and leave List1 and
+// ListTime out of step with it; it changes nothing.
+void DropList::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedBelowRows = !indexAt(event->position().toPoint()).isValid();
+    if (m_pressedBelowRows) {
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void DropList::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressedBelowRows && event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseMoveEvent(event);
+}
+
+void DropList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pressedBelowRows) {
+        m_pressedBelowRows = false;
+        event->accept();
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void DropList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        m_pressedBelowRows = true;
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
 }
 
 } // namespace loopsmith

@@ -227,6 +227,53 @@ TEST_F(FrameList, CtrlClickAddsAndTakesSingleRows)
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"30", "20", "30", "40"}));
 }
 
+// Shift+click and Shift+arrow extend from the focus mark, wherever the program last put it:
+// after a path click, and after an insertion above it.
+TEST_F(FrameList, ShiftExtendsFromTheRowTheProgramMadeCurrent)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    ClickRow(form.ListTime, 3);
+    ClickRow(form.List2, 0);
+    ClickRow(form.ListTime, 1, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1}));
+    EXPECT_EQ(form.currentRow(), 1);
+
+    ClickRow(form.ListTime, 2, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1, 2})) << "the anchor stays where it was";
+
+    ClickRow(form.List2, 1);
+    addFromFileList(QStringLiteral("e.gif")); // row 2 is now current, the earlier rows moved down
+    ClickRow(form.ListTime, 4, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{2, 3, 4}));
+
+    ClickRow(form.List2, 1);
+    form.ListTime->setFocus();
+    QTest::keyClick(form.ListTime, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2}));
+    EXPECT_EQ(form.currentRow(), 2);
+    EXPECT_EQ(SelectedRows(form.List2), QList<int>{2});
+}
+
+// A click in the empty part of a list below its rows leaves every selection as it was.
+TEST_F(FrameList, ClickBelowTheRowsKeepsTheListsInStep)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    ClickRow(form.ListTime, 0);
+    ClickRow(form.ListTime, 1, Qt::ShiftModifier);
+    for (QListWidget* list : {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 200));
+        EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1}));
+        EXPECT_EQ(SelectedRows(form.List2), QList<int>{1});
+        EXPECT_EQ(form.List2->currentRow(), 1);
+        EXPECT_EQ(form.currentRow(), 1);
+    }
+}
+
 TEST_F(FrameList, PathRowClickSelectsItsDelayRowAlone)
 {
     mainform& form = window();
