@@ -8,6 +8,23 @@
 
 namespace loopsmith {
 
+namespace {
+
+// Marks the handling of the user's own mouse or key event.
+class UserEvent {
+public:
+    explicit UserEvent(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    ~UserEvent() { m_flag = m_before; }
+    UserEvent(const UserEvent&) = delete;
+    UserEvent& operator=(const UserEvent&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
+
+} // namespace
+
 DelayList::DelayList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -15,6 +32,10 @@ DelayList::DelayList(QWidget* parent) : QListWidget(parent)
             [this](const QModelIndex& current) {
                 if (!m_extending)
                     m_anchor = current;
+                // a move by the program is handled as a click; the user's own clicks and keys
+                // are reported once their selection is complete
+                if (!m_inUserEvent)
+                    emit rowClicked();
             });
 }
 
@@ -33,13 +54,15 @@ void DelayList::extendTo(int row)
 {
     const int from = m_anchor.isValid() ? m_anchor.row() : row;
     const QItemSelection range(model()->index(std::min(from, row), 0), model()->index(std::max(from, row), 0));
-    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    // the selection first, so that whoever follows the focus mark sees the range
     selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
 // A press below the rows changes nothing, so the three lists stay in step.
 void DelayList::mousePressEvent(QMouseEvent* event)
 {
+    const UserEvent during(m_inUserEvent);
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressedOnRow = index.isValid();
     if (!m_pressedOnRow) {
@@ -59,6 +82,7 @@ void DelayList::mousePressEvent(QMouseEvent* event)
 
 void DelayList::mouseMoveEvent(QMouseEvent* event)
 {
+    const UserEvent during(m_inUserEvent);
     if (event->buttons() != Qt::NoButton && (m_extending || !m_pressedOnRow)) {
         event->accept();
         return;
@@ -68,6 +92,7 @@ void DelayList::mouseMoveEvent(QMouseEvent* event)
 
 void DelayList::mouseReleaseEvent(QMouseEvent* event)
 {
+    const UserEvent during(m_inUserEvent);
     if (m_extending) {
         m_extending = false;
         event->accept();
@@ -84,6 +109,7 @@ void DelayList::mouseReleaseEvent(QMouseEvent* event)
 
 void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const UserEvent during(m_inUserEvent);
     if (!indexAt(event->position().toPoint()).isValid()) {
         event->accept();
         return;
@@ -108,6 +134,7 @@ std::optional<QAbstractItemView::CursorAction> DelayList::shiftMove(const QKeyEv
 
 void DelayList::keyPressEvent(QKeyEvent* event)
 {
+    const UserEvent during(m_inUserEvent);
     if (const auto move = shiftMove(event); move && m_anchor.isValid()) {
         const QModelIndex target = moveCursor(*move, event->modifiers());
         if (target.isValid() && target.row() != currentRow()) {

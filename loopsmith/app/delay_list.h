@@ -1,7 +1,7 @@
 #pragma once
 // `ListTime`: the delay texts, extended selection. It reports a click (plain, Shift or Ctrl)
-// once the selection and the focus mark are where the click put them, and likewise a key
-// that moved them.
+// once the selection and the focus mark are where the click put them, likewise a key that
+// moved them, and a move of the focus mark by the program.
 #include <QListWidget>
 #include <QPersistentModelIndex>
 
@@ -36,6 +36,7 @@ private:
     QPersistentModelIndex m_anchor;
     bool m_extending = false;   // a Shift+click is being handled here, not by the view
     bool m_pressedOnRow = false;
+    bool m_inUserEvent = false;
 };
 
 } // namespace loopsmith

@@ -312,6 +312,26 @@ TEST_F(FrameList, KeyboardMovesRunTheirClickHandling)
     EXPECT_EQ(form.Text2->text(), QStringLiteral("11"));
 }
 
+// The program moving a list's current row runs the handling of a click on that row.
+TEST_F(FrameList, ProgramChangesToTheCurrentRowRunTheirClickHandling)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    form.ListTime->item(0)->setText(QStringLiteral("11"));
+    form.ListTime->item(1)->setText(QStringLiteral("22"));
+
+    form.List2->setCurrentRow(1);
+    expectCurrent(1);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("22"));
+
+    form.ListTime->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(form.currentRow(), 0);
+    EXPECT_EQ(SelectedRows(form.List2), QList<int>{0});
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("11"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"11", "22", "50"}));
+}
+
 TEST_F(FrameList, ProgramChangesToTheDelayBoxRunTheDelayEdit)
 {
     mainform& form = window();
