@@ -8,6 +8,9 @@ namespace loopsmith {
 
 namespace {
 
+constexpr int kPanelHeight = 20;
+constexpr int kPanelGap = 2;
+
 QLabel* makePanel(QWidget* parent, int width)
 {
     auto* label = new QLabel(parent);
@@ -24,9 +27,13 @@ StatusClock::StatusClock(QWidget* parent)
       m_empty(makePanel(this, 280))
 {
     setSizeGripEnabled(false);
-    addWidget(m_date);
-    addWidget(m_time);
-    addWidget(m_empty);
+    // side by side with a 2-pixel gap, as a status bar's panels stand: 96 + 2 + 96 + 2 + 280
+    // fills the window's 476 pixels exactly, which the bar's own layout margins would not
+    int left = 0;
+    for (QLabel* panel : {m_date, m_time, m_empty}) {
+        panel->setGeometry(left, 0, panel->width(), kPanelHeight);
+        left += panel->width() + kPanelGap;
+    }
     refresh();
     // a one-second tick keeps the minute shown by the short time form current
     m_timer.setInterval(1000);

@@ -115,6 +115,10 @@ TEST_F(Layout, StatusBarShowsTheDateAndTimeInTheShortForms)
     EXPECT_EQ(form.StatusBar1->panel(0)->width(), 96);
     EXPECT_EQ(form.StatusBar1->panel(1)->width(), 96);
     EXPECT_EQ(form.StatusBar1->panel(2)->width(), 280);
+    // the panels lie side by side inside the window
+    EXPECT_EQ(form.StatusBar1->panel(0)->geometry(), QRect(0, 0, 96, 20));
+    EXPECT_EQ(form.StatusBar1->panel(1)->geometry(), QRect(98, 0, 96, 20));
+    EXPECT_EQ(form.StatusBar1->panel(2)->geometry(), QRect(196, 0, 280, 20));
 }
 
 } // namespace
