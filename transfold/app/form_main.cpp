@@ -66,6 +66,9 @@ void FormMain::Wire()
     WireMasters();
     WireCaptions();
     connect(m_w.Combo1, &QComboBox::currentIndexChanged, this, [this](int index) { EffectSelection(index); });
+    // Choosing the entry already shown is a choice too: it sets that entry's maxstep (5 after
+    // start-up becomes 4 when the user picks entry 6).
+    connect(m_w.Combo1, &QComboBox::activated, this, [this](int index) { EffectSelection(index); });
     connect(m_w.Command1, &QPushButton::clicked, this, [this] { Draw(); });
     connect(m_w.Command4, &QPushButton::clicked, this, [this] { PreviewClick(); });
     connect(m_w.Timer1, &QTimer::timeout, this, [this] { PreviewTick(); });

@@ -1,6 +1,7 @@
 #include "command_line.h"
 #include "form_main.h"
 #include "look.h"
+#include "private_runtime_folder.h"
 #include "program_paths.h"
 #include "window_services.h"
 
@@ -15,6 +16,8 @@ int RunHeadless(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // declared before the application, so it outlives it
+    const transfold::app::PrivateRuntimeFolder runtimeFolder;
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Transfold"));
     QStringList args = QCoreApplication::arguments();

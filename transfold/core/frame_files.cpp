@@ -17,6 +17,14 @@ SaveResult SaveFrameFiles(const QString& folder, std::span<const Picture> frames
         result.message = QStringLiteral("%1: no frames to save; draw a sequence first").arg(folder);
         return result;
     }
+    const QDir dir(folder);
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        if (frames[k].isNull()) {
+            result.message = QStringLiteral("%1: nothing to write (the frame is empty)")
+                                 .arg(dir.absoluteFilePath(FrameFileName(static_cast<int>(k))));
+            return result;
+        }
+    }
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir()) {
         result.message = QStringLiteral("%1: exists and is not a folder").arg(folder);
@@ -26,16 +34,11 @@ SaveResult SaveFrameFiles(const QString& folder, std::span<const Picture> frames
         result.message = QStringLiteral("%1: cannot create the folder").arg(folder);
         return result;
     }
-    const QDir dir(folder);
     // Every file is complete under its temporary name before any is renamed into place.
     std::vector<std::unique_ptr<QSaveFile>> files;
     QStringList paths;
     for (std::size_t k = 0; k < frames.size(); ++k) {
         const QString path = dir.absoluteFilePath(FrameFileName(static_cast<int>(k)));
-        if (frames[k].isNull()) {
-            result.message = QStringLiteral("%1: nothing to write (the frame is empty)").arg(path);
-            return result;
-        }
         auto file = std::make_unique<QSaveFile>(path);
         file->setDirectWriteFallback(false);
         const QByteArray bytes = EncodeBmp(frames[k]);

@@ -16,8 +16,12 @@ constexpr Color kBlue = 0x00FF0000;
 constexpr Color kYellow = 0x0000FFFF;
 
 // Height of a master of the given width for a picture's proportion, in single precision as the
-// design computes it.
-int ProportionalHeight(int width, float ratio) { return RoundToInt(static_cast<float>(width) * ratio); }
+// design computes it. A very flat picture on a narrow master still leaves one row, so that there is
+// a sequence to draw and to save.
+int ProportionalHeight(int width, float ratio)
+{
+    return std::max(1, RoundToInt(static_cast<float>(width) * ratio));
+}
 
 float Ratio(const Picture& p) { return static_cast<float>(p.height()) / static_cast<float>(p.width()); }
 

@@ -24,8 +24,10 @@ QImage NewImage(int w, int h)
     return image;
 }
 
+// Source and destination rows never overlap (a snapshot or another surface), which lets the
+// compiler work on several pixels at once.
 template <RasterOp Op>
-void CombineRow(std::uint32_t* dst, const std::uint32_t* src, int n)
+void CombineRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n)
 {
     for (int i = 0; i < n; ++i) {
         if constexpr (Op == RasterOp::SrcCopy) {

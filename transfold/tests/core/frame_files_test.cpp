@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include "bmp_writer.h"
 #include "frame_files.h"
@@ -90,4 +91,16 @@ TEST(FrameFiles, AFolderThatIsAFileOrCannotBeMadeIsReported)
         EXPECT_TRUE(r.message.contains(folder));
     }
     EXPECT_FALSE(SaveFrameFiles(dir.path(), {}).ok);
+}
+
+TEST(FrameFiles, AnEmptyFrameMakesNoFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("AniBase"));
+    auto frames = Frames(2);
+    frames[1] = Picture();
+    const SaveResult r = SaveFrameFiles(folder, frames);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("fade02.bmp")));
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }

@@ -117,6 +117,23 @@ TEST(Studio, DropOnSideOneEndsWithSideZerosProportion)
     }
 }
 
+TEST(Studio, AFlatPictureOnANarrowMasterStillLeavesOneRowToDrawAndSave)
+{
+    QTemporaryDir dir;
+    const QString flat = test::WritePicture(dir, QStringLiteral("flat.png"), test::SolidPicture(1000, 1, kRed));
+    Started s;
+    ASSERT_TRUE(s.studio.Drop(0, {flat}).ok());
+    ExpectAllSized(s.studio, 360, 1); // 0.36 rows
+    s.studio.ApplyWidth(30);
+    ExpectAllSized(s.studio, 30, 1); // 0.03 rows
+    s.studio.SelectEffect(0);
+    s.studio.Draw(0);
+    const SaveResult saved = s.studio.SaveFrames(dir.filePath(QStringLiteral("AniBase")));
+    ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    EXPECT_EQ(saved.written.size(), 9);
+    EXPECT_EQ(QImage(saved.written.last()).size(), QSize(30, 1));
+}
+
 TEST(Studio, RefusedOrFailedDropsChangeNothing)
 {
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "image_holder.h"
 #include "surface_view.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -106,6 +107,28 @@ TEST_F(FormMainDraw, AnEffectChosenDuringDrawPlacesTheRemainingStepsButKeepsThei
     EXPECT_EQ(studio().maxstep(), 8);
     // placed with the new maxstep: 5 * (737 - 360) / 8 = 235.625
     EXPECT_EQ(w().AniImage[5]->x(), 236);
+}
+
+// The user picks an entry from the open list, as with the mouse.
+void ChooseEffect(QComboBox* list, int index)
+{
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    list->hidePopup();
+}
+
+TEST_F(FormMainDraw, ChoosingTheEntryShownSetsItsMaxstep)
+{
+    ASSERT_EQ(studio().maxstep(), 5);
+    ChooseEffect(w().Combo1, 6);
+    EXPECT_EQ(w().Combo1->currentIndex(), 6);
+    EXPECT_EQ(studio().maxstep(), 4);
+    ClickDraw();
+    EXPECT_EQ(FilledSlots(w()), 5);
+    ChooseEffect(w().Combo1, 9);
+    EXPECT_EQ(studio().maxstep(), 8);
 }
 
 TEST_F(FormMainDraw, DrawWithoutPreviewLeavesATimerWithoutIntervalSilent)

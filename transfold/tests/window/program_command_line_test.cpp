@@ -1,0 +1,102 @@
+// The transfold program itself run headless: quiet on success, wherever it is started from.
+#include "private_runtime_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace transfold::app::testing {
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the built program with the environment of a login without a runtime folder (as from cron,
+// ssh or a container) and without a display.
+ProgramRun RunProgram(const QStringList& arguments, const QString& tmp)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TRANSFOLD_EXE), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+TEST(ProgramCommandLine, SucceedsWithoutAWordOnStderrWhenNoRuntimeFolderIsSet)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString frames = tmp.filePath(QStringLiteral("frames"));
+    const QStringList commands[] = {
+        {QStringLiteral("--help")},
+        {QStringLiteral("render"), QStringLiteral("-o"), frames, QStringLiteral("--effect"), QStringLiteral("Wipe")},
+    };
+    for (const QStringList& arguments : commands) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ProgramRun run = RunProgram(arguments, tmp.path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, QString());
+        EXPECT_FALSE(run.out.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(frames + QStringLiteral("/fade09.bmp")).isFile());
+    // the private runtime folder is gone again: the temporary folder holds only the frames
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("frames")});
+}
+
+TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    QByteArray made;
+    {
+        qunsetenv("XDG_RUNTIME_DIR");
+        const PrivateRuntimeFolder folder;
+        made = folder.path();
+        ASSERT_FALSE(made.isEmpty());
+        EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), made);
+        const QFileInfo info(QFile::decodeName(made));
+        EXPECT_TRUE(info.isDir());
+        EXPECT_EQ(info.permissions() & 0x0077, QFileDevice::Permissions());
+        EXPECT_TRUE(info.absolutePath() == tmp.path());
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(made)));
+    EXPECT_TRUE(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"));
+    {
+        qputenv("XDG_RUNTIME_DIR", "/run/user/elsewhere");
+        const PrivateRuntimeFolder folder;
+        EXPECT_TRUE(folder.path().isEmpty());
+        EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/elsewhere"));
+    }
+    EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/elsewhere"));
+    qputenv("TMPDIR", savedTmp);
+    if (saved.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+} // namespace
+} // namespace transfold::app::testing
