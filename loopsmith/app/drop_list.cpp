@@ -27,33 +27,41 @@ QStringList DropList::localFiles(const QMimeData* data)
     return files;
 }
 
-void DropList::dragEnterEvent(QDragEnterEvent* event)
+// The list only takes the file's name: a drop is always a copy (or a link), never a move, so
+// that the file manager the file comes from has no cause to delete it afterwards.
+bool DropList::acceptAsCopy(QDropEvent* event)
 {
     if (localFiles(event->mimeData()).isEmpty()) {
         event->ignore();
-        return;
+        return false;
     }
-    event->acceptProposedAction();
+    const Qt::DropActions possible = event->possibleActions();
+    if (possible & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+    } else if (possible & Qt::LinkAction) {
+        event->setDropAction(Qt::LinkAction);
+    } else {
+        event->ignore();
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
+void DropList::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptAsCopy(event);
 }
 
 void DropList::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (localFiles(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
+    acceptAsCopy(event);
 }
 
 void DropList::dropEvent(QDropEvent* event)
 {
-    const QStringList files = localFiles(event->mimeData());
-    if (files.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    emit filesDropped(files);
+    if (acceptAsCopy(event))
+        emit filesDropped(localFiles(event->mimeData()));
 }
 
 // A press below the rows would take the selection off the current row and leave List1 and

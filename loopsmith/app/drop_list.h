@@ -26,6 +26,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Accepts a drop of local files as a copy; false (and ignored) for anything else.
+    static bool acceptAsCopy(QDropEvent* event);
+
     bool m_pressedBelowRows = false;
 };
 

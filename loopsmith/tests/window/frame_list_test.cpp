@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QTest>
 
 namespace loopsmith::test {
@@ -155,6 +158,30 @@ TEST_F(FrameList, DropAddsOnlyTheFirstLocalFileWhateverItsType)
 
     dropFiles({QStringLiteral("http://example.invalid/x.gif")});
     EXPECT_EQ(form.List1->count(), 1) << "a drop without a local file adds nothing";
+}
+
+// A file manager that may move or copy is told the drop was a copy: the file stays where it is.
+TEST_F(FrameList, DropIsTakenAsACopyNeverAMove)
+{
+    mainform& form = window();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(m_paths[0])});
+    QWidget* target = form.List2->viewport();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(10, 10), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QCoreApplication::sendEvent(target, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
+
+    QDropEvent moveOnly(QPointF(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &moveOnly);
+    EXPECT_FALSE(moveOnly.isAccepted());
+    EXPECT_EQ(form.List1->count(), 1) << "a drop that can only move is refused";
 }
 
 TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
