@@ -68,7 +68,8 @@ QFrame* Line(QWidget* parent, int x1, int x2, int y, int width, Color colour)
 void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& studio)
 {
     const bool side1 = i == 1;
-    auto* frame = Place(new QGroupBox(side1 ? QStringLiteral("Text2") : QStringLiteral("Text1"), inner),
+    // a click on the frame is the frame's, not the window's background's
+    auto* frame = Place(new ClickableGroupBox(side1 ? QStringLiteral("Text2") : QStringLiteral("Text1"), inner),
                         side1 ? 488 : 0, 2, 265, 73);
     frame->setAutoFillBackground(true);
     w.Frame2[i] = frame;
@@ -108,7 +109,7 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
 
 void BuildPreviewFrame(FormMainWidgets& w, QWidget* inner, const Surface* preView)
 {
-    w.Frame4 = Place(new QGroupBox(QStringLiteral("Frame4"), inner), 0, 160, 753, 337);
+    w.Frame4 = Place(new ClickableGroupBox(QStringLiteral("Frame4"), inner), 0, 160, 753, 337);
     QPalette palette = w.Frame4->palette();
     palette.setColor(QPalette::WindowText, ToQColor(0x00008000));
     palette.setColor(QPalette::Text, ToQColor(0x00008000));
@@ -162,6 +163,9 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
     w.picMode[1] = Place(new QRadioButton(QStringLiteral("Picture"), inner), 408, 24, 73, 17);
     w.picMode[0] = Place(new QRadioButton(QStringLiteral("Strings"), inner), 408, 8, 73, 17);
     w.picMode[0]->setChecked(true);
+    // a click beside an option's text is the option's, not the window's background's
+    for (QRadioButton* option : w.picMode)
+        option->setAttribute(Qt::WA_NoMousePropagation);
 
     w.HScroll1 = Place(new QScrollBar(Qt::Horizontal, inner), 272, 56, 217, 16);
     w.HScroll1->setRange(Studio::kMinWidth, Studio::kMaxWidth);

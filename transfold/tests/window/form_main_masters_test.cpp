@@ -6,9 +6,11 @@
 #include "image_holder.h"
 #include "surface_view.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -219,6 +221,37 @@ TEST_F(FormMainMasters, ClicksDecideWhichHolderAndFrameLieInFront)
     EXPECT_EQ(StackIndex(frame1), 0);
     QTest::mouseClick(frame1, Qt::LeftButton, Qt::NoModifier, QPoint(300, 4));
     EXPECT_GT(StackIndex(frame1), StackIndex(w().Picture1[1]));
+}
+
+TEST_F(FormMainMasters, ClicksOnElementsWithoutAClickActionLeaveTheStackingAlone)
+{
+    QTest::mouseClick(w().Label4, Qt::LeftButton); // the strip in front of both holders
+    const int front = StackIndex(w().Frame1);
+    ASSERT_GT(front, StackIndex(w().Picture1[1]));
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"Frame2(0) beside its caption box", w().Frame2[0], {4, 40}},
+        {"Frame2(1) below its check boxes", w().Frame2[1], {230, 68}},
+        {"picMode(0) right of its text", w().picMode[0], {70, 8}},
+        {"Check1(0) right of its text", w().Check1[0], {47, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(w().Label4, Qt::LeftButton);
+        QTest::mouseClick(c.widget, Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_EQ(StackIndex(w().Frame1), front);
+    }
+    QTest::mouseClick(w().Command4, Qt::LeftButton); // the preview frame in front
+    QTest::mouseClick(w().Frame4, Qt::LeftButton, Qt::NoModifier, QPoint(20, 200));
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    EXPECT_GT(StackIndex(w().Frame1), StackIndex(w().Picture1[1]));
+    // the window's own background still sends the strip to the back
+    QTest::mouseClick(w().inner, Qt::LeftButton, Qt::NoModifier, QPoint(5, 510));
+    EXPECT_EQ(StackIndex(w().Frame1), 0);
 }
 
 } // namespace
