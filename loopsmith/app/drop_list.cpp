@@ -3,7 +3,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QFocusEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QUrl>
 
 namespace loopsmith {
@@ -103,6 +105,21 @@ void DropList::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QListWidget::mouseDoubleClickEvent(event);
+}
+
+// A list without a focus mark that takes the keyboard focus (by Tab, or when the window comes
+// back to the front) would have the view put the mark on its first row, and that row would
+// become the current entry. The mark means the current entry here, so none is made up.
+void DropList::focusInEvent(QFocusEvent* event)
+{
+    if (currentIndex().isValid()) {
+        QListWidget::focusInEvent(event);
+        return;
+    }
+    const QSignalBlocker blocker(this);
+    QListWidget::focusInEvent(event);
+    if (currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 } // namespace loopsmith

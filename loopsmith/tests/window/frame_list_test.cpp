@@ -95,6 +95,29 @@ TEST_F(FrameList, AfterRemovalNoRowIsCurrentAndTheNextAdditionGoesToTheTop)
     expectCurrent(0);
 }
 
+// Coming back to the window, or tabbing into a list, gives no row the focus mark: the next
+// addition after a removal still goes to the top.
+TEST_F(FrameList, FocusAfterARemovalMakesNoRowCurrent)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        addFromFileList(QString::fromLatin1(name));
+    DoubleClickRow(form.List2, 1);
+    ASSERT_EQ(form.currentRow(), -1);
+    for (QWidget* list : {static_cast<QWidget*>(form.List2), static_cast<QWidget*>(form.ListTime)}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+            form.Text2->setFocus();
+            list->setFocus(reason);
+            EXPECT_EQ(form.currentRow(), -1);
+            EXPECT_EQ(form.List2->currentRow(), -1);
+            EXPECT_EQ(form.ListTime->currentRow(), -1);
+        }
+    }
+    addFromFileList(QStringLiteral("e.gif"));
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[4], m_paths[0], m_paths[2]}));
+}
+
 TEST_F(FrameList, DoubleClickBelowTheRowsRemovesNothing)
 {
     mainform& form = window();
