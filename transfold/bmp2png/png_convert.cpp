@@ -51,8 +51,11 @@ bool IsComplete(const QByteArray& bytes, QString& cause)
         return false;
     if (compression != 0 && compression != 3)
         return true;
+    // |width| * bits per pixel stays below 2^47; the rows are counted against the bytes there are,
+    // so nothing is multiplied past what 64 bits hold
     const qint64 stride = (std::abs(width) * bitsPerPixel + 31) / 32 * 4;
-    return pixelOffset + stride * std::abs(height) <= bytes.size();
+    const qint64 available = bytes.size() - static_cast<qint64>(pixelOffset);
+    return stride == 0 || std::abs(height) <= available / stride;
 }
 
 ConvertResult Failure(const QString& file, const QString& cause)

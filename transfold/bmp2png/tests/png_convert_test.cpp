@@ -145,7 +145,12 @@ TEST_F(ConvertFileTest, BadInputIsReportedAndWritesNothing)
         QFile::remove(path);
         return bytes;
     }();
+    // a header promising 2^31 - 1 rows of 2^31 - 1 pixels: more bytes than any size can count
+    QByteArray huge = good;
+    for (const int at : {18, 22})
+        huge.replace(at, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
     const std::pair<const char*, QByteArray> cases[] = {
+        {"huge_header.bmp", huge},
         {"text.bmp", "hello, not a bitmap"},
         {"empty.bmp", ""},
         {"header_only.bmp", good.left(20)},
