@@ -61,18 +61,19 @@ void DelayList::extendTo(int row)
     selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
-// A press below the rows changes nothing, so the three lists stay in step.
+// Only the left button selects; a press below the rows, or with another button, changes
+// nothing, so the three lists stay in step.
 void DelayList::mousePressEvent(QMouseEvent* event)
 {
     const UserEvent during(m_inUserEvent);
     const QModelIndex index = indexAt(event->position().toPoint());
-    m_pressedOnRow = index.isValid();
+    m_pressedOnRow = index.isValid() && event->button() == Qt::LeftButton;
     if (!m_pressedOnRow) {
         event->accept();
         return;
     }
     const Qt::KeyboardModifiers keys = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-    if (event->button() == Qt::LeftButton && keys == Qt::ShiftModifier) {
+    if (keys == Qt::ShiftModifier) {
         m_extending = true;
         extendTo(index.row());
         setFocus(Qt::MouseFocusReason);
@@ -112,7 +113,7 @@ void DelayList::mouseReleaseEvent(QMouseEvent* event)
 void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const UserEvent during(m_inUserEvent);
-    if (!indexAt(event->position().toPoint()).isValid()) {
+    if (!indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton) {
         event->accept();
         return;
     }

@@ -67,11 +67,11 @@ void DropList::dropEvent(QDropEvent* event)
 }
 
 // A press below the rows would take the selection off the current row and leave List1 and
-// ListTime out of step with it; it changes nothing.
+// ListTime out of step with it; it changes nothing, and only the left button selects.
 void DropList::mousePressEvent(QMouseEvent* event)
 {
-    m_pressedBelowRows = !indexAt(event->position().toPoint()).isValid();
-    if (m_pressedBelowRows) {
+    m_ignoredPress = !indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton;
+    if (m_ignoredPress) {
         event->accept();
         return;
     }
@@ -80,7 +80,7 @@ void DropList::mousePressEvent(QMouseEvent* event)
 
 void DropList::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressedBelowRows && event->buttons() != Qt::NoButton) {
+    if (m_ignoredPress && event->buttons() != Qt::NoButton) {
         event->accept();
         return;
     }
@@ -89,8 +89,8 @@ void DropList::mouseMoveEvent(QMouseEvent* event)
 
 void DropList::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_pressedBelowRows) {
-        m_pressedBelowRows = false;
+    if (m_ignoredPress) {
+        m_ignoredPress = false;
         event->accept();
         return;
     }
@@ -99,8 +99,8 @@ void DropList::mouseReleaseEvent(QMouseEvent* event)
 
 void DropList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!indexAt(event->position().toPoint()).isValid()) {
-        m_pressedBelowRows = true;
+    if (!indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton) {
+        m_ignoredPress = true;
         event->accept();
         return;
     }

@@ -30,7 +30,7 @@ private:
     // Accepts a drop of local files as a copy; false (and ignored) for anything else.
     static bool acceptAsCopy(QDropEvent* event);
 
-    bool m_pressedBelowRows = false;
+    bool m_ignoredPress = false;
 };
 
 } // namespace loopsmith

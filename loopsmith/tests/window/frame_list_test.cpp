@@ -306,21 +306,30 @@ TEST_F(FrameList, ShiftExtendsFromTheRowTheProgramMadeCurrent)
     EXPECT_EQ(SelectedRows(form.List2), QList<int>{2});
 }
 
-// A click in the empty part of a list below its rows leaves every selection as it was.
-TEST_F(FrameList, ClickBelowTheRowsKeepsTheListsInStep)
+// A click in the empty part of a list below its rows, or with another button than the left,
+// leaves every selection as it was.
+TEST_F(FrameList, ClicksThatSelectNothingKeepTheListsInStep)
 {
     mainform& form = window();
     for (const char* name : {"a.gif", "b.gif", "c.gif"})
         addFromFileList(QString::fromLatin1(name));
     ClickRow(form.ListTime, 0);
     ClickRow(form.ListTime, 1, Qt::ShiftModifier);
+    struct Click {
+        Qt::MouseButton button;
+        int row; // -1: below the rows
+    };
     for (QListWidget* list : {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
-        SCOPED_TRACE(list->objectName().toStdString());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 200));
-        EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1}));
-        EXPECT_EQ(SelectedRows(form.List2), QList<int>{1});
-        EXPECT_EQ(form.List2->currentRow(), 1);
-        EXPECT_EQ(form.currentRow(), 1);
+        for (const Click click : {Click{Qt::LeftButton, -1}, Click{Qt::RightButton, 2}, Click{Qt::MiddleButton, 0}}) {
+            SCOPED_TRACE(list->objectName().toStdString() + " row " + std::to_string(click.row));
+            const QPoint place = click.row < 0 ? QPoint(5, 200) : list->visualItemRect(list->item(click.row)).center();
+            QTest::mouseClick(list->viewport(), click.button, Qt::NoModifier, place);
+            EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1}));
+            EXPECT_EQ(SelectedRows(form.List2), QList<int>{1});
+            EXPECT_EQ(form.List2->currentRow(), 1);
+            EXPECT_EQ(form.ListTime->currentRow(), 1);
+            EXPECT_EQ(form.currentRow(), 1);
+        }
     }
 }
 
