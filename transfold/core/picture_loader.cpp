@@ -21,8 +21,19 @@ LoadResult LoadPicture(const QString& path)
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // Qt's default of 128 MB refuses photos from about 32 megapixels on; a master only ever shows a
+    // picture stretched, so anything a camera makes is welcome, and beyond that a clear refusal.
+    reader.setAllocationLimit(kPictureMemoryLimitMb);
+    const QSize size = reader.size(); // from the header, before decoding
     const QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        if (size.isValid() && static_cast<double>(size.width()) * size.height() * 4 > kPictureMemoryLimitMb * 1048576.0) {
+            return {Picture(), QStringLiteral("%1: the picture is too large (%2 x %3 pixels; at most %4 MB decoded)")
+                                   .arg(path)
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(kPictureMemoryLimitMb)};
+        }
         return {Picture(), QStringLiteral("%1: cannot read the picture (%2)").arg(path, reader.errorString())};
     }
     if (!image.hasAlphaChannel()) {

@@ -15,7 +15,10 @@ struct LoadResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Never throws; a missing, unreadable or refused file is an error. The picture has its natural
+// Largest decoded picture LoadPicture takes, in megabytes of 32-bit pixels (about 134 megapixels).
+inline constexpr int kPictureMemoryLimitMb = 512;
+
+// Never throws; a missing, unreadable, refused or too large file is an error. The picture has its natural
 // pixel size (EXIF orientation applied); transparent parts are laid over white.
 LoadResult LoadPicture(const QString& path);
 

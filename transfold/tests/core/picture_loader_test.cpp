@@ -70,3 +70,50 @@ TEST(PictureLoader, TransparentPartsAreLaidOverWhite)
     EXPECT_EQ(r.picture.pixelAt(0, 0), 0x00FFFFFF);
     EXPECT_EQ(r.picture.pixelAt(1, 0), 0x00FF0000);
 }
+
+TEST(PictureLoader, PhotosBeyondQtsDefaultLimitLoadAndHugeOnesAreRefusedByName)
+{
+    QTemporaryDir dir;
+    // 6000 x 6000 takes 144 MB decoded, above the 128 MB that Qt's reader allows by default
+    QImage photo(6000, 6000, QImage::Format_RGB888);
+    photo.fill(QColor(10, 200, 30));
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(photo.save(path, "JPEG", 50));
+    photo = QImage();
+    const LoadResult r = LoadPicture(path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.picture.width(), 6000);
+    EXPECT_EQ(r.picture.height(), 6000);
+
+    // a PNG header promising 40000 x 40000 pixels (6.4 GB decoded): refused by its size
+    const auto be32 = [](quint32 v) {
+        QByteArray out;
+        for (int k = 3; k >= 0; --k) {
+            out.append(static_cast<char>((v >> (8 * k)) & 0xFF));
+        }
+        return out;
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type, 4) + data;
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char c : body) {
+            crc ^= static_cast<quint8>(c);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc >> 1) ^ ((crc & 1u) != 0 ? 0xEDB88320u : 0u);
+            }
+        }
+        return be32(static_cast<quint32>(data.size())) + body + be32(~crc);
+    };
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8)
+                           + chunk("IHDR", be32(40000) + be32(40000) + QByteArray("\x08\x02\x00\x00\x00", 5))
+                           + chunk("IDAT", QByteArray()) + chunk("IEND", QByteArray());
+    const QString huge = dir.filePath(QStringLiteral("huge.png"));
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(png);
+    f.close();
+    const LoadResult refused = LoadPicture(huge);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains(huge));
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("40000 x 40000"))) << refused.error.toStdString();
+}
