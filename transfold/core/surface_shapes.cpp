@@ -30,14 +30,17 @@ struct Surface::Wedge {
         reflex = span > std::numbers::pi;
     }
 
+    // >= 0: v lies counter-clockwise of start
+    bool afterStart(double vx, double vy) const { return sx * vy - sy * vx >= 0; }
+    // >= 0: end lies counter-clockwise of v
+    bool beforeEnd(double vx, double vy) const { return vx * ey - vy * ex >= 0; }
+
     bool contains(double vx, double vy) const
     {
-        const double fromStart = sx * vy - sy * vx; // >= 0: v lies counter-clockwise of start
-        const double toEnd = vx * ey - vy * ex;     // >= 0: end lies counter-clockwise of v
         if (!reflex) {
-            return fromStart >= 0 && toEnd >= 0;
+            return afterStart(vx, vy) && beforeEnd(vx, vy);
         }
-        return !(fromStart < 0 && toEnd < 0);
+        return afterStart(vx, vy) || beforeEnd(vx, vy);
     }
 };
 
@@ -86,6 +89,27 @@ struct EllipseBox {
     }
 };
 
+// The columns of [x1, x2] where `holds` is true, for a test that changes its answer at most once
+// along a row (each edge test of a wedge is a sign of a product that grows or shrinks with x, and
+// rounding keeps that order). Found by bisection, so a wide sector costs a few tests per row and
+// gives exactly the pixels that testing every column would.
+template <typename Test>
+Span MonotoneRun(int x1, int x2, const Test& holds)
+{
+    const bool left = holds(x1);
+    const bool right = holds(x2);
+    if (left == right) {
+        return left ? Span{x1, x2} : Span{};
+    }
+    int lo = x1; // holds(lo) == left
+    int hi = x2; // holds(hi) == right
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (holds(mid) == left ? lo : hi) = mid;
+    }
+    return left ? Span{x1, lo} : Span{hi, x2};
+}
+
 } // namespace
 
 void Surface::drawEllipseBox(int left, int top, int right, int bottom, std::optional<std::uint32_t> fill,
@@ -114,16 +138,29 @@ void Surface::drawEllipseBox(int left, int top, int right, int bottom, std::opti
             const int x1 = std::max(here.first, 0);
             const int x2 = std::min(here.last, m_width - 1);
             auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
-            const double vy = e.cy - (y + 0.5);
-            for (int x = x1; x <= x2; ++x) {
-                if (wedge != nullptr && !wedge->contains(x + 0.5 - e.cx, vy)) {
-                    continue;
+            const auto paint = [&](Span run) {
+                for (int x = std::max(run.first, x1); x <= std::min(run.last, x2); ++x) {
+                    const bool edge = x < in1 || x > in2;
+                    if (edge && outline) {
+                        row[x] = *outline;
+                    } else if (fill) {
+                        row[x] = *fill;
+                    }
                 }
-                const bool edge = x < in1 || x > in2;
-                if (edge && outline) {
-                    row[x] = *outline;
-                } else if (fill) {
-                    row[x] = *fill;
+            };
+            if (wedge == nullptr) {
+                paint({x1, x2});
+            } else if (x1 <= x2) {
+                const double vy = e.cy - (y + 0.5);
+                const Span a = MonotoneRun(x1, x2, [&](int x) { return wedge->afterStart(x + 0.5 - e.cx, vy); });
+                const Span b = MonotoneRun(x1, x2, [&](int x) { return wedge->beforeEnd(x + 0.5 - e.cx, vy); });
+                if (!wedge->reflex) {
+                    if (!a.empty() && !b.empty()) {
+                        paint({std::max(a.first, b.first), std::min(a.last, b.last)});
+                    }
+                } else {
+                    paint(a);
+                    paint(b);
                 }
             }
         }
