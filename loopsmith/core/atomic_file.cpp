@@ -65,7 +65,8 @@ bool AtomicFile::open(const fs::path& target)
         return fail("it is a folder", 0);
     }
     const fs::path folder = m_target.has_parent_path() ? m_target.parent_path() : fs::path(".");
-    const std::string stem = "." + m_target.filename().string() + ".tmp-";
+    std::string stem = ".";
+    stem.append(m_target.filename().string()).append(".tmp-");
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = folder / (stem + RandomSuffix());
         errno = 0;

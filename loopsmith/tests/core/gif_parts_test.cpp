@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace loopsmith::test {
 namespace {
 
@@ -35,9 +38,10 @@ Bytes Comment(std::string_view text)
 Bytes ImageWithZeroSemicolon()
 {
     ImageOptions options;
-    Bytes data = {4, 0x8C, 0x00, 0x3B, 0x05, 3, 0x11, 0x22, 0x00, 59};
-    data.insert(data.end(), 59, 0x3B);
-    data.push_back(0);
+    const std::uint8_t start[] = {4, 0x8C, 0x00, 0x3B, 0x05, 3, 0x11, 0x22, 0x00, 59};
+    Bytes data(sizeof start + 59 + 1, 0x3B); // then 59 bytes of 0x3B and the terminator
+    std::copy(std::begin(start), std::end(start), data.begin());
+    data.back() = 0;
     options.afterCodeSize = data;
     return Image(options);
 }

@@ -16,11 +16,10 @@ namespace loopsmith::test {
 
 Bytes TinyGifHead(std::uint8_t red, bool gif87)
 {
-    Bytes head{'G', 'I', 'F', '8', static_cast<std::uint8_t>(gif87 ? '7' : '9'), 'a'};
     // 1 x 1 screen, global table of 2 colours, background 0, no aspect ratio
-    head.insert(head.end(), {0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00});
-    head.insert(head.end(), {red, 0x00, 0x00, 0xFF, 0xFF, 0xFF});
-    return head;
+    return {'G', 'I', 'F', '8', static_cast<std::uint8_t>(gif87 ? '7' : '9'), 'a',
+            0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
+            red, 0x00, 0x00, 0xFF, 0xFF, 0xFF};
 }
 
 Bytes TinyGifBody()
