@@ -68,7 +68,8 @@ void DelayList::mousePressEvent(QMouseEvent* event)
     const UserEvent during(m_inUserEvent);
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressedOnRow = index.isValid() && event->button() == Qt::LeftButton;
-    if (!m_pressedOnRow) {
+    m_ignoredPress = !m_pressedOnRow;
+    if (m_ignoredPress) {
         event->accept();
         return;
     }
@@ -86,7 +87,7 @@ void DelayList::mousePressEvent(QMouseEvent* event)
 void DelayList::mouseMoveEvent(QMouseEvent* event)
 {
     const UserEvent during(m_inUserEvent);
-    if (event->buttons() != Qt::NoButton && (m_extending || !m_pressedOnRow)) {
+    if (event->buttons() != Qt::NoButton && (m_extending || m_ignoredPress)) {
         event->accept();
         return;
     }
@@ -96,13 +97,12 @@ void DelayList::mouseMoveEvent(QMouseEvent* event)
 void DelayList::mouseReleaseEvent(QMouseEvent* event)
 {
     const UserEvent during(m_inUserEvent);
-    if (m_extending) {
+    if (m_extending || m_ignoredPress) {
         m_extending = false;
+        m_ignoredPress = false;
         event->accept();
-    } else if (m_pressedOnRow) {
-        QListWidget::mouseReleaseEvent(event);
     } else {
-        event->accept();
+        QListWidget::mouseReleaseEvent(event);
     }
     if (m_pressedOnRow && event->button() == Qt::LeftButton) {
         m_pressedOnRow = false;
@@ -113,7 +113,8 @@ void DelayList::mouseReleaseEvent(QMouseEvent* event)
 void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const UserEvent during(m_inUserEvent);
-    if (!indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton) {
+    m_ignoredPress = !indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton;
+    if (m_ignoredPress) {
         event->accept();
         return;
     }
