@@ -8,6 +8,26 @@
 
 namespace transfold::app {
 
+namespace {
+
+// A dropped file is only read, so the drop is taken as a copy (or else a link), never as a move:
+// after a move the source would delete its file.
+bool TakeAsCopy(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return false;
+    for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+        if (event->possibleActions().testFlag(action)) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 HolderFrame::HolderFrame(QWidget* parent) : QFrame(parent), m_viewport(new QWidget(this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -51,19 +71,22 @@ void HolderFrame::mouseReleaseEvent(QMouseEvent* event)
 
 void HolderFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (!TakeAsCopy(event))
+        event->ignore();
 }
 
 void HolderFrame::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (!TakeAsCopy(event))
+        event->ignore();
 }
 
 void HolderFrame::dropEvent(QDropEvent* event)
 {
-    event->acceptProposedAction();
+    if (!TakeAsCopy(event)) {
+        event->ignore();
+        return;
+    }
     emit filesDropped(LocalFiles(event->mimeData()));
 }
 

@@ -6,7 +6,11 @@
 #include "image_holder.h"
 #include "surface_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -221,6 +225,37 @@ TEST_F(FormMainMasters, ClicksDecideWhichHolderAndFrameLieInFront)
     EXPECT_EQ(StackIndex(frame1), 0);
     QTest::mouseClick(frame1, Qt::LeftButton, Qt::NoModifier, QPoint(300, 4));
     EXPECT_GT(StackIndex(frame1), StackIndex(w().Picture1[1]));
+}
+
+TEST_F(FormMainMasters, DropsAreTakenAsCopiesNeverAsMoves)
+{
+    const QString photo = WritePicture(scratch(), "photo.png", 400, 100);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(photo)});
+    QWidget* holder = w().Picture1[0];
+    const QPoint at(40, 40);
+    // a file manager that offers a copy or a move, with Shift held to ask for the move
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, both, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(holder, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(at), both, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(holder, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_TRUE(studio().isPictureMode());
+
+    // a source that can only move its file is turned away and the window stays as it was
+    Open();
+    QDragEnterEvent moveOnlyEnter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w().Picture1[0], &moveOnlyEnter);
+    EXPECT_FALSE(moveOnlyEnter.isAccepted());
+    QDropEvent moveOnlyDrop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w().Picture1[0], &moveOnlyDrop);
+    EXPECT_FALSE(moveOnlyDrop.isAccepted());
+    EXPECT_FALSE(studio().isPictureMode());
+    EXPECT_TRUE(QFileInfo::exists(photo));
 }
 
 TEST_F(FormMainMasters, ClicksOnElementsWithoutAClickActionLeaveTheStackingAlone)
