@@ -80,8 +80,10 @@ void QtDialogHost::message(QWidget* parent, const QString& text)
 
 bool QtDialogHost::confirm(QWidget* parent, const QString& text)
 {
+    // OK is the default, as in an OK-and-Cancel box of the platform the design comes from: the
+    // user has just chosen this name, and the old file is replaced only by a complete new one
     return QMessageBox::question(parent, kTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) == QMessageBox::Ok;
+                                 QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 CommonDialog::CommonDialog(DialogHost& host, QWidget* parent) : m_host(host), m_parent(parent) {}

@@ -13,6 +13,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace loopsmith::test {
 namespace {
@@ -237,6 +242,33 @@ TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("prev.gif")));
     EXPECT_EQ(m_shell.beeps, 0);
+}
+
+// The real boxes carry the program's name; the overwrite question offers OK and Cancel and
+// takes Enter as OK.
+TEST(QtDialogs, OverwriteQuestionTakesEnterAsOk)
+{
+    QtDialogHost host;
+    struct Case {
+        int key;
+        bool answer;
+    };
+    for (const Case c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Escape, false}}) {
+        SCOPED_TRACE(c.key);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Loopsmith"));
+            EXPECT_EQ(box->text(), QStringLiteral("OverWrite OK?"));
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
+            QTest::keyClick(box, static_cast<Qt::Key>(c.key));
+        });
+        EXPECT_EQ(host.confirm(nullptr, QStringLiteral("OverWrite OK?")), c.answer);
+        EXPECT_TRUE(seen);
+    }
 }
 
 } // namespace
