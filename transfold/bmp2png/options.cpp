@@ -8,7 +8,7 @@ bool ApplyFlag(QChar flag, Options& options)
 {
     switch (flag.unicode()) {
     case '8': options.palette8 = true; return true;
-    case 'e': options.keepGoing = true; return true;
+    case 'e': options.summary = true; return true;
     case 'i': options.info = true; return true;
     case 'h': options.help = true; return true;
     default: return false;
@@ -58,14 +58,16 @@ QString UsageText()
         "          palette holds the picture's exact colours (a palette that is just the grey\n"
         "          levels 0, 1, 2, ... is stored as 8-bit grey, the same pixels). Pictures with\n"
         "          more colours are written as without -8.\n"
-        "  -e      keep going: a file that cannot be converted is reported on standard error\n"
-        "          and the remaining files are still converted. Without -e the run stops at the\n"
-        "          first such file, after reporting it.\n"
+        "  -e      when a file failed, end with an error summary on standard error: how many\n"
+        "          files were converted and how many failed.\n"
         "  -i      print one line per file converted: the file written, its size and its kind.\n"
         "  -h, --help  print this text and exit.\n"
         "\n"
         "Without -8 the PNG holds 8 bits per channel, RGB, or RGBA when the BMP has an alpha\n"
         "channel. Flags may be grouped (-8ei); \"--\" ends the flags.\n"
+        "\n"
+        "A file that cannot be converted is reported on standard error, naming the file and\n"
+        "the cause, and the remaining files are still converted.\n"
         "\n"
         "bmp2png writes nothing but the PNG files: each is written to a temporary file in its\n"
         "folder and renamed over the PNG of that name only when complete, so a failed write\n"

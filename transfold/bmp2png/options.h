@@ -7,7 +7,7 @@ namespace bmp2png {
 
 struct Options {
     bool palette8 = false;        // -8: an 8-bit palette PNG when the picture has at most 256 colours
-    bool keepGoing = false;       // -e: a file that cannot be converted is reported and the run goes on
+    bool summary = false;         // -e: after a failure, end with a line counting converted and failed files
     bool info = false;            // -i: one information line per file converted
     bool help = false;            // -h, --help
     QStringList patterns;         // file names or wildcard patterns, in the order given

@@ -39,21 +39,20 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     bool anyFailed = false;
     const QStringList files = CollectFiles(options.patterns, err, anyFailed);
-    for (qsizetype k = 0; k < files.size(); ++k) {
-        const ConvertResult result = ConvertFile(files[k], options.palette8);
+    qsizetype converted = 0;
+    for (const QString& file : files) {
+        const ConvertResult result = ConvertFile(file, options.palette8);
         if (result.ok) {
+            ++converted;
             if (options.info)
-                out << files[k] << " -> " << result.pngPath << ": " << result.description << "\n";
+                out << file << " -> " << result.pngPath << ": " << result.description << "\n";
             continue;
         }
         anyFailed = true;
         err << "bmp2png: " << result.message << "\n";
-        if (!options.keepGoing) {
-            if (k + 1 < files.size())
-                err << "bmp2png: stopped; " << (files.size() - k - 1) << " file(s) not converted (-e goes on)\n";
-            break;
-        }
     }
+    if (options.summary && anyFailed)
+        err << "bmp2png: " << converted << " converted, " << (files.size() - converted) << " failed\n";
     out.flush();
     err.flush();
     return anyFailed ? ExitCode::SomeFailed : ExitCode::Converted;

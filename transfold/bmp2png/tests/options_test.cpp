@@ -9,7 +9,7 @@ TEST(Bmp2PngOptions, FlagsAloneOrGroupedAndPatternsInOrder)
 {
     struct Case {
         QStringList args;
-        bool palette8, keepGoing, info;
+        bool palette8, summary, info;
         QStringList patterns;
     };
     const Case cases[] = {
@@ -23,7 +23,7 @@ TEST(Bmp2PngOptions, FlagsAloneOrGroupedAndPatternsInOrder)
         const ParseResult r = ParseOptions(c.args);
         EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
         EXPECT_EQ(r.options.palette8, c.palette8);
-        EXPECT_EQ(r.options.keepGoing, c.keepGoing);
+        EXPECT_EQ(r.options.summary, c.summary);
         EXPECT_EQ(r.options.info, c.info);
         EXPECT_EQ(r.options.patterns, c.patterns);
     }

@@ -61,7 +61,7 @@ protected:
     QString base;
 };
 
-TEST_F(ConverterRun, KeepGoingConvertsTheOthersAndReportsTheBadFile)
+TEST_F(ConverterRun, BadFileIsReportedAndTheOthersAreConverted)
 {
     const ProcessRun run = RunConverter({"-8", "-e", "-i", base + "/fade*.bmp"});
     EXPECT_EQ(run.exitCode, 1);
@@ -73,16 +73,18 @@ TEST_F(ConverterRun, KeepGoingConvertsTheOthersAndReportsTheBadFile)
     ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
     EXPECT_TRUE(lines[0].contains("fade01.png") && lines[0].contains("8-bit palette"));
     EXPECT_TRUE(lines[1].contains("fade03.png"));
+    EXPECT_TRUE(run.err.contains("2 converted, 1 failed")) << run.err.toStdString();
 }
 
-TEST_F(ConverterRun, WithoutKeepGoingTheRunStopsAtTheFirstFailure)
+TEST_F(ConverterRun, WithoutFlagsTheOthersAreStillConvertedQuietly)
 {
     const ProcessRun run = RunConverter({base + "/fade*.bmp"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Converted("fade01.png", 0));
-    EXPECT_FALSE(QFile::exists(base + "/fade03.png"));
+    EXPECT_TRUE(Converted("fade03.png", 1));
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.contains("fade02.bmp"));
+    EXPECT_FALSE(run.err.contains("converted,"));
 }
 
 TEST_F(ConverterRun, AllGoodFilesExitZeroAndTheBitmapsStay)
