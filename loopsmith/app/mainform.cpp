@@ -18,9 +18,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -204,9 +206,17 @@ void mainform::buildFrameList()
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(288, 32, 185, 220);
     List2->setToolTip(QStringLiteral("DoubleClick to Remove"));
-    for (QWidget* list : {static_cast<QWidget*>(ListTime), static_cast<QWidget*>(List1),
-                          static_cast<QWidget*>(List2)})
+    for (QListWidget* list : {static_cast<QListWidget*>(ListTime), List1, static_cast<QListWidget*>(List2)}) {
         paintFrameListBackground(list);
+        // a long text is cut at the edge, as in a plain list box: a horizontal scroll bar in
+        // one list only would shorten its rows' area and move them out of line with the other
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    // each delay stands beside its path: the two lists scroll as one
+    QScrollBar* delays = ListTime->verticalScrollBar();
+    QScrollBar* paths = List2->verticalScrollBar();
+    connect(delays, &QScrollBar::valueChanged, paths, &QScrollBar::setValue);
+    connect(paths, &QScrollBar::valueChanged, delays, &QScrollBar::setValue);
 }
 
 void mainform::buildOptions()

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
 #include <QDropEvent>
 #include <QTest>
@@ -218,6 +219,32 @@ TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
     EXPECT_EQ(form.List1->item(1)->text(), longPath);
     EXPECT_LE(form.List2->item(1)->text().size(), 31);
     EXPECT_TRUE(form.List2->item(1)->text().contains(QStringLiteral("..."))) << form.List2->item(1)->text().toStdString();
+}
+
+// A path too wide for List2 must not give it a horizontal scroll bar of its own: its rows would
+// then scroll apart from ListTime's, and a delay would stand beside another frame's path.
+TEST_F(FrameList, DelayRowsStayBesideTheirPathsWhenTheListsScroll)
+{
+    mainform& form = window();
+    const QString wide = QStringLiteral("/tmp/WWWWWWWWWWWWWWWWWWWWW.gif");
+    for (int i = 0; i < 30; ++i)
+        dropFiles({wide});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.currentRow(), 29);
+    const auto top = [](const QListWidget* list, int row) { return list->visualItemRect(list->item(row)).top(); };
+    const auto firstShown = [](const QListWidget* list) { return list->indexAt(QPoint(2, 2)).row(); };
+    {
+        SCOPED_TRACE("the last row made current");
+        EXPECT_EQ(top(form.ListTime, 29), top(form.List2, 29));
+        EXPECT_EQ(firstShown(form.ListTime), firstShown(form.List2));
+    }
+    for (QListWidget* moved : {static_cast<QListWidget*>(form.List2), static_cast<QListWidget*>(form.ListTime)}) {
+        SCOPED_TRACE(moved->objectName().toStdString() + " scrolled by its scroll bar");
+        moved->verticalScrollBar()->setValue(moved == form.List2 ? 4 : 9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(firstShown(form.ListTime), firstShown(form.List2));
+        EXPECT_EQ(top(form.ListTime, 12), top(form.List2, 12));
+    }
 }
 
 TEST_F(FrameList, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsThemAll)
