@@ -22,8 +22,13 @@ QStringList DropList::localFiles(const QMimeData* data)
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
+    for (QUrl url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // "file://localhost/..." is this machine; Qt would make it a network path "//localhost/..."
+        if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+            url.setHost(QString());
+        if (url.host().isEmpty())
             files << url.toLocalFile();
     }
     return files;

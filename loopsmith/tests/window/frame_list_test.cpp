@@ -184,6 +184,17 @@ TEST_F(FrameList, DropAddsOnlyTheFirstLocalFileWhateverItsType)
     EXPECT_EQ(form.List1->count(), 1) << "a drop without a local file adds nothing";
 }
 
+// "file://localhost/..." names a file on this machine as "file:///..." does; a file URL of
+// another host names no local file.
+TEST_F(FrameList, DropTakesLocalhostFileUrlsAndNoOtherHosts)
+{
+    mainform& form = window();
+    dropFiles({QStringLiteral("file://otherhost") + m_paths[1], QStringLiteral("file://localhost") + m_paths[0]});
+    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
+    dropFiles({QStringLiteral("file://otherhost") + m_paths[1]});
+    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
+}
+
 // A file manager that may move or copy is told the drop was a copy: the file stays where it is.
 TEST_F(FrameList, DropIsTakenAsACopyNeverAMove)
 {

@@ -169,7 +169,7 @@ void WindowTest::dropFiles(const QStringList& paths)
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths)
-        urls << (path.startsWith(QLatin1String("http")) ? QUrl(path) : QUrl::fromLocalFile(path));
+        urls << (path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path));
     data.setUrls(urls);
     QWidget* target = window().List2->viewport();
     const QPointF place(10, 10);

@@ -85,7 +85,7 @@ protected:
 
     // Selects `name` in File1 (re-read first) and double-clicks it.
     void addFromFileList(const QString& name);
-    // Drops the given local files onto List2.
+    // Drops the given local files onto List2; a text with "://" is dropped as that URL.
     void dropFiles(const QStringList& paths);
 
     FakeDialogs m_dialogs;
