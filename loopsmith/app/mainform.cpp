@@ -184,9 +184,13 @@ void mainform::buildBrowser()
     File1->setGeometry(120, 32, 121, 222);
     File1->setToolTip(QStringLiteral("DoubleClick to Add List"));
 
-    const QString start = QDir::currentPath();
-    Drive1->setDriveOf(start);
-    Dir1->setPath(start);
+    // the folder current at start; when that one has gone (a terminal left in a deleted folder),
+    // home or the root, so that the browser always has a folder to show
+    for (const QString& start : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
+        if (Dir1->setPath(start))
+            break;
+    }
+    Drive1->setDriveOf(Dir1->path());
     File1->setFolder(Dir1->path());
     Drive1->rememberFolder(Dir1->path());
 }

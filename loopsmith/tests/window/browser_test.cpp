@@ -6,6 +6,7 @@
 #include "gif_file_list.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTest>
 
@@ -59,6 +60,21 @@ TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
     DoubleClickRow(dirs, depth);
     EXPECT_EQ(dirs->path(), work);
     EXPECT_EQ(form.File1->folder(), work);
+}
+
+// Started in a folder that has since been deleted, with no saved folder: the browser opens at
+// home (or at the root) instead of showing nothing at all.
+TEST_F(Browser, StartFolderThatIsGoneLeavesTheBrowserAtHome)
+{
+    const QString gone = makeFolder(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    mainform& form = window();
+    const QString home = QFileInfo(QDir::homePath()).isDir() ? QDir::homePath() : QDir::rootPath();
+    EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(home));
+    EXPECT_EQ(form.File1->folder(), form.Dir1->path());
+    EXPECT_EQ(form.Drive1->drive(), form.Drive1->driveOf(home));
+    EXPECT_GT(form.Dir1->count(), 0);
 }
 
 TEST_F(Browser, FolderThatCannotBeOpenedChangesNothing)
