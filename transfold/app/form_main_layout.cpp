@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -19,6 +21,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace transfold::app {
@@ -63,6 +66,25 @@ QFrame* Line(QWidget* parent, int x1, int x2, int y, int width, Color colour)
     auto* line = Place(new QFrame(parent), x1, y, x2 - x1 + 1, width);
     SetColours(line, colour, colour);
     return line;
+}
+
+// The widest readout ("000,000,000" in the font's widest digit) must fit inside Label5's border,
+// so its font gives up a pixel at a time where the design's face runs wider than the design's.
+void FitReadoutFont(QLabel* label)
+{
+    QFont font = label->font();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    const auto widest = [](const QFont& f) {
+        const QFontMetrics metrics(f);
+        int digit = 0;
+        for (const QChar c : QStringLiteral("0123456789"))
+            digit = std::max(digit, metrics.horizontalAdvance(c));
+        return 9 * digit + 2 * metrics.horizontalAdvance(QLatin1Char(','));
+    };
+    while (font.pixelSize() > 6 && widest(font) > label->contentsRect().width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
 }
 
 void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& studio)
@@ -181,6 +203,7 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
     w.Label5->setFrameStyle(QFrame::Box | QFrame::Plain);
     w.Label5->setAlignment(Qt::AlignCenter);
     SetTextColour(w.Label5, 0x00000080);
+    FitReadoutFont(w.Label5);
     w.Label5->hide();
 
     w.Label2 = Label(inner, "Font", 272, 2, 49, 17);

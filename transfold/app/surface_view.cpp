@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace transfold::app {
 
 SurfaceView::SurfaceView(const Surface* surface, int border, QWidget* parent)
@@ -34,9 +36,12 @@ void SurfaceView::paintEvent(QPaintEvent*)
     painter.drawImage(QPoint(m_border, m_border), m_surface->qimage());
 }
 
+// A position between pixels (a scaled screen reports halves) lies in the pixel it falls in, so it
+// is floored, never rounded to the next one.
 QPoint SurfaceView::inner(const QMouseEvent* event) const
 {
-    return event->position().toPoint() - QPoint(m_border, m_border);
+    const QPointF at = event->position();
+    return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))) - QPoint(m_border, m_border);
 }
 
 void SurfaceView::mousePressEvent(QMouseEvent* event)

@@ -5,10 +5,13 @@
 #include "look.h"
 #include "surface_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -93,6 +96,41 @@ TEST_F(FormMainCaptions, TextSwatchPreviewsOnMovementAndPicksOnRelease)
     EXPECT_LT(StackIndex(w().ColorBar[0]), StackIndex(w().Frame2[0]));
     EXPECT_TRUE(w().Label5->isHidden());
     EXPECT_EQ(SwatchColour(w().FontLabel[0]), ToQColor(p));
+}
+
+// The readout keeps the design's 73-pixel box; every value it can show must fit inside its border.
+TEST_F(FormMainCaptions, ReadoutShowsEveryValueWholeInsideItsBorder)
+{
+    const QLabel* readout = w().Label5;
+    EXPECT_EQ(readout->size(), QSize(73, 16));
+    for (const Color c : {Color{0x00000000}, Color{0x00FFFFFF}, Color{0x000AFF31}, Color{0x00585858}, Color{0x00808080}}) {
+        const QString text = ColorReadout(c);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_LE(readout->fontMetrics().horizontalAdvance(text), readout->contentsRect().width());
+    }
+}
+
+// Positions between pixels (a scaled screen gives halves) belong to the pixel they lie in.
+TEST_F(FormMainCaptions, PointerBetweenPixelsReadsThePixelItLiesIn)
+{
+    QTest::mouseClick(w().FontLabel[0], Qt::LeftButton);
+    const Surface& bar = win().colorBarSurface(0);
+    QPoint at(-1, 20);
+    for (int x = 0; x + 1 < bar.width() && at.x() < 0; ++x) {
+        if (bar.PixelAt(x, 20) != bar.PixelAt(x + 1, 21))
+            at.setX(x);
+    }
+    ASSERT_GE(at.x(), 0);
+    const auto p = static_cast<Color>(bar.PixelAt(at.x(), at.y()));
+    const QPointF between(at.x() + 0.5, at.y() + 0.5);
+    QMouseEvent move(QEvent::MouseMove, between, w().ColorBar[0]->mapToGlobal(between), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w().ColorBar[0], &move);
+    EXPECT_EQ(w().Label5->text().toStdString(), ColorReadout(p).toStdString());
+    QMouseEvent release(QEvent::MouseButtonRelease, between, w().ColorBar[0]->mapToGlobal(between), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w().ColorBar[0], &release);
+    EXPECT_EQ(studio().Master(0).foreColor(), p);
 }
 
 TEST_F(FormMainCaptions, BackgroundSwatchSetsTheBackColourOfItsSideOnly)
