@@ -216,6 +216,8 @@ void mainform::buildFrameList()
         // one list only would shorten its rows' area and move them out of line with the other
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    // a delay wider than its narrow list shows its first digits, not an ellipsis in their place
+    ListTime->setTextElideMode(Qt::ElideNone);
     // each delay stands beside its path: the two lists scroll as one
     QScrollBar* delays = ListTime->verticalScrollBar();
     QScrollBar* paths = List2->verticalScrollBar();
