@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 namespace transfold::app {
 
@@ -38,7 +40,7 @@ FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Transfold 1.0"));
     setWindowIcon(WindowIcon());
-    move(31, 38);
+    move(kScreenPlace);
     for (Surface& bar : m_colorBar) {
         bar.setSize(kColorBarWidth, kColorBarHeight);
         bar.setBackColor(kWindowBackground);
@@ -59,6 +61,29 @@ FormMain::~FormMain()
 {
     m_studio.setYield({});
     m_studio.setSizesChanged({});
+}
+
+// Until a window manager has framed the window its frame is unknown, and a window manager may then
+// put the inner area where the frame should be. The frame's place is asked for as soon as the
+// window exists, and checked again once the window is on view, when the frame is known.
+void FormMain::ShowInPlace()
+{
+    show();
+    if (QWindow* handle = windowHandle()) {
+        handle->setFramePosition(kScreenPlace);
+        handle->installEventFilter(this);
+    }
+}
+
+bool FormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    QWindow* handle = windowHandle();
+    if (handle != nullptr && watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+        handle->removeEventFilter(this);
+        if (frameGeometry().topLeft() != kScreenPlace)
+            move(kScreenPlace);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FormMain::Wire()

@@ -6,6 +6,7 @@
 #include "surface.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
 #include <array>
@@ -31,6 +32,11 @@ public:
     // Builds the window and runs start-up. The services must outlive the window.
     explicit FormMain(const WindowEnvironment& environment, QWidget* parent = nullptr);
     ~FormMain() override;
+
+    // Where the window's outer frame, title bar included, lies on the screen.
+    static constexpr QPoint kScreenPlace{31, 38};
+    // show(), with the outer frame at kScreenPlace.
+    void ShowInPlace();
 
     const FormMainWidgets& widgets() const { return m_w; }
     Studio& studio() { return m_studio; }
@@ -74,6 +80,9 @@ public:
     void BackgroundClick();
     void BitmapFrameClick();
     void SlotClick(int k);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Wire();

@@ -53,6 +53,6 @@ int main(int argc, char* argv[])
 
     transfold::app::FormMain window(environment);
     messages.setOwner(&window);
-    window.show();
+    window.ShowInPlace();
     return QApplication::exec();
 }

@@ -40,6 +40,7 @@ TEST_F(FormMainStartUp, WindowCaptionInnerAreaAndFirstState)
 {
     EXPECT_EQ(win().windowTitle(), "Transfold 1.0");
     EXPECT_EQ(w().inner->size(), QSize(754, 549));
+    EXPECT_EQ(win().frameGeometry().topLeft(), QPoint(31, 38));
     EXPECT_FALSE(win().windowIcon().isNull());
 
     EXPECT_EQ(w().Combo1->currentIndex(), 6);
