@@ -124,7 +124,19 @@ void FormMain::WireMasters()
 
 void FormMain::WireCaptions()
 {
-    connect(m_w.FontList, &QComboBox::currentIndexChanged, this, [this] { FontPick(); });
+    // Choosing the face already shown is a pick too. A choice of another face reports the change
+    // first and then the choice, within the same event; that pick must run only once.
+    connect(m_w.FontList, &QComboBox::currentIndexChanged, this, [this] {
+        m_fontPickPending = true;
+        QTimer::singleShot(0, this, [this] { m_fontPickPending = false; });
+        FontPick();
+    });
+    connect(m_w.FontList, &QComboBox::activated, this, [this] {
+        if (m_fontPickPending)
+            m_fontPickPending = false;
+        else
+            FontPick();
+    });
     for (int i = 0; i < 2; ++i) {
         connect(m_w.Text1[i], &QPlainTextEdit::textChanged, this, [this, i] { CaptionChange(i); });
         connect(m_w.Check1[i], &QCheckBox::clicked, this, [this, i] { BoldClick(i); });

@@ -192,5 +192,14 @@ TEST_F(FormMainCaptions, ChoosingAFontRefitsBothCaptionsInIt)
     EXPECT_NE(Shown(studio(), 1), before);
 }
 
+TEST_F(FormMainCaptions, ChoosingTheFaceAlreadyShownPicksItAgain)
+{
+    QTest::mouseClick(w().Check1[0], Qt::LeftButton);
+    ASSERT_FALSE(studio().Master(0).fontBold());
+    const QImage bold = Shown(studio(), 0);
+    emit w().FontList->activated(w().FontList->currentIndex());
+    EXPECT_NE(Shown(studio(), 0), bold);
+}
+
 } // namespace
 } // namespace transfold::app::testing
