@@ -2,9 +2,7 @@
 
 #include <QItemSelection>
 #include <QKeyEvent>
-#include <QFocusEvent>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
 
@@ -27,7 +25,7 @@ private:
 
 } // namespace
 
-DelayList::DelayList(QWidget* parent) : QListWidget(parent)
+DelayList::DelayList(QWidget* parent) : FrameRowList(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -81,7 +79,7 @@ void DelayList::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListWidget::mousePressEvent(event);
+    FrameRowList::mousePressEvent(event);
 }
 
 void DelayList::mouseMoveEvent(QMouseEvent* event)
@@ -91,7 +89,7 @@ void DelayList::mouseMoveEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListWidget::mouseMoveEvent(event);
+    FrameRowList::mouseMoveEvent(event);
 }
 
 void DelayList::mouseReleaseEvent(QMouseEvent* event)
@@ -102,7 +100,7 @@ void DelayList::mouseReleaseEvent(QMouseEvent* event)
         m_ignoredPress = false;
         event->accept();
     } else {
-        QListWidget::mouseReleaseEvent(event);
+        FrameRowList::mouseReleaseEvent(event);
     }
     if (m_pressedOnRow && event->button() == Qt::LeftButton) {
         m_pressedOnRow = false;
@@ -118,7 +116,7 @@ void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListWidget::mouseDoubleClickEvent(event);
+    FrameRowList::mouseDoubleClickEvent(event);
 }
 
 std::optional<QAbstractItemView::CursorAction> DelayList::shiftMove(const QKeyEvent* event)
@@ -153,24 +151,9 @@ void DelayList::keyPressEvent(QKeyEvent* event)
     }
     const int currentBefore = currentRow();
     const QList<int> selectedBefore = selectedRows();
-    QListWidget::keyPressEvent(event);
+    FrameRowList::keyPressEvent(event);
     if (currentRow() != currentBefore || selectedRows() != selectedBefore)
         emit rowClicked();
-}
-
-// A list without a focus mark that takes the keyboard focus (by Tab, or when the window comes
-// back to the front) would have the view put the mark on its first row, and that row would
-// become the current entry. The mark means the current entry here, so none is made up.
-void DelayList::focusInEvent(QFocusEvent* event)
-{
-    if (currentIndex().isValid()) {
-        QListWidget::focusInEvent(event);
-        return;
-    }
-    const QSignalBlocker blocker(this);
-    QListWidget::focusInEvent(event);
-    if (currentIndex().isValid())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 } // namespace loopsmith

@@ -2,14 +2,15 @@
 // `ListTime`: the delay texts, extended selection. It reports a click (plain, Shift or Ctrl)
 // once the selection and the focus mark are where the click put them, likewise a key that
 // moved them, and a move of the focus mark by the program.
-#include <QListWidget>
+#include "frame_row_list.h"
+
 #include <QPersistentModelIndex>
 
 #include <optional>
 
 namespace loopsmith {
 
-class DelayList : public QListWidget {
+class DelayList : public FrameRowList {
     Q_OBJECT
 public:
     explicit DelayList(QWidget* parent = nullptr);
@@ -24,7 +25,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -3,14 +3,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QFocusEvent>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <QUrl>
 
 namespace loopsmith {
 
-DropList::DropList(QWidget* parent) : QListWidget(parent)
+DropList::DropList(QWidget* parent) : FrameRowList(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAcceptDrops(true);
@@ -80,7 +78,7 @@ void DropList::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListWidget::mousePressEvent(event);
+    FrameRowList::mousePressEvent(event);
 }
 
 void DropList::mouseMoveEvent(QMouseEvent* event)
@@ -89,7 +87,7 @@ void DropList::mouseMoveEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListWidget::mouseMoveEvent(event);
+    FrameRowList::mouseMoveEvent(event);
 }
 
 void DropList::mouseReleaseEvent(QMouseEvent* event)
@@ -99,7 +97,7 @@ void DropList::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListWidget::mouseReleaseEvent(event);
+    FrameRowList::mouseReleaseEvent(event);
 }
 
 void DropList::mouseDoubleClickEvent(QMouseEvent* event)
@@ -109,22 +107,7 @@ void DropList::mouseDoubleClickEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListWidget::mouseDoubleClickEvent(event);
-}
-
-// A list without a focus mark that takes the keyboard focus (by Tab, or when the window comes
-// back to the front) would have the view put the mark on its first row, and that row would
-// become the current entry. The mark means the current entry here, so none is made up.
-void DropList::focusInEvent(QFocusEvent* event)
-{
-    if (currentIndex().isValid()) {
-        QListWidget::focusInEvent(event);
-        return;
-    }
-    const QSignalBlocker blocker(this);
-    QListWidget::focusInEvent(event);
-    if (currentIndex().isValid())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    FrameRowList::mouseDoubleClickEvent(event);
 }
 
 } // namespace loopsmith

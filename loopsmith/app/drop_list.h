@@ -1,11 +1,12 @@
 #pragma once
 // `List2`: the display paths; takes local files dropped from a file manager.
-#include <QListWidget>
+#include "frame_row_list.h"
+
 #include <QStringList>
 
 namespace loopsmith {
 
-class DropList : public QListWidget {
+class DropList : public FrameRowList {
     Q_OBJECT
 public:
     explicit DropList(QWidget* parent = nullptr);
@@ -24,7 +25,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Accepts a drop of local files as a copy; false (and ignored) for anything else.
