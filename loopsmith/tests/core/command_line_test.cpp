@@ -14,16 +14,6 @@ namespace fs = std::filesystem;
 
 const std::vector<Rgb> kPalette = {{255, 0, 0}, {0, 255, 0}};
 
-MakeOptions Options(bool transparent, const char* indexText = nullptr)
-{
-    MakeOptions options;
-    options.transparent = transparent;
-    if (indexText != nullptr) {
-        options.indexText = indexText;
-    }
-    return options;
-}
-
 struct Outcome {
     int status;
     std::string out;

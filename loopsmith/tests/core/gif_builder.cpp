@@ -274,4 +274,14 @@ Bytes ReadBytes(const fs::path& file)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+MakeOptions Options(bool transparent, const char* indexText)
+{
+    MakeOptions options;
+    options.transparent = transparent;
+    if (indexText != nullptr) {
+        options.indexText = indexText;
+    }
+    return options;
+}
+
 } // namespace loopsmith::test

@@ -1,5 +1,7 @@
 #pragma once
 // Small GIF files built byte by byte for the tests, and a folder that cleans up after itself.
+#include "make_animation.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -77,5 +79,9 @@ private:
 };
 
 Bytes ReadBytes(const std::filesystem::path& file);
+
+// Make's options, built field by field: brace-initialised optionals in case tables trip
+// GCC 12's maybe-uninitialized warning.
+MakeOptions Options(bool transparent, const char* indexText = nullptr);
 
 } // namespace loopsmith::test

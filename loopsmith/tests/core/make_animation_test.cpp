@@ -24,18 +24,6 @@ Bytes Looping()
     return Bytes(LoopingBlock().begin(), LoopingBlock().end());
 }
 
-// Built in a function: brace-initialised optionals in case tables trip GCC 12's
-// maybe-uninitialized warning.
-MakeOptions Options(bool transparent, const char* indexText = nullptr)
-{
-    MakeOptions options;
-    options.transparent = transparent;
-    if (indexText != nullptr) {
-        options.indexText = indexText;
-    }
-    return options;
-}
-
 GifParts Split(const Bytes& file)
 {
     return ReadGifParts(std::span<const std::uint8_t>(file)).parts;
