@@ -1,4 +1,5 @@
-# Build options shared by every target, kept in one place.
+# Build options shared by every target, kept in one place. Every target links project_options
+# (PRIVATE), which carries the warnings and, when asked for, the sanitizers.
 option(WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 option(SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
@@ -9,7 +10,12 @@ if(WARNINGS_AS_ERRORS)
   target_compile_options(project_warnings INTERFACE -Werror)
 endif()
 
+add_library(project_sanitizers INTERFACE)
 if(SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  target_compile_options(project_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(project_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+
+add_library(project_options INTERFACE)
+target_link_libraries(project_options INTERFACE project_warnings project_sanitizers)

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libgif-dev
+  libgif-dev clang-format ccache
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
 )
 if [[ "${1:-}" == "--fuzz" ]]; then

@@ -28,15 +28,14 @@ private:
 DelayList::DelayList(QWidget* parent) : FrameRowList(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!m_extending)
-                    m_anchor = current;
-                // a move by the program is handled as a click; the user's own clicks and keys
-                // are reported once their selection is complete
-                if (!m_inUserEvent)
-                    emit rowClicked();
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!m_extending)
+            m_anchor = current;
+        // a move by the program is handled as a click; the user's own clicks and keys
+        // are reported once their selection is complete
+        if (!m_inUserEvent)
+            emit rowClicked();
+    });
 }
 
 QList<int> DelayList::selectedRows() const
@@ -53,7 +52,8 @@ QList<int> DelayList::selectedRows() const
 void DelayList::extendTo(int row)
 {
     const int from = m_anchor.isValid() ? m_anchor.row() : row;
-    const QItemSelection range(model()->index(std::min(from, row), 0), model()->index(std::max(from, row), 0));
+    const QItemSelection range(model()->index(std::min(from, row), 0),
+                               model()->index(std::max(from, row), 0));
     // the selection first, so that whoever follows the focus mark sees the range
     selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
     selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);

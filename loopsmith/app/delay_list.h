@@ -35,7 +35,7 @@ private:
     // Shift+click selects from here: the row that last took the focus mark other than by a
     // Shift+click, whether the user or the program put it there.
     QPersistentModelIndex m_anchor;
-    bool m_extending = false;   // a Shift+click is being handled here, not by the view
+    bool m_extending = false;    // a Shift+click is being handled here, not by the view
     bool m_pressedOnRow = false; // a left press on a row, reported as a click on release
     bool m_ignoredPress = false; // a press that selects nothing: below the rows, or not the left button
     bool m_inUserEvent = false;

@@ -22,9 +22,8 @@ bool GifFileList::setFolder(const QString& folder)
     m_folder = QDir::cleanPath(info.absoluteFilePath());
     clear();
     // QDir name filters match regardless of letter case unless told otherwise
-    const QStringList names = QDir(m_folder).entryList({QStringLiteral("*.gif")},
-                                                       QDir::Files | QDir::Readable,
-                                                       QDir::Name | QDir::IgnoreCase);
+    const QStringList names = QDir(m_folder).entryList(
+        {QStringLiteral("*.gif")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     addItems(names);
     return true;
 }

@@ -74,8 +74,8 @@ QPalette fixedPalette()
 QFont windowFont()
 {
     QFont font(QStringLiteral("IPAPGothic"));
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(12);
     return font;
 }
@@ -99,10 +99,11 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, QRect place)
 } // namespace
 
 mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      Dialog1(dialogs, this), m_places(std::move(places)), m_shell(shell)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      Dialog1(dialogs, this),
+      m_places(std::move(places)),
+      m_shell(shell)
 {
     registerResources();
     setObjectName(QStringLiteral("mainform"));
@@ -149,11 +150,13 @@ void mainform::buildToolbar()
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Toolbar1->setContentsMargins(0, 0, 0, 0);
     Toolbar1->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; }"));
-    struct Button { const char* caption; const char* icon; };
-    const Button buttons[] = {
-        {"Make", "make"}, {"Open", "open"}, {nullptr, nullptr}, {"View", "view"},
-        {nullptr, nullptr}, {nullptr, nullptr}, {"List Clear", "clear"}, {"Help", "help"},
-        {"END", "end"}};
+    struct Button {
+        const char* caption;
+        const char* icon;
+    };
+    const Button buttons[] = {{"Make", "make"},        {"Open", "open"},   {nullptr, nullptr},
+                              {"View", "view"},        {nullptr, nullptr}, {nullptr, nullptr},
+                              {"List Clear", "clear"}, {"Help", "help"},   {"END", "end"}};
     m_toolbarActions.append(nullptr);
     for (const Button& button : buttons) {
         const int index = static_cast<int>(m_toolbarActions.size());
@@ -161,9 +164,9 @@ void mainform::buildToolbar()
             m_toolbarActions.append(Toolbar1->addSeparator());
             continue;
         }
-        auto* widget = new ToolbarButton(
-            QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))),
-            QString::fromLatin1(button.caption), Toolbar1);
+        auto* widget =
+            new ToolbarButton(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))),
+                              QString::fromLatin1(button.caption), Toolbar1);
         widget->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
         connect(widget, &QToolButton::clicked, this, [this, index] { toolbarButtonClick(index); });
         m_toolbarActions.append(Toolbar1->addWidget(widget));
@@ -263,8 +266,8 @@ void mainform::buildOptions()
 // Elements that overlap lie in the order of the design: an earlier one above a later one.
 void mainform::stackAsDesigned()
 {
-    const QList<QWidget*> fromTop{Toolbar1, Drive1, Dir1, File1, ListTime, List2, List1,
-                                  Frame2, Frame1, Frame3, StatusBar1, Command1};
+    const QList<QWidget*> fromTop{Toolbar1, Drive1, Dir1,   File1,  ListTime,   List2,
+                                  List1,    Frame2, Frame1, Frame3, StatusBar1, Command1};
     for (auto it = fromTop.crbegin(); it != fromTop.crend(); ++it)
         (*it)->raise();
 }

@@ -35,13 +35,13 @@ ProgramPlaces ResolveProgramPlaces()
 {
     const QString exeFolder = QCoreApplication::applicationDirPath();
     ProgramPlaces places;
-    places.folder = ChooseProgramFolder(
-        exeFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    places.folder =
+        ChooseProgramFolder(exeFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QStringList help{QDir(exeFolder).filePath(kHelpPage),
                      QDir::cleanPath(exeFolder + QStringLiteral("/../share/loopsmith/") + kHelpPage),
                      QStringLiteral(LOOPSMITH_INSTALL_DATADIR "/") + kHelpPage};
-    const QString located = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                   QStringLiteral("loopsmith/") + kHelpPage);
+    const QString located =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("loopsmith/") + kHelpPage);
     if (!located.isEmpty())
         help << located;
     places.helpPage = FirstExistingFile(help);

@@ -23,7 +23,9 @@ QLabel* makePanel(QWidget* parent, int width)
 } // namespace
 
 StatusClock::StatusClock(QWidget* parent)
-    : QStatusBar(parent), m_date(makePanel(this, 96)), m_time(makePanel(this, 96)),
+    : QStatusBar(parent),
+      m_date(makePanel(this, 96)),
+      m_time(makePanel(this, 96)),
       m_empty(makePanel(this, 280))
 {
     setSizeGripEnabled(false);

@@ -21,8 +21,7 @@ QFont captionFont(QFont font)
 
 } // namespace
 
-ToolbarButton::ToolbarButton(const QIcon& icon, const QString& caption, QWidget* parent)
-    : QToolButton(parent)
+ToolbarButton::ToolbarButton(const QIcon& icon, const QString& caption, QWidget* parent) : QToolButton(parent)
 {
     setIcon(icon);
     setText(caption);
@@ -54,8 +53,8 @@ void ToolbarButton::paintEvent(QPaintEvent*)
     const QRect iconPlace((width() - kIconSize) / 2 + shift, kIconTop + shift, kIconSize, kIconSize);
     icon().paint(&painter, iconPlace, Qt::AlignCenter, mode);
     painter.setFont(captionFont(font()));
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     const QRect textPlace(shift, kIconTop + kIconSize + shift, width(), kHeight - kIconTop - kIconSize);
     painter.drawText(textPlace, Qt::AlignHCenter | Qt::AlignTop, text());
 }

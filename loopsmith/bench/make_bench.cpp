@@ -155,12 +155,12 @@ int main()
     const auto same = WriteFrames(folder, false);
     const auto mixed = WriteFrames(folder, true);
     const fs::path output = folder / "out.gif";
-    const double totalMb = static_cast<double>(kFrames) * static_cast<double>(fs::file_size(same[0].path)) / 1e6;
+    const double totalMb =
+        static_cast<double>(kFrames) * static_cast<double>(fs::file_size(same[0].path)) / 1e6;
 
-    const std::vector<double> medians = InterleavedMedians({[&] { PlainCopy(same, output); },
-                                                            [&] { Make(same, output); },
-                                                            [&] { Make(mixed, output); },
-                                                            [&] { PlainCopyAndRename(same, output); }});
+    const std::vector<double> medians =
+        InterleavedMedians({[&] { PlainCopy(same, output); }, [&] { Make(same, output); },
+                            [&] { Make(mixed, output); }, [&] { PlainCopyAndRename(same, output); }});
     const double copy = medians[0];
     const double make = medians[1];
     const double makeMixed = medians[2];

@@ -75,7 +75,8 @@ MakeResult AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
             return FrameFailure(frames, row, describe(split.error));
         }
         if (split.layout.endsEarly) {
-            warnings.push_back(FrameMessage(frames, row, "the file ends inside a block; copied as far as it goes"));
+            warnings.push_back(
+                FrameMessage(frames, row, "the file ends inside a block; copied as far as it goes"));
         }
         const std::uint8_t index = plan.fixedIndex.value_or(split.layout.transparentIndex.value_or(0));
         const auto control = MakeControlBlock(plan.delays[row], index, options.transparent);

@@ -47,7 +47,8 @@ bool TakesValue(const std::string& arg)
     return arg == "-o" || arg == "--output" || arg == "-d" || arg == "--delay" || arg == "--index";
 }
 
-void ApplyOption(const std::string& option, const std::string& value, MakeCommand& command, std::string& delay)
+void ApplyOption(const std::string& option, const std::string& value, MakeCommand& command,
+                 std::string& delay)
 {
     if (option == "-o" || option == "--output") {
         command.output = value;

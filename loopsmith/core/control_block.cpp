@@ -20,8 +20,9 @@ std::array<std::uint8_t, 8> MakeControlBlock(std::int16_t delay, std::uint8_t in
 const std::array<std::uint8_t, 19>& LoopingBlock()
 {
     // application extension "NETSCAPE2.0", sub-block 1 with loop count 0 (for ever)
-    static constexpr std::array<std::uint8_t, 19> kBlock = {
-        0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01, 0x00, 0x00, 0x00};
+    static constexpr std::array<std::uint8_t, 19> kBlock = {0x21, 0xFF, 0x0B, 'N',  'E', 'T', 'S',
+                                                            'C',  'A',  'P',  'E',  '2', '.', '0',
+                                                            0x03, 0x01, 0x00, 0x00, 0x00};
     return kBlock;
 }
 

@@ -28,7 +28,11 @@ std::optional<std::size_t> SkipExtension(Bytes bytes, std::size_t pos)
     return SkipSubBlocks(bytes, pos + 2);
 }
 
-enum class ImageEnd { Whole, DescriptorCut, DataCut };
+enum class ImageEnd {
+    Whole,
+    DescriptorCut,
+    DataCut
+};
 
 struct ImageWalk {
     ImageEnd end = ImageEnd::Whole;

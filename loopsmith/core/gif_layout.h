@@ -14,8 +14,8 @@ inline constexpr std::uint8_t kExtensionIntroducer = 0x21;
 inline constexpr std::uint8_t kGraphicControlLabel = 0xF9;
 inline constexpr std::uint8_t kImageSeparator = 0x2C;
 inline constexpr std::uint8_t kTrailer = 0x3B;
-inline constexpr std::size_t kHeaderSize = 13;      // signature (6) and logical screen descriptor (7)
-inline constexpr std::size_t kDescriptorSize = 10;  // image separator and image descriptor
+inline constexpr std::size_t kHeaderSize = 13;     // signature (6) and logical screen descriptor (7)
+inline constexpr std::size_t kDescriptorSize = 10; // image separator and image descriptor
 inline constexpr std::uint8_t kColourTableFlag = 0x80;
 inline constexpr std::uint8_t kColourTableSizeBits = 0x07;
 
@@ -23,14 +23,14 @@ inline constexpr std::uint8_t kColourTableSizeBits = 0x07;
 std::size_t ColourTableBytes(std::uint8_t flags);
 
 struct GifLayout {
-    std::size_t headEnd = 0;    // the head is [0, headEnd)
-    std::size_t bodyBegin = 0;  // the first image separator
-    std::size_t bodyEnd = 0;    // the trailer, a stray byte or the end of the file
+    std::size_t headEnd = 0;   // the head is [0, headEnd)
+    std::size_t bodyBegin = 0; // the first image separator
+    std::size_t bodyEnd = 0;   // the trailer, a stray byte or the end of the file
     std::optional<std::uint8_t> transparentIndex;
-    std::uint8_t screenFlags = 0;        // packed byte of the logical screen descriptor
-    std::size_t globalTableBytes = 0;    // the global table is [13, 13 + globalTableBytes)
-    std::vector<std::size_t> images;     // file offsets of every whole image descriptor in the body
-    bool endsEarly = false;              // the file ends inside a block of the body
+    std::uint8_t screenFlags = 0;     // packed byte of the logical screen descriptor
+    std::size_t globalTableBytes = 0; // the global table is [13, 13 + globalTableBytes)
+    std::vector<std::size_t> images;  // file offsets of every whole image descriptor in the body
+    bool endsEarly = false;           // the file ends inside a block of the body
 };
 
 struct GifLayoutResult {

@@ -8,16 +8,11 @@ namespace loopsmith {
 std::string describe(GifPartsError error)
 {
     switch (error) {
-    case GifPartsError::None:
-        return "no error";
-    case GifPartsError::CannotRead:
-        return "cannot read the file";
-    case GifPartsError::NotGif:
-        return "not a GIF file";
-    case GifPartsError::Truncated:
-        return "truncated";
-    case GifPartsError::NoImage:
-        return "no image in the file";
+    case GifPartsError::None: return "no error";
+    case GifPartsError::CannotRead: return "cannot read the file";
+    case GifPartsError::NotGif: return "not a GIF file";
+    case GifPartsError::Truncated: return "truncated";
+    case GifPartsError::NoImage: return "no image in the file";
     }
     return "unknown error";
 }

@@ -6,8 +6,9 @@ namespace loopsmith {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kHeadLine = "<html><body bgcolor=e0e0a0><center><font size=6>Loopsmith</font></center>"
-                                       "<table WIDTH=100%><tr><td><font size=6 color=000060><b>";
+constexpr std::string_view kHeadLine =
+    "<html><body bgcolor=e0e0a0><center><font size=6>Loopsmith</font></center>"
+    "<table WIDTH=100%><tr><td><font size=6 color=000060><b>";
 constexpr std::string_view kTailLine = "</b></font></td></tr></table></body></html>";
 
 // The number of an entry with at least two digits: 01, 02, ..., 10, 100.

@@ -103,7 +103,8 @@ std::string DecimalNumber(std::string_view text)
     }
     if (pos < text.size() && (Upper(text[pos]) == 'E' || Upper(text[pos]) == 'D')) {
         std::size_t exponent = pos + 1;
-        const bool signedExponent = exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-');
+        const bool signedExponent =
+            exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-');
         const std::size_t digits = SkipDigits(text, exponent + (signedExponent ? 1 : 0));
         if (digits > exponent + (signedExponent ? 1 : 0)) {
             number.append("e").append(text.substr(exponent, digits - exponent));
@@ -132,15 +133,16 @@ long long DecimalOrder(std::string_view number)
     if (first == std::string_view::npos) {
         return std::numeric_limits<long long>::min(); // zero
     }
-    const auto order = first < point ? static_cast<long long>(point - first)
-                                     : -static_cast<long long>(first - point - 1);
+    const auto order =
+        first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
     return order + exponent;
 }
 
 double ParseDecimal(const std::string& number)
 {
     const bool negative = number.front() == '-';
-    const std::string_view magnitude = std::string_view(number).substr(negative || number.front() == '+' ? 1 : 0);
+    const std::string_view magnitude =
+        std::string_view(number).substr(negative || number.front() == '+' ? 1 : 0);
     double value = 0;
     const auto result = std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), value);
     if (result.ec == std::errc::result_out_of_range) {

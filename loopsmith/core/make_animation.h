@@ -15,14 +15,14 @@ struct FrameEntry {
 };
 
 struct MakeOptions {
-    bool transparent = true;               // "透過色"
-    std::optional<std::string> indexText;  // "特定色" with this text; nothing: each file's own index
+    bool transparent = true;              // "透過色"
+    std::optional<std::string> indexText; // "特定色" with this text; nothing: each file's own index
 };
 
 struct MakeResult {
     bool ok = false;
-    int failedRow = -1;   // row (from 0) of the frame that failed, -1 when the failure is not a frame's
-    std::string message;  // names the frame (counted from 1), its path and the cause on failure
+    int failedRow = -1;  // row (from 0) of the frame that failed, -1 when the failure is not a frame's
+    std::string message; // names the frame (counted from 1), its path and the cause on failure
     std::vector<std::string> warnings; // frames whose file ends inside a block, copied to its end
 };
 

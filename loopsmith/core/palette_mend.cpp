@@ -25,7 +25,8 @@ bool SameGlobalTable(const GlobalTable& a, const GlobalTable& b)
 
 std::uint8_t LocalTableFlags(std::uint8_t imageFlags, std::uint8_t screenFlags)
 {
-    std::uint8_t flags = kColourTableFlag | (imageFlags & kInterlaceAndReserved) | (screenFlags & kColourTableSizeBits);
+    std::uint8_t flags =
+        kColourTableFlag | (imageFlags & kInterlaceAndReserved) | (screenFlags & kColourTableSizeBits);
     if ((screenFlags & kScreenSortFlag) != 0) {
         flags |= kImageSortFlag;
     }
@@ -45,7 +46,8 @@ bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const s
             continue;
         }
         const std::uint8_t flags[] = {LocalTableFlags(body[flagsAt], global.screenFlags)};
-        if (!sink.write(body.subspan(written, flagsAt - written)) || !sink.write(flags) || !sink.write(global.table)) {
+        if (!sink.write(body.subspan(written, flagsAt - written)) || !sink.write(flags) ||
+            !sink.write(global.table)) {
             return false;
         }
         written = flagsAt + 1;

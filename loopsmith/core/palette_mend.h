@@ -12,8 +12,8 @@
 namespace loopsmith {
 
 struct GlobalTable {
-    std::uint8_t screenFlags = 0;              // packed byte of the logical screen descriptor
-    std::span<const std::uint8_t> table;       // empty when the flags announce none
+    std::uint8_t screenFlags = 0;        // packed byte of the logical screen descriptor
+    std::span<const std::uint8_t> table; // empty when the flags announce none
 };
 
 // Presence, size and bytes all equal; two files without a table have the same (no) table.

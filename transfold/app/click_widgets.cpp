@@ -11,7 +11,8 @@ void ClickTracker::press(const QMouseEvent* event)
 
 bool ClickTracker::release(const QMouseEvent* event, const QWidget* widget)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && widget->rect().contains(event->position().toPoint());
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       widget->rect().contains(event->position().toPoint());
     m_pressed = false;
     return click;
 }

@@ -36,7 +36,8 @@ constexpr int kColorBarHeight = 57;
 } // namespace
 
 FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent)
-    : QMainWindow(parent), m_env(environment)
+    : QMainWindow(parent),
+      m_env(environment)
 {
     setWindowTitle(QStringLiteral("Transfold 1.0"));
     setWindowIcon(WindowIcon());
@@ -115,7 +116,8 @@ void FormMain::WireMasters()
     connect(m_w.HScroll1, &QScrollBar::valueChanged, this, [this] { ApplyWidth(); });
     for (int i = 0; i < 2; ++i) {
         connect(m_w.picMode[i], &QRadioButton::clicked, this, [this, i] { ModeChange(i); });
-        connect(m_w.Picture1[i], &HolderFrame::filesDropped, this, [this, i](const QStringList& paths) { Drop(i, paths); });
+        connect(m_w.Picture1[i], &HolderFrame::filesDropped, this,
+                [this, i](const QStringList& paths) { Drop(i, paths); });
         connect(m_w.Picture1[i], &HolderFrame::clicked, this, [this, i] { HolderClick(i); });
         connect(m_w.Master[i], &SurfaceView::clicked, this, [this, i] { MasterClick(i); });
         connect(m_w.PicV[i], &QScrollBar::valueChanged, this, [this, i] { Scroll(i, ScrollValue(i)); });
@@ -143,8 +145,10 @@ void FormMain::WireCaptions()
         connect(m_w.Check2[i], &QCheckBox::clicked, this, [this, i] { ShadowClick(i); });
         connect(m_w.FontLabel[i], &ClickableLabel::clicked, this, [this, i] { SwatchClick(i, true); });
         connect(m_w.Bcolor[i], &ClickableLabel::clicked, this, [this, i] { SwatchClick(i, false); });
-        connect(m_w.ColorBar[i], &SurfaceView::pointerMoved, this, [this, i](QPoint at) { ColorPreview(i, at); });
-        connect(m_w.ColorBar[i], &SurfaceView::pointerReleased, this, [this, i](QPoint at) { ColorPick(i, at); });
+        connect(m_w.ColorBar[i], &SurfaceView::pointerMoved, this,
+                [this, i](QPoint at) { ColorPreview(i, at); });
+        connect(m_w.ColorBar[i], &SurfaceView::pointerReleased, this,
+                [this, i](QPoint at) { ColorPick(i, at); });
     }
 }
 

@@ -70,7 +70,9 @@ void FormMain::ColorPreview(int i, QPoint at)
     if (p < 0)
         return;
     const auto colour = static_cast<Color>(p);
-    SetBackground(m_fontLabelTag[i] == QLatin1String("1") ? static_cast<QWidget*>(m_w.FontLabel[i]) : m_w.Bcolor[i], colour);
+    SetBackground(m_fontLabelTag[i] == QLatin1String("1") ? static_cast<QWidget*>(m_w.FontLabel[i])
+                                                          : m_w.Bcolor[i],
+                  colour);
     m_w.Label5->setText(ColorReadout(colour));
     m_w.Label5->show();
 }
@@ -82,7 +84,8 @@ void FormMain::ColorPick(int i, QPoint at)
     const std::int64_t p = m_colorBar[i].PixelAt(at.x(), at.y());
     if (p >= 0) {
         const bool textColour = m_fontLabelTag[i] == QLatin1String("1");
-        SetBackground(textColour ? static_cast<QWidget*>(m_w.FontLabel[i]) : m_w.Bcolor[i], static_cast<Color>(p));
+        SetBackground(textColour ? static_cast<QWidget*>(m_w.FontLabel[i]) : m_w.Bcolor[i],
+                      static_cast<Color>(p));
         m_studio.ColorPick(i, textColour ? 1 : 2, p);
     }
     m_w.ColorBar[i]->lower();

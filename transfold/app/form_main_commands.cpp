@@ -22,8 +22,8 @@ void FormMain::Save()
 {
     const SaveResult result = m_studio.SaveFrames(m_env.programFolder + kAniBase);
     if (result.ok)
-        m_env.messages->showMessage(m_env.programFolder + kAniBase + QStringLiteral("\r\n")
-                                    + QStringLiteral("/fade**.bmp  に保存しました。"));
+        m_env.messages->showMessage(m_env.programFolder + kAniBase + QStringLiteral("\r\n") +
+                                    QStringLiteral("/fade**.bmp  に保存しました。"));
     else
         m_env.messages->showMessage(result.message);
 }

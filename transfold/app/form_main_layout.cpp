@@ -47,7 +47,8 @@ W* Place(W* widget, int x, int y, int width, int height)
     return widget;
 }
 
-QPushButton* Button(QWidget* parent, const char* text, int x, int y, int width, int height, const char* tip = nullptr)
+QPushButton* Button(QWidget* parent, const char* text, int x, int y, int width, int height,
+                    const char* tip = nullptr)
 {
     auto* button = Place(new QPushButton(QString::fromUtf8(text), parent), x, y, width, height);
     if (tip != nullptr)
@@ -91,8 +92,9 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
 {
     const bool side1 = i == 1;
     // a click on the frame is the frame's, not the window's background's
-    auto* frame = Place(new ClickableGroupBox(side1 ? QStringLiteral("Text2") : QStringLiteral("Text1"), inner),
-                        side1 ? 488 : 0, 2, 265, 73);
+    auto* frame =
+        Place(new ClickableGroupBox(side1 ? QStringLiteral("Text2") : QStringLiteral("Text1"), inner),
+              side1 ? 488 : 0, 2, 265, 73);
     frame->setAutoFillBackground(true);
     w.Frame2[i] = frame;
 
@@ -267,10 +269,11 @@ FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfa
     w.Line1 = Line(inner, 16, 736, 176, 2, kButtonShadow);
     BuildMenus(w, window);
 
-    StackAsListed({w.ColorBar[0], w.ColorBar[1], w.Command5, w.Frame4, w.Command4, w.Command3, w.Command2,
-                   w.Combo1, w.Command1, w.DropPic[1], w.DropPic[0], w.picMode[1], w.picMode[0], w.Frame2[1],
-                   w.HScroll1, w.Frame2[0], w.Frame1, w.FontList, w.Picture1[1], w.Picture1[0], w.Label5,
-                   w.Line3, w.Label3, w.Label2, w.Label1, w.Line2, w.Line1, w.Wlabel});
+    StackAsListed({w.ColorBar[0], w.ColorBar[1], w.Command5, w.Frame4,     w.Command4,   w.Command3,
+                   w.Command2,    w.Combo1,      w.Command1, w.DropPic[1], w.DropPic[0], w.picMode[1],
+                   w.picMode[0],  w.Frame2[1],   w.HScroll1, w.Frame2[0],  w.Frame1,     w.FontList,
+                   w.Picture1[1], w.Picture1[0], w.Label5,   w.Line3,      w.Label3,     w.Label2,
+                   w.Label1,      w.Line2,       w.Line1,    w.Wlabel});
     return w;
 }
 

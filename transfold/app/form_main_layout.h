@@ -9,13 +9,13 @@ class QMainWindow;
 namespace transfold {
 class Studio;
 class Surface;
-}
+} // namespace transfold
 
 namespace transfold::app {
 
 // The surfaces that the window's surface elements show.
 struct FormMainSurfaces {
-    const Studio* studio = nullptr;                  // Master(0), Master(1), drop holders, captions
+    const Studio* studio = nullptr; // Master(0), Master(1), drop holders, captions
     std::array<const Surface*, 2> colorBar{};
     const Surface* preView = nullptr;
 };

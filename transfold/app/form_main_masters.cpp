@@ -74,7 +74,8 @@ void FormMain::SyncSizes()
     const int h = m_studio.Master(0).height();
     m_preView.setSize(w, h);
     RefreshViews();
-    m_w.PreView->move(RoundToInt((m_w.Frame4->width() - w) / 2.0), RoundToInt((m_w.Frame4->height() - h) / 2.0));
+    m_w.PreView->move(RoundToInt((m_w.Frame4->width() - w) / 2.0),
+                      RoundToInt((m_w.Frame4->height() - h) / 2.0));
     for (int i = 0; i < 2; ++i)
         SyncScrollBar(i);
 }

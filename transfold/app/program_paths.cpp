@@ -13,8 +13,8 @@ const QString kHelpPage = QStringLiteral("transfoldHelp.htm");
 bool IsInstalledBinFolder(const QString& executableFolder)
 {
     const QDir folder(executableFolder);
-    return !QFileInfo(folder.filePath(kHelpPage)).exists()
-           && QFileInfo(folder.filePath(QStringLiteral("../share/transfold/") + kHelpPage)).isFile();
+    return !QFileInfo(folder.filePath(kHelpPage)).exists() &&
+           QFileInfo(folder.filePath(QStringLiteral("../share/transfold/") + kHelpPage)).isFile();
 }
 
 } // namespace
@@ -51,8 +51,8 @@ QString FindHelpPage(const QString& executableFolder)
         if (QFileInfo(path).isFile())
             return QFileInfo(path).absoluteFilePath();
     }
-    const QString located = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                   QStringLiteral("transfold/") + kHelpPage);
+    const QString located =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("transfold/") + kHelpPage);
     return located.isEmpty() ? beside : located;
 }
 

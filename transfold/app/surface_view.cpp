@@ -10,7 +10,9 @@
 namespace transfold::app {
 
 SurfaceView::SurfaceView(const Surface* surface, int border, QWidget* parent)
-    : QWidget(parent), m_surface(surface), m_border(border)
+    : QWidget(parent),
+      m_surface(surface),
+      m_border(border)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, border == 0);
     sync();
@@ -41,7 +43,8 @@ void SurfaceView::paintEvent(QPaintEvent*)
 QPoint SurfaceView::inner(const QMouseEvent* event) const
 {
     const QPointF at = event->position();
-    return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))) - QPoint(m_border, m_border);
+    return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))) -
+           QPoint(m_border, m_border);
 }
 
 void SurfaceView::mousePressEvent(QMouseEvent* event)
@@ -58,7 +61,8 @@ void SurfaceView::mouseMoveEvent(QMouseEvent* event)
 
 void SurfaceView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     emit pointerReleased(inner(event));
     if (click)

@@ -18,7 +18,8 @@ public:
 class ProcessStarter {
 public:
     virtual ~ProcessStarter() = default;
-    virtual bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) = 0;
+    virtual bool startDetached(const QString& program, const QStringList& arguments,
+                               const QString& workingFolder) = 0;
 };
 
 // Handing a document to the user's viewer for its kind.
@@ -40,7 +41,8 @@ private:
 
 class DetachedProcessStarter : public ProcessStarter {
 public:
-    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
+    bool startDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder) override;
 };
 
 class DesktopDocumentOpener : public DocumentOpener {

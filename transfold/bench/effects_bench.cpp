@@ -44,7 +44,8 @@ void BM_Sequence(benchmark::State& state)
             sequence[static_cast<std::size_t>(ofset)] = w.PicOut.Image();
         }
         benchmark::DoNotOptimize(sequence.data());
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     const double frames = static_cast<double>(maxstep + 1);
     const double perSequence = totalMs / static_cast<double>(state.iterations());

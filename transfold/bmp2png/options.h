@@ -6,16 +6,16 @@
 namespace bmp2png {
 
 struct Options {
-    bool palette8 = false;        // -8: an 8-bit palette PNG when the picture has at most 256 colours
-    bool summary = false;         // -e: after a failure, end with a line counting converted and failed files
-    bool info = false;            // -i: one information line per file converted
-    bool help = false;            // -h, --help
-    QStringList patterns;         // file names or wildcard patterns, in the order given
+    bool palette8 = false; // -8: an 8-bit palette PNG when the picture has at most 256 colours
+    bool summary = false;  // -e: after a failure, end with a line counting converted and failed files
+    bool info = false;     // -i: one information line per file converted
+    bool help = false;     // -h, --help
+    QStringList patterns;  // file names or wildcard patterns, in the order given
 };
 
 struct ParseResult {
     Options options;
-    QString error;                // empty when the command line is usable
+    QString error; // empty when the command line is usable
 };
 
 // Reads the arguments after the program name. "--" ends the options; a lone "-" is a pattern.

@@ -33,7 +33,8 @@ bool Matches(const QByteArray& namePattern, const QString& name)
 bool HasWildcard(const QString& pattern)
 {
     const QString name = Split(pattern).namePattern;
-    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')) || name.contains(QLatin1Char('['));
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')) ||
+           name.contains(QLatin1Char('['));
 }
 
 QStringList ExpandPattern(const QString& pattern)

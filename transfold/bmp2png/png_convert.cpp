@@ -173,8 +173,8 @@ ConvertResult ConvertFile(const QString& bmpPath, bool palette8)
         result.description = QStringLiteral("%1, 8-bit palette, %2 colours").arg(size).arg(out->colorCount());
     } else {
         out = FullColour(*bmp);
-        result.description = QStringLiteral("%1, %2").arg(size, out->hasAlphaChannel() ? QStringLiteral("RGBA")
-                                                                                      : QStringLiteral("RGB"));
+        result.description = QStringLiteral("%1, %2").arg(
+            size, out->hasAlphaChannel() ? QStringLiteral("RGBA") : QStringLiteral("RGB"));
     }
     if (!WritePng(pngPath, *out, cause))
         return Failure(bmpPath, cause);

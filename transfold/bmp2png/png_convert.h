@@ -18,8 +18,8 @@ std::optional<QImage> ExactPalette(const QImage& image);
 struct ConvertResult {
     bool ok = false;
     QString pngPath;
-    QString message;      // on failure: the file and the cause
-    QString description;  // on success: size and kind, e.g. "360x288, 8-bit palette, 37 colours"
+    QString message;     // on failure: the file and the cause
+    QString description; // on success: size and kind, e.g. "360x288, 8-bit palette, 37 colours"
 };
 
 // Reads `bmpPath` as a BMP (it must start with "BM") and writes the PNG of PngPathFor() through a

@@ -29,7 +29,8 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const ParseResult parsed = ParseOptions(args);
     if (!parsed.error.isEmpty()) {
-        err << "bmp2png: " << parsed.error << "\n" << "Try 'bmp2png --help'.\n";
+        err << "bmp2png: " << parsed.error << "\n"
+            << "Try 'bmp2png --help'.\n";
         return ExitCode::BadCommandLine;
     }
     const Options& options = parsed.options;

@@ -5,7 +5,11 @@
 
 namespace bmp2png {
 
-enum class ExitCode { Converted = 0, SomeFailed = 1, BadCommandLine = 2 };
+enum class ExitCode {
+    Converted = 0,
+    SomeFailed = 1,
+    BadCommandLine = 2
+};
 
 // Parses `args` (without the program name), expands every pattern and converts the files in turn.
 // Failures go to `err` naming the file; -i lines go to `out`.

@@ -40,16 +40,17 @@ QByteArray EncodeBmp(const Picture& picture)
     PutU32(p + 10, kHeaderSize); // offset of the pixels
     PutU32(p + 14, 40);          // BITMAPINFOHEADER
     PutU32(p + 18, w);
-    PutU32(p + 22, h);           // positive: rows bottom-up
-    PutU16(p + 26, 1);           // planes
-    PutU16(p + 28, 24);          // bits per pixel
-    PutU32(p + 30, 0);           // BI_RGB
+    PutU32(p + 22, h);  // positive: rows bottom-up
+    PutU16(p + 26, 1);  // planes
+    PutU16(p + 28, 24); // bits per pixel
+    PutU32(p + 30, 0);  // BI_RGB
     PutU32(p + 34, imageSize);
-    PutU32(p + 38, 3780);        // 96 dpi
+    PutU32(p + 38, 3780); // 96 dpi
     PutU32(p + 42, 3780);
     const QImage& image = picture.image();
     for (std::uint32_t row = 0; row < h; ++row) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(image.constScanLine(static_cast<int>(h - 1 - row)));
+        const auto* src =
+            reinterpret_cast<const std::uint32_t*>(image.constScanLine(static_cast<int>(h - 1 - row)));
         char* dst = p + kHeaderSize + static_cast<std::size_t>(row) * rowSize;
         for (std::uint32_t x = 0; x < w; ++x) {
             const std::uint32_t px = src[x]; // 0xFFRRGGBB

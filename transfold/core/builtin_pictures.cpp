@@ -13,14 +13,18 @@ Color Rgb(int r, int g, int b)
     return c(r) | (c(g) << 8) | (c(b) << 16);
 }
 
-int Mix(int a, int b, int k, int n) { return a + (b - a) * k / std::max(n, 1); }
+int Mix(int a, int b, int k, int n)
+{
+    return a + (b - a) * k / std::max(n, 1);
+}
 
 void VerticalGradient(Surface& s, int y1, int y2, Color top, Color bottom)
 {
     const auto ch = [](Color c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
     for (int y = y1; y <= y2; ++y) {
         s.FillBox(0, y, s.width() - 1, y,
-                  Rgb(Mix(ch(top, 0), ch(bottom, 0), y - y1, y2 - y1), Mix(ch(top, 8), ch(bottom, 8), y - y1, y2 - y1),
+                  Rgb(Mix(ch(top, 0), ch(bottom, 0), y - y1, y2 - y1),
+                      Mix(ch(top, 8), ch(bottom, 8), y - y1, y2 - y1),
                       Mix(ch(top, 16), ch(bottom, 16), y - y1, y2 - y1)));
     }
 }
@@ -80,7 +84,10 @@ Color Hue(double t)
 
 } // namespace
 
-Picture SamplePicture(int side) { return side == 0 ? Sample0() : Sample1(); }
+Picture SamplePicture(int side)
+{
+    return side == 0 ? Sample0() : Sample1();
+}
 
 Picture ColorBarPicture()
 {
@@ -95,9 +102,10 @@ Picture ColorBarPicture()
         const int b = static_cast<int>((c >> 16) & 0xFF);
         for (int y = 0; y < kHeight; ++y) {
             const int half = kHeight / 2;
-            const Color p = y < half ? Rgb(Mix(255, r, y, half - 1), Mix(255, g, y, half - 1), Mix(255, b, y, half - 1))
-                                     : Rgb(Mix(r, 0, y - half, half - 1), Mix(g, 0, y - half, half - 1),
-                                           Mix(b, 0, y - half, half - 1));
+            const Color p =
+                y < half ? Rgb(Mix(255, r, y, half - 1), Mix(255, g, y, half - 1), Mix(255, b, y, half - 1))
+                         : Rgb(Mix(r, 0, y - half, half - 1), Mix(g, 0, y - half, half - 1),
+                               Mix(b, 0, y - half, half - 1));
             s.FillBox(x, y, x, y, p);
         }
     }

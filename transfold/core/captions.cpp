@@ -15,7 +15,10 @@ double ClampSize(double points)
     return points > 2000.0 ? 2000.0 : points;
 }
 
-qsizetype Characters(const QString& text) { return text.toUcs4().size(); }
+qsizetype Characters(const QString& text)
+{
+    return text.toUcs4().size();
+}
 
 void DrawOne(Surface& m, const CaptionSide& side, double d, const Workspace& w)
 {
@@ -80,7 +83,8 @@ bool DrawCaptions(Workspace& w, const std::array<CaptionSide, 2>& sides, int ind
             s1 = fit.afterFirstPass;
         }
     }
-    const double height = CaptionsHeight(w.Master[0].TextHeight(sides[0].text), w.Master[1].TextHeight(sides[1].text));
+    const double height =
+        CaptionsHeight(w.Master[0].TextHeight(sides[0].text), w.Master[1].TextHeight(sides[1].text));
     w.Master[0].setHeight(static_cast<int>(std::nearbyint(height)));
     w.Master[1].setHeight(static_cast<int>(std::nearbyint(height)));
     const double d = ShadowOffset(s1);

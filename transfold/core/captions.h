@@ -8,8 +8,8 @@
 namespace transfold {
 
 struct CaptionSide {
-    QString text;        // may hold line breaks
-    bool shadow = true;  // Check2(i)
+    QString text;       // may hold line breaks
+    bool shadow = true; // Check2(i)
 };
 
 // One fitting pass: floor(width * (0.97 * size) / (textWidth / 0.98)). A textWidth of 0 or less
@@ -28,7 +28,10 @@ FitResult FitCaption(double width, double startSize, const std::function<double(
 double CaptionsHeight(double textHeight0, double textHeight1);
 
 // Shadow offset d = s1 / 16, s1 being Master(1)'s size after its first pass.
-inline double ShadowOffset(double s1) { return s1 / 16.0; }
+inline double ShadowOffset(double s1)
+{
+    return s1 / 16.0;
+}
 
 // RedrawCaptions(index) without its closing SetPicSize: nothing happens when caption `index` has
 // fewer than 2 characters. Otherwise fits both sides (a side whose text measures 0 pixels wide,

@@ -36,14 +36,18 @@ std::optional<QString> TakeValue(const QStringList& args, qsizetype& i, const QS
     return args[++i];
 }
 
-bool Matches(const QString& arg, const QString& name) { return arg == name || arg.startsWith(name + QLatin1Char('=')); }
+bool Matches(const QString& arg, const QString& name)
+{
+    return arg == name || arg.startsWith(name + QLatin1Char('='));
+}
 
 bool ParseOption(const QStringList& args, qsizetype& i, RenderOptions& o, QString& error)
 {
     const QString arg = args[i];
     const auto value = [&](const QString& name) { return TakeValue(args, i, name, error); };
     if (Matches(arg, QStringLiteral("-o")) || Matches(arg, QStringLiteral("--output"))) {
-        const auto v = value(arg.startsWith(QStringLiteral("--")) ? QStringLiteral("--output") : QStringLiteral("-o"));
+        const auto v =
+            value(arg.startsWith(QStringLiteral("--")) ? QStringLiteral("--output") : QStringLiteral("-o"));
         if (v && v->isEmpty()) {
             error = QStringLiteral("-o needs a folder");
             return false;
@@ -169,27 +173,27 @@ int Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
 QString CommandLineHelp()
 {
     return QStringLiteral(
-        "Usage:\n"
-        "  transfold                  open the window\n"
-        "  transfold render -o DIR [options]\n"
-        "                             draw one whole transition and write DIR/fade01.bmp ...\n"
-        "  transfold --help           show this text\n"
-        "\n"
-        "Options of render (each also as --name=value):\n"
-        "  -o, --output DIR     folder for the frames; made when missing (required)\n"
-        "  --effect N|LABEL     0 ... 9 or a label: %1 (default 6 with 6 frames)\n"
-        "  --width W            width of the masters, 30 ... 420 (default 360)\n"
-        "  --text1 T, --text2 T the two captions (default \"%2\" and \"%3\")\n"
-        "  --font FAMILY        an installed font family for the captions\n"
-        "                       (default: Impact or its installed stand-in)\n"
-        "  --picture1 FILE, --picture2 FILE\n"
-        "                       a BMP, JPEG or PNG picture for a master; either selects Picture\n"
-        "                       mode, where both masters take the proportion of picture 1 (or of\n"
-        "                       the built-in sample 1 when only picture 2 is given)\n"
-        "\n"
-        "Writes maxstep + 1 frames (5 to 9 files), replacing files of those names and leaving\n"
-        "every other file in DIR as it is. On bad arguments (status 2) or an unreadable\n"
-        "picture or folder (status 1) it writes nothing.\n")
+               "Usage:\n"
+               "  transfold                  open the window\n"
+               "  transfold render -o DIR [options]\n"
+               "                             draw one whole transition and write DIR/fade01.bmp ...\n"
+               "  transfold --help           show this text\n"
+               "\n"
+               "Options of render (each also as --name=value):\n"
+               "  -o, --output DIR     folder for the frames; made when missing (required)\n"
+               "  --effect N|LABEL     0 ... 9 or a label: %1 (default 6 with 6 frames)\n"
+               "  --width W            width of the masters, 30 ... 420 (default 360)\n"
+               "  --text1 T, --text2 T the two captions (default \"%2\" and \"%3\")\n"
+               "  --font FAMILY        an installed font family for the captions\n"
+               "                       (default: Impact or its installed stand-in)\n"
+               "  --picture1 FILE, --picture2 FILE\n"
+               "                       a BMP, JPEG or PNG picture for a master; either selects Picture\n"
+               "                       mode, where both masters take the proportion of picture 1 (or of\n"
+               "                       the built-in sample 1 when only picture 2 is given)\n"
+               "\n"
+               "Writes maxstep + 1 frames (5 to 9 files), replacing files of those names and leaving\n"
+               "every other file in DIR as it is. On bad arguments (status 2) or an unreadable\n"
+               "picture or folder (status 1) it writes nothing.\n")
         .arg(EffectLabels().join(QStringLiteral(", ")), Studio::DesignCaption(0), Studio::DesignCaption(1));
 }
 
@@ -200,7 +204,8 @@ int RunCommandLine(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     const QString& command = args.first();
-    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") || command == QStringLiteral("help")) {
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") ||
+        command == QStringLiteral("help")) {
         out << CommandLineHelp();
         return 0;
     }

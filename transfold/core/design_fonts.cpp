@@ -31,25 +31,35 @@ QString InstalledSpelling(const QString& family)
 QStringList StandIns(const QString& designName)
 {
     if (designName.compare(QStringLiteral("Impact"), Qt::CaseInsensitive) == 0) {
-        return {QStringLiteral("Haettenschweiler"), QStringLiteral("Anton"), QStringLiteral("Oswald"),
-                QStringLiteral("League Gothic"), QStringLiteral("Bebas Neue"), QStringLiteral("Arial Narrow"),
-                QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+        return {QStringLiteral("Haettenschweiler"),
+                QStringLiteral("Anton"),
+                QStringLiteral("Oswald"),
+                QStringLiteral("League Gothic"),
+                QStringLiteral("Bebas Neue"),
+                QStringLiteral("Arial Narrow"),
+                QStringLiteral("Liberation Sans Narrow"),
+                QStringLiteral("DejaVu Sans Condensed"),
                 QStringLiteral("DejaVu Sans")};
     }
     if (designName == QStringLiteral("ＭＳ Ｐゴシック")) {
-        return {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP"),
-                QStringLiteral("TakaoPGothic"), QStringLiteral("Droid Sans Fallback")};
+        return {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("TakaoPGothic"),
+                QStringLiteral("Droid Sans Fallback")};
     }
     if (designName == QStringLiteral("ＭＳ ゴシック")) {
-        return {QStringLiteral("IPAGothic"), QStringLiteral("VL Gothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                QStringLiteral("TakaoGothic"), QStringLiteral("Droid Sans Fallback")};
+        return {QStringLiteral("IPAGothic"), QStringLiteral("VL Gothic"),
+                QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("TakaoGothic"),
+                QStringLiteral("Droid Sans Fallback")};
     }
     return {};
 }
 
 } // namespace
 
-bool IsFamilyInstalled(const QString& family) { return !family.isEmpty() && !InstalledSpelling(family).isEmpty(); }
+bool IsFamilyInstalled(const QString& family)
+{
+    return !family.isEmpty() && !InstalledSpelling(family).isEmpty();
+}
 
 QString ResolveFamily(const QString& designName)
 {

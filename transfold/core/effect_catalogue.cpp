@@ -18,8 +18,12 @@ constexpr std::array<Entry, kEffectCount> kEffects{{
     {"Fade2", 4},
     {"Circle1", 5},
     {"Circle2", 6},
-    {"\xEF\xBC\xB3\xEF\xBD\x94\xEF\xBD\x92\xEF\xBD\x89\xEF\xBD\x90\xEF\xBD\x85" "1", 4},
-    {"\xEF\xBC\xB3\xEF\xBD\x94\xEF\xBD\x92\xEF\xBD\x89\xEF\xBD\x90\xEF\xBD\x85" "2", 4},
+    {"\xEF\xBC\xB3\xEF\xBD\x94\xEF\xBD\x92\xEF\xBD\x89\xEF\xBD\x90\xEF\xBD\x85"
+     "1",
+     4},
+    {"\xEF\xBC\xB3\xEF\xBD\x94\xEF\xBD\x92\xEF\xBD\x89\xEF\xBD\x90\xEF\xBD\x85"
+     "2",
+     4},
     {"Slide2", 8},
     {"Wipe", 8},
 }};
@@ -73,7 +77,8 @@ std::optional<int> FindEffect(const QString& nameOrIndex)
     return std::nullopt;
 }
 
-SlotPlace ThumbnailPlace(int ofset, int maxstep, int stripWidth, int stripHeight, int slotWidth, int slotHeight)
+SlotPlace ThumbnailPlace(int ofset, int maxstep, int stripWidth, int stripHeight, int slotWidth,
+                         int slotHeight)
 {
     const int steps = maxstep < 1 ? 1 : maxstep;
     const double dx = static_cast<double>(stripWidth - slotWidth) / steps;

@@ -12,9 +12,9 @@ struct EffectInfo {
 };
 
 inline constexpr int kEffectCount = 10;
-inline constexpr int kSlotCount = 9;        // frame slots AniImage(0) ... AniImage(8)
-inline constexpr int kStartEffect = 6;      // selected at start-up ...
-inline constexpr int kStartMaxstep = 5;     // ... after which start-up sets maxstep to 5
+inline constexpr int kSlotCount = 9;    // frame slots AniImage(0) ... AniImage(8)
+inline constexpr int kStartEffect = 6;  // selected at start-up ...
+inline constexpr int kStartMaxstep = 5; // ... after which start-up sets maxstep to 5
 
 // "Slide", "Mozik", "Fade1", "Fade2", "Circle1", "Circle2", "Ｓｔｒｉｐｅ1", "Ｓｔｒｉｐｅ2", "Slide2",
 // "Wipe"; maxstep 8, 5, 6, 4, 5, 6, 4, 4, 8, 8. An index outside 0 ... 9 gives nothing.

@@ -8,7 +8,10 @@
 
 namespace transfold {
 
-QString FrameFileName(int frame) { return QStringLiteral("fade%1.bmp").arg(frame + 1, 2, 10, QLatin1Char('0')); }
+QString FrameFileName(int frame)
+{
+    return QStringLiteral("fade%1.bmp").arg(frame + 1, 2, 10, QLatin1Char('0'));
+}
 
 SaveResult SaveFrameFiles(const QString& folder, std::span<const Picture> frames)
 {
@@ -51,8 +54,8 @@ SaveResult SaveFrameFiles(const QString& folder, std::span<const Picture> frames
     }
     for (std::size_t k = 0; k < files.size(); ++k) {
         if (!files[k]->commit()) {
-            result.message = QStringLiteral("%1: cannot write (%2)").arg(paths[static_cast<qsizetype>(k)],
-                                                                          files[k]->errorString());
+            result.message = QStringLiteral("%1: cannot write (%2)")
+                                 .arg(paths[static_cast<qsizetype>(k)], files[k]->errorString());
             return result;
         }
     }

@@ -7,10 +7,16 @@ namespace transfold {
 namespace {
 
 // maxstep is never 0 in use; a 0 here would divide by zero.
-int Steps(int maxstep) { return maxstep < 1 ? 1 : maxstep; }
+int Steps(int maxstep)
+{
+    return maxstep < 1 ? 1 : maxstep;
+}
 
 // One mask becomes the NOT of the other (both were cleared by DrawMask).
-void NotOf(Surface& target, const Surface& source) { target.PaintImage(source.Image(), 0, 0, RasterOp::NotSrcCopy); }
+void NotOf(Surface& target, const Surface& source)
+{
+    target.PaintImage(source.Image(), 0, 0, RasterOp::NotSrcCopy);
+}
 
 Color Grey(int g)
 {
@@ -26,7 +32,10 @@ GreyPair Fade1Greys(int ofset, int maxstep)
     return {std::clamp(RoundToInt(v), 0, 255), std::clamp(RoundToInt(255.0 - v), 0, 255)};
 }
 
-int Circle1Diameter(int ofset, int maxstep) { return RoundToInt(16.0 * 1.4 * ofset / Steps(maxstep)); }
+int Circle1Diameter(int ofset, int maxstep)
+{
+    return RoundToInt(16.0 * 1.4 * ofset / Steps(maxstep));
+}
 
 void MergePicture(Workspace& w)
 {

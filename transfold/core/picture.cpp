@@ -8,8 +8,7 @@ Picture::Picture(const QImage& image)
     if (image.isNull()) {
         return;
     }
-    m_image = image.format() == QImage::Format_RGB32 ? image
-                                                     : image.convertToFormat(QImage::Format_RGB32);
+    m_image = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
 std::int64_t Picture::pixelAt(int x, int y) const

@@ -7,7 +7,7 @@ namespace transfold {
 
 class Picture {
 public:
-    Picture() = default;                  // the empty picture: 0 x 0, shows nothing
+    Picture() = default;                   // the empty picture: 0 x 0, shows nothing
     explicit Picture(const QImage& image); // any format; kept as opaque RGB32 (alpha dropped, not blended)
 
     bool isNull() const { return m_image.isNull(); }

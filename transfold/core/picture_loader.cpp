@@ -5,7 +5,10 @@
 
 namespace transfold {
 
-bool IsRefusedPictureName(const QString& path) { return path.right(3).toLower() == QStringLiteral("gif"); }
+bool IsRefusedPictureName(const QString& path)
+{
+    return path.right(3).toLower() == QStringLiteral("gif");
+}
 
 LoadResult LoadPicture(const QString& path)
 {
@@ -27,14 +30,17 @@ LoadResult LoadPicture(const QString& path)
     const QSize size = reader.size(); // from the header, before decoding
     const QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
-        if (size.isValid() && static_cast<double>(size.width()) * size.height() * 4 > kPictureMemoryLimitMb * 1048576.0) {
-            return {Picture(), QStringLiteral("%1: the picture is too large (%2 x %3 pixels; at most %4 MB decoded)")
-                                   .arg(path)
-                                   .arg(size.width())
-                                   .arg(size.height())
-                                   .arg(kPictureMemoryLimitMb)};
+        if (size.isValid() &&
+            static_cast<double>(size.width()) * size.height() * 4 > kPictureMemoryLimitMb * 1048576.0) {
+            return {Picture(),
+                    QStringLiteral("%1: the picture is too large (%2 x %3 pixels; at most %4 MB decoded)")
+                        .arg(path)
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(kPictureMemoryLimitMb)};
         }
-        return {Picture(), QStringLiteral("%1: cannot read the picture (%2)").arg(path, reader.errorString())};
+        return {Picture(),
+                QStringLiteral("%1: cannot read the picture (%2)").arg(path, reader.errorString())};
     }
     if (!image.hasAlphaChannel()) {
         return {Picture(image), QString()};

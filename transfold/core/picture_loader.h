@@ -10,8 +10,8 @@ namespace transfold {
 bool IsRefusedPictureName(const QString& path);
 
 struct LoadResult {
-    Picture picture;  // empty on failure
-    QString error;    // English, names the file and the cause; empty on success
+    Picture picture; // empty on failure
+    QString error;   // English, names the file and the cause; empty on success
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -5,7 +5,10 @@
 namespace transfold {
 
 // Nearest whole value, halves to even (0.5 -> 0, 1.5 -> 2, -2.5 -> -2).
-inline double RoundHalfEven(double v) { return std::nearbyint(v); }
+inline double RoundHalfEven(double v)
+{
+    return std::nearbyint(v);
+}
 
 // RoundHalfEven as an int, clamped to +/- 1e9 so that huge or non-finite values stay defined.
 inline int RoundToInt(double v)

@@ -23,7 +23,10 @@ int ProportionalHeight(int width, float ratio)
     return std::max(1, RoundToInt(static_cast<float>(width) * ratio));
 }
 
-float Ratio(const Picture& p) { return static_cast<float>(p.height()) / static_cast<float>(p.width()); }
+float Ratio(const Picture& p)
+{
+    return static_cast<float>(p.height()) / static_cast<float>(p.width());
+}
 
 } // namespace
 
@@ -66,7 +69,8 @@ void Studio::SetPicSize()
 {
     const int w = m_ws.Master[0].width();
     const int h = m_ws.Master[0].height();
-    for (Surface* s : {&m_ws.Master[1], &m_ws.Mask[0], &m_ws.Tmp[0], &m_ws.Mask[1], &m_ws.Tmp[1], &m_ws.PicOut}) {
+    for (Surface* s :
+         {&m_ws.Master[1], &m_ws.Mask[0], &m_ws.Tmp[0], &m_ws.Mask[1], &m_ws.Tmp[1], &m_ws.PicOut}) {
         s->setSize(w, h);
     }
     m_ws.Master[1].setFontSize(m_ws.Master[0].fontSize());
@@ -81,7 +85,10 @@ void Studio::paintFromDropHolders()
     }
 }
 
-void Studio::setSliderWidth(int width) { m_width = std::clamp(width, kMinWidth, kMaxWidth); }
+void Studio::setSliderWidth(int width)
+{
+    m_width = std::clamp(width, kMinWidth, kMaxWidth);
+}
 
 void Studio::ApplyWidth(int width)
 {
@@ -183,7 +190,10 @@ void Studio::RedrawCaptions(int index)
     }
 }
 
-void Studio::setMaxstep(int maxstep) { m_maxstep = std::clamp(maxstep, 1, kSlotCount - 1); }
+void Studio::setMaxstep(int maxstep)
+{
+    m_maxstep = std::clamp(maxstep, 1, kSlotCount - 1);
+}
 
 void Studio::SelectEffect(int ptn)
 {

@@ -14,11 +14,11 @@ namespace transfold {
 
 struct DropResult {
     enum class Outcome {
-        Loaded,      // the picture is in DropPic(side); the masters were repainted, Picture mode is on
-        NoFile,      // the drop held no path; nothing changed
-        RefusedGif,  // the name ends in "gif" (any case); nothing changed
-        Unreadable,  // the loader could not read it; nothing changed
-        TooTall,     // its proportion would make the masters taller than a surface can be
+        Loaded,     // the picture is in DropPic(side); the masters were repainted, Picture mode is on
+        NoFile,     // the drop held no path; nothing changed
+        RefusedGif, // the name ends in "gif" (any case); nothing changed
+        Unreadable, // the loader could not read it; nothing changed
+        TooTall,    // its proportion would make the masters taller than a surface can be
     };
     Outcome outcome = Outcome::NoFile;
     QString message; // English, names the file and the cause; empty when Loaded
@@ -27,8 +27,8 @@ struct DropResult {
 
 struct SaveResult {
     bool ok = false;
-    QString message;        // on failure: names the file or folder and the cause
-    QStringList written;    // absolute paths, in frame order, when ok
+    QString message;     // on failure: names the file or folder and the cause
+    QStringList written; // absolute paths, in frame order, when ok
 };
 
 class Studio {
@@ -36,8 +36,8 @@ public:
     static constexpr int kMinWidth = 30;
     static constexpr int kMaxWidth = 420;
     static constexpr int kStartWidth = 360;
-    static constexpr int kHolderHeight = 417;   // outer height of Picture1(i)
-    static constexpr int kStartSide = 200;       // masters before start-up: 200 x 160
+    static constexpr int kHolderHeight = 417; // outer height of Picture1(i)
+    static constexpr int kStartSide = 200;    // masters before start-up: 200 x 160
     static constexpr int kStartHeight = 160;
     static constexpr double kStartFontSize = 36;
 

@@ -54,7 +54,10 @@ void CombineRow(RasterOp op, std::uint32_t* dst, const std::uint32_t* src, int n
 
 } // namespace
 
-Surface::Surface(int width, int height) { setSize(width, height); }
+Surface::Surface(int width, int height)
+{
+    setSize(width, height);
+}
 
 std::uint32_t* Surface::pixels()
 {
@@ -206,7 +209,8 @@ void Surface::blit(const Picture& picture, int x, int y, int w, int h, RasterOp 
         const std::uint32_t* from = nullptr;
         if (stretched) {
             const long long sy = ((2LL * (dy - y) + 1) * sh) / (2LL * h);
-            const auto* srow = reinterpret_cast<const std::uint32_t*>(src.constScanLine(static_cast<int>(sy)));
+            const auto* srow =
+                reinterpret_cast<const std::uint32_t*>(src.constScanLine(static_cast<int>(sy)));
             for (std::size_t k = 0; k < row.size(); ++k) {
                 row[k] = srow[columns[k]];
             }
@@ -228,6 +232,9 @@ std::int64_t Surface::PixelAt(int x, int y) const
     return detail::FromPixel(row[x]);
 }
 
-Picture Surface::Image() const { return Picture(m_image); }
+Picture Surface::Image() const
+{
+    return Picture(m_image);
+}
 
 } // namespace transfold

@@ -14,7 +14,10 @@
 
 namespace transfold {
 
-enum class FillStyle { Solid, Transparent };
+enum class FillStyle {
+    Solid,
+    Transparent
+};
 
 // Raster operations of PaintImage, on the 24 colour bits.
 enum class RasterOp : std::uint32_t {

@@ -118,7 +118,8 @@ void Surface::drawEllipseBox(int left, int top, int right, int bottom, std::opti
     if (right <= left || bottom <= top || m_image.isNull()) {
         return;
     }
-    const EllipseBox e{(left + right) / 2.0, (top + bottom) / 2.0, (right - left) / 2.0, (bottom - top) / 2.0};
+    const EllipseBox e{(left + right) / 2.0, (top + bottom) / 2.0, (right - left) / 2.0,
+                       (bottom - top) / 2.0};
     const int y1 = std::max(top, 0);
     const int y2 = std::min(bottom, m_height) - 1;
     if (y1 > y2) {
@@ -152,8 +153,10 @@ void Surface::drawEllipseBox(int left, int top, int right, int bottom, std::opti
                 paint({x1, x2});
             } else if (x1 <= x2) {
                 const double vy = e.cy - (y + 0.5);
-                const Span a = MonotoneRun(x1, x2, [&](int x) { return wedge->afterStart(x + 0.5 - e.cx, vy); });
-                const Span b = MonotoneRun(x1, x2, [&](int x) { return wedge->beforeEnd(x + 0.5 - e.cx, vy); });
+                const Span a =
+                    MonotoneRun(x1, x2, [&](int x) { return wedge->afterStart(x + 0.5 - e.cx, vy); });
+                const Span b =
+                    MonotoneRun(x1, x2, [&](int x) { return wedge->beforeEnd(x + 0.5 - e.cx, vy); });
                 if (!wedge->reflex) {
                     if (!a.empty() && !b.empty()) {
                         paint({std::max(a.first, b.first), std::min(a.last, b.last)});
@@ -244,7 +247,8 @@ void Surface::DrawEllipse(double cx, double cy, double radius, double aspect)
                    ToPixel(m_foreColor), nullptr);
 }
 
-void Surface::DrawPie(double cx, double cy, double radius, double start, double end, std::optional<Color> color)
+void Surface::DrawPie(double cx, double cy, double radius, double start, double end,
+                      std::optional<Color> color)
 {
     radius = std::fabs(radius);
     if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end)) {
@@ -261,7 +265,8 @@ void Surface::DrawPie(double cx, double cy, double radius, double start, double 
     for (const double angle : {start, end}) {
         if (angle < 0) {
             const double t = std::fabs(angle);
-            DrawLine(cx, cy, cx + radius * std::cos(t), cy - radius * std::sin(t), color.value_or(m_foreColor));
+            DrawLine(cx, cy, cx + radius * std::cos(t), cy - radius * std::sin(t),
+                     color.value_or(m_foreColor));
         }
     }
 }
@@ -314,7 +319,8 @@ void Surface::plotLine(int x1, int y1, int x2, int y2, std::uint32_t pixel)
     pixels();
     for (long long k = kLo; k <= kHi; ++k) {
         const auto minor = [&](long long d) {
-            return static_cast<long long>(std::nearbyint(static_cast<double>(k * d) / static_cast<double>(n)));
+            return static_cast<long long>(
+                std::nearbyint(static_cast<double>(k * d) / static_cast<double>(n)));
         };
         const long long px = alongX ? x1 + dir * k : x1 + minor(dx);
         const long long py = alongX ? y1 + minor(dy) : y1 + dir * k;

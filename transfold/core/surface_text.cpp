@@ -30,7 +30,8 @@ const QPaintDevice* MeasuringDevice()
 
 QColor ToQColor(Color c)
 {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 } // namespace
@@ -86,10 +87,10 @@ void Surface::PrintText(const QString& text, TextAlign align)
         painter.setFont(f);
         painter.setPen(ToQColor(m_foreColor));
         for (qsizetype k = 0; k < lines.size(); ++k) {
-            const int shift = align == TextAlign::Centre
-                                  ? RoundToInt((widest - fm.horizontalAdvance(lines[k])) / 2.0)
-                                  : 0;
-            painter.drawText(QPoint(x + shift, y + static_cast<int>(k) * fm.height() + fm.ascent()), lines[k]);
+            const int shift =
+                align == TextAlign::Centre ? RoundToInt((widest - fm.horizontalAdvance(lines[k])) / 2.0) : 0;
+            painter.drawText(QPoint(x + shift, y + static_cast<int>(k) * fm.height() + fm.ascent()),
+                             lines[k]);
         }
         touch();
     }

@@ -61,7 +61,10 @@ TEST_F(CommandLine, MakeWritesWhatTheWindowsMakeWrites)
          {"make", "--no-transparent", "--index", "7", "-o", m_out, m_a, m_b},
          {{m_a, "50"}, {m_b, "50"}},
          Options(false, "7")},
-        {"FilesAfterDoubleDash", {"make", "-o", m_out, "--", m_a, m_b}, {{m_a, "50"}, {m_b, "50"}}, Options(true)},
+        {"FilesAfterDoubleDash",
+         {"make", "-o", m_out, "--", m_a, m_b},
+         {{m_a, "50"}, {m_b, "50"}},
+         Options(true)},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +93,8 @@ TEST_F(CommandLine, DamagedInputIsWrittenWithAWarning)
 
 TEST_F(CommandLine, HelpExplainsMake)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"make", "--help"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"make", "--help"}}) {
         SCOPED_TRACE(args.back());
         const Outcome run = RunWith(args);
         EXPECT_EQ(run.status, 0);

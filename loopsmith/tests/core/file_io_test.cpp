@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 TEST(FileIo, ReadsWholeFilesOfEverySize)
 {
     TempFolder folder;
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200'001}}) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200'001}}) {
         SCOPED_TRACE(size);
         Bytes bytes(size);
         for (std::size_t i = 0; i < size; ++i) {

@@ -132,7 +132,8 @@ GifBuilder& GifBuilder::screen(std::uint16_t width, std::uint16_t height, const 
     PutWord(m_bytes, height);
     std::uint8_t flags = 0x70; // colour resolution 8 bits
     if (!globalTable.empty()) {
-        flags = static_cast<std::uint8_t>(flags | 0x80 | TableSizeBits(globalTable.size()) | (sorted ? 0x08 : 0));
+        flags =
+            static_cast<std::uint8_t>(flags | 0x80 | TableSizeBits(globalTable.size()) | (sorted ? 0x08 : 0));
     }
     m_bytes.insert(m_bytes.end(), {flags, 0x00, 0x00});
     if (!globalTable.empty()) {
@@ -203,8 +204,8 @@ GifBuilder& GifBuilder::trailer()
     return *this;
 }
 
-Bytes PlainGif(const std::vector<Rgb>& table, std::optional<std::uint8_t> transparentIndex, const Bytes& pixels,
-               std::uint16_t width, std::uint16_t height)
+Bytes PlainGif(const std::vector<Rgb>& table, std::optional<std::uint8_t> transparentIndex,
+               const Bytes& pixels, std::uint16_t width, std::uint16_t height)
 {
     GifBuilder gif;
     gif.screen(width, height, table);

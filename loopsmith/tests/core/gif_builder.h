@@ -21,10 +21,10 @@ struct Rgb {
 
 struct ImageOptions {
     std::uint16_t left = 0, top = 0, width = 2, height = 2;
-    std::vector<Rgb> localTable;           // none when empty
+    std::vector<Rgb> localTable; // none when empty
     bool interlaced = false;
-    Bytes pixels;                          // colour indices, row by row; zeros when empty
-    std::optional<Bytes> afterCodeSize;    // exact bytes after the LZW code size, instead of encoding `pixels`
+    Bytes pixels;                       // colour indices, row by row; zeros when empty
+    std::optional<Bytes> afterCodeSize; // exact bytes after the LZW code size, instead of encoding `pixels`
     std::uint8_t minCodeSize = 2;
 };
 

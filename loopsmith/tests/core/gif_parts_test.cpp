@@ -71,10 +71,12 @@ std::vector<SplitCase> SplitCases()
     return {
         {"PlainWithControl", Concat({header, Control(0x01, 1), image, kTrailerByte}), header, image, 1},
         {"PlainWithoutControl", Concat({header, image, kTrailerByte}), header, image, std::nullopt},
-        {"FlagClearStillGivesIndex", Concat({header, Control(0x00, 7), image, kTrailerByte}), header, image, 7},
+        {"FlagClearStillGivesIndex", Concat({header, Control(0x00, 7), image, kTrailerByte}), header, image,
+         7},
         {"Gif87aKeepsSignature", Concat({Header("GIF87a"), image, kTrailerByte}), Header("GIF87a"), image,
          std::nullopt},
-        {"ExtensionBeforeControlStaysInHead", Concat({header, Comment("hi"), Control(0x01, 1), image, kTrailerByte}),
+        {"ExtensionBeforeControlStaysInHead",
+         Concat({header, Comment("hi"), Control(0x01, 1), image, kTrailerByte}),
          Concat({header, Comment("hi")}), image, 1},
         {"BytesBetweenControlAndImageDropped",
          Concat({header, Control(0x01, 1), Comment("dropped"), image, kTrailerByte}), header, image, 1},
@@ -83,8 +85,8 @@ std::vector<SplitCase> SplitCases()
         {"ZeroSemicolonInsideImageData", Concat({header, ImageWithZeroSemicolon(), kTrailerByte}), header,
          ImageWithZeroSemicolon(), std::nullopt},
         {"Width44InScreenDescriptor", Concat({wide, Control(0x01, 1), image, kTrailerByte}), wide, image, 1},
-        {"MarkerPairsInColourTable", Concat({trickyHeader, Control(0x01, 0), image, kTrailerByte}), trickyHeader,
-         image, 0},
+        {"MarkerPairsInColourTable", Concat({trickyHeader, Control(0x01, 0), image, kTrailerByte}),
+         trickyHeader, image, 0},
         {"ImageAtLeftPositionThree", Concat({header, Image(atThree), kTrailerByte}), header, Image(atThree),
          std::nullopt},
         {"LocalTableInBody", Concat({header, Image(withLocal), kTrailerByte}), header, Image(withLocal),
@@ -94,11 +96,13 @@ std::vector<SplitCase> SplitCases()
          Concat({image, Control(0x01, 2), second}), 1},
         {"NoTrailerGivesRestOfFile", Concat({header, image}), header, image, std::nullopt},
         {"StrayByteEndsBody", Concat({header, image, Bytes{0x00, 0x3B}}), header, image, std::nullopt},
-        {"BytesAfterTrailerIgnored", Concat({header, image, kTrailerByte, image}), header, image, std::nullopt},
-        {"NoGlobalTable", Concat({Header("GIF89a", 2, {}), image, kTrailerByte}), Header("GIF89a", 2, {}), image,
+        {"BytesAfterTrailerIgnored", Concat({header, image, kTrailerByte, image}), header, image,
          std::nullopt},
-        {"ShortControlGivesNoIndex", Concat({header, Bytes{0x21, 0xF9, 0x02, 0x01, 0x00, 0x00}, image, kTrailerByte}),
-         header, image, std::nullopt},
+        {"NoGlobalTable", Concat({Header("GIF89a", 2, {}), image, kTrailerByte}), Header("GIF89a", 2, {}),
+         image, std::nullopt},
+        {"ShortControlGivesNoIndex",
+         Concat({header, Bytes{0x21, 0xF9, 0x02, 0x01, 0x00, 0x00}, image, kTrailerByte}), header, image,
+         std::nullopt},
     };
 }
 
@@ -158,7 +162,9 @@ TEST(GifParts, MalformedFilesFailWithTheirOwnError)
     cutLocal.resize(header.size() + 12);
     const std::vector<FailCase> cases = {
         {"Empty", {}, GifPartsError::NotGif},
-        {"OtherSignature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0, 0}, GifPartsError::NotGif},
+        {"OtherSignature",
+         {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0, 0},
+         GifPartsError::NotGif},
         {"SeparatorFirst", {0x2C, 0x00, 0x00}, GifPartsError::NotGif},
         {"HeaderCut", {'G', 'I', 'F', '8', '9', 'a', 2, 0}, GifPartsError::Truncated},
         {"GlobalTableCut", bigTable, GifPartsError::Truncated},
@@ -199,8 +205,8 @@ TEST(GifParts, EveryPrefixStaysInsideTheBuffer)
     ImageOptions local;
     local.localTable = kTwoColours;
     local.pixels = {1, 0, 0, 1};
-    const Bytes file = Concat({Header(), Comment("c"), Control(0x01, 1), Image(), Control(0x01, 0), Image(local),
-                               kTrailerByte});
+    const Bytes file = Concat(
+        {Header(), Comment("c"), Control(0x01, 1), Image(), Control(0x01, 0), Image(local), kTrailerByte});
     for (std::size_t n = 0; n <= file.size(); ++n) {
         SCOPED_TRACE(n);
         const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));

@@ -40,7 +40,8 @@ GifHandle Decode(const std::filesystem::path& file)
 std::vector<Rgb> FrameColours(const GifFileType& gif, int frame)
 {
     const SavedImage& image = gif.SavedImages[frame];
-    const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif.SColorMap;
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif.SColorMap;
     std::vector<Rgb> colours;
     const int pixels = image.ImageDesc.Width * image.ImageDesc.Height;
     for (int i = 0; i < pixels; ++i) {
@@ -98,7 +99,8 @@ TEST(GiflibDecode, LargeFramesKeepEveryPixel)
     TempFolder folder;
     std::vector<Rgb> table(256);
     for (int i = 0; i < 256; ++i) {
-        table[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i / 2)};
+        table[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                    static_cast<std::uint8_t>(i / 2)};
     }
     std::mt19937 random(7);
     Bytes noisy(120 * 90);

@@ -52,7 +52,9 @@ TEST(ImageListPage, ListsEveryEntryWithItsLink)
     EXPECT_EQ(lines[1], "  <nobr>01<image src=\"./a.gif\" alt=\"./a.gif\" border=2 align=middle></nobr>");
     EXPECT_EQ(lines[2],
               "  <nobr>02<image src=\"./frames/b.gif\" alt=\"./frames/b.gif\" border=2 align=middle></nobr>");
-    EXPECT_EQ(lines[3], "  <nobr>03<image src=\"../../srv/x/c.gif\" alt=\"../../srv/x/c.gif\" border=2 align=middle></nobr>");
+    EXPECT_EQ(
+        lines[3],
+        "  <nobr>03<image src=\"../../srv/x/c.gif\" alt=\"../../srv/x/c.gif\" border=2 align=middle></nobr>");
     EXPECT_EQ(lines[4], "</b></font></td></tr></table></body></html>");
 }
 
@@ -95,7 +97,8 @@ TEST(ImageListPage, LinksAreValidUrlsEscapedForTheAttribute)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(EntryLink("/p/", c.path), c.link);
         const std::string line = Lines(ImageListPage({c.path}, "/p"))[1];
-        EXPECT_NE(line.find(std::string("src=\"") + c.link + "\" alt=\"" + c.link + "\""), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("src=\"") + c.link + "\" alt=\"" + c.link + "\""), std::string::npos)
+            << line;
     }
 }
 

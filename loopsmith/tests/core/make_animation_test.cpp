@@ -15,8 +15,14 @@ const std::vector<Rgb> kPalette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 
 
 Bytes Block(std::uint8_t flags, std::uint16_t delay, std::uint8_t index)
 {
-    return {0x21, 0xF9, 0x04, flags, static_cast<std::uint8_t>(delay & 0xFF), static_cast<std::uint8_t>(delay >> 8),
-            index, 0x00};
+    return {0x21,
+            0xF9,
+            0x04,
+            flags,
+            static_cast<std::uint8_t>(delay & 0xFF),
+            static_cast<std::uint8_t>(delay >> 8),
+            index,
+            0x00};
 }
 
 Bytes Looping()
@@ -53,8 +59,8 @@ TEST(ControlBlock, CarriesDelayAndTransparency)
 
 TEST(ControlBlock, LoopingBlockLoopsForEver)
 {
-    const Bytes expected = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
-                            0x03, 0x01, 0x00, 0x00, 0x00};
+    const Bytes expected = {0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
+                            'E',  '2',  '.',  '0', 0x03, 0x01, 0x00, 0x00, 0x00};
     EXPECT_EQ(Looping(), expected);
 }
 
@@ -95,9 +101,11 @@ TEST_F(MakeOutput, JoinsHeadLoopBlocksAndBodies)
         {"OwnIndices", Options(true), "50", "100", Block(0x09, 50, 3), Block(0x09, 100, 0)},
         {"TransparencyOff", Options(false), "50", "100", Block(0x00, 50, 0), Block(0x00, 100, 0)},
         {"SpecifiedIndex", Options(true, "15"), "50", "100", Block(0x09, 50, 15), Block(0x09, 100, 15)},
-        {"SpecifiedIndexTransparencyOff", Options(false, "15"), "50", "100", Block(0x00, 50, 0), Block(0x00, 100, 0)},
+        {"SpecifiedIndexTransparencyOff", Options(false, "15"), "50", "100", Block(0x00, 50, 0),
+         Block(0x00, 100, 0)},
         {"Delay300AndLetters", Options(true), "300", "abc", Block(0x09, 300, 3), Block(0x09, 0, 0)},
-        {"DelayTextsReadAsLeadingNumbers", Options(true, "&HF"), " 1 2x", "2.5", Block(0x09, 12, 15), Block(0x09, 2, 15)},
+        {"DelayTextsReadAsLeadingNumbers", Options(true, "&HF"), " 1 2x", "2.5", Block(0x09, 12, 15),
+         Block(0x09, 2, 15)},
         {"HalvesGoToEven", Options(true, "6.5"), "3.5", "32767.4", Block(0x09, 4, 6), Block(0x09, 32767, 6)},
     };
     for (const Case& c : cases) {
@@ -116,8 +124,8 @@ TEST_F(MakeOutput, KeepsGif87aAndRepeatsTheSameFile)
     ASSERT_GE(out.size(), 6u);
     EXPECT_EQ(std::string(out.begin(), out.begin() + 6), "GIF87a");
     const GifParts parts = Split(old);
-    EXPECT_EQ(out, Concat({parts.head, Looping(), Block(0x09, 10, 3), parts.body, Block(0x09, 20, 3), parts.body,
-                           Bytes{0x3B}}));
+    EXPECT_EQ(out, Concat({parts.head, Looping(), Block(0x09, 10, 3), parts.body, Block(0x09, 20, 3),
+                           parts.body, Bytes{0x3B}}));
 }
 
 TEST_F(MakeOutput, LaterFileWithAnotherPaletteGetsItAsLocalTable)
@@ -169,15 +177,45 @@ protected:
         return {
             {"OneFrame", {{m_firstPath, "50"}}, Options(true), -1, {"two or more"}},
             {"NoFrames", {}, Options(true), -1, {"two or more"}},
-            {"NegativeDelay", {{m_firstPath, "50"}, {m_secondPath, "-3"}}, Options(true), 1, {"frame 2", m_secondPath, "delay"}},
-            {"DelayTooLong", {{m_firstPath, "40000"}, {m_secondPath, "5"}}, Options(true), 0, {"frame 1", "delay"}},
-            {"DelayRoundsPastLimit", {{m_firstPath, "5"}, {m_secondPath, "32767.5"}}, Options(true), 1, {"frame 2"}},
-            {"IndexTooLarge", {{m_firstPath, "5"}, {m_secondPath, "5"}}, Options(true, "256"), -1, {"index", "256"}},
-            {"IndexRoundsPastLimit", {{m_firstPath, "5"}, {m_secondPath, "5"}}, Options(true, "255.5"), -1, {"index"}},
-            {"IndexCheckedWithTransparencyOff", {{m_firstPath, "5"}, {m_secondPath, "5"}}, Options(false, "-1"), -1,
+            {"NegativeDelay",
+             {{m_firstPath, "50"}, {m_secondPath, "-3"}},
+             Options(true),
+             1,
+             {"frame 2", m_secondPath, "delay"}},
+            {"DelayTooLong",
+             {{m_firstPath, "40000"}, {m_secondPath, "5"}},
+             Options(true),
+             0,
+             {"frame 1", "delay"}},
+            {"DelayRoundsPastLimit",
+             {{m_firstPath, "5"}, {m_secondPath, "32767.5"}},
+             Options(true),
+             1,
+             {"frame 2"}},
+            {"IndexTooLarge",
+             {{m_firstPath, "5"}, {m_secondPath, "5"}},
+             Options(true, "256"),
+             -1,
+             {"index", "256"}},
+            {"IndexRoundsPastLimit",
+             {{m_firstPath, "5"}, {m_secondPath, "5"}},
+             Options(true, "255.5"),
+             -1,
              {"index"}},
-            {"FirstNotGif", {{text, "5"}, {m_secondPath, "5"}}, Options(true), 0, {"frame 1", text, "not a GIF file"}},
-            {"LaterMissing", {{m_firstPath, "5"}, {m_secondPath, "5"}, {missing, "5"}}, Options(true), 2,
+            {"IndexCheckedWithTransparencyOff",
+             {{m_firstPath, "5"}, {m_secondPath, "5"}},
+             Options(false, "-1"),
+             -1,
+             {"index"}},
+            {"FirstNotGif",
+             {{text, "5"}, {m_secondPath, "5"}},
+             Options(true),
+             0,
+             {"frame 1", text, "not a GIF file"}},
+            {"LaterMissing",
+             {{m_firstPath, "5"}, {m_secondPath, "5"}, {missing, "5"}},
+             Options(true),
+             2,
              {"frame 3", missing, "cannot read", "No such file"}},
         };
     }
@@ -237,7 +275,8 @@ TEST_F(MakeOutput, OnDiskGivesTheSameBytesAndReplacesTheOldFile)
     const MakeResult result = MakeAnimation(frames, {}, output);
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(ReadBytes(output), Build(frames));
-    EXPECT_EQ(fs::status(output).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(output).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "out.gif"}));
 }
 

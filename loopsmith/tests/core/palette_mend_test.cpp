@@ -75,7 +75,8 @@ TEST(PaletteMend, EveryImageWithoutLocalTableGetsTheGlobalOne)
 
 TEST(PaletteMend, FileWithoutGlobalTableStaysAsItIs)
 {
-    const Bytes file = Concat({GifBuilder().screen(2, 2, {}).bytes(), GifBuilder("").image({}).bytes(), Bytes{0x3B}});
+    const Bytes file =
+        Concat({GifBuilder().screen(2, 2, {}).bytes(), GifBuilder("").image({}).bytes(), Bytes{0x3B}});
     const GifPartsResult split = ReadGifParts(std::span<const std::uint8_t>(file));
     ASSERT_TRUE(split.ok());
     EXPECT_EQ(BodyWithOwnTable(split.parts), split.parts.body);

@@ -12,7 +12,7 @@ namespace {
 TEST(CompactPath, ShortPathsComeBackUnchanged)
 {
     const std::vector<std::string> paths = {"", "/a.gif", "/home/user/picture/frame01.gif", // 30
-                                            "/home/user/picture/frame001.gif"};              // 31
+                                            "/home/user/picture/frame001.gif"};             // 31
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         EXPECT_EQ(CompactPath(path, 32), path);
@@ -65,7 +65,8 @@ TEST(CompactPath, CountsCharactersNotBytesAndNeverSplitsOne)
     EXPECT_EQ(compact, "/home/ユーザー/画像/.../コマ01.gif");
     EXPECT_LE(CharacterCount(compact), 31u);
 
-    const std::string cut = CompactPath("/x/いろはにほへとちりぬるをわかよたれそつねならむうゐのおくやまけふこえて.gif", 32);
+    const std::string cut =
+        CompactPath("/x/いろはにほへとちりぬるをわかよたれそつねならむうゐのおくやまけふこえて.gif", 32);
     EXPECT_EQ(CharacterCount(cut), 31u);
     EXPECT_EQ(cut, "いろはにほへとちりぬるをわかよたれそつねならむうゐのおく...");
 }

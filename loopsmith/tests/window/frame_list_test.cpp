@@ -149,10 +149,13 @@ TEST_F(FrameList, ClearEmptiesTheListsAndKeepsTheBoxes)
 
 TEST_F(FrameList, AdditionsTakeTheDelayBoxOnlyWhenItReadsAsOneOrMore)
 {
-    struct Case { const char* box; const char* expected; };
+    struct Case {
+        const char* box;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"0", "50"}, {"0.9", "50"}, {"-3", "50"}, {"", "50"}, {"abc", "50"},
-        {"1", "1"}, {"20abc", "20abc"}, {" 7 5", " 7 5"}, {"&H10", "&H10"},
+        {"0", "50"}, {"0.9", "50"},      {"-3", "50"},     {"", "50"},       {"abc", "50"},
+        {"1", "1"},  {"20abc", "20abc"}, {" 7 5", " 7 5"}, {"&H10", "&H10"},
     };
     mainform& form = window();
     for (const Case& c : cases) {
@@ -189,7 +192,8 @@ TEST_F(FrameList, DropAddsOnlyTheFirstLocalFileWhateverItsType)
 TEST_F(FrameList, DropTakesLocalhostFileUrlsAndNoOtherHosts)
 {
     mainform& form = window();
-    dropFiles({QStringLiteral("file://otherhost") + m_paths[1], QStringLiteral("file://localhost") + m_paths[0]});
+    dropFiles(
+        {QStringLiteral("file://otherhost") + m_paths[1], QStringLiteral("file://localhost") + m_paths[0]});
     EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
     dropFiles({QStringLiteral("file://otherhost") + m_paths[1]});
     EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
@@ -202,12 +206,14 @@ TEST_F(FrameList, DropIsTakenAsACopyNeverAMove)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(m_paths[0])});
     QWidget* target = form.List2->viewport();
-    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton,
+                          Qt::ShiftModifier);
     enter.setDropAction(Qt::MoveAction);
     QCoreApplication::sendEvent(target, &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
-    QDropEvent drop(QPointF(10, 10), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QDropEvent drop(QPointF(10, 10), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton,
+                    Qt::ShiftModifier);
     drop.setDropAction(Qt::MoveAction);
     QCoreApplication::sendEvent(target, &drop);
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
@@ -229,7 +235,8 @@ TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
     EXPECT_EQ(form.List2->item(0)->text(), shortPath);
     EXPECT_EQ(form.List1->item(1)->text(), longPath);
     EXPECT_LE(form.List2->item(1)->text().size(), 31);
-    EXPECT_TRUE(form.List2->item(1)->text().contains(QStringLiteral("..."))) << form.List2->item(1)->text().toStdString();
+    EXPECT_TRUE(form.List2->item(1)->text().contains(QStringLiteral("...")))
+        << form.List2->item(1)->text().toStdString();
 }
 
 // A path too wide for List2 must not give it a horizontal scroll bar of its own: its rows would
@@ -242,14 +249,17 @@ TEST_F(FrameList, DelayRowsStayBesideTheirPathsWhenTheListsScroll)
         dropFiles({wide});
     QCoreApplication::processEvents();
     ASSERT_EQ(form.currentRow(), 29);
-    const auto top = [](const QListWidget* list, int row) { return list->visualItemRect(list->item(row)).top(); };
+    const auto top = [](const QListWidget* list, int row) {
+        return list->visualItemRect(list->item(row)).top();
+    };
     const auto firstShown = [](const QListWidget* list) { return list->indexAt(QPoint(2, 2)).row(); };
     {
         SCOPED_TRACE("the last row made current");
         EXPECT_EQ(top(form.ListTime, 29), top(form.List2, 29));
         EXPECT_EQ(firstShown(form.ListTime), firstShown(form.List2));
     }
-    for (QListWidget* moved : {static_cast<QListWidget*>(form.List2), static_cast<QListWidget*>(form.ListTime)}) {
+    for (QListWidget* moved :
+         {static_cast<QListWidget*>(form.List2), static_cast<QListWidget*>(form.ListTime)}) {
         SCOPED_TRACE(moved->objectName().toStdString() + " scrolled by its scroll bar");
         moved->verticalScrollBar()->setValue(moved == form.List2 ? 4 : 9);
         QCoreApplication::processEvents();
@@ -357,10 +367,13 @@ TEST_F(FrameList, ClicksThatSelectNothingKeepTheListsInStep)
         Qt::MouseButton button;
         int row; // -1: below the rows
     };
-    for (QListWidget* list : {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
-        for (const Click click : {Click{Qt::LeftButton, -1}, Click{Qt::RightButton, 2}, Click{Qt::MiddleButton, 0}}) {
+    for (QListWidget* list :
+         {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
+        for (const Click click :
+             {Click{Qt::LeftButton, -1}, Click{Qt::RightButton, 2}, Click{Qt::MiddleButton, 0}}) {
             SCOPED_TRACE(list->objectName().toStdString() + " row " + std::to_string(click.row));
-            const QPoint place = click.row < 0 ? QPoint(5, 200) : list->visualItemRect(list->item(click.row)).center();
+            const QPoint place =
+                click.row < 0 ? QPoint(5, 200) : list->visualItemRect(list->item(click.row)).center();
             QTest::mouseClick(list->viewport(), click.button, Qt::NoModifier, place);
             EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1}));
             EXPECT_EQ(SelectedRows(form.List2), QList<int>{1});
@@ -445,7 +458,10 @@ TEST_F(FrameList, FileListAdditionShowsTheFilesTransparentIndex)
     workFile(QStringLiteral("t15.gif"), TinyGif(15));
     workFile(QStringLiteral("broken.gif"), Bytes{'G', 'I', 'F', '8'});
     mainform& form = window();
-    struct Case { const char* file; const char* text3; };
+    struct Case {
+        const char* file;
+        const char* text3;
+    };
     const Case cases[] = {{"t15.gif", "15"}, {"a.gif", ""}, {"t15.gif", "15"}, {"broken.gif", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -33,7 +33,13 @@ QString textOf(const QWidget* widget)
 
 TEST_F(Layout, ElementsStandWhereTheDesignPutsThem)
 {
-    struct Case { const char* name; const char* parent; QRect place; const char* text; const char* tip; };
+    struct Case {
+        const char* name;
+        const char* parent;
+        QRect place;
+        const char* text;
+        const char* tip;
+    };
     const Case cases[] = {
         {"Toolbar1", "mainform", {0, 0, 476, 28}, "", ""},
         {"Drive1", "mainform", {0, 32, 113, 20}, "", ""},

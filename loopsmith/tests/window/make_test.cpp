@@ -22,13 +22,19 @@
 namespace loopsmith::test {
 namespace {
 
-const Bytes kLoop{0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
-                  0x03, 0x01, 0x00, 0x00, 0x00};
+const Bytes kLoop{0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
+                  'E',  '2',  '.',  '0', 0x03, 0x01, 0x00, 0x00, 0x00};
 
 Bytes Control(std::uint8_t flags, std::uint16_t delay, std::uint8_t index)
 {
-    return {0x21, 0xF9, 0x04, flags, static_cast<std::uint8_t>(delay & 0xFF),
-            static_cast<std::uint8_t>(delay >> 8), index, 0x00};
+    return {0x21,
+            0xF9,
+            0x04,
+            flags,
+            static_cast<std::uint8_t>(delay & 0xFF),
+            static_cast<std::uint8_t>(delay >> 8),
+            index,
+            0x00};
 }
 
 class Make : public WindowTest {
@@ -51,8 +57,8 @@ protected:
 
     Bytes expectedOutput(std::uint8_t flags, std::uint8_t i1, std::uint8_t i2) const
     {
-        return Concat({TinyGifHead(), kLoop, Control(flags, 50, i1), TinyGifBody(),
-                       Control(flags, 100, i2), TinyGifBody(), Bytes{0x3B}});
+        return Concat({TinyGifHead(), kLoop, Control(flags, 50, i1), TinyGifBody(), Control(flags, 100, i2),
+                       TinyGifBody(), Bytes{0x3B}});
     }
 
     QString m_first;
@@ -162,7 +168,12 @@ TEST_F(Make, CancelledSaveDialogDoesNothing)
 TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
 {
     const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'n', 'o', 't', ' ', 'g', 'i', 'f'});
-    struct Case { const char* name; int badRow; const char* delay; const char* named; };
+    struct Case {
+        const char* name;
+        int badRow;
+        const char* delay;
+        const char* named;
+    };
     const Case cases[] = {
         {"first file cannot be split", 0, "50", "broken.gif"},
         {"later file cannot be split", 1, "50", "broken.gif"},
@@ -195,7 +206,8 @@ TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
         EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), prev);
         EXPECT_EQ(m_shell.beeps, 0);
         EXPECT_EQ(QDir(workFolder()).entryList({QStringLiteral("*out*")}, QDir::Files),
-                  QStringList{QStringLiteral("out.gif")}) << "no partial file remains";
+                  QStringList{QStringLiteral("out.gif")})
+            << "no partial file remains";
     }
 }
 

@@ -20,7 +20,8 @@ TEST(PatternExpand, MatchesNamesInItsFolderSortedWithCaseAndDotsRespected)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString f = dir.path();
-    for (const char* name : {"fade02.bmp", "fade01.bmp", "fade10.BMP", "fade03.png", "other.bmp", ".fade9.bmp"})
+    for (const char* name :
+         {"fade02.bmp", "fade01.bmp", "fade10.BMP", "fade03.png", "other.bmp", ".fade9.bmp"})
         Touch(f + "/" + name);
     ASSERT_TRUE(QDir(f).mkdir("fadedir.bmp"));
 

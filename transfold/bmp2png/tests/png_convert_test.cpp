@@ -57,9 +57,13 @@ QByteArray Contents(const QString& path)
 TEST(PngPathFor, ReplacesTheLastSuffixOfTheName)
 {
     const std::pair<QString, QString> cases[] = {
-        {"/f/AniBase/fade01.bmp", "/f/AniBase/fade01.png"}, {"x.BMP", "x.png"},
-        {"noext", "noext.png"},   {"dir.d/noext", "dir.d/noext.png"},
-        {".hidden", ".hidden.png"}, {"a.b.bmp", "a.b.png"}, {"a.png", "a.png"},
+        {"/f/AniBase/fade01.bmp", "/f/AniBase/fade01.png"},
+        {"x.BMP", "x.png"},
+        {"noext", "noext.png"},
+        {"dir.d/noext", "dir.d/noext.png"},
+        {".hidden", ".hidden.png"},
+        {"a.b.bmp", "a.b.png"},
+        {"a.png", "a.png"},
     };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(in.toStdString());
@@ -90,7 +94,10 @@ protected:
         EXPECT_TRUE(image.save(path, "BMP"));
         return path;
     }
-    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList Entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
     QTemporaryDir dir;
 };
 

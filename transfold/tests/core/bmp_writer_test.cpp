@@ -13,10 +13,14 @@ namespace {
 std::uint32_t U32(const QByteArray& b, int at)
 {
     return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint8_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24);
+           (static_cast<std::uint8_t>(b[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24);
 }
 
-int U16(const QByteArray& b, int at) { return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8); }
+int U16(const QByteArray& b, int at)
+{
+    return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8);
+}
 
 // Distinct colour per pixel.
 Picture Gradient(int w, int h)
@@ -24,7 +28,9 @@ Picture Gradient(int w, int h)
     Surface s(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            s.FillBox(x, y, x, y, static_cast<Color>((x * 37 + 11) | ((y * 53 + 7) << 8) | (((x + y) * 19) << 16)) & 0xFFFFFF);
+            s.FillBox(x, y, x, y,
+                      static_cast<Color>((x * 37 + 11) | ((y * 53 + 7) << 8) | (((x + y) * 19) << 16)) &
+                          0xFFFFFF);
         }
     }
     return s.Image();

@@ -106,7 +106,8 @@ TEST(Captions, ShadowIsDrawnInTheBlendedColourOnlyWhenTicked)
         SCOPED_TRACE(shadow);
         Workspace w;
         DesignMasters(w, 360);
-        ASSERT_TRUE(DrawCaptions(w, Sides(QStringLiteral("Transfold"), QStringLiteral("Welcome"), shadow), 0));
+        ASSERT_TRUE(
+            DrawCaptions(w, Sides(QStringLiteral("Transfold"), QStringLiteral("Welcome"), shadow), 0));
         const int blended0 = CountPixels(w.Master[0].Image(), BlendColor(kWhite, kBlack));
         const int blended1 = CountPixels(w.Master[1].Image(), BlendColor(0x0000FFFF, 0x00FF0000));
         EXPECT_EQ(blended0 > 50, shadow);

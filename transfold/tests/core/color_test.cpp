@@ -31,8 +31,11 @@ TEST(SplitColor, GivesRedGreenBlueOfTheLow24Bits)
         Color c;
         int r, g, b;
     };
-    const Case cases[] = {{0x00000000, 0, 0, 0}, {0x00FFFFFF, 255, 255, 255}, {0x000080FF, 255, 128, 0},
-                          {0x00FF0000, 0, 0, 255}, {0x12345678, 0x78, 0x56, 0x34}};
+    const Case cases[] = {{0x00000000, 0, 0, 0},
+                          {0x00FFFFFF, 255, 255, 255},
+                          {0x000080FF, 255, 128, 0},
+                          {0x00FF0000, 0, 0, 255},
+                          {0x12345678, 0x78, 0x56, 0x34}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.c);
         std::int16_t r = -1, g = -1, b = -1;

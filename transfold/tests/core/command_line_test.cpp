@@ -29,7 +29,10 @@ CliRun Cli(const QStringList& args)
     return {status, out, err};
 }
 
-QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+QStringList Files(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
 
 QByteArray Read(const QString& path)
 {
@@ -41,7 +44,8 @@ QByteArray Read(const QString& path)
 
 TEST(CommandLine, HelpDescribesRenderAndSucceeds)
 {
-    for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"}, QStringList{"render", "--help"}}) {
+    for (const QStringList& args :
+         {QStringList{"--help"}, QStringList{"-h"}, QStringList{"render", "--help"}}) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out.contains(QStringLiteral("render -o DIR")));
@@ -55,7 +59,8 @@ TEST(CommandLine, DefaultRenderIsTheStartUpStateWithSixFrames)
     const QString out = dir.filePath(QStringLiteral("frames"));
     const CliRun r = Cli({"render", "-o", out});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    const QStringList expected{"fade01.bmp", "fade02.bmp", "fade03.bmp", "fade04.bmp", "fade05.bmp", "fade06.bmp"};
+    const QStringList expected{"fade01.bmp", "fade02.bmp", "fade03.bmp",
+                               "fade04.bmp", "fade05.bmp", "fade06.bmp"};
     EXPECT_EQ(Files(out), expected);
     // the same pixels as start-up, Draw and SAVE in the window
     Studio studio;
@@ -72,8 +77,8 @@ TEST(CommandLine, DefaultRenderIsTheStartUpStateWithSixFrames)
 TEST(CommandLine, OptionsChooseEffectWidthTextsAndFont)
 {
     QTemporaryDir dir;
-    const CliRun r = Cli({"render", "--output=" + dir.path(), "--effect", "Wipe", "--width", "420", "--text1", "Hello",
-                       "--text2=World", "--font", "DejaVu Sans"});
+    const CliRun r = Cli({"render", "--output=" + dir.path(), "--effect", "Wipe", "--width", "420", "--text1",
+                          "Hello", "--text2=World", "--font", "DejaVu Sans"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(Files(dir.path()).size(), 9);
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("fade09.bmp"))).width(), 420);
@@ -85,7 +90,8 @@ TEST(CommandLine, OptionsChooseEffectWidthTextsAndFont)
 TEST(CommandLine, PicturesSelectPictureModeWithSideZerosProportion)
 {
     QTemporaryDir dir;
-    const QString wide = test::WritePicture(dir, QStringLiteral("wide.png"), test::SolidPicture(400, 100, 0x000000FF));
+    const QString wide =
+        test::WritePicture(dir, QStringLiteral("wide.png"), test::SolidPicture(400, 100, 0x000000FF));
     const QString out = dir.filePath(QStringLiteral("one"));
     ASSERT_EQ(Cli({"render", "-o", out, "--picture1", wide, "--effect", "0"}).status, 0);
     const QImage first(QDir(out).filePath(QStringLiteral("fade01.bmp")));
@@ -155,7 +161,8 @@ TEST(CommandLine, AnOutputThatIsAFileIsAFailure)
 TEST(CommandLine, ShortFirstCaptionIsDrawnThroughTheSecond)
 {
     QTemporaryDir dir;
-    const CliRun r = Cli({"render", "-o", dir.path(), "--text1", "", "--text2", "Only me", "--effect", "Fade1"});
+    const CliRun r =
+        Cli({"render", "-o", dir.path(), "--text1", "", "--text2", "Only me", "--effect", "Fade1"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
     const QImage last(dir.filePath(QStringLiteral("fade07.bmp")));
@@ -166,7 +173,8 @@ TEST(CommandLine, ShortFirstCaptionIsDrawnThroughTheSecond)
         }
     }
     EXPECT_GT(yellow, 100);
-    const CliRun none = Cli({"render", "-o", dir.filePath(QStringLiteral("b")), "--text1", "a", "--text2", "b"});
+    const CliRun none =
+        Cli({"render", "-o", dir.filePath(QStringLiteral("b")), "--text1", "a", "--text2", "b"});
     EXPECT_EQ(none.status, 0);
     EXPECT_TRUE(none.err.contains(QStringLiteral("shorter than 2")));
 }

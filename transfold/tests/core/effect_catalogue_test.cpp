@@ -6,7 +6,7 @@ using namespace transfold;
 TEST(EffectCatalogue, LabelsAndMaxstepsInListOrder)
 {
     const std::pair<const char*, int> expected[] = {
-        {"Slide", 8},   {"Mozik", 5},   {"Fade1", 6},          {"Fade2", 4},          {"Circle1", 5},
+        {"Slide", 8},   {"Mozik", 5},         {"Fade1", 6},         {"Fade2", 4},  {"Circle1", 5},
         {"Circle2", 6}, {"Ｓｔｒｉｐｅ1", 4}, {"Ｓｔｒｉｐｅ2", 4}, {"Slide2", 8}, {"Wipe", 8},
     };
     for (int i = 0; i < kEffectCount; ++i) {
@@ -23,9 +23,9 @@ TEST(EffectCatalogue, LabelsAndMaxstepsInListOrder)
 
 TEST(EffectCatalogue, FindsEffectsByIndexOrLabel)
 {
-    const std::pair<const char*, int> found[] = {{"6", 6},        {"0", 0},       {"Wipe", 9},  {"wipe", 9},
-                                                 {"Stripe1", 6},  {"STRIPE2", 7}, {"Ｓｔｒｉｐｅ1", 6},
-                                                 {" Fade2 ", 3}};
+    const std::pair<const char*, int> found[] = {
+        {"6", 6},       {"0", 0},       {"Wipe", 9},          {"wipe", 9},
+        {"Stripe1", 6}, {"STRIPE2", 7}, {"Ｓｔｒｉｐｅ1", 6}, {" Fade2 ", 3}};
     for (const auto& [name, index] : found) {
         SCOPED_TRACE(name);
         EXPECT_EQ(FindEffect(QString::fromUtf8(name)), index);

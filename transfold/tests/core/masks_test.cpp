@@ -61,8 +61,8 @@ TEST(Masks, EveryEffectShowsItsDocumentedMasterAtItsEnds)
 {
     struct Case {
         int ptn;
-        Color atZero;             // whole frame at step 0, or 0 when not whole
-        Color atLast;             // whole frame at step maxstep, or 0
+        Color atZero; // whole frame at step 0, or 0 when not whole
+        Color atLast; // whole frame at step maxstep, or 0
     };
     const Case cases[] = {
         {0, 0, kB},  {1, kA, kB}, {2, kA, kB}, {3, kA, kB}, {4, kB, 0},
@@ -114,10 +114,8 @@ TEST(Masks, MergeIsFirstOrMaskZeroAndSecondOrMaskOne)
         Color a, b, m0, m1;
     };
     const Case cases[] = {
-        {0x00123456, 0x00ABCDEF, kBlack, kWhite},
-        {0x00123456, 0x00ABCDEF, kWhite, kBlack},
-        {0x00123456, 0x00ABCDEF, 0x002A2A2A, 0x00D4D4D4},
-        {0x000F0F0F, 0x00F0F0F0, 0x00808080, 0x00808080},
+        {0x00123456, 0x00ABCDEF, kBlack, kWhite},         {0x00123456, 0x00ABCDEF, kWhite, kBlack},
+        {0x00123456, 0x00ABCDEF, 0x002A2A2A, 0x00D4D4D4}, {0x000F0F0F, 0x00F0F0F0, 0x00808080, 0x00808080},
         {0x00FF00FF, 0x0000FF00, 0x00010203, 0x00F0E0D0},
     };
     for (const Case& c : cases) {
@@ -296,7 +294,7 @@ TEST(Masks, MozikAndFade2SwitchTilesInDiagonalBands)
     EXPECT_EQ(w.PicOut.PixelAt(10, 10), kB);
     EXPECT_EQ(w.PicOut.PixelAt(30, 10), kA);
     EXPECT_EQ(w.PicOut.PixelAt(20, 20), kB); // the tile (0, 0) reaches 20 inclusive
-    DrawMask(w, 3, 1, 4); // (2e + f) mod 4 < 1
+    DrawMask(w, 3, 1, 4);                    // (2e + f) mod 4 < 1
     EXPECT_EQ(w.PicOut.PixelAt(0, 0), kB);
     EXPECT_EQ(w.PicOut.PixelAt(3, 3), kA);
 }

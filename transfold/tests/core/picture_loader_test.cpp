@@ -10,8 +10,8 @@ using namespace transfold;
 TEST(PictureLoader, RefusesNamesEndingInGifInAnyCase)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"photo.GIF", true}, {"x.gif", true}, {"bigif", true}, {"a.Gif", true}, {"gif", true},
-        {"a.gif.png", false}, {"gi", false}, {"a.jpg", false}, {"", false}, {"a.giff", false},
+        {"photo.GIF", true},  {"x.gif", true}, {"bigif", true},  {"a.Gif", true}, {"gif", true},
+        {"a.gif.png", false}, {"gi", false},   {"a.jpg", false}, {"", false},     {"a.giff", false},
     };
     for (const auto& [name, refused] : cases) {
         SCOPED_TRACE(name);
@@ -104,9 +104,9 @@ TEST(PictureLoader, PhotosBeyondQtsDefaultLimitLoadAndHugeOnesAreRefusedByName)
         }
         return be32(static_cast<quint32>(data.size())) + body + be32(~crc);
     };
-    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8)
-                           + chunk("IHDR", be32(40000) + be32(40000) + QByteArray("\x08\x02\x00\x00\x00", 5))
-                           + chunk("IDAT", QByteArray()) + chunk("IEND", QByteArray());
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) +
+                           chunk("IHDR", be32(40000) + be32(40000) + QByteArray("\x08\x02\x00\x00\x00", 5)) +
+                           chunk("IDAT", QByteArray()) + chunk("IEND", QByteArray());
     const QString huge = dir.filePath(QStringLiteral("huge.png"));
     QFile f(huge);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -14,7 +14,8 @@ constexpr Color kGreen = 0x0000FF00;
 
 void ExpectAllSized(Studio& s, int width, int height)
 {
-    for (Surface* m : {&s.Master(0), &s.Master(1), &s.Mask(0), &s.Mask(1), &s.Tmp(0), &s.Tmp(1), &s.PicOut()}) {
+    for (Surface* m :
+         {&s.Master(0), &s.Master(1), &s.Mask(0), &s.Mask(1), &s.Tmp(0), &s.Tmp(1), &s.PicOut()}) {
         EXPECT_EQ(m->width(), width);
         EXPECT_EQ(m->height(), height);
     }
@@ -86,7 +87,8 @@ TEST(Studio, PictureModeBeforeAnyDropShowsTheSamplesStretched)
 TEST(Studio, DropOnSideZeroGivesBothMastersItsProportion)
 {
     QTemporaryDir dir;
-    const QString wide = test::WritePicture(dir, QStringLiteral("wide.png"), test::HalvesPicture(400, 100, kRed, kGreen));
+    const QString wide =
+        test::WritePicture(dir, QStringLiteral("wide.png"), test::HalvesPicture(400, 100, kRed, kGreen));
     Started s;
     const DropResult r = s.studio.Drop(0, {wide});
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
@@ -103,7 +105,8 @@ TEST(Studio, DropOnSideZeroGivesBothMastersItsProportion)
 TEST(Studio, DropOnSideOneEndsWithSideZerosProportion)
 {
     QTemporaryDir dir;
-    const QString wide = test::WritePicture(dir, QStringLiteral("wide.bmp"), test::SolidPicture(400, 100, kRed));
+    const QString wide =
+        test::WritePicture(dir, QStringLiteral("wide.bmp"), test::SolidPicture(400, 100, kRed));
     for (const bool alreadyPicture : {false, true}) {
         SCOPED_TRACE(alreadyPicture);
         Started s;
@@ -120,7 +123,8 @@ TEST(Studio, DropOnSideOneEndsWithSideZerosProportion)
 TEST(Studio, AFlatPictureOnANarrowMasterStillLeavesOneRowToDrawAndSave)
 {
     QTemporaryDir dir;
-    const QString flat = test::WritePicture(dir, QStringLiteral("flat.png"), test::SolidPicture(1000, 1, kRed));
+    const QString flat =
+        test::WritePicture(dir, QStringLiteral("flat.png"), test::SolidPicture(1000, 1, kRed));
     Started s;
     ASSERT_TRUE(s.studio.Drop(0, {flat}).ok());
     ExpectAllSized(s.studio, 360, 1); // 0.36 rows
@@ -144,7 +148,8 @@ TEST(Studio, RefusedOrFailedDropsChangeNothing)
         f.write("not a picture at all");
     }
     const QString tall = test::WritePicture(dir, QStringLiteral("tall.png"), test::SolidPicture(1, 60, kRed));
-    const QString readable = test::WritePicture(dir, QStringLiteral("ok.png"), test::SolidPicture(40, 10, kRed));
+    const QString readable =
+        test::WritePicture(dir, QStringLiteral("ok.png"), test::SolidPicture(40, 10, kRed));
     struct Case {
         QStringList paths;
         DropResult::Outcome outcome;
@@ -176,7 +181,8 @@ TEST(Studio, DropOfSeveralFilesUsesTheFirstOnly)
 {
     QTemporaryDir dir;
     const QString first = test::WritePicture(dir, QStringLiteral("a.png"), test::SolidPicture(40, 10, kRed));
-    const QString second = test::WritePicture(dir, QStringLiteral("b.png"), test::SolidPicture(10, 40, kGreen));
+    const QString second =
+        test::WritePicture(dir, QStringLiteral("b.png"), test::SolidPicture(10, 40, kGreen));
     Started s;
     ASSERT_TRUE(s.studio.Drop(1, {first, second, QStringLiteral("c.png")}).ok());
     EXPECT_EQ(s.studio.DropPic(1).width(), 40);
@@ -263,8 +269,8 @@ TEST(Studio, SaveStagesEachSlotThroughPicOutAtTheCurrentSize)
     ASSERT_EQ(r.written.size(), 6);
     const QImage first(r.written.first());
     EXPECT_EQ(first.width(), 400);
-    EXPECT_EQ(first.pixel(399, 0) & 0xFFFFFF, 0xFFFFFFu);            // PicOut's white background
-    EXPECT_EQ(first.pixel(0, 0) & 0xFFFFFF, 0x000000u);              // the old frame at the top-left
+    EXPECT_EQ(first.pixel(399, 0) & 0xFFFFFF, 0xFFFFFFu); // PicOut's white background
+    EXPECT_EQ(first.pixel(0, 0) & 0xFFFFFF, 0x000000u);   // the old frame at the top-left
     // slots beyond the last Draw save as PicOut's background only
     s.studio.SelectEffect(0);
     const SaveResult more = s.studio.SaveFrames(dir.filePath(QStringLiteral("AniBase")));

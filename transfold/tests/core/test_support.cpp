@@ -38,7 +38,10 @@ int CountPixels(const Picture& p, Color c)
     return n;
 }
 
-bool AllPixels(const Picture& p, Color c) { return CountPixels(p, c) == p.width() * p.height(); }
+bool AllPixels(const Picture& p, Color c)
+{
+    return CountPixels(p, c) == p.width() * p.height();
+}
 
 Picture SolidPicture(int width, int height, Color c)
 {

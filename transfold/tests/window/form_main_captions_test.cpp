@@ -103,7 +103,8 @@ TEST_F(FormMainCaptions, ReadoutShowsEveryValueWholeInsideItsBorder)
 {
     const QLabel* readout = w().Label5;
     EXPECT_EQ(readout->size(), QSize(73, 16));
-    for (const Color c : {Color{0x00000000}, Color{0x00FFFFFF}, Color{0x000AFF31}, Color{0x00585858}, Color{0x00808080}}) {
+    for (const Color c :
+         {Color{0x00000000}, Color{0x00FFFFFF}, Color{0x000AFF31}, Color{0x00585858}, Color{0x00808080}}) {
         const QString text = ColorReadout(c);
         SCOPED_TRACE(text.toStdString());
         EXPECT_LE(readout->fontMetrics().horizontalAdvance(text), readout->contentsRect().width());
@@ -123,12 +124,12 @@ TEST_F(FormMainCaptions, PointerBetweenPixelsReadsThePixelItLiesIn)
     ASSERT_GE(at.x(), 0);
     const auto p = static_cast<Color>(bar.PixelAt(at.x(), at.y()));
     const QPointF between(at.x() + 0.5, at.y() + 0.5);
-    QMouseEvent move(QEvent::MouseMove, between, w().ColorBar[0]->mapToGlobal(between), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, between, w().ColorBar[0]->mapToGlobal(between), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w().ColorBar[0], &move);
     EXPECT_EQ(w().Label5->text().toStdString(), ColorReadout(p).toStdString());
-    QMouseEvent release(QEvent::MouseButtonRelease, between, w().ColorBar[0]->mapToGlobal(between), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, between, w().ColorBar[0]->mapToGlobal(between),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w().ColorBar[0], &release);
     EXPECT_EQ(studio().Master(0).foreColor(), p);
 }
@@ -183,7 +184,8 @@ TEST_F(FormMainCaptions, ABarLeftOpenPicksInPictureModeAndDrawsTheCaptions)
 TEST_F(FormMainCaptions, ChoosingAFontRefitsBothCaptionsInIt)
 {
     const QStringList families = QFontDatabase::families();
-    const int other = static_cast<int>(families.indexOf(families.first() == w().FontList->currentText() ? families.last() : families.first()));
+    const int other = static_cast<int>(families.indexOf(
+        families.first() == w().FontList->currentText() ? families.last() : families.first()));
     const QImage before = Shown(studio(), 1);
     w().FontList->setCurrentIndex(other);
     EXPECT_EQ(studio().Master(0).fontName(), families[other]);

@@ -22,7 +22,8 @@ protected:
     QString AniBase() const { return programFolder() + "/AniBase"; }
     QStringList Saved() const
     {
-        return QDir(AniBase()).entryList({"fade*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(AniBase()).entryList({"fade*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                                         QDir::Name);
     }
     void Touch(const QString& path, const QByteArray& bytes = "old")
     {
@@ -42,7 +43,8 @@ TEST_F(FormMainCommands, SaveWritesOneBitmapPerFrameAndSaysWhere)
 {
     ClickDraw();
     Save();
-    ASSERT_EQ(Saved(), (QStringList{"fade01.bmp", "fade02.bmp", "fade03.bmp", "fade04.bmp", "fade05.bmp", "fade06.bmp"}));
+    ASSERT_EQ(Saved(), (QStringList{"fade01.bmp", "fade02.bmp", "fade03.bmp", "fade04.bmp", "fade05.bmp",
+                                    "fade06.bmp"}));
     for (int k = 0; k < 6; ++k) {
         const QImage file(AniBase() + QString("/fade%1.bmp").arg(k + 1, 2, 10, QChar('0')), "BMP");
         EXPECT_EQ(Pixels(file), Pixels(studio().AniImage()[k].image())) << k;
@@ -171,7 +173,8 @@ TEST_F(FormMainConvert, TheRealConverterTurnsTheSavedFramesIntoEqualPngs)
         EXPECT_EQ(Pixels(png), Pixels(QImage(base + ".bmp", "BMP")));
         EXPECT_EQ(Pixels(png), Pixels(studio().AniImage()[k].image()));
     }
-    const QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 6);
 }
 

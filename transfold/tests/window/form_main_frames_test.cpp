@@ -42,7 +42,8 @@ TEST_F(FormMainDraw, FillsExactlyMaxstepPlusOneSlotsWithTheEnginesFrames)
         EXPECT_EQ(FilledSlots(w()), c.frames);
         for (int k = 0; k < c.frames; ++k) {
             EXPECT_EQ(w().AniImage[k]->picture(), studio().AniImage()[k]) << k;
-            EXPECT_EQ(w().AniImage[k]->size(), QSize(studio().Master(0).width(), studio().Master(0).height()));
+            EXPECT_EQ(w().AniImage[k]->size(),
+                      QSize(studio().Master(0).width(), studio().Master(0).height()));
         }
         for (int k = c.frames; k < 9; ++k)
             EXPECT_TRUE(w().AniImage[k]->picture().isNull()) << k;
@@ -62,7 +63,17 @@ TEST_F(FormMainDraw, ThumbnailsRunDiagonallyWithTheTenPixelRule)
         // 360 x 288: dx = 377 / 4 = 94.25; dy = 25 / 4 <= 10, so 10 per step
         {360, 3, {{0, 0}, {94, 10}, {188, 20}, {283, 30}, {377, 40}}},
         // 100 x 80: dx = 637 / 8 = 79.625, dy = 233 / 8 = 29.125; halves go to even
-        {100, 0, {{0, 0}, {80, 29}, {159, 58}, {239, 87}, {318, 116}, {398, 146}, {478, 175}, {557, 204}, {637, 233}}},
+        {100,
+         0,
+         {{0, 0},
+          {80, 29},
+          {159, 58},
+          {239, 87},
+          {318, 116},
+          {398, 146},
+          {478, 175},
+          {557, 204},
+          {637, 233}}},
     };
     QTest::mouseClick(w().picMode[1], Qt::LeftButton);
     for (const Case& c : cases) {

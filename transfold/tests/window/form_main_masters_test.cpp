@@ -35,8 +35,8 @@ QImage Stretched(const Picture& picture, int width, int height)
 
 void ExpectWorkingSurfaces(Studio& studio, int width, int height)
 {
-    for (const Surface* s : {&studio.Master(0), &studio.Master(1), &studio.Mask(0), &studio.Mask(1), &studio.Tmp(0),
-                             &studio.Tmp(1), &studio.PicOut()}) {
+    for (const Surface* s : {&studio.Master(0), &studio.Master(1), &studio.Mask(0), &studio.Mask(1),
+                             &studio.Tmp(0), &studio.Tmp(1), &studio.PicOut()}) {
         EXPECT_EQ(s->width(), width);
         EXPECT_EQ(s->height(), height);
     }
@@ -83,7 +83,8 @@ TEST_F(FormMainMasters, ScrollBarFollowsTheMaximumRuleAndMovesTheMasterTenPixels
     const Case cases[] = {{160, -25}, {412, 0}, {422, 2}, {432, 2}, {442, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
-        DropFiles(w().Picture1[0], {WritePicture(scratch(), QString("p%1.png").arg(c.height), 360, c.height)});
+        DropFiles(w().Picture1[0],
+                  {WritePicture(scratch(), QString("p%1.png").arg(c.height), 360, c.height)});
         for (int i = 0; i < 2; ++i) {
             ASSERT_EQ(studio().Master(i).height(), c.height);
             QScrollBar* bar = w().PicV[i];

@@ -106,7 +106,7 @@ TEST_F(FormMainStartUp, ColorBarsShareThePictureAndLieBehindTheCaptionFrames)
 TEST_F(FormMainStartUp, ConverterBesideTheProgramEnablesBmpToPng)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"bmp2png", true}, {"BMP2PNG.EXE", true}, {"Bmp2Png.exe", true},
+        {"bmp2png", true},     {"BMP2PNG.EXE", true}, {"Bmp2Png.exe", true},
         {"bmp2png.sh", false}, {"xbmp2png", false},
     };
     for (const auto& [name, enabled] : cases) {
@@ -134,20 +134,34 @@ struct Place {
 TEST_F(FormMainStartUp, ElementsLieAtTheirDesignPlaces)
 {
     const Place places[] = {
-        {"Command1", w().Command1, {408, 520, 81, 23}},     {"Command2", w().Command2, {496, 520, 81, 23}},
-        {"Command3", w().Command3, {672, 520, 81, 23}},     {"Command4", w().Command4, {8, 520, 81, 25}},
-        {"Command5", w().Command5, {584, 520, 81, 23}},     {"Combo1", w().Combo1, {272, 520, 129, 20}},
-        {"FontList", w().FontList, {272, 16, 129, 20}},     {"HScroll1", w().HScroll1, {272, 56, 217, 16}},
-        {"Frame1", w().Frame1, {0, 168, 753, 345}},         {"Frame4", w().Frame4, {0, 160, 753, 337}},
-        {"Frame2(0)", w().Frame2[0], {0, 2, 265, 73}},      {"Frame2(1)", w().Frame2[1], {488, 2, 265, 73}},
-        {"Text1(0)", w().Text1[0], {8, 13, 185, 56}},       {"Check1(1)", w().Check1[1], {200, 8, 49, 17}},
-        {"Check2(1)", w().Check2[1], {200, 24, 57, 17}},    {"FontLabel(1)", w().FontLabel[1], {224, 44, 17, 12}},
-        {"Bcolor(0)", w().Bcolor[0], {216, 40, 41, 25}},    {"Picture1(0)", w().Picture1[0], {0, 80, 430, 417}},
-        {"Picture1(1)", w().Picture1[1], {321, 80, 430, 417}}, {"PicV(0)", w().PicV[0], {0, 0, 17, 416}},
-        {"PicV(1)", w().PicV[1], {408, 0, 17, 416}},        {"Framepic", w().Framepic, {8, 16, 737, 313}},
-        {"Label4", w().Label4, {0, 328, 746, 19}},          {"Label5", w().Label5, {408, 40, 73, 16}},
-        {"Wlabel", w().Wlabel, {336, 40, 41, 17}},          {"picMode(0)", w().picMode[0], {408, 8, 73, 17}},
-        {"picMode(1)", w().picMode[1], {408, 24, 73, 17}},  {"ColorBar(1)", w().ColorBar[1], {496, 16, 185, 57}},
+        {"Command1", w().Command1, {408, 520, 81, 23}},
+        {"Command2", w().Command2, {496, 520, 81, 23}},
+        {"Command3", w().Command3, {672, 520, 81, 23}},
+        {"Command4", w().Command4, {8, 520, 81, 25}},
+        {"Command5", w().Command5, {584, 520, 81, 23}},
+        {"Combo1", w().Combo1, {272, 520, 129, 20}},
+        {"FontList", w().FontList, {272, 16, 129, 20}},
+        {"HScroll1", w().HScroll1, {272, 56, 217, 16}},
+        {"Frame1", w().Frame1, {0, 168, 753, 345}},
+        {"Frame4", w().Frame4, {0, 160, 753, 337}},
+        {"Frame2(0)", w().Frame2[0], {0, 2, 265, 73}},
+        {"Frame2(1)", w().Frame2[1], {488, 2, 265, 73}},
+        {"Text1(0)", w().Text1[0], {8, 13, 185, 56}},
+        {"Check1(1)", w().Check1[1], {200, 8, 49, 17}},
+        {"Check2(1)", w().Check2[1], {200, 24, 57, 17}},
+        {"FontLabel(1)", w().FontLabel[1], {224, 44, 17, 12}},
+        {"Bcolor(0)", w().Bcolor[0], {216, 40, 41, 25}},
+        {"Picture1(0)", w().Picture1[0], {0, 80, 430, 417}},
+        {"Picture1(1)", w().Picture1[1], {321, 80, 430, 417}},
+        {"PicV(0)", w().PicV[0], {0, 0, 17, 416}},
+        {"PicV(1)", w().PicV[1], {408, 0, 17, 416}},
+        {"Framepic", w().Framepic, {8, 16, 737, 313}},
+        {"Label4", w().Label4, {0, 328, 746, 19}},
+        {"Label5", w().Label5, {408, 40, 73, 16}},
+        {"Wlabel", w().Wlabel, {336, 40, 41, 17}},
+        {"picMode(0)", w().picMode[0], {408, 8, 73, 17}},
+        {"picMode(1)", w().picMode[1], {408, 24, 73, 17}},
+        {"ColorBar(1)", w().ColorBar[1], {496, 16, 185, 57}},
         {"AniImage(0)", w().AniImage[0], {640, 264, 350, 73}},
     };
     for (const Place& p : places) {
@@ -164,10 +178,12 @@ TEST_F(FormMainStartUp, ElementsLieAtTheirDesignPlaces)
 TEST_F(FormMainStartUp, ElementsListedEarlierLieAbove)
 {
     const std::pair<QWidget*, QWidget*> aboveBelow[] = {
-        {w().Frame1, w().Picture1[0]},     {w().Frame1, w().Picture1[1]}, {w().Picture1[1], w().Picture1[0]},
-        {w().Frame4, w().Frame1},          {w().Frame2[1], w().HScroll1}, {w().Label1, w().Wlabel},
-        {w().PicV[0], w().Master[0]},      {w().FontLabel[0], w().Bcolor[0]}, {w().Framepic, w().Label4},
-        {w().AniImage[8], w().AniImage[7]}, {w().AniImage[6], w().AniImage[0]}, {w().AniImage[4], w().AniImage[5]},
+        {w().Frame1, w().Picture1[0]},      {w().Frame1, w().Picture1[1]},
+        {w().Picture1[1], w().Picture1[0]}, {w().Frame4, w().Frame1},
+        {w().Frame2[1], w().HScroll1},      {w().Label1, w().Wlabel},
+        {w().PicV[0], w().Master[0]},       {w().FontLabel[0], w().Bcolor[0]},
+        {w().Framepic, w().Label4},         {w().AniImage[8], w().AniImage[7]},
+        {w().AniImage[6], w().AniImage[0]}, {w().AniImage[4], w().AniImage[5]},
     };
     for (std::size_t k = 0; k < std::size(aboveBelow); ++k) {
         SCOPED_TRACE(k);

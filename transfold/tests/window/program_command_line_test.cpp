@@ -48,7 +48,8 @@ TEST(ProgramCommandLine, SucceedsWithoutAWordOnStderrWhenNoRuntimeFolderIsSet)
     const QString frames = tmp.filePath(QStringLiteral("frames"));
     const QStringList commands[] = {
         {QStringLiteral("--help")},
-        {QStringLiteral("render"), QStringLiteral("-o"), frames, QStringLiteral("--effect"), QStringLiteral("Wipe")},
+        {QStringLiteral("render"), QStringLiteral("-o"), frames, QStringLiteral("--effect"),
+         QStringLiteral("Wipe")},
     };
     for (const QStringList& arguments : commands) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

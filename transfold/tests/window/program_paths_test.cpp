@@ -26,7 +26,8 @@ TEST(ProgramPaths, HelpPageBesideTheProgramThenInTheInstalledShareFolder)
     EXPECT_EQ(FindHelpPage(bin), bin + "/transfoldHelp.htm");
 
     Touch(root.path() + "/share/transfold/transfoldHelp.htm");
-    EXPECT_EQ(FindHelpPage(bin), QFileInfo(root.path() + "/share/transfold/transfoldHelp.htm").absoluteFilePath());
+    EXPECT_EQ(FindHelpPage(bin),
+              QFileInfo(root.path() + "/share/transfold/transfoldHelp.htm").absoluteFilePath());
 
     Touch(bin + "/transfoldHelp.htm");
     EXPECT_EQ(FindHelpPage(bin), bin + "/transfoldHelp.htm");

@@ -95,8 +95,8 @@ void WindowTest::MoveOver(QWidget* widget, QPoint at, Qt::MouseButtons buttons)
 
 void WindowTest::ReleaseOver(QWidget* widget, QPoint at)
 {
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
 

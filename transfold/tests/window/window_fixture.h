@@ -29,7 +29,8 @@ public:
         QStringList arguments;
         QString workingFolder;
     };
-    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
+    bool startDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder) override
     {
         starts.append({program, arguments, workingFolder});
         return true;
@@ -51,7 +52,8 @@ public:
 int StackIndex(const QWidget* widget);
 
 // Writes a picture file of the given size (left half red, right half green) and returns its path.
-QString WritePicture(const QString& folder, const QString& name, int width, int height, const char* format = "PNG");
+QString WritePicture(const QString& folder, const QString& name, int width, int height,
+                     const char* format = "PNG");
 
 // The pixels of a surface or picture as RGB32 for comparisons.
 QImage Pixels(const QImage& image);
