@@ -35,11 +35,14 @@ ProgramPlaces ResolveProgramPlaces()
 {
     const QString exeFolder = QCoreApplication::applicationDirPath();
     ProgramPlaces places;
-    places.folder =
-        ChooseProgramFolder(exeFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QStringList help{QDir(exeFolder).filePath(kHelpPage),
                      QDir::cleanPath(exeFolder + QStringLiteral("/../share/loopsmith/") + kHelpPage),
                      QStringLiteral(LOOPSMITH_INSTALL_DATADIR "/") + kHelpPage};
+    // An installed program (no help page beside it, one in a data folder) keeps its files in the
+    // per-user data folder even when it may write its own folder, as root may write /usr/bin.
+    const bool installed = FirstExistingFile(help) != help[0];
+    places.folder = ChooseProgramFolder(installed ? QString() : exeFolder,
+                                        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     const QString located =
         QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("loopsmith/") + kHelpPage);
     if (!located.isEmpty())

@@ -1,0 +1,36 @@
+# One Debian package, loopsmith-transfold, holding both programs and the converter with their
+# desktop entries, icons, help pages, man pages and AppStream metadata. Built by CPack's DEB
+# generator: scripts/package.sh configures for /usr, builds the programs and runs cpack.
+set(PACKAGE_MAINTAINER "Loopsmith and Transfold maintainers <maintainers@users.noreply.c-seed-df78579f.example>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME loopsmith-transfold)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_VENDOR "Loopsmith and Transfold developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "looping GIF maker and transition frame maker")
+# CPack writes the summary as the control file's first Description line and indents this text
+# below it.
+set(CPACK_PACKAGE_DESCRIPTION "Two small desktop tools for making looping web animations.
+Loopsmith joins an ordered list of single-image GIF files, byte for byte and
+without decoding them, into one looping animated GIF with a delay per frame.
+Transfold builds a short transition between two captions or pictures through
+ten mask effects and saves its frames as numbered BMP files. Its converter
+bmp2png turns them into PNG or GIF files ready for Loopsmith.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps names the libraries the binaries link (libqt6widgets6, libgif7, ...).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What no linker sees: the platform plugins a window needs to open on X11 or Wayland, the
+# Japanese labels' IPA Gothic faces, and DejaVu Sans Condensed and DejaVu Sans, the installed
+# stand-ins for the captions' Impact.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-dejavu-core, fonts-dejavu-extra")
+# Help pages and the preview page open in the user's browser through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+
+include(CPack)
