@@ -2,8 +2,8 @@
 # Checks a built Debian package without building anything: its name and dependencies, that its
 # file list holds every path below, that each desktop entry's icon and each AppStream launchable
 # is in it, and that its man pages, AppStream metadata and desktop entries pass their validators
-# (man --warnings, appstreamcli validate --no-net --strict, desktop-file-validate) with nothing
-# to report.
+# (man --warnings, appstreamcli validate and validate-tree --no-net --strict, desktop-file-validate)
+# with nothing to report.
 #   bash scripts/check_package.sh DIR/loopsmith-transfold_VERSION_ARCH.deb
 set -euo pipefail
 if [[ $# -ne 1 || ! -f "$1" ]]; then
@@ -88,6 +88,11 @@ for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
     fail "appstreamcli rejects $(basename "$metainfo")"
   }
 done
+# The installed tree as a whole: metainfo files with the desktop entries and icons they name.
+appstreamcli validate-tree --no-net --strict "$root" >/dev/null 2>&1 || {
+  appstreamcli validate-tree --no-net --strict "$root" >&2 || true
+  fail "appstreamcli rejects the installed tree"
+}
 for entry in "$root"/usr/share/applications/*.desktop; do
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects $(basename "$entry")"
   [[ -z "$report" ]] || fail "desktop-file-validate on $(basename "$entry"):"$'\n'"$report"

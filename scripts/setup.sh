@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev clang-format ccache
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
+  dpkg-dev file appstream man-db groff-base desktop-file-utils
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
