@@ -26,11 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps names the libraries the binaries link (libqt6widgets6, libgif7, ...).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no linker sees: the platform plugins a window needs to open on X11 or Wayland, the
-# Japanese labels' IPA Gothic faces, and DejaVu Sans Condensed and DejaVu Sans, the installed
-# stand-ins for the captions' Impact.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-dejavu-core, fonts-dejavu-extra")
-# Help pages and the preview page open in the user's browser through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# What no linker sees: the Japanese labels' IPA Gothic faces, and DejaVu Sans Condensed and
+# DejaVu Sans, the installed stand-ins for the captions' Impact. The X11 platform plugin the
+# windows open on comes with libqt6gui6; qt6-wayland adds the native Wayland one (without it a
+# Wayland desktop shows the windows through XWayland), and xdg-utils opens the help and preview
+# pages in the user's browser.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-dejavu-core, fonts-dejavu-extra")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 
 include(CPack)

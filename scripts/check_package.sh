@@ -37,8 +37,7 @@ expected=(
 # The programs among them, which must be executable.
 programs=(usr/bin/loopsmith usr/bin/transfold usr/bin/bmp2png)
 # Packages that Depends must name: from the binaries' libraries, and those no linker sees.
-depends=(libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core
-         fonts-dejavu-extra)
+depends=(libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra)
 
 failures=0
 fail() {
@@ -78,9 +77,13 @@ for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
 done
 
 # The validators: each must succeed and print no warning.
+# Each page in a UTF-8 locale and in the C locale, whose terminal device knows only ASCII.
 for page in "$root"/usr/share/man/man1/*.1.gz; do
-  report=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man failed on $(basename "$page")"
-  [[ -z "$report" ]] || fail "man --warnings on $(basename "$page"):"$'\n'"$report"
+  for locale in C.UTF-8 C; do
+    report=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) ||
+      fail "man failed on $(basename "$page") in the $locale locale"
+    [[ -z "$report" ]] || fail "man --warnings on $(basename "$page") in the $locale locale:"$'\n'"$report"
+  done
 done
 for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
   appstreamcli validate --no-net --strict "$metainfo" >/dev/null 2>&1 || {
