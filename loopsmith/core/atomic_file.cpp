@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "loopsmith/core/atomic_file.h"
 
 #include <cerrno>
 #include <random>
@@ -45,17 +45,17 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
-bool AtomicFile::fail(const std::string& what, int code)
+Status AtomicFile::fail(const std::string& what, int code)
 {
     m_error = "cannot write " + m_target.string() + ": " + what;
     if (code != 0) {
         m_error += ": " + ReasonOf(code);
     }
     discard();
-    return false;
+    return failure();
 }
 
-bool AtomicFile::open(const fs::path& target)
+Status AtomicFile::open(const fs::path& target)
 {
     discard();
     m_error.clear();
@@ -74,7 +74,7 @@ bool AtomicFile::open(const fs::path& target)
         m_file = std::fopen(candidate.c_str(), "wbx");
         if (m_file != nullptr) {
             m_temporary = candidate;
-            return true;
+            return {};
         }
         if (errno != EEXIST) {
             return fail("cannot create a temporary file in " + folder.string(), errno);
@@ -93,15 +93,16 @@ bool AtomicFile::write(std::span<const std::uint8_t> bytes)
     }
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) {
-        return fail("write failed", errno);
+        fail("write failed", errno);
+        return false;
     }
     return true;
 }
 
-bool AtomicFile::commit()
+Status AtomicFile::commit()
 {
     if (m_file == nullptr) {
-        return false;
+        return failure();
     }
     errno = 0;
     const bool flushed = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
@@ -121,7 +122,7 @@ bool AtomicFile::commit()
         return fail("cannot rename the temporary file over it", ec.value());
     }
     m_temporary.clear();
-    return true;
+    return {};
 }
 
 void AtomicFile::discard()

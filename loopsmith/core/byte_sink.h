@@ -1,8 +1,9 @@
 #pragma once
 // Where assembled bytes go: a growing buffer, or a file being written.
+#include "loopsmith/core/result.h"
+
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace loopsmith {
@@ -12,7 +13,8 @@ public:
     virtual ~ByteSink() = default;
     // False when the bytes could not be taken; failure() then says why.
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
-    virtual std::string failure() const { return "write failed"; }
+    // Why the last write failed; a CannotWrite failure.
+    virtual Status failure() const { return Failure(ErrorCode::CannotWrite, "write failed"); }
 };
 
 class VectorSink final : public ByteSink {

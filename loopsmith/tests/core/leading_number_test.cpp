@@ -1,4 +1,5 @@
-#include "leading_number.h"
+#include "loopsmith/core/leading_number.h"
+#include "loopsmith/core/rounding.h"
 
 #include <gtest/gtest.h>
 

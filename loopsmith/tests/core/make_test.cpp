@@ -1,7 +1,7 @@
-#include "make_animation.h"
+#include "loopsmith/core/make.h"
 
-#include "gif_builder.h"
-#include "gif_parts.h"
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ Bytes Looping()
 
 GifParts Split(const Bytes& file)
 {
-    return ReadGifParts(std::span<const std::uint8_t>(file)).parts;
+    return ReadGifParts(std::span<const std::uint8_t>(file)).value;
 }
 
 TEST(ControlBlock, CarriesDelayAndTransparency)
@@ -76,8 +76,8 @@ protected:
     Bytes Build(const std::vector<FrameEntry>& frames, const MakeOptions& options = {})
     {
         Bytes out;
-        const MakeResult result = BuildAnimation(frames, options, out);
-        EXPECT_TRUE(result.ok) << result.message;
+        const Status result = BuildAnimation(frames, options, out);
+        EXPECT_TRUE(result.ok()) << result.message;
         return out;
     }
     Bytes Expected(const Bytes& firstBlock, const Bytes& secondBlock, const Bytes& secondFile)
@@ -151,8 +151,8 @@ TEST_F(MakeOutput, FileEndingInsideABlockIsCopiedAndWarnedAbout)
     cut.resize(cut.size() - 3); // trailer, data terminator and the last data byte gone
     const std::string path = m_folder.write("cut.gif", cut).string();
     Bytes out;
-    const MakeResult result = BuildAnimation({{m_firstPath, "5"}, {path, "5"}}, {}, out);
-    ASSERT_TRUE(result.ok) << result.message;
+    const Status result = BuildAnimation({{m_firstPath, "5"}, {path, "5"}}, {}, out);
+    ASSERT_TRUE(result.ok()) << result.message;
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
     EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
@@ -226,8 +226,8 @@ TEST_F(MakeFailure, InMemoryNamesTheFrameAndGivesNothing)
     for (const FailCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         Bytes out = {1, 2, 3};
-        const MakeResult result = BuildAnimation(c.frames, c.options, out);
-        EXPECT_FALSE(result.ok);
+        const Status result = BuildAnimation(c.frames, c.options, out);
+        EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.failedRow, c.failedRow);
         for (const std::string& part : c.messageHolds) {
             EXPECT_NE(result.message.find(part), std::string::npos) << result.message << " lacks " << part;
@@ -243,8 +243,8 @@ TEST_F(MakeFailure, OnDiskLeavesTheOldOutputAndNoTemporaryFile)
     for (const FailCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         const auto before = m_folder.names();
-        const MakeResult result = MakeAnimation(c.frames, c.options, output);
-        EXPECT_FALSE(result.ok);
+        const Status result = MakeAnimation(c.frames, c.options, output);
+        EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.failedRow, c.failedRow);
         EXPECT_EQ(ReadBytes(output), oldOutput);
         EXPECT_EQ(m_folder.names(), before);
@@ -254,14 +254,14 @@ TEST_F(MakeFailure, OnDiskLeavesTheOldOutputAndNoTemporaryFile)
 TEST_F(MakeFailure, OutputThatCannotBeWrittenIsReported)
 {
     const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "5"}};
-    const MakeResult noFolder = MakeAnimation(frames, {}, m_folder.path() / "nowhere" / "out.gif");
-    EXPECT_FALSE(noFolder.ok);
+    const Status noFolder = MakeAnimation(frames, {}, m_folder.path() / "nowhere" / "out.gif");
+    EXPECT_FALSE(noFolder.ok());
     EXPECT_NE(noFolder.message.find("nowhere"), std::string::npos) << noFolder.message;
 
     fs::create_directory(m_folder.path() / "taken");
     const auto before = m_folder.names();
-    const MakeResult folder = MakeAnimation(frames, {}, m_folder.path() / "taken");
-    EXPECT_FALSE(folder.ok);
+    const Status folder = MakeAnimation(frames, {}, m_folder.path() / "taken");
+    EXPECT_FALSE(folder.ok());
     EXPECT_NE(folder.message.find("taken"), std::string::npos) << folder.message;
     EXPECT_TRUE(fs::is_directory(m_folder.path() / "taken"));
     EXPECT_EQ(m_folder.names(), before);
@@ -272,8 +272,8 @@ TEST_F(MakeOutput, OnDiskGivesTheSameBytesAndReplacesTheOldFile)
     const std::vector<FrameEntry> frames = {{m_firstPath, "50"}, {m_secondPath, "100"}};
     const fs::path output = m_folder.write("out.gif", Bytes{'o', 'l', 'd'});
     fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write);
-    const MakeResult result = MakeAnimation(frames, {}, output);
-    ASSERT_TRUE(result.ok) << result.message;
+    const Status result = MakeAnimation(frames, {}, output);
+    ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_EQ(ReadBytes(output), Build(frames));
     EXPECT_EQ(fs::status(output).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -283,8 +283,8 @@ TEST_F(MakeOutput, OnDiskGivesTheSameBytesAndReplacesTheOldFile)
 TEST_F(MakeOutput, OutputMayBeOneOfTheInputs)
 {
     const Bytes expected = Build({{m_firstPath, "5"}, {m_secondPath, "6"}});
-    const MakeResult result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, m_firstPath);
-    ASSERT_TRUE(result.ok) << result.message;
+    const Status result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, m_firstPath);
+    ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_EQ(ReadBytes(m_firstPath), expected);
 }
 
@@ -293,8 +293,8 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
     const fs::path real = m_folder.write("real.gif", Bytes{'o', 'l', 'd'});
     const fs::path link = m_folder.path() / "link.gif";
     fs::create_symlink(real, link);
-    const MakeResult result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, link);
-    ASSERT_TRUE(result.ok) << result.message;
+    const Status result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, link);
+    ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(real), Build({{m_firstPath, "5"}, {m_secondPath, "6"}}));
 }

@@ -1,7 +1,7 @@
-#include "command_line.h"
+#include "loopsmith/cli/command_line.h"
 
-#include "gif_builder.h"
-#include "make_animation.h"
+#include "loopsmith/core/make.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ Outcome RunWith(const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCommandLine(args, out, err);
+    const int status = static_cast<int>(RunCommandLine(args, out, err));
     return {status, out.str(), err.str()};
 }
 
@@ -38,7 +38,7 @@ protected:
     Bytes Expected(const std::vector<FrameEntry>& frames, const MakeOptions& options)
     {
         Bytes bytes;
-        EXPECT_TRUE(BuildAnimation(frames, options, bytes).ok);
+        EXPECT_TRUE(BuildAnimation(frames, options, bytes).ok());
         return bytes;
     }
 };
