@@ -1,4 +1,4 @@
-#include "delay_list.h"
+#include "loopsmith/app/delay_list.h"
 
 #include <QItemSelection>
 #include <QKeyEvent>

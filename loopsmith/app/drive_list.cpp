@@ -1,4 +1,4 @@
-#include "drive_list.h"
+#include "loopsmith/app/drive_list.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "drop_list.h"
+#include "loopsmith/app/drop_list.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

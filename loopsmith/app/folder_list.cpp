@@ -1,4 +1,4 @@
-#include "folder_list.h"
+#include "loopsmith/app/folder_list.h"
 
 #include <QApplication>
 #include <QDir>

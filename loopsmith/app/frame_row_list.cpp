@@ -1,4 +1,4 @@
-#include "frame_row_list.h"
+#include "loopsmith/app/frame_row_list.h"
 
 #include <QFocusEvent>
 #include <QSignalBlocker>

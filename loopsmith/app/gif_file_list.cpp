@@ -1,4 +1,4 @@
-#include "gif_file_list.h"
+#include "loopsmith/app/gif_file_list.h"
 
 #include <QDir>
 #include <QFileInfo>

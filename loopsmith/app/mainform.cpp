@@ -1,13 +1,13 @@
-#include "mainform.h"
+#include "loopsmith/app/mainform.h"
 
-#include "delay_list.h"
-#include "drive_list.h"
-#include "drop_list.h"
-#include "folder_list.h"
-#include "gif_file_list.h"
-#include "shell_services.h"
-#include "status_clock.h"
-#include "toolbar_button.h"
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/shell_services.h"
+#include "loopsmith/app/status_clock.h"
+#include "loopsmith/app/toolbar_button.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 // `mainform`: Loopsmith's one window. It lays out the elements of the design under their
 // names, keeps the three frame lists in step, and hands every file format to loopsmith_core.
-#include "common_dialog.h"
-#include "program_places.h"
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/program_places.h"
 
 #include <QList>
 #include <QString>

@@ -1,17 +1,17 @@
 // The frame list: List1 (full paths), List2 (display paths) and ListTime (delay texts),
 // kept in step row by row, and the delay box Text2.
-#include "mainform.h"
+#include "loopsmith/app/mainform.h"
 
-#include "delay_list.h"
-#include "drive_list.h"
-#include "drop_list.h"
-#include "folder_list.h"
-#include "gif_file_list.h"
-#include "std_text.h"
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/std_text.h"
 
-#include <gif_parts.h>
-#include <leading_number.h>
-#include <path_text.h>
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/core/leading_number.h"
+#include "loopsmith/core/compact_path.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -149,9 +149,9 @@ void mainform::addFromFileList()
     if (path.isEmpty())
         return;
     insertEntry(path, delayForAddition());
-    const GifPartsResult split = ReadGifParts(toFsPath(path));
-    if (split.ok() && split.parts.transparentIndex)
-        Text3->setText(QString::number(*split.parts.transparentIndex));
+    const Result<GifParts> split = ReadGifParts(toFsPath(path));
+    if (split.ok() && split.value.transparentIndex)
+        Text3->setText(QString::number(*split.value.transparentIndex));
     else
         Text3->setText(QString());
 }

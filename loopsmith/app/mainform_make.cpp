@@ -1,13 +1,14 @@
 // Make, the two pages beside the program, and what the window hands to the desktop.
-#include "mainform.h"
+#include "loopsmith/app/mainform.h"
 
-#include "delay_list.h"
-#include "shell_services.h"
-#include "std_text.h"
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/shell_services.h"
+#include "loopsmith/app/std_text.h"
 
-#include <file_io.h>
-#include <html_pages.h>
-#include <make_animation.h>
+#include "loopsmith/core/file_io.h"
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/preview_page.h"
+#include "loopsmith/core/make.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -71,8 +72,8 @@ bool mainform::runMake(QStringList& warnings)
     options.transparent = Check1->isChecked();
     if (Option1->isChecked())
         options.indexText = toStd(Text3->text());
-    const MakeResult made = MakeAnimation(frames, options, toFsPath(output));
-    if (!made.ok) {
+    const Status made = MakeAnimation(frames, options, toFsPath(output));
+    if (!made.ok()) {
         Dialog1.host().message(this, fromStd(made.message));
         return false;
     }
@@ -80,9 +81,9 @@ bool mainform::runMake(QStringList& warnings)
         warnings << fromStd(warning);
 
     QCoreApplication::processEvents();
-    std::string error;
-    if (!CopyFileAtomically(toFsPath(output), toFsPath(programFile(kPreviewGif)), error)) {
-        Dialog1.host().message(this, programFile(kPreviewGif) + QStringLiteral(": ") + fromStd(error));
+    if (const Status copied = CopyFileAtomically(toFsPath(output), toFsPath(programFile(kPreviewGif)));
+        !copied.ok()) {
+        Dialog1.host().message(this, programFile(kPreviewGif) + QStringLiteral(": ") + fromStd(copied.message));
         return false;
     }
     if (Check2->isChecked()) {
@@ -99,9 +100,8 @@ bool mainform::writeImageListPage(const QListWidget* imglist)
         paths.push_back(toStd(imglist->item(row)->text()));
     const std::string page = ImageListPage(paths, toStd(m_places.folder));
     const QString file = programFile(QString::fromLatin1(kImageListPageName));
-    std::string error;
-    if (!WriteFileAtomically(toFsPath(file), asBytes(page), error)) {
-        Dialog1.host().message(this, file + QStringLiteral(": ") + fromStd(error));
+    if (const Status written = WriteFileAtomically(toFsPath(file), asBytes(page)); !written.ok()) {
+        Dialog1.host().message(this, file + QStringLiteral(": ") + fromStd(written.message));
         return false;
     }
     return true;
@@ -125,8 +125,7 @@ void mainform::writePreviewPageIfMissing()
     const QString file = programFile(QString::fromLatin1(kPreviewPageName));
     if (QFileInfo::exists(file))
         return;
-    std::string error;
-    WriteFileAtomically(toFsPath(file), PreviewPageBytes(), error);
+    WriteFileAtomically(toFsPath(file), PreviewPageBytes());
 }
 
 void mainform::deletePages()

@@ -1,11 +1,12 @@
 // The five settings kept between runs: application "Loopsmith", section "open".
-#include "mainform.h"
+#include "loopsmith/app/mainform.h"
 
-#include "folder_list.h"
-#include "gif_file_list.h"
-#include "std_text.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/std_text.h"
 
-#include <leading_number.h>
+#include "loopsmith/core/leading_number.h"
+#include "loopsmith/core/rounding.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "program_places.h"
+#include "loopsmith/app/program_places.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "status_clock.h"
+#include "loopsmith/app/status_clock.h"
 
 #include <QDateTime>
 #include <QLabel>

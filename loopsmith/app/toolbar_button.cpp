@@ -1,4 +1,4 @@
-#include "toolbar_button.h"
+#include "loopsmith/app/toolbar_button.h"
 
 #include <QFontMetrics>
 #include <QPainter>

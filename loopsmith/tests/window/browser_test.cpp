@@ -1,9 +1,9 @@
 // The folder browser: the drive list, the folder list and the GIF file list.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "drive_list.h"
-#include "folder_list.h"
-#include "gif_file_list.h"
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The frame list: insertion, the current row, the delay box and the delay rows, removal.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "delay_list.h"
-#include "drop_list.h"
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The window as designed: each element's place, size, text and tooltip, the toolbar and the
 // status bar.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "status_clock.h"
+#include "loopsmith/app/status_clock.h"
 
 #include <QAbstractButton>
 #include <QAction>

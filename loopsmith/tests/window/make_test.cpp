@@ -1,9 +1,10 @@
 // Make through the window: its messages, the dialogs, the output's bytes, prev.gif, the beep.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "delay_list.h"
+#include "loopsmith/app/delay_list.h"
 
-#include <html_pages.h>
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/preview_page.h"
 
 #include <QCheckBox>
 #include <QDir>

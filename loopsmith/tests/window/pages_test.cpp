@@ -1,10 +1,11 @@
 // The pages beside the program: written at start, by View, deleted at exit; Help.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "drop_list.h"
-#include "std_text.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/std_text.h"
 
-#include <html_pages.h>
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/preview_page.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // Where the program keeps its files.
-#include "program_places.h"
+#include "loopsmith/app/program_places.h"
 
 #include <gtest/gtest.h>
 

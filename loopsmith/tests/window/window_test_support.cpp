@@ -1,7 +1,7 @@
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "gif_file_list.h"
-#include "drop_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/drop_list.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -1,9 +1,9 @@
 #pragma once
 // What the window tests share: tiny GIF fixtures, dialogs and a desktop the tests answer,
 // and a fixture that opens the real window over temporary folders.
-#include "common_dialog.h"
-#include "mainform.h"
-#include "shell_services.h"
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/mainform.h"
+#include "loopsmith/app/shell_services.h"
 
 #include <gtest/gtest.h>
 
