@@ -11,7 +11,7 @@ namespace {
 const QString kTitle = QStringLiteral("Loopsmith");
 
 // The initial folder may hold a file's path (the last output): the dialog opens in its folder.
-QString folderToOpen(const QString& initialFolder)
+QString FolderToOpen(const QString& initialFolder)
 {
     if (initialFolder.isEmpty())
         return {};
@@ -21,9 +21,10 @@ QString folderToOpen(const QString& initialFolder)
     return info.absolutePath();
 }
 
-// "description|pattern|..." as the design writes it, into Qt's "description (pattern)" entries;
-// a pattern's letters match in either case, as GIF names do on the platform it came from.
-QStringList qtNameFilters(const QString& filter)
+// A filter written "description|pattern|...", as the window passes it, into Qt's
+// "description (pattern)" entries; a pattern's letters match in either case, so that
+// "a.GIF" is offered beside "a.gif".
+QStringList QtNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
@@ -43,8 +44,8 @@ QStringList qtNameFilters(const QString& filter)
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, request.title, folderToOpen(request.initialFolder));
-    dialog.setNameFilters(qtNameFilters(request.filter));
+    QFileDialog dialog(parent, request.title, FolderToOpen(request.initialFolder));
+    dialog.setNameFilters(QtNameFilters(request.filter));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen) {
@@ -80,8 +81,8 @@ void QtDialogHost::message(QWidget* parent, const QString& text)
 
 bool QtDialogHost::confirm(QWidget* parent, const QString& text)
 {
-    // OK is the default, as in an OK-and-Cancel box of the platform the design comes from: the
-    // user has just chosen this name, and the old file is replaced only by a complete new one
+    // OK is the default: the user has just chosen this name, and the old file is replaced only
+    // by a complete new one
     return QMessageBox::question(parent, kTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }

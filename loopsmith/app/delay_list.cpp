@@ -3,27 +3,11 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <optional>
 
 namespace loopsmith {
-
-namespace {
-
-// Marks the handling of the user's own mouse or key event.
-class UserEvent {
-public:
-    explicit UserEvent(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~UserEvent() { m_flag = m_before; }
-    UserEvent(const UserEvent&) = delete;
-    UserEvent& operator=(const UserEvent&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_before;
-};
-
-} // namespace
 
 DelayList::DelayList(QWidget* parent) : FrameRowList(parent)
 {
@@ -63,7 +47,8 @@ void DelayList::extendTo(int row)
 // nothing, so the three lists stay in step.
 void DelayList::mousePressEvent(QMouseEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressedOnRow = index.isValid() && event->button() == Qt::LeftButton;
     m_ignoredPress = !m_pressedOnRow;
@@ -84,7 +69,8 @@ void DelayList::mousePressEvent(QMouseEvent* event)
 
 void DelayList::mouseMoveEvent(QMouseEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     if (event->buttons() != Qt::NoButton && (m_extending || m_ignoredPress)) {
         event->accept();
         return;
@@ -94,7 +80,8 @@ void DelayList::mouseMoveEvent(QMouseEvent* event)
 
 void DelayList::mouseReleaseEvent(QMouseEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     if (m_extending || m_ignoredPress) {
         m_extending = false;
         m_ignoredPress = false;
@@ -110,7 +97,8 @@ void DelayList::mouseReleaseEvent(QMouseEvent* event)
 
 void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     m_ignoredPress = !indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton;
     if (m_ignoredPress) {
         event->accept();
@@ -136,7 +124,8 @@ std::optional<QAbstractItemView::CursorAction> DelayList::shiftMove(const QKeyEv
 
 void DelayList::keyPressEvent(QKeyEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     if (const auto move = shiftMove(event); move && m_anchor.isValid()) {
         const QModelIndex target = moveCursor(*move, event->modifiers());
         if (target.isValid() && target.row() != currentRow()) {

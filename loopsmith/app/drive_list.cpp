@@ -9,7 +9,7 @@ namespace loopsmith {
 
 namespace {
 
-bool holds(const QString& root, const QString& path)
+bool Holds(const QString& root, const QString& path)
 {
     if (root == QLatin1String("/"))
         return path.startsWith(QLatin1Char('/'));
@@ -70,7 +70,7 @@ QString DriveList::driveOf(const QString& path) const
     QString best;
     for (int i = 0; i < count(); ++i) {
         const QString root = itemData(i).toString();
-        if (holds(root, clean) && root.size() > best.size())
+        if (Holds(root, clean) && root.size() > best.size())
             best = root;
     }
     return best;

@@ -16,25 +16,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopedValueRollback>
 
 namespace loopsmith {
 
 namespace {
 
 constexpr int kDisplayBudget = 32;
-
-// While the window moves the lists itself, their signals must not start the handlers again.
-class ListUpdate {
-public:
-    explicit ListUpdate(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~ListUpdate() { m_flag = m_before; }
-    ListUpdate(const ListUpdate&) = delete;
-    ListUpdate& operator=(const ListUpdate&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_before;
-};
 
 } // namespace
 
@@ -47,8 +35,8 @@ void mainform::insertEntry(const QString& fullPath, const QString& delayText)
 {
     const int row = currentRow() + 1;
     {
-        const ListUpdate update(m_inListUpdate);
-        List2->insertItem(row, fromStd(CompactPath(toStd(fullPath), kDisplayBudget)));
+        const QScopedValueRollback<bool> update(m_inListUpdate, true);
+        List2->insertItem(row, FromStd(CompactPath(ToStd(fullPath), kDisplayBudget)));
         List1->insertItem(row, fullPath);
         ListTime->insertItem(row, delayText);
     }
@@ -60,7 +48,7 @@ void mainform::makeRowCurrent(int row)
     if (row < 0 || row >= List1->count())
         return;
     {
-        const ListUpdate update(m_inListUpdate);
+        const QScopedValueRollback<bool> update(m_inListUpdate, true);
         List1->setCurrentRow(row);
         List2->setCurrentRow(row);
         ListTime->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
@@ -96,7 +84,7 @@ void mainform::delayRowClick()
     if (row < 0)
         return;
     {
-        const ListUpdate update(m_inListUpdate);
+        const QScopedValueRollback<bool> update(m_inListUpdate, true);
         List1->setCurrentRow(row);
         List2->setCurrentRow(row);
     }
@@ -117,7 +105,7 @@ void mainform::removeCurrent()
     const int row = currentRow();
     if (row < 0)
         return;
-    const ListUpdate update(m_inListUpdate);
+    const QScopedValueRollback<bool> update(m_inListUpdate, true);
     delete ListTime->takeItem(row);
     delete List1->takeItem(row);
     delete List2->takeItem(row);
@@ -129,7 +117,7 @@ void mainform::removeCurrent()
 
 void mainform::clearList()
 {
-    const ListUpdate update(m_inListUpdate);
+    const QScopedValueRollback<bool> update(m_inListUpdate, true);
     ListTime->clear();
     List1->clear();
     List2->clear();
@@ -138,7 +126,7 @@ void mainform::clearList()
 QString mainform::delayForAddition() const
 {
     const QString text = Text2->text();
-    return LeadingNumberValue(toStd(text)) >= 1.0 ? text : QStringLiteral("50");
+    return LeadingNumberValue(ToStd(text)) >= 1.0 ? text : QStringLiteral("50");
 }
 
 // A file that cannot be split stays in the list (Make names it if it is still there) and
@@ -149,7 +137,7 @@ void mainform::addFromFileList()
     if (path.isEmpty())
         return;
     insertEntry(path, delayForAddition());
-    const Result<GifParts> split = ReadGifParts(toFsPath(path));
+    const Result<GifParts> split = ReadGifParts(ToFsPath(path));
     if (split.ok() && split.value.transparentIndex)
         Text3->setText(QString::number(*split.value.transparentIndex));
     else

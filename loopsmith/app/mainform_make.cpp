@@ -29,7 +29,7 @@ namespace {
 const QString kPreviewGif = QStringLiteral("prev.gif");
 const QString kHelpPage = QStringLiteral("lsmhelp.htm");
 
-std::span<const std::uint8_t> asBytes(const std::string& text)
+std::span<const std::uint8_t> AsBytes(const std::string& text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -67,23 +67,23 @@ bool mainform::runMake(QStringList& warnings)
 
     std::vector<FrameEntry> frames;
     for (int row = 0; row < List1->count(); ++row)
-        frames.push_back({toStd(List1->item(row)->text()), toStd(ListTime->item(row)->text())});
+        frames.push_back({ToStd(List1->item(row)->text()), ToStd(ListTime->item(row)->text())});
     MakeOptions options;
     options.transparent = Check1->isChecked();
     if (Option1->isChecked())
-        options.indexText = toStd(Text3->text());
-    const Status made = MakeAnimation(frames, options, toFsPath(output));
+        options.indexText = ToStd(Text3->text());
+    const Status made = MakeAnimation(frames, options, ToFsPath(output));
     if (!made.ok()) {
-        Dialog1.host().message(this, fromStd(made.message));
+        Dialog1.host().message(this, FromStd(made.message));
         return false;
     }
     for (const std::string& warning : made.warnings)
-        warnings << fromStd(warning);
+        warnings << FromStd(warning);
 
     QCoreApplication::processEvents();
-    if (const Status copied = CopyFileAtomically(toFsPath(output), toFsPath(programFile(kPreviewGif)));
+    if (const Status copied = CopyFileAtomically(ToFsPath(output), ToFsPath(programFile(kPreviewGif)));
         !copied.ok()) {
-        Dialog1.host().message(this, programFile(kPreviewGif) + QStringLiteral(": ") + fromStd(copied.message));
+        Dialog1.host().message(this, programFile(kPreviewGif) + QStringLiteral(": ") + FromStd(copied.message));
         return false;
     }
     if (Check2->isChecked()) {
@@ -97,11 +97,11 @@ bool mainform::writeImageListPage(const QListWidget* imglist)
 {
     std::vector<std::string> paths;
     for (int row = 0; row < imglist->count(); ++row)
-        paths.push_back(toStd(imglist->item(row)->text()));
-    const std::string page = ImageListPage(paths, toStd(m_places.folder));
+        paths.push_back(ToStd(imglist->item(row)->text()));
+    const std::string page = ImageListPage(paths, ToStd(m_places.folder));
     const QString file = programFile(QString::fromLatin1(kImageListPageName));
-    if (const Status written = WriteFileAtomically(toFsPath(file), asBytes(page)); !written.ok()) {
-        Dialog1.host().message(this, file + QStringLiteral(": ") + fromStd(written.message));
+    if (const Status written = WriteFileAtomically(ToFsPath(file), AsBytes(page)); !written.ok()) {
+        Dialog1.host().message(this, file + QStringLiteral(": ") + FromStd(written.message));
         return false;
     }
     return true;
@@ -125,7 +125,7 @@ void mainform::writePreviewPageIfMissing()
     const QString file = programFile(QString::fromLatin1(kPreviewPageName));
     if (QFileInfo::exists(file))
         return;
-    WriteFileAtomically(toFsPath(file), PreviewPageBytes());
+    WriteFileAtomically(ToFsPath(file), PreviewPageBytes());
 }
 
 void mainform::deletePages()

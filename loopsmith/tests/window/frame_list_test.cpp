@@ -22,7 +22,7 @@ protected:
     {
         WindowTest::SetUp();
         for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif", "e.gif"})
-            m_paths << workFile(QString::fromLatin1(name), TinyGif());
+            m_paths << workFile(QString::fromLatin1(name), OnePixelGif());
     }
 
     void expectCurrent(int row)
@@ -455,7 +455,7 @@ TEST_F(FrameList, ProgramChangesToTheDelayBoxRunTheDelayEdit)
 
 TEST_F(FrameList, FileListAdditionShowsTheFilesTransparentIndex)
 {
-    workFile(QStringLiteral("t15.gif"), TinyGif(15));
+    workFile(QStringLiteral("t15.gif"), OnePixelGif(15));
     workFile(QStringLiteral("broken.gif"), Bytes{'G', 'I', 'F', '8'});
     mainform& form = window();
     struct Case {
@@ -477,7 +477,7 @@ TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
     const QString sub = workFolder() + QStringLiteral("/sub");
     ASSERT_TRUE(QDir().mkpath(sub));
     const QString chosen = sub + QStringLiteral("/x.gif");
-    WriteBytes(chosen, TinyGif(3));
+    WriteBytes(chosen, OnePixelGif(3));
     form.Dialog1.setFileName(QStringLiteral("/somewhere/last.gif"));
     typeDelay(QStringLiteral("30"));
     m_dialogs.openAnswers.push_back(chosen);

@@ -1,4 +1,4 @@
-// The window as designed: each element's place, size, text and tooltip, the toolbar and the
+// The window's layout: each element's place, size, text and tooltip, the toolbar and the
 // status bar.
 #include "loopsmith/tests/window/window_test_support.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 using Layout = WindowTest;
 
-QString textOf(const QWidget* widget)
+QString TextOf(const QWidget* widget)
 {
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         return button->text();
@@ -31,7 +31,7 @@ QString textOf(const QWidget* widget)
     return {};
 }
 
-TEST_F(Layout, ElementsStandWhereTheDesignPutsThem)
+TEST_F(Layout, ElementsStandWhereTheLayoutPutsThem)
 {
     struct Case {
         const char* name;
@@ -73,7 +73,7 @@ TEST_F(Layout, ElementsStandWhereTheDesignPutsThem)
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
         EXPECT_EQ(widget->geometry(), c.place);
-        EXPECT_EQ(textOf(widget), QString::fromUtf8(c.text));
+        EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.text));
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
     }
     EXPECT_FALSE(form.List1->isVisible());

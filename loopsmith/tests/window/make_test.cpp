@@ -43,8 +43,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        m_first = workFile(QStringLiteral("first.gif"), TinyGif(5));
-        m_second = workFile(QStringLiteral("second.gif"), TinyGif());
+        m_first = workFile(QStringLiteral("first.gif"), OnePixelGif(5));
+        m_second = workFile(QStringLiteral("second.gif"), OnePixelGif());
         m_output = workFolder() + QStringLiteral("/out.gif");
     }
 
@@ -56,10 +56,18 @@ protected:
         window().Text2->setText(QStringLiteral("100"));
     }
 
+    // The head and the body (image separator to trailer, exclusive) of OnePixelGif().
+    static Bytes head() { return GifBuilder().screen(1, 1, kTwoColours).bytes(); }
+    static Bytes body()
+    {
+        const Bytes gif = OnePixelGif();
+        return Bytes(gif.begin() + static_cast<std::ptrdiff_t>(head().size()), gif.end() - 1);
+    }
+
     Bytes expectedOutput(std::uint8_t flags, std::uint8_t i1, std::uint8_t i2) const
     {
-        return Concat({TinyGifHead(), kLoop, Control(flags, 50, i1), TinyGifBody(), Control(flags, 100, i2),
-                       TinyGifBody(), Bytes{0x3B}});
+        return Concat(
+            {head(), kLoop, Control(flags, 50, i1), body(), Control(flags, 100, i2), body(), Bytes{0x3B}});
     }
 
     QString m_first;
@@ -214,8 +222,8 @@ TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
 
 TEST_F(Make, FrameFromADamagedFileIsMadeAndThenReported)
 {
-    Bytes cut = TinyGif();
-    cut.resize(TinyGifHead().size() + 13); // ends inside the image's only sub-block
+    Bytes cut = OnePixelGif();
+    cut.resize(head().size() + 13); // ends inside the image's only sub-block
     const QString damaged = workFile(QStringLiteral("damaged.gif"), cut);
     mainform& form = window();
     addFromFileList(QStringLiteral("first.gif"));

@@ -43,7 +43,7 @@ TEST_F(Pages, ViewWithAnEmptyListWritesTheHeadAndTailAndOpensIt)
     mainform& form = window();
     form.toolbarButtonClick(4);
     const Bytes page = ReadBytes(imageListPage());
-    const std::string empty = ImageListPage({}, toStd(programFolder()));
+    const std::string empty = ImageListPage({}, ToStd(programFolder()));
     EXPECT_EQ(page, Bytes(empty.begin(), empty.end()));
     EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 2);
     EXPECT_EQ(m_shell.opened, QStringList{imageListPage()});
@@ -53,7 +53,7 @@ TEST_F(Pages, ViewListsTheFullPathsRelativeToTheProgramFolder)
 {
     mainform& form = window();
     const QString inProgram = programFile(QStringLiteral("a.gif"));
-    WriteBytes(inProgram, TinyGif());
+    WriteBytes(inProgram, OnePixelGif());
     const QString deep = workFolder() + QStringLiteral("/a-long-folder-name/and-a-long-file-name.gif");
     dropFiles({inProgram});
     dropFiles({deep});
@@ -61,7 +61,7 @@ TEST_F(Pages, ViewListsTheFullPathsRelativeToTheProgramFolder)
     QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(4)), Qt::LeftButton);
 
     const Bytes page = ReadBytes(imageListPage());
-    const std::string expected = ImageListPage({toStd(inProgram), toStd(deep)}, toStd(programFolder()));
+    const std::string expected = ImageListPage({ToStd(inProgram), ToStd(deep)}, ToStd(programFolder()));
     EXPECT_EQ(page, Bytes(expected.begin(), expected.end()));
     const std::string text(page.begin(), page.end());
     EXPECT_NE(text.find("01<image src=\"./a.gif\""), std::string::npos) << text;

@@ -14,40 +14,6 @@
 
 namespace loopsmith::test {
 
-Bytes TinyGifHead(std::uint8_t red, bool gif87)
-{
-    // 1 x 1 screen, global table of 2 colours, background 0, no aspect ratio
-    return {'G',  'I',  'F',  '8',  static_cast<std::uint8_t>(gif87 ? '7' : '9'),
-            'a',  0x01, 0x00, 0x01, 0x00,
-            0x80, 0x00, 0x00, red,  0x00,
-            0x00, 0xFF, 0xFF, 0xFF};
-}
-
-Bytes TinyGifBody()
-{
-    // image at (0, 0), 1 x 1, no local table; code size 2, one sub-block: clear, 0, end
-    return {0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
-}
-
-Bytes TinyGif(std::optional<std::uint8_t> transparentIndex, std::uint8_t red, bool gif87)
-{
-    Bytes gif = TinyGifHead(red, gif87);
-    if (transparentIndex)
-        gif.insert(gif.end(), {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, *transparentIndex, 0x00});
-    const Bytes body = TinyGifBody();
-    gif.insert(gif.end(), body.begin(), body.end());
-    gif.push_back(0x3B);
-    return gif;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 void WriteBytes(const QString& path, const Bytes& bytes)
 {
     QFile file(path);
