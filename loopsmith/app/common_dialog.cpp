@@ -13,11 +13,13 @@ const QString kTitle = QStringLiteral("Loopsmith");
 // The initial folder may hold a file's path (the last output): the dialog opens in its folder.
 QString FolderToOpen(const QString& initialFolder)
 {
-    if (initialFolder.isEmpty())
+    if (initialFolder.isEmpty()) {
         return {};
+    }
     const QFileInfo info(initialFolder);
-    if (info.isDir())
+    if (info.isDir()) {
         return info.absoluteFilePath();
+    }
     return info.absolutePath();
 }
 
@@ -31,10 +33,11 @@ QStringList QtNameFilters(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString pattern;
         for (const QChar c : parts[i + 1]) {
-            if (c.isLetter())
+            if (c.isLetter()) {
                 pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-            else
+            } else {
                 pattern += c;
+            }
         }
         entries << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
     }
@@ -55,10 +58,12 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setDefaultSuffix(QStringLiteral("gif"));
     }
-    if (!request.fileName.isEmpty())
+    if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
+    }
     return dialog.selectedFiles().first();
 }
 
@@ -97,8 +102,9 @@ FileDialogRequest CommonDialog::request() const
 bool CommonDialog::showOpen()
 {
     const auto chosen = m_host.openFile(m_parent, request());
-    if (!chosen)
+    if (!chosen) {
         return false;
+    }
     m_fileName = *chosen;
     return true;
 }
@@ -106,8 +112,9 @@ bool CommonDialog::showOpen()
 bool CommonDialog::showSave()
 {
     const auto chosen = m_host.saveFile(m_parent, request());
-    if (!chosen)
+    if (!chosen) {
         return false;
+    }
     m_fileName = *chosen;
     return true;
 }

@@ -13,20 +13,23 @@ DelayList::DelayList(QWidget* parent) : FrameRowList(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (!m_extending)
+        if (!m_extending) {
             m_anchor = current;
+        }
         // a move by the program is handled as a click; the user's own clicks and keys
         // are reported once their selection is complete
-        if (!m_inUserEvent)
+        if (!m_inUserEvent) {
             emit rowClicked();
+        }
     });
 }
 
 QList<int> DelayList::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
         rows << index.row();
+    }
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -109,8 +112,9 @@ void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
 
 std::optional<QAbstractItemView::CursorAction> DelayList::shiftMove(const QKeyEvent* event)
 {
-    if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != Qt::ShiftModifier)
+    if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != Qt::ShiftModifier) {
         return std::nullopt;
+    }
     switch (event->key()) {
     case Qt::Key_Up: return MoveUp;
     case Qt::Key_Down: return MoveDown;
@@ -141,8 +145,9 @@ void DelayList::keyPressEvent(QKeyEvent* event)
     const int currentBefore = currentRow();
     const QList<int> selectedBefore = selectedRows();
     FrameRowList::keyPressEvent(event);
-    if (currentRow() != currentBefore || selectedRows() != selectedBefore)
+    if (currentRow() != currentBefore || selectedRows() != selectedBefore) {
         emit rowClicked();
+    }
 }
 
 } // namespace loopsmith

@@ -79,16 +79,18 @@ void FolderList::rebuild()
     const QDir dir(m_path);
     const auto subfolders =
         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : subfolders)
+    for (const QFileInfo& sub : subfolders) {
         addItem(MakeRow(sub.fileName(), sub.absoluteFilePath(), static_cast<int>(chain.size()), closed));
+    }
     setCurrentRow(current);
 }
 
 void FolderList::openRow(int row)
 {
     const QString target = pathOfRow(row);
-    if (!target.isEmpty())
+    if (!target.isEmpty()) {
         setPath(target);
+    }
 }
 
 void FolderList::keyPressEvent(QKeyEvent* event)

@@ -190,8 +190,9 @@ void mainform::buildBrowser()
     // the folder current at start; when that one has gone (a terminal left in a deleted folder),
     // home or the root, so that the browser always has a folder to show
     for (const QString& start : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
-        if (Dir1->setPath(start))
+        if (Dir1->setPath(start)) {
             break;
+        }
     }
     Drive1->setDriveOf(Dir1->path());
     File1->setFolder(Dir1->path());
@@ -268,8 +269,9 @@ void mainform::stackInLayoutOrder()
 {
     const QList<QWidget*> fromTop{Toolbar1, Drive1, Dir1,   File1,  ListTime,   List2,
                                   List1,    Frame2, Frame1, Frame3, StatusBar1, Command1};
-    for (auto it = fromTop.crbegin(); it != fromTop.crend(); ++it)
+    for (auto it = fromTop.crbegin(); it != fromTop.crend(); ++it) {
         (*it)->raise();
+    }
 }
 
 void mainform::wireEvents()
@@ -292,8 +294,9 @@ void mainform::wireEvents()
 
 QAction* mainform::toolbarAction(int index) const
 {
-    if (index < 1 || index >= m_toolbarActions.size())
+    if (index < 1 || index >= m_toolbarActions.size()) {
         return nullptr;
+    }
     return m_toolbarActions[index];
 }
 

@@ -45,8 +45,9 @@ void mainform::insertEntry(const QString& fullPath, const QString& delayText)
 
 void mainform::makeRowCurrent(int row)
 {
-    if (row < 0 || row >= List1->count())
+    if (row < 0 || row >= List1->count()) {
         return;
+    }
     {
         const QScopedValueRollback<bool> update(m_inListUpdate, true);
         List1->setCurrentRow(row);
@@ -61,28 +62,32 @@ void mainform::makeRowCurrent(int row)
 void mainform::loadDelayBox(int row)
 {
     const QString text = ListTime->item(row)->text();
-    if (Text2->text() == text)
+    if (Text2->text() == text) {
         delayEdit();
-    else
+    } else {
         Text2->setText(text);
+    }
     Text2->setFocus(Qt::OtherFocusReason);
     Text2->selectAll();
 }
 
 void mainform::pathRowClick(int row)
 {
-    if (m_inListUpdate || row < 0)
+    if (m_inListUpdate || row < 0) {
         return;
+    }
     makeRowCurrent(row);
 }
 
 void mainform::delayRowClick()
 {
-    if (m_inListUpdate)
+    if (m_inListUpdate) {
         return;
+    }
     const int row = ListTime->currentRow();
-    if (row < 0)
+    if (row < 0) {
         return;
+    }
     {
         const QScopedValueRollback<bool> update(m_inListUpdate, true);
         List1->setCurrentRow(row);
@@ -93,18 +98,21 @@ void mainform::delayRowClick()
 
 void mainform::delayEdit()
 {
-    if (ListTime->count() == 0)
+    if (ListTime->count() == 0) {
         return;
+    }
     const QString text = Text2->text();
-    for (const int row : ListTime->selectedRows())
+    for (const int row : ListTime->selectedRows()) {
         ListTime->item(row)->setText(text);
+    }
 }
 
 void mainform::removeCurrent()
 {
     const int row = currentRow();
-    if (row < 0)
+    if (row < 0) {
         return;
+    }
     const QScopedValueRollback<bool> update(m_inListUpdate, true);
     delete ListTime->takeItem(row);
     delete List1->takeItem(row);
@@ -134,33 +142,38 @@ QString mainform::delayForAddition() const
 void mainform::addFromFileList()
 {
     const QString path = File1->selectedFilePath();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     insertEntry(path, delayForAddition());
     const Result<GifParts> split = ReadGifParts(ToFsPath(path));
-    if (split.ok() && split.value.transparentIndex)
+    if (split.ok() && split.value.transparentIndex) {
         Text3->setText(QString::number(*split.value.transparentIndex));
-    else
+    } else {
         Text3->setText(QString());
+    }
 }
 
 void mainform::addDropped(const QStringList& files)
 {
-    if (files.isEmpty())
+    if (files.isEmpty()) {
         return;
+    }
     insertEntry(files.first(), delayForAddition());
 }
 
 void mainform::giffileopen()
 {
     const QString remembered = Dialog1.fileName();
-    if (!Dialog1.showOpen())
+    if (!Dialog1.showOpen()) {
         return;
+    }
     const QString chosen = Dialog1.fileName();
     Drive1->setDriveOf(chosen);
     const QFileInfo file(chosen);
-    if (!file.isFile() || !Dir1->setPath(file.absolutePath()))
+    if (!file.isFile() || !Dir1->setPath(file.absolutePath())) {
         return;
+    }
     File1->setFolder(Dir1->path());
     insertEntry(file.absoluteFilePath(), QStringLiteral("100"));
     Dialog1.setFileName(remembered);

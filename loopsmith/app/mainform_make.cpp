@@ -43,12 +43,14 @@ void mainform::make()
         return;
     }
     QStringList warnings;
-    if (!runMake(warnings))
+    if (!runMake(warnings)) {
         return;
+    }
     m_shell.beep();
     // the animation is made; frames copied from damaged files are worth a look
-    if (!warnings.isEmpty())
+    if (!warnings.isEmpty()) {
         Dialog1.host().message(this, warnings.join(QLatin1Char('\n')));
+    }
 }
 
 // The old output is not deleted first: the engine renames the finished file over it, so a
@@ -56,34 +58,41 @@ void mainform::make()
 bool mainform::runMake(QStringList& warnings)
 {
     Dialog1.setFilter(QStringLiteral("*.gif|*.gif"));
-    if (Dialog1.fileName().isEmpty())
+    if (Dialog1.fileName().isEmpty()) {
         Dialog1.setFileName(QStringLiteral("loopout.gif"));
-    if (!Dialog1.showSave())
+    }
+    if (!Dialog1.showSave()) {
         return false;
+    }
     const QString output = Dialog1.fileName();
-    if (QFileInfo::exists(output) && !Dialog1.host().confirm(this, QStringLiteral("OverWrite OK?")))
+    if (QFileInfo::exists(output) && !Dialog1.host().confirm(this, QStringLiteral("OverWrite OK?"))) {
         return false;
+    }
     QCoreApplication::processEvents();
 
     std::vector<FrameEntry> frames;
-    for (int row = 0; row < List1->count(); ++row)
+    for (int row = 0; row < List1->count(); ++row) {
         frames.push_back({ToStd(List1->item(row)->text()), ToStd(ListTime->item(row)->text())});
+    }
     MakeOptions options;
     options.transparent = Check1->isChecked();
-    if (Option1->isChecked())
+    if (Option1->isChecked()) {
         options.indexText = ToStd(Text3->text());
+    }
     const Status made = MakeAnimation(frames, options, ToFsPath(output));
     if (!made.ok()) {
         Dialog1.host().message(this, FromStd(made.message));
         return false;
     }
-    for (const std::string& warning : made.warnings)
+    for (const std::string& warning : made.warnings) {
         warnings << FromStd(warning);
+    }
 
     QCoreApplication::processEvents();
     if (const Status copied = CopyFileAtomically(ToFsPath(output), ToFsPath(programFile(kPreviewGif)));
         !copied.ok()) {
-        Dialog1.host().message(this, programFile(kPreviewGif) + QStringLiteral(": ") + FromStd(copied.message));
+        Dialog1.host().message(this,
+                               programFile(kPreviewGif) + QStringLiteral(": ") + FromStd(copied.message));
         return false;
     }
     if (Check2->isChecked()) {
@@ -96,8 +105,9 @@ bool mainform::runMake(QStringList& warnings)
 bool mainform::writeImageListPage(const QListWidget* imglist)
 {
     std::vector<std::string> paths;
-    for (int row = 0; row < imglist->count(); ++row)
+    for (int row = 0; row < imglist->count(); ++row) {
         paths.push_back(ToStd(imglist->item(row)->text()));
+    }
     const std::string page = ImageListPage(paths, ToStd(m_places.folder));
     const QString file = programFile(QString::fromLatin1(kImageListPageName));
     if (const Status written = WriteFileAtomically(ToFsPath(file), AsBytes(page)); !written.ok()) {
@@ -114,8 +124,9 @@ void mainform::previwHtm(const QListWidget* imglist)
 
 void mainform::view()
 {
-    if (writeImageListPage(List1))
+    if (writeImageListPage(List1)) {
         ShellOpen(programFile(QString::fromLatin1(kImageListPageName)));
+    }
 }
 
 // A page already there (left by an earlier run) is kept as it is. Failing to write it is not
@@ -123,8 +134,9 @@ void mainform::view()
 void mainform::writePreviewPageIfMissing()
 {
     const QString file = programFile(QString::fromLatin1(kPreviewPageName));
-    if (QFileInfo::exists(file))
+    if (QFileInfo::exists(file)) {
         return;
+    }
     WriteFileAtomically(ToFsPath(file), PreviewPageBytes());
 }
 

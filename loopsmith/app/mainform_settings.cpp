@@ -30,8 +30,9 @@ QString ReadText(QSettings& settings, const QString& key)
 std::optional<int> pixelsFromTwips(const QString& text)
 {
     const auto pixels = RoundToInt16(LeadingNumberValue(ToStd(text)) / kTwipsPerPixel);
-    if (!pixels)
+    if (!pixels) {
         return std::nullopt;
+    }
     return *pixels;
 }
 
@@ -40,8 +41,9 @@ std::optional<int> pixelsFromTwips(const QString& text)
 bool OnSomeScreen(QPoint topLeft)
 {
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableVirtualGeometry().contains(topLeft))
+        if (screen->availableVirtualGeometry().contains(topLeft)) {
             return true;
+        }
     }
     return false;
 }
@@ -56,15 +58,18 @@ void mainform::iniload()
     Dir1->setPath(dir);
     File1->setFolder(dir);
     if (const auto top = pixelsFromTwips(ReadText(settings, QStringLiteral("top")));
-        top && OnSomeScreen(QPoint(x(), *top)))
+        top && OnSomeScreen(QPoint(x(), *top))) {
         move(x(), *top);
+    }
     if (const auto left = pixelsFromTwips(ReadText(settings, QStringLiteral("left")));
-        left && OnSomeScreen(QPoint(*left, y())))
+        left && OnSomeScreen(QPoint(*left, y()))) {
         move(*left, y());
+    }
     Dialog1.setInitialFolder(ReadText(settings, QStringLiteral("savedir")));
     const auto htm = RoundToInt16(LeadingNumberValue(ToStd(ReadText(settings, QStringLiteral("htm")))));
-    if (htm && (*htm == 0 || *htm == 1))
+    if (htm && (*htm == 0 || *htm == 1)) {
         Check2->setChecked(*htm == 1);
+    }
 }
 
 void mainform::inisave()

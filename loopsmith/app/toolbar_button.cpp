@@ -46,8 +46,9 @@ void ToolbarButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    if (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On))
+    if (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On)) {
         style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+    }
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     const int shift = isDown() ? 1 : 0;
     const QRect iconPlace((width() - kIconSize) / 2 + shift, kIconTop + shift, kIconSize, kIconSize);

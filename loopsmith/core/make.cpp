@@ -56,15 +56,16 @@ Result<MakePlan> PlanMake(const std::vector<FrameEntry>& frames, const MakeOptio
     if (options.indexText) {
         plan.fixedIndex = RoundToByte(LeadingNumberValue(*options.indexText));
         if (!plan.fixedIndex) {
-            return FailureOf<MakePlan>(Failure(
-                ErrorCode::BadIndex, "colour index \"" + *options.indexText + "\" is outside 0 to 255"));
+            return FailureOf<MakePlan>(Failure(ErrorCode::BadIndex, "colour index \"" + *options.indexText +
+                                                                        "\" is outside 0 to 255"));
         }
     }
     for (std::size_t row = 0; row < frames.size(); ++row) {
         const auto delay = DelayOf(frames[row].delayText);
         if (!delay) {
-            return FailureOf<MakePlan>(FrameFailure(
-                frames, row, ErrorCode::BadDelay, "delay \"" + frames[row].delayText + "\" is outside 0 to 32767"));
+            return FailureOf<MakePlan>(
+                FrameFailure(frames, row, ErrorCode::BadDelay,
+                             "delay \"" + frames[row].delayText + "\" is outside 0 to 32767"));
         }
         plan.delays.push_back(*delay);
     }

@@ -162,9 +162,7 @@ TEST(GifParts, MalformedFilesFailWithTheirOwnError)
     cutLocal.resize(header.size() + 12);
     const std::vector<FailCase> cases = {
         {"Empty", {}, ErrorCode::NotGif},
-        {"OtherSignature",
-         {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0, 0},
-         ErrorCode::NotGif},
+        {"OtherSignature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0, 0}, ErrorCode::NotGif},
         {"SeparatorFirst", {0x2C, 0x00, 0x00}, ErrorCode::NotGif},
         {"HeaderCut", {'G', 'I', 'F', '8', '9', 'a', 2, 0}, ErrorCode::Truncated},
         {"GlobalTableCut", bigTable, ErrorCode::Truncated},
@@ -189,8 +187,8 @@ TEST(GifParts, ErrorsReadDistinctly)
 {
     EXPECT_EQ(describe(ErrorCode::NotGif), "not a GIF file");
     EXPECT_EQ(describe(ErrorCode::Truncated), "truncated");
-    const std::vector<ErrorCode> errors = {ErrorCode::CannotRead, ErrorCode::NotGif,
-                                               ErrorCode::Truncated, ErrorCode::NoImage};
+    const std::vector<ErrorCode> errors = {ErrorCode::CannotRead, ErrorCode::NotGif, ErrorCode::Truncated,
+                                           ErrorCode::NoImage};
     for (std::size_t i = 0; i < errors.size(); ++i) {
         for (std::size_t j = i + 1; j < errors.size(); ++j) {
             EXPECT_NE(describe(errors[i]), describe(errors[j]));

@@ -146,8 +146,9 @@ TEST_F(Browser, DriveListHoldsReadableMountedFolders)
 {
     const QStringList roots = DriveList::mountedVolumeRoots();
     EXPECT_TRUE(roots.contains(QStringLiteral("/")));
-    for (const QString& root : roots)
+    for (const QString& root : roots) {
         EXPECT_TRUE(QFileInfo(root).isDir()) << root.toStdString();
+    }
 }
 
 } // namespace

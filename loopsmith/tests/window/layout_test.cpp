@@ -22,12 +22,15 @@ using Layout = WindowTest;
 
 QString TextOf(const QWidget* widget)
 {
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         return label->text();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
         return edit->text();
+    }
     return {};
 }
 
@@ -92,8 +95,9 @@ TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
         EXPECT_EQ(form.Toolbar1->actions().at(index - 1), action);
         const char* caption = captions[index - 1];
         EXPECT_EQ(action->isSeparator(), caption == nullptr);
-        if (!caption)
+        if (!caption) {
             continue;
+        }
         const auto* button = qobject_cast<QToolButton*>(form.Toolbar1->widgetForAction(action));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), QString::fromLatin1(caption));

@@ -195,13 +195,15 @@ TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
         WriteBytes(m_output, old);
         const Bytes prev{'p', 'r', 'e', 'v'};
         WriteBytes(programFile(QStringLiteral("prev.gif")), prev);
-        if (c.badRow == 0)
+        if (c.badRow == 0) {
             dropFiles({broken});
+        }
         addFromFileList(QStringLiteral("first.gif"));
-        if (c.badRow == 1)
+        if (c.badRow == 1) {
             dropFiles({broken});
-        else if (c.badRow < 0)
+        } else if (c.badRow < 0) {
             addFromFileList(QStringLiteral("second.gif"));
+        }
         form.Text2->setText(QString::fromLatin1(c.delay));
         m_dialogs.messages.clear();
         m_dialogs.saveAnswers.push_back(m_output);

@@ -92,10 +92,11 @@ TEST_F(Pages, ExitDeletesBothPagesAndSavesTheSettings)
         form.toolbarButtonClick(4);
         ASSERT_TRUE(QFileInfo::exists(imageListPage()));
         ASSERT_TRUE(QFileInfo::exists(previewPage()));
-        if (byEndButton)
+        if (byEndButton) {
             QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(9)), Qt::LeftButton);
-        else
+        } else {
             form.close();
+        }
         EXPECT_FALSE(form.isVisible());
         EXPECT_FALSE(QFileInfo::exists(imageListPage()));
         EXPECT_FALSE(QFileInfo::exists(previewPage()));

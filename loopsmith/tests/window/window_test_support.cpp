@@ -24,8 +24,9 @@ void WriteBytes(const QString& path, const Bytes& bytes)
 Bytes ReadBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     const QByteArray data = file.readAll();
     return Bytes(data.begin(), data.end());
 }
@@ -39,8 +40,9 @@ std::optional<QString> FakeDialogs::openFile(QWidget*, const FileDialogRequest& 
     }
     const QString answer = openAnswers.front();
     openAnswers.pop_front();
-    if (answer.isNull())
+    if (answer.isNull()) {
         return std::nullopt;
+    }
     return answer;
 }
 
@@ -53,8 +55,9 @@ std::optional<QString> FakeDialogs::saveFile(QWidget*, const FileDialogRequest& 
     }
     const QString answer = saveAnswers.front();
     saveAnswers.pop_front();
-    if (answer.isNull())
+    if (answer.isNull()) {
         return std::nullopt;
+    }
     return answer;
 }
 
@@ -103,8 +106,9 @@ mainform& WindowTest::openWindow()
 
 mainform& WindowTest::window()
 {
-    if (m_windows.empty())
+    if (m_windows.empty()) {
         return openWindow();
+    }
     return *m_windows.back();
 }
 
@@ -134,8 +138,9 @@ void WindowTest::dropFiles(const QStringList& paths)
 {
     QMimeData data;
     QList<QUrl> urls;
-    for (const QString& path : paths)
+    for (const QString& path : paths) {
         urls << (path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path));
+    }
     data.setUrls(urls);
     QWidget* target = window().List2->viewport();
     const QPointF place(10, 10);
@@ -164,8 +169,9 @@ void DoubleClickRow(QListWidget* list, int row)
 QStringList RowTexts(const QListWidget* list)
 {
     QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
+    for (int row = 0; row < list->count(); ++row) {
         texts << list->item(row)->text();
+    }
     return texts;
 }
 
@@ -173,8 +179,9 @@ QList<int> SelectedRows(const QListWidget* list)
 {
     QList<int> rows;
     for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->isSelected())
+        if (list->item(row)->isSelected()) {
             rows << row;
+        }
     }
     return rows;
 }

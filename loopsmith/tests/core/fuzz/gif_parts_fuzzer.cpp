@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::vector<std::uint8_t> bytes(data, data + size); // exact size, so overreads are caught
-    const loopsmith::Result<loopsmith::GifParts> result = loopsmith::ReadGifParts(std::span<const std::uint8_t>(bytes));
+    const loopsmith::Result<loopsmith::GifParts> result =
+        loopsmith::ReadGifParts(std::span<const std::uint8_t>(bytes));
     if (!result.ok()) {
         return 0;
     }
