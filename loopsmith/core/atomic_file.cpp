@@ -45,6 +45,15 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
+Status AtomicFile::lastFailure() const
+{
+    if (m_error.empty()) {
+        return Failure(ErrorCode::CannotWrite,
+                       "cannot write " + m_target.string() + ": the file is not open");
+    }
+    return Failure(ErrorCode::CannotWrite, m_error);
+}
+
 Status AtomicFile::fail(const std::string& what, int code)
 {
     m_error = "cannot write " + m_target.string() + ": " + what;
@@ -52,7 +61,7 @@ Status AtomicFile::fail(const std::string& what, int code)
         m_error += ": " + ReasonOf(code);
     }
     discard();
-    return failure();
+    return lastFailure();
 }
 
 Status AtomicFile::open(const fs::path& target)
@@ -102,7 +111,7 @@ bool AtomicFile::write(std::span<const std::uint8_t> bytes)
 Status AtomicFile::commit()
 {
     if (m_file == nullptr) {
-        return failure();
+        return lastFailure();
     }
     errno = 0;
     const bool flushed = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;

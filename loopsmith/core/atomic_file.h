@@ -19,15 +19,15 @@ public:
 
     // Creates the temporary file beside `target`; a CannotWrite failure naming it when it cannot.
     Status open(const std::filesystem::path& target);
-    // False when the bytes could not be written; failure() says why and the temporary file is gone.
+    // False when the bytes could not be written; lastFailure() says why and the temporary file is gone.
     bool write(std::span<const std::uint8_t> bytes) override;
     // Closes the temporary file and renames it over the target; a CannotWrite failure when either fails.
     Status commit();
     // Closes and removes the temporary file.
     void discard();
 
-    // Why the last open(), write() or commit() failed.
-    Status failure() const override { return Failure(ErrorCode::CannotWrite, m_error); }
+    // Why the last open(), write() or commit() failed; "not open" when no file was opened.
+    Status lastFailure() const override;
     const std::filesystem::path& temporaryPath() const { return m_temporary; }
 
 private:

@@ -11,10 +11,10 @@ namespace loopsmith {
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
-    // False when the bytes could not be taken; failure() then says why.
+    // False when the bytes could not be taken; lastFailure() then says why.
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
     // Why the last write failed; a CannotWrite failure.
-    virtual Status failure() const { return Failure(ErrorCode::CannotWrite, "write failed"); }
+    virtual Status lastFailure() const { return Failure(ErrorCode::CannotWrite, "write failed"); }
 };
 
 class VectorSink final : public ByteSink {

@@ -96,7 +96,7 @@ Status WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> b
         return opened;
     }
     if (!out.write(bytes)) {
-        return out.failure();
+        return out.lastFailure();
     }
     return out.commit();
 }
@@ -117,7 +117,7 @@ Status CopyFileAtomically(const fs::path& from, const fs::path& to)
     do {
         got = std::fread(chunk.data(), 1, chunk.size(), source.get());
         if (!out.write(std::span(chunk.data(), got))) {
-            return out.failure();
+            return out.lastFailure();
         }
     } while (got == chunk.size());
     if (std::ferror(source.get()) != 0) {

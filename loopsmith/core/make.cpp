@@ -125,11 +125,11 @@ Status AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOption
         const std::uint8_t index = plan.fixedIndex.value_or(split.value.transparentIndex.value_or(0));
         const auto control = MakeControlBlock(plan.delays[row], index, options.transparent);
         if (!WriteFrame(file, split.value, control, first, row == 0, sink)) {
-            return sink.failure();
+            return sink.lastFailure();
         }
     }
     if (!sink.write(kTrailerBytes)) {
-        return sink.failure();
+        return sink.lastFailure();
     }
     Status done;
     done.warnings = std::move(warnings);
