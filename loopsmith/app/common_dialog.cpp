@@ -44,7 +44,7 @@ QStringList QtNameFilters(const QString& filter)
     return entries;
 }
 
-std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
                                      QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, request.title, FolderToOpen(request.initialFolder));
@@ -71,12 +71,12 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
 
 std::optional<QString> QtDialogHost::openFile(QWidget* parent, const FileDialogRequest& request)
 {
-    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
+    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtDialogHost::saveFile(QWidget* parent, const FileDialogRequest& request)
 {
-    return runFileDialog(parent, request, QFileDialog::AcceptSave);
+    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
 void QtDialogHost::message(QWidget* parent, const QString& text)

@@ -27,7 +27,7 @@ QString ReadText(QSettings& settings, const QString& key)
     return settings.value(key).toString();
 }
 
-std::optional<int> pixelsFromTwips(const QString& text)
+std::optional<int> PixelsFromTwips(const QString& text)
 {
     const auto pixels = RoundToInt16(LeadingNumberValue(ToStd(text)) / kTwipsPerPixel);
     if (!pixels) {
@@ -57,11 +57,11 @@ void mainform::iniload()
     const QString dir = ReadText(settings, QStringLiteral("dir"));
     Dir1->setPath(dir);
     File1->setFolder(dir);
-    if (const auto top = pixelsFromTwips(ReadText(settings, QStringLiteral("top")));
+    if (const auto top = PixelsFromTwips(ReadText(settings, QStringLiteral("top")));
         top && OnSomeScreen(QPoint(x(), *top))) {
         move(x(), *top);
     }
-    if (const auto left = pixelsFromTwips(ReadText(settings, QStringLiteral("left")));
+    if (const auto left = PixelsFromTwips(ReadText(settings, QStringLiteral("left")));
         left && OnSomeScreen(QPoint(*left, y()))) {
         move(*left, y());
     }

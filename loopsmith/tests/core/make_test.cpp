@@ -73,14 +73,14 @@ protected:
     std::string m_firstPath = m_folder.write("a.gif", m_first).string();
     std::string m_secondPath = m_folder.write("b.gif", m_second).string();
 
-    Bytes Build(const std::vector<FrameEntry>& frames, const MakeOptions& options = {})
+    Bytes build(const std::vector<FrameEntry>& frames, const MakeOptions& options = {})
     {
         Bytes out;
         const Status result = BuildAnimation(frames, options, out);
         EXPECT_TRUE(result.ok()) << result.message;
         return out;
     }
-    Bytes Expected(const Bytes& firstBlock, const Bytes& secondBlock, const Bytes& secondFile)
+    Bytes expectedOutput(const Bytes& firstBlock, const Bytes& secondBlock, const Bytes& secondFile)
     {
         return Concat({Split(m_first).head, Looping(), firstBlock, Split(m_first).body, secondBlock,
                        Split(secondFile).body, Bytes{0x3B}});
@@ -110,8 +110,8 @@ TEST_F(MakeOutput, JoinsHeadLoopBlocksAndBodies)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes out = Build({{m_firstPath, c.delay1}, {m_secondPath, c.delay2}}, c.options);
-        EXPECT_EQ(out, Expected(c.block1, c.block2, m_second));
+        const Bytes out = build({{m_firstPath, c.delay1}, {m_secondPath, c.delay2}}, c.options);
+        EXPECT_EQ(out, expectedOutput(c.block1, c.block2, m_second));
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(MakeOutput, KeepsGif87aAndRepeatsTheSameFile)
     Bytes old = m_first;
     old[4] = '7';
     const std::string path = m_folder.write("old.gif", old).string();
-    const Bytes out = Build({{path, "10"}, {path, "20"}});
+    const Bytes out = build({{path, "10"}, {path, "20"}});
     ASSERT_GE(out.size(), 6u);
     EXPECT_EQ(std::string(out.begin(), out.begin() + 6), "GIF87a");
     const GifParts parts = Split(old);
@@ -133,7 +133,7 @@ TEST_F(MakeOutput, LaterFileWithAnotherPaletteGetsItAsLocalTable)
     const std::vector<Rgb> other = {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {6, 6, 6}};
     const Bytes third = PlainGif(other, 1, {0, 1, 2, 3});
     const std::string path = m_folder.write("c.gif", third).string();
-    const Bytes out = Build({{m_firstPath, "5"}, {path, "5"}});
+    const Bytes out = build({{m_firstPath, "5"}, {path, "5"}});
     const Bytes body = Split(third).body;
     // descriptor with the local-table flag and size bits, then the table, then the same LZW data
     Bytes mended(body.begin(), body.begin() + 9);
@@ -170,7 +170,7 @@ struct FailCase {
 
 class MakeFailure : public MakeOutput {
 protected:
-    std::vector<FailCase> Cases()
+    std::vector<FailCase> failCases()
     {
         const std::string text = m_folder.write("text.gif", Bytes{'h', 'e', 'l', 'l', 'o'}).string();
         const std::string missing = (m_folder.path() / "missing.gif").string();
@@ -223,7 +223,7 @@ protected:
 
 TEST_F(MakeFailure, InMemoryNamesTheFrameAndGivesNothing)
 {
-    for (const FailCase& c : Cases()) {
+    for (const FailCase& c : failCases()) {
         SCOPED_TRACE(c.name);
         Bytes out = {1, 2, 3};
         const Status result = BuildAnimation(c.frames, c.options, out);
@@ -240,7 +240,7 @@ TEST_F(MakeFailure, OnDiskLeavesTheOldOutputAndNoTemporaryFile)
 {
     const Bytes oldOutput = {'o', 'l', 'd'};
     const fs::path output = m_folder.write("out.gif", oldOutput);
-    for (const FailCase& c : Cases()) {
+    for (const FailCase& c : failCases()) {
         SCOPED_TRACE(c.name);
         const auto before = m_folder.names();
         const Status result = MakeAnimation(c.frames, c.options, output);
@@ -274,7 +274,7 @@ TEST_F(MakeOutput, OnDiskGivesTheSameBytesAndReplacesTheOldFile)
     fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write);
     const Status result = MakeAnimation(frames, {}, output);
     ASSERT_TRUE(result.ok()) << result.message;
-    EXPECT_EQ(ReadBytes(output), Build(frames));
+    EXPECT_EQ(ReadBytes(output), build(frames));
     EXPECT_EQ(fs::status(output).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "out.gif"}));
@@ -282,7 +282,7 @@ TEST_F(MakeOutput, OnDiskGivesTheSameBytesAndReplacesTheOldFile)
 
 TEST_F(MakeOutput, OutputMayBeOneOfTheInputs)
 {
-    const Bytes expected = Build({{m_firstPath, "5"}, {m_secondPath, "6"}});
+    const Bytes expected = build({{m_firstPath, "5"}, {m_secondPath, "6"}});
     const Status result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, m_firstPath);
     ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_EQ(ReadBytes(m_firstPath), expected);
@@ -296,7 +296,7 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
     const Status result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, link);
     ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(real), Build({{m_firstPath, "5"}, {m_secondPath, "6"}}));
+    EXPECT_EQ(ReadBytes(real), build({{m_firstPath, "5"}, {m_secondPath, "6"}}));
 }
 
 } // namespace
