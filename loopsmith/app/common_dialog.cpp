@@ -1,4 +1,4 @@
-#include "common_dialog.h"
+#include "loopsmith/app/common_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,40 +11,44 @@ namespace {
 const QString kTitle = QStringLiteral("Loopsmith");
 
 // The initial folder may hold a file's path (the last output): the dialog opens in its folder.
-QString folderToOpen(const QString& initialFolder)
+QString FolderToOpen(const QString& initialFolder)
 {
-    if (initialFolder.isEmpty())
+    if (initialFolder.isEmpty()) {
         return {};
+    }
     const QFileInfo info(initialFolder);
-    if (info.isDir())
+    if (info.isDir()) {
         return info.absoluteFilePath();
+    }
     return info.absolutePath();
 }
 
-// "description|pattern|..." as the design writes it, into Qt's "description (pattern)" entries;
-// a pattern's letters match in either case, as GIF names do on the platform it came from.
-QStringList qtNameFilters(const QString& filter)
+// A filter written "description|pattern|...", as the window passes it, into Qt's
+// "description (pattern)" entries; a pattern's letters match in either case, so that
+// "a.GIF" is offered beside "a.gif".
+QStringList QtNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString pattern;
         for (const QChar c : parts[i + 1]) {
-            if (c.isLetter())
+            if (c.isLetter()) {
                 pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-            else
+            } else {
                 pattern += c;
+            }
         }
         entries << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
     }
     return entries;
 }
 
-std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, request.title, folderToOpen(request.initialFolder));
-    dialog.setNameFilters(qtNameFilters(request.filter));
+    QFileDialog dialog(parent, request.title, FolderToOpen(request.initialFolder));
+    dialog.setNameFilters(QtNameFilters(request.filter));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen) {
@@ -54,10 +58,12 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setDefaultSuffix(QStringLiteral("gif"));
     }
-    if (!request.fileName.isEmpty())
+    if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
+    }
     return dialog.selectedFiles().first();
 }
 
@@ -65,12 +71,12 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
 
 std::optional<QString> QtDialogHost::openFile(QWidget* parent, const FileDialogRequest& request)
 {
-    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
+    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtDialogHost::saveFile(QWidget* parent, const FileDialogRequest& request)
 {
-    return runFileDialog(parent, request, QFileDialog::AcceptSave);
+    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
 void QtDialogHost::message(QWidget* parent, const QString& text)
@@ -80,8 +86,8 @@ void QtDialogHost::message(QWidget* parent, const QString& text)
 
 bool QtDialogHost::confirm(QWidget* parent, const QString& text)
 {
-    // OK is the default, as in an OK-and-Cancel box of the platform the design comes from: the
-    // user has just chosen this name, and the old file is replaced only by a complete new one
+    // OK is the default: the user has just chosen this name, and the old file is replaced only
+    // by a complete new one
     return QMessageBox::question(parent, kTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
@@ -96,8 +102,9 @@ FileDialogRequest CommonDialog::request() const
 bool CommonDialog::showOpen()
 {
     const auto chosen = m_host.openFile(m_parent, request());
-    if (!chosen)
+    if (!chosen) {
         return false;
+    }
     m_fileName = *chosen;
     return true;
 }
@@ -105,8 +112,9 @@ bool CommonDialog::showOpen()
 bool CommonDialog::showSave()
 {
     const auto chosen = m_host.saveFile(m_parent, request());
-    if (!chosen)
+    if (!chosen) {
         return false;
+    }
     m_fileName = *chosen;
     return true;
 }

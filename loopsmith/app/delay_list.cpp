@@ -1,48 +1,35 @@
-#include "delay_list.h"
+#include "loopsmith/app/delay_list.h"
 
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <optional>
 
 namespace loopsmith {
 
-namespace {
-
-// Marks the handling of the user's own mouse or key event.
-class UserEvent {
-public:
-    explicit UserEvent(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~UserEvent() { m_flag = m_before; }
-    UserEvent(const UserEvent&) = delete;
-    UserEvent& operator=(const UserEvent&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_before;
-};
-
-} // namespace
-
 DelayList::DelayList(QWidget* parent) : FrameRowList(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (!m_extending)
+        if (!m_extending) {
             m_anchor = current;
+        }
         // a move by the program is handled as a click; the user's own clicks and keys
         // are reported once their selection is complete
-        if (!m_inUserEvent)
+        if (!m_inUserEvent) {
             emit rowClicked();
+        }
     });
 }
 
 QList<int> DelayList::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
         rows << index.row();
+    }
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -63,7 +50,8 @@ void DelayList::extendTo(int row)
 // nothing, so the three lists stay in step.
 void DelayList::mousePressEvent(QMouseEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressedOnRow = index.isValid() && event->button() == Qt::LeftButton;
     m_ignoredPress = !m_pressedOnRow;
@@ -84,7 +72,8 @@ void DelayList::mousePressEvent(QMouseEvent* event)
 
 void DelayList::mouseMoveEvent(QMouseEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     if (event->buttons() != Qt::NoButton && (m_extending || m_ignoredPress)) {
         event->accept();
         return;
@@ -94,7 +83,8 @@ void DelayList::mouseMoveEvent(QMouseEvent* event)
 
 void DelayList::mouseReleaseEvent(QMouseEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     if (m_extending || m_ignoredPress) {
         m_extending = false;
         m_ignoredPress = false;
@@ -110,7 +100,8 @@ void DelayList::mouseReleaseEvent(QMouseEvent* event)
 
 void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     m_ignoredPress = !indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton;
     if (m_ignoredPress) {
         event->accept();
@@ -121,8 +112,9 @@ void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
 
 std::optional<QAbstractItemView::CursorAction> DelayList::shiftMove(const QKeyEvent* event)
 {
-    if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != Qt::ShiftModifier)
+    if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != Qt::ShiftModifier) {
         return std::nullopt;
+    }
     switch (event->key()) {
     case Qt::Key_Up: return MoveUp;
     case Qt::Key_Down: return MoveDown;
@@ -136,7 +128,8 @@ std::optional<QAbstractItemView::CursorAction> DelayList::shiftMove(const QKeyEv
 
 void DelayList::keyPressEvent(QKeyEvent* event)
 {
-    const UserEvent during(m_inUserEvent);
+    // marks the handling of the user's own mouse or key event
+    const QScopedValueRollback<bool> during(m_inUserEvent, true);
     if (const auto move = shiftMove(event); move && m_anchor.isValid()) {
         const QModelIndex target = moveCursor(*move, event->modifiers());
         if (target.isValid() && target.row() != currentRow()) {
@@ -152,8 +145,9 @@ void DelayList::keyPressEvent(QKeyEvent* event)
     const int currentBefore = currentRow();
     const QList<int> selectedBefore = selectedRows();
     FrameRowList::keyPressEvent(event);
-    if (currentRow() != currentBefore || selectedRows() != selectedBefore)
+    if (currentRow() != currentBefore || selectedRows() != selectedBefore) {
         emit rowClicked();
+    }
 }
 
 } // namespace loopsmith

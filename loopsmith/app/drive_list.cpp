@@ -1,4 +1,4 @@
-#include "drive_list.h"
+#include "loopsmith/app/drive_list.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,10 +9,11 @@ namespace loopsmith {
 
 namespace {
 
-bool holds(const QString& root, const QString& path)
+bool Holds(const QString& root, const QString& path)
 {
-    if (root == QLatin1String("/"))
+    if (root == QLatin1String("/")) {
         return path.startsWith(QLatin1Char('/'));
+    }
     return path == root || path.startsWith(root + QLatin1Char('/'));
 }
 
@@ -22,8 +23,9 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
+        if (index >= 0) {
             emit driveChanged(itemData(index).toString());
+        }
     });
 }
 
@@ -32,11 +34,13 @@ QStringList DriveList::mountedVolumeRoots()
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         // bind mounts of single files (common in containers) are no place to browse
-        if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir())
+        if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir()) {
             roots << volume.rootPath();
+        }
     }
-    if (!roots.contains(QStringLiteral("/")))
+    if (!roots.contains(QStringLiteral("/"))) {
         roots << QStringLiteral("/");
+    }
     roots.removeDuplicates();
     roots.sort();
     return roots;
@@ -47,8 +51,9 @@ void DriveList::setVolumes(const QStringList& roots)
     const QSignalBlocker blocker(this);
     const QString before = drive();
     clear();
-    for (const QString& root : roots)
+    for (const QString& root : roots) {
         addItem(root, root);
+    }
     const int index = findData(before);
     setCurrentIndex(index >= 0 ? index : 0);
 }
@@ -70,8 +75,9 @@ QString DriveList::driveOf(const QString& path) const
     QString best;
     for (int i = 0; i < count(); ++i) {
         const QString root = itemData(i).toString();
-        if (holds(root, clean) && root.size() > best.size())
+        if (Holds(root, clean) && root.size() > best.size()) {
             best = root;
+        }
     }
     return best;
 }
@@ -79,8 +85,9 @@ QString DriveList::driveOf(const QString& path) const
 bool DriveList::setDriveOf(const QString& path)
 {
     const QString root = driveOf(path);
-    if (root.isEmpty())
+    if (root.isEmpty()) {
         return false;
+    }
     setCurrentIndex(findData(root));
     return true;
 }
@@ -93,8 +100,9 @@ QString DriveList::folderOn(const QString& drive) const
 void DriveList::rememberFolder(const QString& folder)
 {
     const QString root = driveOf(folder);
-    if (!root.isEmpty())
+    if (!root.isEmpty()) {
         m_folders.insert(root, QDir::cleanPath(folder));
+    }
 }
 
 } // namespace loopsmith

@@ -1,4 +1,4 @@
-#include "drop_list.h"
+#include "loopsmith/app/drop_list.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,16 +18,20 @@ DropList::DropList(QWidget* parent) : FrameRowList(parent)
 QStringList DropList::localFiles(const QMimeData* data)
 {
     QStringList files;
-    if (!data || !data->hasUrls())
+    if (!data || !data->hasUrls()) {
         return files;
+    }
     for (QUrl url : data->urls()) {
-        if (!url.isLocalFile())
+        if (!url.isLocalFile()) {
             continue;
+        }
         // "file://localhost/..." is this machine; Qt would make it a network path "//localhost/..."
-        if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
             url.setHost(QString());
-        if (url.host().isEmpty())
+        }
+        if (url.host().isEmpty()) {
             files << url.toLocalFile();
+        }
     }
     return files;
 }
@@ -65,8 +69,9 @@ void DropList::dragMoveEvent(QDragMoveEvent* event)
 
 void DropList::dropEvent(QDropEvent* event)
 {
-    if (acceptAsCopy(event))
+    if (acceptAsCopy(event)) {
         emit filesDropped(localFiles(event->mimeData()));
+    }
 }
 
 // A press below the rows would take the selection off the current row and leave List1 and

@@ -1,6 +1,6 @@
 #pragma once
 // `List2`: the display paths; takes local files dropped from a file manager.
-#include "frame_row_list.h"
+#include "loopsmith/app/frame_row_list.h"
 
 #include <QStringList>
 

@@ -1,4 +1,6 @@
-#include "folder_list.h"
+#include "loopsmith/app/folder_list.h"
+
+#include "loopsmith/app/openable_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +15,7 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 
 // "/", "/home", "/home/ann" for "/home/ann".
-QStringList chainTo(const QString& folder)
+QStringList ChainTo(const QString& folder)
 {
     QStringList chain{QStringLiteral("/")};
     QString built;
@@ -24,7 +26,7 @@ QStringList chainTo(const QString& folder)
     return chain;
 }
 
-QListWidgetItem* makeRow(const QString& text, const QString& path, int level, const QIcon& icon)
+QListWidgetItem* MakeRow(const QString& text, const QString& path, int level, const QIcon& icon)
 {
     auto* item = new QListWidgetItem(icon, QString(level * 2, QLatin1Char(' ')) + text);
     item->setData(kPathRole, path);
@@ -44,14 +46,13 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent)
 
 bool FolderList::setPath(const QString& folder)
 {
-    if (folder.isEmpty())
+    const QString clean = OpenableFolder(folder);
+    if (clean.isEmpty()) {
         return false;
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
-        return false;
-    const QString clean = QDir::cleanPath(info.absoluteFilePath());
-    if (clean == m_path)
+    }
+    if (clean == m_path) {
         return true;
+    }
     m_path = clean;
     rebuild();
     emit pathChanged(m_path);
@@ -69,25 +70,27 @@ void FolderList::rebuild()
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QStringList chain = chainTo(m_path);
+    const QStringList chain = ChainTo(m_path);
     for (int level = 0; level < chain.size(); ++level) {
         const QString name = level == 0 ? QStringLiteral("/") : QFileInfo(chain[level]).fileName();
-        addItem(makeRow(name, chain[level], level, open));
+        addItem(MakeRow(name, chain[level], level, open));
     }
     const int current = count() - 1;
     const QDir dir(m_path);
     const auto subfolders =
         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : subfolders)
-        addItem(makeRow(sub.fileName(), sub.absoluteFilePath(), static_cast<int>(chain.size()), closed));
+    for (const QFileInfo& sub : subfolders) {
+        addItem(MakeRow(sub.fileName(), sub.absoluteFilePath(), static_cast<int>(chain.size()), closed));
+    }
     setCurrentRow(current);
 }
 
 void FolderList::openRow(int row)
 {
     const QString target = pathOfRow(row);
-    if (!target.isEmpty())
+    if (!target.isEmpty()) {
         setPath(target);
+    }
 }
 
 void FolderList::keyPressEvent(QKeyEvent* event)

@@ -1,4 +1,4 @@
-#include "frame_row_list.h"
+#include "loopsmith/app/frame_row_list.h"
 
 #include <QFocusEvent>
 #include <QSignalBlocker>
@@ -16,8 +16,9 @@ void FrameRowList::focusInEvent(QFocusEvent* event)
     }
     const QSignalBlocker blocker(this);
     QListWidget::focusInEvent(event);
-    if (currentIndex().isValid())
+    if (currentIndex().isValid()) {
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
 }
 
 } // namespace loopsmith

@@ -1,7 +1,8 @@
-#include "gif_file_list.h"
+#include "loopsmith/app/gif_file_list.h"
+
+#include "loopsmith/app/openable_folder.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace loopsmith {
@@ -14,12 +15,11 @@ GifFileList::GifFileList(QWidget* parent) : QListWidget(parent)
 
 bool GifFileList::setFolder(const QString& folder)
 {
-    if (folder.isEmpty())
+    const QString clean = OpenableFolder(folder);
+    if (clean.isEmpty()) {
         return false;
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
-        return false;
-    m_folder = QDir::cleanPath(info.absoluteFilePath());
+    }
+    m_folder = clean;
     clear();
     // QDir name filters match regardless of letter case unless told otherwise
     const QStringList names = QDir(m_folder).entryList(

@@ -1,10 +1,10 @@
 // With arguments Loopsmith works headless over the engine; without, it opens its window.
-#include "common_dialog.h"
-#include "mainform.h"
-#include "program_places.h"
-#include "shell_services.h"
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/mainform.h"
+#include "loopsmith/app/program_places.h"
+#include "loopsmith/app/shell_services.h"
 
-#include <command_line.h>
+#include "loopsmith/cli/command_line.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
 {
     if (argc > 1) {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        return loopsmith::RunCommandLine(args, std::cout, std::cerr);
+        return static_cast<int>(loopsmith::RunCommandLine(args, std::cout, std::cerr));
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Loopsmith"));

@@ -1,13 +1,13 @@
-#include "mainform.h"
+#include "loopsmith/app/mainform.h"
 
-#include "delay_list.h"
-#include "drive_list.h"
-#include "drop_list.h"
-#include "folder_list.h"
-#include "gif_file_list.h"
-#include "shell_services.h"
-#include "status_clock.h"
-#include "toolbar_button.h"
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/shell_services.h"
+#include "loopsmith/app/status_clock.h"
+#include "loopsmith/app/toolbar_button.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,7 +27,7 @@
 #include <QToolButton>
 
 // The icons are compiled into this static library, whose resources must be registered by hand.
-static void registerResources()
+static void RegisterResources()
 {
     Q_INIT_RESOURCE(loopsmith);
 }
@@ -40,7 +40,7 @@ constexpr int kClientWidth = 476;
 constexpr int kClientHeight = 299;
 
 // Fixed colours of the standard scheme, so the window looks the same on any desktop theme.
-QPalette fixedPalette()
+QPalette FixedPalette()
 {
     QPalette palette;
     const QColor face(0xF0, 0xF0, 0xF0);
@@ -71,7 +71,7 @@ QPalette fixedPalette()
 }
 
 // 9 points at 96 dots per inch, in a face that holds the Japanese captions.
-QFont windowFont()
+QFont WindowFont()
 {
     QFont font(QStringLiteral("IPAPGothic"));
     font.setFamilies(
@@ -81,14 +81,14 @@ QFont windowFont()
 }
 
 // The light yellow 0x00E0FFFF (BBGGRR) of the three frame lists.
-void paintFrameListBackground(QWidget* list)
+void PaintFrameListBackground(QWidget* list)
 {
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE0));
     list->setPalette(palette);
 }
 
-QGroupBox* makeFrame(QWidget* parent, const QString& name, QRect place)
+QGroupBox* MakeFrame(QWidget* parent, const QString& name, QRect place)
 {
     auto* frame = new QGroupBox(parent);
     frame->setObjectName(name);
@@ -105,7 +105,7 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
       m_places(std::move(places)),
       m_shell(shell)
 {
-    registerResources();
+    RegisterResources();
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(QStringLiteral("Loopsmith"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/loopsmith-48.png")));
@@ -121,7 +121,7 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
     Command1 = new QPushButton(QStringLiteral("Make"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(72, 304, 73, 25);
-    stackAsDesigned();
+    stackInLayoutOrder();
     wireEvents();
     check1Click();
     optionClick();
@@ -134,9 +134,9 @@ mainform::~mainform() = default;
 
 void mainform::applyLook()
 {
-    setPalette(fixedPalette());
+    setPalette(FixedPalette());
     setAutoFillBackground(true);
-    setFont(windowFont());
+    setFont(WindowFont());
 }
 
 void mainform::buildToolbar()
@@ -190,8 +190,9 @@ void mainform::buildBrowser()
     // the folder current at start; when that one has gone (a terminal left in a deleted folder),
     // home or the root, so that the browser always has a folder to show
     for (const QString& start : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
-        if (Dir1->setPath(start))
+        if (Dir1->setPath(start)) {
             break;
+        }
     }
     Drive1->setDriveOf(Dir1->path());
     File1->setFolder(Dir1->path());
@@ -214,7 +215,7 @@ void mainform::buildFrameList()
     List2->setGeometry(288, 32, 185, 220);
     List2->setToolTip(QStringLiteral("DoubleClick to Remove"));
     for (QListWidget* list : {static_cast<QListWidget*>(ListTime), List1, static_cast<QListWidget*>(List2)}) {
-        paintFrameListBackground(list);
+        PaintFrameListBackground(list);
         // a long text is cut at the edge, as in a plain list box: a horizontal scroll bar in
         // one list only would shorten its rows' area and move them out of line with the other
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -230,12 +231,12 @@ void mainform::buildFrameList()
 
 void mainform::buildOptions()
 {
-    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QRect(0, 248, 113, 31));
+    Frame2 = MakeFrame(this, QStringLiteral("Frame2"), QRect(0, 248, 113, 31));
     Check2 = new QCheckBox(QStringLiteral("確認（ｈｔｍ）"), Frame2);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setGeometry(8, 8, 81, 17);
 
-    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QRect(120, 248, 233, 31));
+    Frame1 = MakeFrame(this, QStringLiteral("Frame1"), QRect(120, 248, 233, 31));
     Check1 = new QCheckBox(QStringLiteral("透過色"), Frame1);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(8, 8, 65, 17);
@@ -253,7 +254,7 @@ void mainform::buildOptions()
     Text3->setToolTip(QStringLiteral("Color Index"));
     Text3->setEnabled(false);
 
-    Frame3 = makeFrame(this, QStringLiteral("Frame3"), QRect(360, 248, 113, 31));
+    Frame3 = MakeFrame(this, QStringLiteral("Frame3"), QRect(360, 248, 113, 31));
     Label1 = new QLabel(QStringLiteral("Delay Time"), Frame3);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 11, 65, 17);
@@ -263,13 +264,14 @@ void mainform::buildOptions()
     Text2->setGeometry(72, 8, 33, 18);
 }
 
-// Elements that overlap lie in the order of the design: an earlier one above a later one.
-void mainform::stackAsDesigned()
+// Elements that overlap are stacked as the window's layout lists them: an earlier one above a later one.
+void mainform::stackInLayoutOrder()
 {
     const QList<QWidget*> fromTop{Toolbar1, Drive1, Dir1,   File1,  ListTime,   List2,
                                   List1,    Frame2, Frame1, Frame3, StatusBar1, Command1};
-    for (auto it = fromTop.crbegin(); it != fromTop.crend(); ++it)
+    for (auto it = fromTop.crbegin(); it != fromTop.crend(); ++it) {
         (*it)->raise();
+    }
 }
 
 void mainform::wireEvents()
@@ -292,8 +294,9 @@ void mainform::wireEvents()
 
 QAction* mainform::toolbarAction(int index) const
 {
-    if (index < 1 || index >= m_toolbarActions.size())
+    if (index < 1 || index >= m_toolbarActions.size()) {
         return nullptr;
+    }
     return m_toolbarActions[index];
 }
 

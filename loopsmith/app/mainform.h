@@ -1,8 +1,8 @@
 #pragma once
-// `mainform`: Loopsmith's one window. It lays out the elements of the design under their
-// names, keeps the three frame lists in step, and hands every file format to loopsmith_core.
-#include "common_dialog.h"
-#include "program_places.h"
+// `mainform`: Loopsmith's one window. It places each element of the window's layout under its
+// own name, keeps the three frame lists in step, and hands every file format to loopsmith_core.
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/program_places.h"
 
 #include <QList>
 #include <QString>
@@ -84,7 +84,7 @@ private:
     void buildFrameList();
     void buildOptions();
     void buildToolbar();
-    void stackAsDesigned();
+    void stackInLayoutOrder();
     void wireEvents();
 
     void insertEntry(const QString& fullPath, const QString& delayText);
@@ -114,7 +114,7 @@ private:
     ProgramPlaces m_places;
     ShellServices& m_shell;
     QList<QAction*> m_toolbarActions;
-    bool m_inListUpdate = false;
+    bool m_inListUpdate = false; // while the window moves the lists itself, their signals start no handler
     bool m_exited = false;
 };
 

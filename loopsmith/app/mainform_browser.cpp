@@ -1,9 +1,9 @@
 // The folder browser: Drive1 moves Dir1, and every change of Dir1 moves File1.
-#include "mainform.h"
+#include "loopsmith/app/mainform.h"
 
-#include "drive_list.h"
-#include "folder_list.h"
-#include "gif_file_list.h"
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
 
 #include <QDir>
 #include <QFileInfo>

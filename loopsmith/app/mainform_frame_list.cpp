@@ -1,40 +1,28 @@
 // The frame list: List1 (full paths), List2 (display paths) and ListTime (delay texts),
 // kept in step row by row, and the delay box Text2.
-#include "mainform.h"
+#include "loopsmith/app/mainform.h"
 
-#include "delay_list.h"
-#include "drive_list.h"
-#include "drop_list.h"
-#include "folder_list.h"
-#include "gif_file_list.h"
-#include "std_text.h"
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/std_text.h"
 
-#include <gif_parts.h>
-#include <leading_number.h>
-#include <path_text.h>
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/core/leading_number.h"
+#include "loopsmith/core/compact_path.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopedValueRollback>
 
 namespace loopsmith {
 
 namespace {
 
 constexpr int kDisplayBudget = 32;
-
-// While the window moves the lists itself, their signals must not start the handlers again.
-class ListUpdate {
-public:
-    explicit ListUpdate(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~ListUpdate() { m_flag = m_before; }
-    ListUpdate(const ListUpdate&) = delete;
-    ListUpdate& operator=(const ListUpdate&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_before;
-};
 
 } // namespace
 
@@ -47,8 +35,8 @@ void mainform::insertEntry(const QString& fullPath, const QString& delayText)
 {
     const int row = currentRow() + 1;
     {
-        const ListUpdate update(m_inListUpdate);
-        List2->insertItem(row, fromStd(CompactPath(toStd(fullPath), kDisplayBudget)));
+        const QScopedValueRollback<bool> update(m_inListUpdate, true);
+        List2->insertItem(row, FromStd(CompactPath(ToStd(fullPath), kDisplayBudget)));
         List1->insertItem(row, fullPath);
         ListTime->insertItem(row, delayText);
     }
@@ -57,10 +45,11 @@ void mainform::insertEntry(const QString& fullPath, const QString& delayText)
 
 void mainform::makeRowCurrent(int row)
 {
-    if (row < 0 || row >= List1->count())
+    if (row < 0 || row >= List1->count()) {
         return;
+    }
     {
-        const ListUpdate update(m_inListUpdate);
+        const QScopedValueRollback<bool> update(m_inListUpdate, true);
         List1->setCurrentRow(row);
         List2->setCurrentRow(row);
         ListTime->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
@@ -73,30 +62,34 @@ void mainform::makeRowCurrent(int row)
 void mainform::loadDelayBox(int row)
 {
     const QString text = ListTime->item(row)->text();
-    if (Text2->text() == text)
+    if (Text2->text() == text) {
         delayEdit();
-    else
+    } else {
         Text2->setText(text);
+    }
     Text2->setFocus(Qt::OtherFocusReason);
     Text2->selectAll();
 }
 
 void mainform::pathRowClick(int row)
 {
-    if (m_inListUpdate || row < 0)
+    if (m_inListUpdate || row < 0) {
         return;
+    }
     makeRowCurrent(row);
 }
 
 void mainform::delayRowClick()
 {
-    if (m_inListUpdate)
+    if (m_inListUpdate) {
         return;
+    }
     const int row = ListTime->currentRow();
-    if (row < 0)
+    if (row < 0) {
         return;
+    }
     {
-        const ListUpdate update(m_inListUpdate);
+        const QScopedValueRollback<bool> update(m_inListUpdate, true);
         List1->setCurrentRow(row);
         List2->setCurrentRow(row);
     }
@@ -105,19 +98,22 @@ void mainform::delayRowClick()
 
 void mainform::delayEdit()
 {
-    if (ListTime->count() == 0)
+    if (ListTime->count() == 0) {
         return;
+    }
     const QString text = Text2->text();
-    for (const int row : ListTime->selectedRows())
+    for (const int row : ListTime->selectedRows()) {
         ListTime->item(row)->setText(text);
+    }
 }
 
 void mainform::removeCurrent()
 {
     const int row = currentRow();
-    if (row < 0)
+    if (row < 0) {
         return;
-    const ListUpdate update(m_inListUpdate);
+    }
+    const QScopedValueRollback<bool> update(m_inListUpdate, true);
     delete ListTime->takeItem(row);
     delete List1->takeItem(row);
     delete List2->takeItem(row);
@@ -129,7 +125,7 @@ void mainform::removeCurrent()
 
 void mainform::clearList()
 {
-    const ListUpdate update(m_inListUpdate);
+    const QScopedValueRollback<bool> update(m_inListUpdate, true);
     ListTime->clear();
     List1->clear();
     List2->clear();
@@ -138,7 +134,7 @@ void mainform::clearList()
 QString mainform::delayForAddition() const
 {
     const QString text = Text2->text();
-    return LeadingNumberValue(toStd(text)) >= 1.0 ? text : QStringLiteral("50");
+    return LeadingNumberValue(ToStd(text)) >= 1.0 ? text : QStringLiteral("50");
 }
 
 // A file that cannot be split stays in the list (Make names it if it is still there) and
@@ -146,33 +142,38 @@ QString mainform::delayForAddition() const
 void mainform::addFromFileList()
 {
     const QString path = File1->selectedFilePath();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     insertEntry(path, delayForAddition());
-    const GifPartsResult split = ReadGifParts(toFsPath(path));
-    if (split.ok() && split.parts.transparentIndex)
-        Text3->setText(QString::number(*split.parts.transparentIndex));
-    else
+    const Result<GifParts> split = ReadGifParts(ToFsPath(path));
+    if (split.ok() && split.value.transparentIndex) {
+        Text3->setText(QString::number(*split.value.transparentIndex));
+    } else {
         Text3->setText(QString());
+    }
 }
 
 void mainform::addDropped(const QStringList& files)
 {
-    if (files.isEmpty())
+    if (files.isEmpty()) {
         return;
+    }
     insertEntry(files.first(), delayForAddition());
 }
 
 void mainform::giffileopen()
 {
     const QString remembered = Dialog1.fileName();
-    if (!Dialog1.showOpen())
+    if (!Dialog1.showOpen()) {
         return;
+    }
     const QString chosen = Dialog1.fileName();
     Drive1->setDriveOf(chosen);
     const QFileInfo file(chosen);
-    if (!file.isFile() || !Dir1->setPath(file.absolutePath()))
+    if (!file.isFile() || !Dir1->setPath(file.absolutePath())) {
         return;
+    }
     File1->setFolder(Dir1->path());
     insertEntry(file.absoluteFilePath(), QStringLiteral("100"));
     Dialog1.setFileName(remembered);

@@ -1,13 +1,14 @@
 // Make, the two pages beside the program, and what the window hands to the desktop.
-#include "mainform.h"
+#include "loopsmith/app/mainform.h"
 
-#include "delay_list.h"
-#include "shell_services.h"
-#include "std_text.h"
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/shell_services.h"
+#include "loopsmith/app/std_text.h"
 
-#include <file_io.h>
-#include <html_pages.h>
-#include <make_animation.h>
+#include "loopsmith/core/file_io.h"
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/preview_page.h"
+#include "loopsmith/core/make.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ namespace {
 const QString kPreviewGif = QStringLiteral("prev.gif");
 const QString kHelpPage = QStringLiteral("lsmhelp.htm");
 
-std::span<const std::uint8_t> asBytes(const std::string& text)
+std::span<const std::uint8_t> AsBytes(const std::string& text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -42,12 +43,14 @@ void mainform::make()
         return;
     }
     QStringList warnings;
-    if (!runMake(warnings))
+    if (!runMake(warnings)) {
         return;
+    }
     m_shell.beep();
     // the animation is made; frames copied from damaged files are worth a look
-    if (!warnings.isEmpty())
+    if (!warnings.isEmpty()) {
         Dialog1.host().message(this, warnings.join(QLatin1Char('\n')));
+    }
 }
 
 // The old output is not deleted first: the engine renames the finished file over it, so a
@@ -55,34 +58,41 @@ void mainform::make()
 bool mainform::runMake(QStringList& warnings)
 {
     Dialog1.setFilter(QStringLiteral("*.gif|*.gif"));
-    if (Dialog1.fileName().isEmpty())
+    if (Dialog1.fileName().isEmpty()) {
         Dialog1.setFileName(QStringLiteral("loopout.gif"));
-    if (!Dialog1.showSave())
+    }
+    if (!Dialog1.showSave()) {
         return false;
+    }
     const QString output = Dialog1.fileName();
-    if (QFileInfo::exists(output) && !Dialog1.host().confirm(this, QStringLiteral("OverWrite OK?")))
+    if (QFileInfo::exists(output) && !Dialog1.host().confirm(this, QStringLiteral("OverWrite OK?"))) {
         return false;
+    }
     QCoreApplication::processEvents();
 
     std::vector<FrameEntry> frames;
-    for (int row = 0; row < List1->count(); ++row)
-        frames.push_back({toStd(List1->item(row)->text()), toStd(ListTime->item(row)->text())});
+    for (int row = 0; row < List1->count(); ++row) {
+        frames.push_back({ToStd(List1->item(row)->text()), ToStd(ListTime->item(row)->text())});
+    }
     MakeOptions options;
     options.transparent = Check1->isChecked();
-    if (Option1->isChecked())
-        options.indexText = toStd(Text3->text());
-    const MakeResult made = MakeAnimation(frames, options, toFsPath(output));
-    if (!made.ok) {
-        Dialog1.host().message(this, fromStd(made.message));
+    if (Option1->isChecked()) {
+        options.indexText = ToStd(Text3->text());
+    }
+    const Status made = MakeAnimation(frames, options, ToFsPath(output));
+    if (!made.ok()) {
+        Dialog1.host().message(this, FromStd(made.message));
         return false;
     }
-    for (const std::string& warning : made.warnings)
-        warnings << fromStd(warning);
+    for (const std::string& warning : made.warnings) {
+        warnings << FromStd(warning);
+    }
 
     QCoreApplication::processEvents();
-    std::string error;
-    if (!CopyFileAtomically(toFsPath(output), toFsPath(programFile(kPreviewGif)), error)) {
-        Dialog1.host().message(this, programFile(kPreviewGif) + QStringLiteral(": ") + fromStd(error));
+    if (const Status copied = CopyFileAtomically(ToFsPath(output), ToFsPath(programFile(kPreviewGif)));
+        !copied.ok()) {
+        Dialog1.host().message(this,
+                               programFile(kPreviewGif) + QStringLiteral(": ") + FromStd(copied.message));
         return false;
     }
     if (Check2->isChecked()) {
@@ -95,13 +105,13 @@ bool mainform::runMake(QStringList& warnings)
 bool mainform::writeImageListPage(const QListWidget* imglist)
 {
     std::vector<std::string> paths;
-    for (int row = 0; row < imglist->count(); ++row)
-        paths.push_back(toStd(imglist->item(row)->text()));
-    const std::string page = ImageListPage(paths, toStd(m_places.folder));
+    for (int row = 0; row < imglist->count(); ++row) {
+        paths.push_back(ToStd(imglist->item(row)->text()));
+    }
+    const std::string page = ImageListPage(paths, ToStd(m_places.folder));
     const QString file = programFile(QString::fromLatin1(kImageListPageName));
-    std::string error;
-    if (!WriteFileAtomically(toFsPath(file), asBytes(page), error)) {
-        Dialog1.host().message(this, file + QStringLiteral(": ") + fromStd(error));
+    if (const Status written = WriteFileAtomically(ToFsPath(file), AsBytes(page)); !written.ok()) {
+        Dialog1.host().message(this, file + QStringLiteral(": ") + FromStd(written.message));
         return false;
     }
     return true;
@@ -114,8 +124,9 @@ void mainform::previwHtm(const QListWidget* imglist)
 
 void mainform::view()
 {
-    if (writeImageListPage(List1))
+    if (writeImageListPage(List1)) {
         ShellOpen(programFile(QString::fromLatin1(kImageListPageName)));
+    }
 }
 
 // A page already there (left by an earlier run) is kept as it is. Failing to write it is not
@@ -123,10 +134,10 @@ void mainform::view()
 void mainform::writePreviewPageIfMissing()
 {
     const QString file = programFile(QString::fromLatin1(kPreviewPageName));
-    if (QFileInfo::exists(file))
+    if (QFileInfo::exists(file)) {
         return;
-    std::string error;
-    WriteFileAtomically(toFsPath(file), PreviewPageBytes(), error);
+    }
+    WriteFileAtomically(ToFsPath(file), PreviewPageBytes());
 }
 
 void mainform::deletePages()

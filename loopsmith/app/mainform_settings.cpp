@@ -1,11 +1,12 @@
 // The five settings kept between runs: application "Loopsmith", section "open".
-#include "mainform.h"
+#include "loopsmith/app/mainform.h"
 
-#include "folder_list.h"
-#include "gif_file_list.h"
-#include "std_text.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/std_text.h"
 
-#include <leading_number.h>
+#include "loopsmith/core/leading_number.h"
+#include "loopsmith/core/rounding.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -21,26 +22,28 @@ namespace {
 // Positions are kept in twips: 1/1440 inch, 15 per pixel at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
 
-QString readText(QSettings& settings, const QString& key)
+QString ReadText(QSettings& settings, const QString& key)
 {
     return settings.value(key).toString();
 }
 
-std::optional<int> pixelsFromTwips(const QString& text)
+std::optional<int> PixelsFromTwips(const QString& text)
 {
-    const auto pixels = RoundToInt16(LeadingNumberValue(toStd(text)) / kTwipsPerPixel);
-    if (!pixels)
+    const auto pixels = RoundToInt16(LeadingNumberValue(ToStd(text)) / kTwipsPerPixel);
+    if (!pixels) {
         return std::nullopt;
+    }
     return *pixels;
 }
 
 // A place restored from the settings must leave the window's top-left corner on a screen, so
 // that a saved place from a larger or vanished screen still gives a window one can reach.
-bool onSomeScreen(QPoint topLeft)
+bool OnSomeScreen(QPoint topLeft)
 {
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableVirtualGeometry().contains(topLeft))
+        if (screen->availableVirtualGeometry().contains(topLeft)) {
             return true;
+        }
     }
     return false;
 }
@@ -51,19 +54,22 @@ void mainform::iniload()
 {
     QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
     settings.beginGroup(QStringLiteral("open"));
-    const QString dir = readText(settings, QStringLiteral("dir"));
+    const QString dir = ReadText(settings, QStringLiteral("dir"));
     Dir1->setPath(dir);
     File1->setFolder(dir);
-    if (const auto top = pixelsFromTwips(readText(settings, QStringLiteral("top")));
-        top && onSomeScreen(QPoint(x(), *top)))
+    if (const auto top = PixelsFromTwips(ReadText(settings, QStringLiteral("top")));
+        top && OnSomeScreen(QPoint(x(), *top))) {
         move(x(), *top);
-    if (const auto left = pixelsFromTwips(readText(settings, QStringLiteral("left")));
-        left && onSomeScreen(QPoint(*left, y())))
+    }
+    if (const auto left = PixelsFromTwips(ReadText(settings, QStringLiteral("left")));
+        left && OnSomeScreen(QPoint(*left, y()))) {
         move(*left, y());
-    Dialog1.setInitialFolder(readText(settings, QStringLiteral("savedir")));
-    const auto htm = RoundToInt16(LeadingNumberValue(toStd(readText(settings, QStringLiteral("htm")))));
-    if (htm && (*htm == 0 || *htm == 1))
+    }
+    Dialog1.setInitialFolder(ReadText(settings, QStringLiteral("savedir")));
+    const auto htm = RoundToInt16(LeadingNumberValue(ToStd(ReadText(settings, QStringLiteral("htm")))));
+    if (htm && (*htm == 0 || *htm == 1)) {
         Check2->setChecked(*htm == 1);
+    }
 }
 
 void mainform::inisave()

@@ -1,4 +1,4 @@
-#include "program_places.h"
+#include "loopsmith/app/program_places.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +16,9 @@ const QString kHelpPage = QStringLiteral("lsmhelp.htm");
 QString ChooseProgramFolder(const QString& executableFolder, const QString& dataFolder)
 {
     const QFileInfo exe(executableFolder);
-    if (exe.isDir() && exe.isWritable())
+    if (exe.isDir() && exe.isWritable()) {
         return QDir::cleanPath(exe.absoluteFilePath());
+    }
     QDir().mkpath(dataFolder);
     return QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
 }
@@ -25,8 +26,9 @@ QString ChooseProgramFolder(const QString& executableFolder, const QString& data
 QString FirstExistingFile(const QStringList& candidates)
 {
     for (const QString& file : candidates) {
-        if (QFileInfo(file).isFile())
+        if (QFileInfo(file).isFile()) {
             return file;
+        }
     }
     return candidates.isEmpty() ? QString() : candidates.first();
 }
@@ -45,8 +47,9 @@ ProgramPlaces ResolveProgramPlaces()
                                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     const QString located =
         QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("loopsmith/") + kHelpPage);
-    if (!located.isEmpty())
+    if (!located.isEmpty()) {
         help << located;
+    }
     places.helpPage = FirstExistingFile(help);
     return places;
 }

@@ -1,4 +1,4 @@
-#include "shell_services.h"
+#include "loopsmith/app/shell_services.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "status_clock.h"
+#include "loopsmith/app/status_clock.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -11,7 +11,7 @@ namespace {
 constexpr int kPanelHeight = 20;
 constexpr int kPanelGap = 2;
 
-QLabel* makePanel(QWidget* parent, int width)
+QLabel* MakePanel(QWidget* parent, int width)
 {
     auto* label = new QLabel(parent);
     label->setFixedWidth(width);
@@ -24,9 +24,9 @@ QLabel* makePanel(QWidget* parent, int width)
 
 StatusClock::StatusClock(QWidget* parent)
     : QStatusBar(parent),
-      m_date(makePanel(this, 96)),
-      m_time(makePanel(this, 96)),
-      m_empty(makePanel(this, 280))
+      m_date(MakePanel(this, 96)),
+      m_time(MakePanel(this, 96)),
+      m_empty(MakePanel(this, 280))
 {
     setSizeGripEnabled(false);
     // side by side with a 2-pixel gap, as a status bar's panels stand: 96 + 2 + 96 + 2 + 280

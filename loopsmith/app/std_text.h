@@ -7,18 +7,18 @@
 
 namespace loopsmith {
 
-inline std::string toStd(const QString& text)
+inline std::string ToStd(const QString& text)
 {
     return text.toStdString();
 }
 
-inline QString fromStd(const std::string& text)
+inline QString FromStd(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
 // A file name as the C library wants it.
-inline std::filesystem::path toFsPath(const QString& path)
+inline std::filesystem::path ToFsPath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }

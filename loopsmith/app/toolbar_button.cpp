@@ -1,4 +1,4 @@
-#include "toolbar_button.h"
+#include "loopsmith/app/toolbar_button.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,7 +13,7 @@ constexpr int kIconTop = 1;
 constexpr int kIconSize = 16;
 constexpr int kSidePadding = 5;
 
-QFont captionFont(QFont font)
+QFont CaptionFont(QFont font)
 {
     font.setPixelSize(10);
     return font;
@@ -34,7 +34,7 @@ ToolbarButton::ToolbarButton(const QIcon& icon, const QString& caption, QWidget*
 
 QSize ToolbarButton::sizeHint() const
 {
-    const QFontMetrics metrics(captionFont(font()));
+    const QFontMetrics metrics(CaptionFont(font()));
     const int width = std::max(kIconSize, metrics.horizontalAdvance(text())) + 2 * kSidePadding;
     return {width, kHeight};
 }
@@ -46,13 +46,14 @@ void ToolbarButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    if (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On))
+    if (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On)) {
         style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+    }
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     const int shift = isDown() ? 1 : 0;
     const QRect iconPlace((width() - kIconSize) / 2 + shift, kIconTop + shift, kIconSize, kIconSize);
     icon().paint(&painter, iconPlace, Qt::AlignCenter, mode);
-    painter.setFont(captionFont(font()));
+    painter.setFont(CaptionFont(font()));
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     const QRect textPlace(shift, kIconTop + kIconSize + shift, width(), kHeight - kIconTop - kIconSize);

@@ -1,5 +1,5 @@
 #pragma once
-// A toolbar button of the design: a 16 x 16 icon above its caption, 28 pixels high in all.
+// A button of the window's toolbar: a 16 x 16 icon above its caption, 28 pixels high in all.
 #include <QToolButton>
 
 namespace loopsmith {

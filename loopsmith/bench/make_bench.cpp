@@ -1,7 +1,7 @@
 // Make over many synthetic frames against plainly copying the same bytes, and Make's peak
 // memory measured in a child process. Prints its figures; the goals are a time ratio of at
 // most 2 and a peak that follows the largest frame rather than the sum of all frames.
-#include "make_animation.h"
+#include "loopsmith/core/make.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -98,7 +98,7 @@ void PlainCopyAndRename(const std::vector<loopsmith::FrameEntry>& frames, const 
 void Make(const std::vector<loopsmith::FrameEntry>& frames, const fs::path& output)
 {
     const auto result = loopsmith::MakeAnimation(frames, {}, output);
-    if (!result.ok) {
+    if (!result.ok()) {
         throw std::runtime_error(result.message);
     }
 }

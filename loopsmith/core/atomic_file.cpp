@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "loopsmith/core/atomic_file.h"
 
 #include <cerrno>
 #include <random>
@@ -45,17 +45,26 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
-bool AtomicFile::fail(const std::string& what, int code)
+Status AtomicFile::lastFailure() const
+{
+    if (m_error.empty()) {
+        return Failure(ErrorCode::CannotWrite,
+                       "cannot write " + m_target.string() + ": the file is not open");
+    }
+    return Failure(ErrorCode::CannotWrite, m_error);
+}
+
+Status AtomicFile::fail(const std::string& what, int code)
 {
     m_error = "cannot write " + m_target.string() + ": " + what;
     if (code != 0) {
         m_error += ": " + ReasonOf(code);
     }
     discard();
-    return false;
+    return lastFailure();
 }
 
-bool AtomicFile::open(const fs::path& target)
+Status AtomicFile::open(const fs::path& target)
 {
     discard();
     m_error.clear();
@@ -74,7 +83,7 @@ bool AtomicFile::open(const fs::path& target)
         m_file = std::fopen(candidate.c_str(), "wbx");
         if (m_file != nullptr) {
             m_temporary = candidate;
-            return true;
+            return {};
         }
         if (errno != EEXIST) {
             return fail("cannot create a temporary file in " + folder.string(), errno);
@@ -93,15 +102,16 @@ bool AtomicFile::write(std::span<const std::uint8_t> bytes)
     }
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) {
-        return fail("write failed", errno);
+        fail("write failed", errno);
+        return false;
     }
     return true;
 }
 
-bool AtomicFile::commit()
+Status AtomicFile::commit()
 {
     if (m_file == nullptr) {
-        return false;
+        return lastFailure();
     }
     errno = 0;
     const bool flushed = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
@@ -121,7 +131,7 @@ bool AtomicFile::commit()
         return fail("cannot rename the temporary file over it", ec.value());
     }
     m_temporary.clear();
-    return true;
+    return {};
 }
 
 void AtomicFile::discard()

@@ -1,8 +1,9 @@
 #pragma once
 // Where assembled bytes go: a growing buffer, or a file being written.
+#include "loopsmith/core/result.h"
+
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace loopsmith {
@@ -10,9 +11,10 @@ namespace loopsmith {
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
-    // False when the bytes could not be taken; failure() then says why.
+    // False when the bytes could not be taken; lastFailure() then says why.
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
-    virtual std::string failure() const { return "write failed"; }
+    // Why the last write failed; a CannotWrite failure.
+    virtual Status lastFailure() const { return Failure(ErrorCode::CannotWrite, "write failed"); }
 };
 
 class VectorSink final : public ByteSink {

@@ -1,6 +1,6 @@
-#include "path_text.h"
+#include "loopsmith/core/compact_path.h"
 
-#include "utf8_text.h"
+#include "loopsmith/core/utf8_text.h"
 
 namespace loopsmith {
 namespace {

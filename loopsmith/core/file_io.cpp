@@ -1,11 +1,12 @@
-#include "file_io.h"
+#include "loopsmith/core/file_io.h"
 
-#include "atomic_file.h"
+#include "loopsmith/core/atomic_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace loopsmith {
@@ -19,23 +20,28 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::size_t kChunk = 1 << 16;
 
-FileHandle OpenForReading(const fs::path& file, std::string& error)
+Status CannotRead(const fs::path& file, const std::string& reason)
+{
+    return Failure(ErrorCode::CannotRead, "cannot read " + file.string() + ": " + reason);
+}
+
+FileHandle OpenForReading(const fs::path& file, Status& status)
 {
     std::error_code ec;
     if (fs::is_directory(file, ec)) {
-        error = "it is a folder";
+        status = CannotRead(file, "it is a folder");
         return nullptr;
     }
     errno = 0;
     FileHandle handle(std::fopen(file.c_str(), "rb"));
     if (!handle) {
-        error = std::generic_category().message(errno);
+        status = CannotRead(file, std::generic_category().message(errno));
     }
     return handle;
 }
 
 // Reads `expected` bytes straight into place, then on until the end, since the size may change.
-bool ReadAll(std::FILE* file, std::size_t expected, std::vector<std::uint8_t>& bytes, std::string& error)
+bool ReadAll(std::FILE* file, std::size_t expected, std::vector<std::uint8_t>& bytes)
 {
     bytes.resize(expected);
     bytes.resize(std::fread(bytes.data(), 1, expected, file));
@@ -47,84 +53,77 @@ bool ReadAll(std::FILE* file, std::size_t expected, std::vector<std::uint8_t>& b
             bytes.insert(bytes.end(), chunk, chunk + got);
         } while (got == sizeof chunk);
     }
-    if (std::ferror(file) != 0) {
-        error = "read failed";
-        return false;
-    }
-    return true;
+    return std::ferror(file) == 0;
 }
 
 } // namespace
 
-bool ReadWholeFileInto(const fs::path& file, std::vector<std::uint8_t>& bytes, std::string& error)
+Status ReadWholeFileInto(const fs::path& file, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();
-    FileHandle handle = OpenForReading(file, error);
+    Status status;
+    FileHandle handle = OpenForReading(file, status);
     if (!handle) {
-        return false;
+        return status;
     }
     try {
         std::error_code ec;
         const auto size = fs::file_size(file, ec);
-        return ReadAll(handle.get(), ec ? 0 : static_cast<std::size_t>(size), bytes, error);
+        if (ReadAll(handle.get(), ec ? 0 : static_cast<std::size_t>(size), bytes)) {
+            return {};
+        }
+        status = CannotRead(file, "read failed");
     } catch (const std::bad_alloc&) {
-        error = "not enough memory to read it";
+        status = CannotRead(file, "not enough memory to read it");
     } catch (const std::length_error&) {
-        error = "too large to read";
+        status = CannotRead(file, "too large to read");
     }
     bytes.clear();
-    return false;
+    return status;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::string& error)
+Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFileInto(file, bytes, error)) {
-        return std::nullopt;
-    }
-    return bytes;
+    Result<std::vector<std::uint8_t>> result;
+    static_cast<Status&>(result) = ReadWholeFileInto(file, result.value);
+    return result;
 }
 
-bool WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> bytes, std::string& error)
+Status WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> bytes)
 {
     AtomicFile out;
-    if (!out.open(file) || !out.write(bytes) || !out.commit()) {
-        error = out.error();
-        return false;
+    if (Status opened = out.open(file); !opened.ok()) {
+        return opened;
     }
-    return true;
+    if (!out.write(bytes)) {
+        return out.lastFailure();
+    }
+    return out.commit();
 }
 
-bool CopyFileAtomically(const fs::path& from, const fs::path& to, std::string& error)
+Status CopyFileAtomically(const fs::path& from, const fs::path& to)
 {
-    FileHandle source = OpenForReading(from, error);
+    Status status;
+    FileHandle source = OpenForReading(from, status);
     if (!source) {
-        error = "cannot read " + from.string() + ": " + error;
-        return false;
+        return status;
     }
     AtomicFile out;
-    if (!out.open(to)) {
-        error = out.error();
-        return false;
+    if (Status opened = out.open(to); !opened.ok()) {
+        return opened;
     }
     std::vector<std::uint8_t> chunk(kChunk);
     std::size_t got = 0;
     do {
         got = std::fread(chunk.data(), 1, chunk.size(), source.get());
         if (!out.write(std::span(chunk.data(), got))) {
-            error = out.error();
-            return false;
+            return out.lastFailure();
         }
     } while (got == chunk.size());
     if (std::ferror(source.get()) != 0) {
-        error = "cannot read " + from.string() + ": read failed";
-        return false;
+        return CannotRead(from, "read failed");
     }
-    if (!out.commit()) {
-        error = out.error();
-        return false;
-    }
-    return true;
+    return out.commit();
 }
 
 } // namespace loopsmith

@@ -1,4 +1,4 @@
-#include "gif_layout.h"
+#include "loopsmith/core/gif_layout.h"
 
 namespace loopsmith {
 namespace {
@@ -67,7 +67,7 @@ std::optional<std::uint8_t> IndexOfControlBlock(Bytes bytes, std::size_t gce)
 }
 
 struct HeadWalk {
-    GifPartsError error = GifPartsError::None;
+    ErrorCode error = ErrorCode::None;
     std::size_t separator = 0;
     std::optional<std::size_t> lastControl;
 };
@@ -83,12 +83,12 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
             return walk;
         }
         if (block != kExtensionIntroducer) {
-            walk.error = GifPartsError::NoImage; // the trailer, or a byte that starts no block
+            walk.error = ErrorCode::NoImage; // the trailer, or a byte that starts no block
             return walk;
         }
         const auto next = SkipExtension(bytes, pos);
         if (!next) {
-            walk.error = GifPartsError::Truncated;
+            walk.error = ErrorCode::Truncated;
             return walk;
         }
         if (bytes[pos + 1] == kGraphicControlLabel) {
@@ -96,7 +96,7 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
         }
         pos = *next;
     }
-    walk.error = GifPartsError::NoImage;
+    walk.error = ErrorCode::NoImage;
     return walk;
 }
 
@@ -109,7 +109,7 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
         if (block == kImageSeparator) {
             const ImageWalk image = WalkImage(bytes, pos);
             if (image.end != ImageEnd::DescriptorCut) {
-                layout.images.push_back(pos);
+                layout.images.push_back(pos - layout.bodyBegin);
             }
             if (image.end == ImageEnd::Whole) {
                 next = image.next;
@@ -130,12 +130,22 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
     layout.bodyEnd = bytes.size();
 }
 
-GifLayoutResult Failure(GifPartsError error)
+Result<GifLayout> LayoutFailure(ErrorCode error)
 {
-    return {error, {}};
+    return FailureOf<GifLayout>(Failure(error, describe(error)));
 }
 
 } // namespace
+
+Bytes BodyOf(Bytes file, const GifLayout& layout)
+{
+    return file.subspan(layout.bodyBegin, layout.bodyEnd - layout.bodyBegin);
+}
+
+Bytes GlobalTableOf(Bytes file, const GifLayout& layout)
+{
+    return file.subspan(kHeaderSize, layout.globalTableBytes);
+}
 
 std::size_t ColourTableBytes(std::uint8_t flags)
 {
@@ -145,41 +155,43 @@ std::size_t ColourTableBytes(std::uint8_t flags)
     return std::size_t{3} << ((flags & kColourTableSizeBits) + 1);
 }
 
-GifLayoutResult ReadGifLayout(Bytes bytes)
+Result<GifLayout> ReadGifLayout(Bytes bytes)
 {
     if (bytes.size() < 3 || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F') {
-        return Failure(GifPartsError::NotGif);
+        return LayoutFailure(ErrorCode::NotGif);
     }
     if (bytes.size() < kHeaderSize) {
-        return Failure(GifPartsError::Truncated);
+        return LayoutFailure(ErrorCode::Truncated);
     }
     GifLayout layout;
     layout.screenFlags = bytes[10];
     layout.globalTableBytes = ColourTableBytes(layout.screenFlags);
     if (bytes.size() - kHeaderSize < layout.globalTableBytes) {
-        return Failure(GifPartsError::Truncated);
+        return LayoutFailure(ErrorCode::Truncated);
     }
     const HeadWalk head = WalkToFirstImage(bytes, kHeaderSize + layout.globalTableBytes);
-    if (head.error != GifPartsError::None) {
-        return Failure(head.error);
+    if (head.error != ErrorCode::None) {
+        return LayoutFailure(head.error);
     }
     const ImageWalk first = WalkImage(bytes, head.separator);
     if (first.end == ImageEnd::DescriptorCut) {
-        return Failure(GifPartsError::Truncated);
+        return LayoutFailure(ErrorCode::Truncated);
     }
     layout.bodyBegin = head.separator;
     layout.headEnd = head.lastControl.value_or(head.separator);
     if (head.lastControl) {
         layout.transparentIndex = IndexOfControlBlock(bytes, *head.lastControl);
     }
-    layout.images.push_back(head.separator);
+    layout.images.push_back(0); // the first image starts the body
     if (first.end == ImageEnd::DataCut) {
         layout.bodyEnd = bytes.size();
         layout.endsEarly = true;
     } else {
         WalkRestOfBody(bytes, first.next, layout);
     }
-    return {GifPartsError::None, std::move(layout)};
+    Result<GifLayout> result;
+    result.value = std::move(layout);
+    return result;
 }
 
 } // namespace loopsmith

@@ -1,6 +1,6 @@
 #pragma once
 // Where the pieces of one GIF file lie in its bytes, found by walking the block structure.
-#include "gif_parts.h"
+#include "loopsmith/core/result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,16 +29,18 @@ struct GifLayout {
     std::optional<std::uint8_t> transparentIndex;
     std::uint8_t screenFlags = 0;     // packed byte of the logical screen descriptor
     std::size_t globalTableBytes = 0; // the global table is [13, 13 + globalTableBytes)
-    std::vector<std::size_t> images;  // file offsets of every whole image descriptor in the body
+    std::vector<std::size_t> images;  // offsets from bodyBegin of every whole image descriptor
     bool endsEarly = false;           // the file ends inside a block of the body
 };
 
-struct GifLayoutResult {
-    GifPartsError error = GifPartsError::None;
-    GifLayout layout;
-};
+// The body's bytes, [bodyBegin, bodyEnd) of the file the layout was read from.
+std::span<const std::uint8_t> BodyOf(std::span<const std::uint8_t> file, const GifLayout& layout);
+
+// The global colour table's bytes; empty when there is none.
+std::span<const std::uint8_t> GlobalTableOf(std::span<const std::uint8_t> file, const GifLayout& layout);
 
 // Walks header, extensions and images without decoding; never reads outside `bytes`.
-GifLayoutResult ReadGifLayout(std::span<const std::uint8_t> bytes);
+// NotGif, Truncated or NoImage (the message is describe(code)) with an empty layout on failure.
+Result<GifLayout> ReadGifLayout(std::span<const std::uint8_t> bytes);
 
 } // namespace loopsmith

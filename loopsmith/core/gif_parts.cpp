@@ -1,59 +1,42 @@
-#include "gif_parts.h"
+#include "loopsmith/core/gif_parts.h"
 
-#include "file_io.h"
-#include "gif_layout.h"
+#include "loopsmith/core/file_io.h"
+#include "loopsmith/core/gif_layout.h"
 
 namespace loopsmith {
 
-std::string describe(GifPartsError error)
+Result<GifParts> ReadGifParts(std::span<const std::uint8_t> bytes)
 {
-    switch (error) {
-    case GifPartsError::None: return "no error";
-    case GifPartsError::CannotRead: return "cannot read the file";
-    case GifPartsError::NotGif: return "not a GIF file";
-    case GifPartsError::Truncated: return "truncated";
-    case GifPartsError::NoImage: return "no image in the file";
+    Result<GifLayout> found = ReadGifLayout(bytes);
+    if (!found.ok()) {
+        return FailureOf<GifParts>(std::move(found));
     }
-    return "unknown error";
-}
-
-GifPartsResult ReadGifParts(std::span<const std::uint8_t> bytes)
-{
-    GifLayoutResult found = ReadGifLayout(bytes);
-    GifPartsResult result;
-    result.error = found.error;
-    if (found.error != GifPartsError::None) {
-        return result;
-    }
-    const GifLayout& layout = found.layout;
-    GifParts& parts = result.parts;
+    const GifLayout& layout = found.value;
+    Result<GifParts> result;
+    GifParts& parts = result.value;
     parts.head.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(layout.headEnd));
-    const auto body = bytes.subspan(layout.bodyBegin, layout.bodyEnd - layout.bodyBegin);
+    const auto body = BodyOf(bytes, layout);
     parts.body.assign(body.begin(), body.end());
     parts.transparentIndex = layout.transparentIndex;
     parts.screenFlags = layout.screenFlags;
-    const auto table = bytes.subspan(kHeaderSize, layout.globalTableBytes);
+    const auto table = GlobalTableOf(bytes, layout);
     parts.globalTable.assign(table.begin(), table.end());
-    for (const std::size_t image : layout.images) {
-        parts.imageOffsets.push_back(image - layout.bodyBegin);
-    }
+    parts.imageOffsets = layout.images;
     parts.endsEarly = layout.endsEarly;
     return result;
 }
 
-GifPartsResult ReadGifParts(const std::filesystem::path& file, std::string& readError)
+Result<GifParts> ReadGifParts(const std::filesystem::path& file)
 {
-    const auto bytes = ReadWholeFile(file, readError);
-    if (!bytes) {
-        return {GifPartsError::CannotRead, {}};
+    const auto read = ReadWholeFile(file);
+    if (!read.ok()) {
+        return FailureOf<GifParts>(read);
     }
-    return ReadGifParts(std::span<const std::uint8_t>(*bytes));
-}
-
-GifPartsResult ReadGifParts(const std::filesystem::path& file)
-{
-    std::string ignored;
-    return ReadGifParts(file, ignored);
+    Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(read.value));
+    if (!result.ok()) {
+        result.message = file.string() + ": " + result.message;
+    }
+    return result;
 }
 
 } // namespace loopsmith

@@ -1,12 +1,13 @@
 #pragma once
 // Splitting one GIF file into the head (everything before its image) and the body
 // (the image and every block after it, up to the trailer), without decoding anything.
+#include "loopsmith/core/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace loopsmith {
@@ -22,33 +23,12 @@ struct GifParts {
     bool endsEarly = false;                // the file ends inside a block; the body runs to its end
 };
 
-// NotGif: no "GIF" signature. Truncated: the file ends inside its header, global table, an
-// extension before the image, or the first image's descriptor or local table. NoImage: the
-// trailer, the end, or a byte that starts no block comes before any image.
-enum class GifPartsError {
-    None,
-    CannotRead,
-    NotGif,
-    Truncated,
-    NoImage
-};
+// Splits a GIF held in memory. Never reads outside `bytes`; on failure (NotGif, Truncated,
+// NoImage, the message describe(code)) the parts are empty.
+Result<GifParts> ReadGifParts(std::span<const std::uint8_t> bytes);
 
-// A short English text for the error, e.g. "not a GIF file".
-std::string describe(GifPartsError error);
-
-struct GifPartsResult {
-    GifPartsError error = GifPartsError::None;
-    GifParts parts;
-    bool ok() const { return error == GifPartsError::None; }
-};
-
-// Splits a GIF held in memory. Never reads outside `bytes`; on failure `parts` is empty.
-GifPartsResult ReadGifParts(std::span<const std::uint8_t> bytes);
-
-// Reads the whole file and splits it; a file that cannot be read gives CannotRead.
-GifPartsResult ReadGifParts(const std::filesystem::path& file);
-
-// The same, with the system's reason in `readError` when the file cannot be read.
-GifPartsResult ReadGifParts(const std::filesystem::path& file, std::string& readError);
+// Reads the whole file and splits it: CannotRead with the system's reason when it cannot be
+// read, else the failures above with the message naming the file.
+Result<GifParts> ReadGifParts(const std::filesystem::path& file);
 
 } // namespace loopsmith

@@ -1,8 +1,5 @@
 #pragma once
-// The leading-number value of a text, and the half-to-even rounding used wherever a real
-// value becomes a whole number.
-#include <cstdint>
-#include <optional>
+// The leading-number value of a text, as delays and colour indices are read.
 #include <string_view>
 
 namespace loopsmith {
@@ -14,9 +11,5 @@ namespace loopsmith {
 // delay check just as its 16-bit two's-complement reading -1 would. A sign does not apply to them.
 // Exponents past the range of a double give an infinite value (or 0), never a wrapped one.
 double LeadingNumberValue(std::string_view text);
-
-// Rounds half to even; nothing when the result does not fit the type.
-std::optional<std::int16_t> RoundToInt16(double value);
-std::optional<std::uint8_t> RoundToByte(double value);
 
 } // namespace loopsmith

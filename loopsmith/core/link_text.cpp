@@ -1,6 +1,6 @@
-#include "link_text.h"
+#include "loopsmith/core/link_text.h"
 
-#include "path_text.h"
+#include "loopsmith/core/relative_path.h"
 
 namespace loopsmith {
 namespace {

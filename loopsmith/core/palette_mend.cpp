@@ -1,6 +1,6 @@
-#include "palette_mend.h"
+#include "loopsmith/core/palette_mend.h"
 
-#include "gif_layout.h"
+#include "loopsmith/core/gif_layout.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // A later frame whose global colour table differs from the first frame's would be shown in the
 // first frame's colours. Its images without a local table are given its own global table as
 // their local table; the compressed data is not touched.
-#include "byte_sink.h"
-#include "gif_parts.h"
+#include "loopsmith/core/byte_sink.h"
+#include "loopsmith/core/gif_parts.h"
 
 #include <cstddef>
 #include <cstdint>

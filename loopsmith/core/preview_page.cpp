@@ -1,4 +1,4 @@
-#include "html_pages.h"
+#include "loopsmith/core/preview_page.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "path_text.h"
+#include "loopsmith/core/relative_path.h"
 
 #include <optional>
 #include <vector>

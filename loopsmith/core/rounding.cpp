@@ -1,4 +1,4 @@
-#include "leading_number.h"
+#include "loopsmith/core/rounding.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "file_io.h"
+#include "loopsmith/core/file_io.h"
 
-#include "atomic_file.h"
-#include "gif_builder.h"
+#include "loopsmith/core/atomic_file.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,39 +19,41 @@ TEST(FileIo, ReadsWholeFilesOfEverySize)
         for (std::size_t i = 0; i < size; ++i) {
             bytes[i] = static_cast<std::uint8_t>(i * 7);
         }
-        std::string error;
-        const auto read = ReadWholeFile(folder.write("f.bin", bytes), error);
-        ASSERT_TRUE(read.has_value()) << error;
-        EXPECT_EQ(*read, bytes);
+        const auto read = ReadWholeFile(folder.write("f.bin", bytes));
+        ASSERT_TRUE(read.ok()) << read.message;
+        EXPECT_EQ(read.value, bytes);
     }
 }
 
 TEST(FileIo, UnreadableFilesSayWhy)
 {
     TempFolder folder;
-    std::string error;
-    EXPECT_FALSE(ReadWholeFile(folder.path() / "none", error).has_value());
-    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-    EXPECT_FALSE(ReadWholeFile(folder.path(), error).has_value());
-    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    const auto missing = ReadWholeFile(folder.path() / "none");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.message.find("No such file"), std::string::npos) << missing.message;
+    const auto folderRead = ReadWholeFile(folder.path());
+    EXPECT_FALSE(folderRead.ok());
+    EXPECT_NE(folderRead.message.find("folder"), std::string::npos) << folderRead.message;
 }
 
 TEST(FileIo, WritesAndCopiesReplaceTheTargetOnlyWhenComplete)
 {
     TempFolder folder;
     const fs::path target = folder.write("t.gif", {'o', 'l', 'd'});
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(target, Bytes{1, 2, 3, 4}, error)) << error;
+    const Status written = WriteFileAtomically(target, Bytes{1, 2, 3, 4});
+    ASSERT_TRUE(written.ok()) << written.message;
     EXPECT_EQ(ReadBytes(target), (Bytes{1, 2, 3, 4}));
 
     const fs::path copy = folder.path() / "prev.gif";
-    ASSERT_TRUE(CopyFileAtomically(target, copy, error)) << error;
+    const Status copied = CopyFileAtomically(target, copy);
+    ASSERT_TRUE(copied.ok()) << copied.message;
     EXPECT_EQ(ReadBytes(copy), (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"prev.gif", "t.gif"}));
 
-    EXPECT_FALSE(CopyFileAtomically(folder.path() / "none", copy, error));
-    EXPECT_NE(error.find("none"), std::string::npos) << error;
-    EXPECT_FALSE(WriteFileAtomically(folder.path() / "no" / "x.gif", Bytes{1}, error));
+    const Status noSource = CopyFileAtomically(folder.path() / "none", copy);
+    EXPECT_FALSE(noSource.ok());
+    EXPECT_NE(noSource.message.find("none"), std::string::npos) << noSource.message;
+    EXPECT_FALSE(WriteFileAtomically(folder.path() / "no" / "x.gif", Bytes{1}).ok());
     EXPECT_EQ(ReadBytes(copy), (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"prev.gif", "t.gif"}));
 }
@@ -62,7 +64,8 @@ TEST(FileIo, AbandonedWriteLeavesNothingBehind)
     const fs::path target = folder.write("t.gif", {'o', 'l', 'd'});
     {
         AtomicFile file;
-        ASSERT_TRUE(file.open(target)) << file.error();
+        const Status opened = file.open(target);
+        ASSERT_TRUE(opened.ok()) << opened.message;
         ASSERT_TRUE(file.write(Bytes{9, 9, 9, 9, 9}));
         EXPECT_TRUE(fs::exists(file.temporaryPath()));
         EXPECT_EQ(file.temporaryPath().parent_path(), folder.path());

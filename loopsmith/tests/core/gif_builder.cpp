@@ -1,4 +1,4 @@
-#include "gif_builder.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,6 +1,6 @@
 #pragma once
 // Small GIF files built byte by byte for the tests, and a folder that cleans up after itself.
-#include "make_animation.h"
+#include "loopsmith/core/make.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "gif_parts.h"
+#include "loopsmith/core/gif_parts.h"
 
-#include "gif_builder.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,12 +110,12 @@ TEST(GifParts, SplitsByBlockStructure)
 {
     for (const SplitCase& c : SplitCases()) {
         SCOPED_TRACE(c.name);
-        const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(c.file));
-        ASSERT_TRUE(result.ok()) << describe(result.error);
-        EXPECT_EQ(result.parts.head, c.head);
-        EXPECT_EQ(result.parts.body, c.body);
-        EXPECT_EQ(result.parts.transparentIndex, c.index);
-        EXPECT_FALSE(result.parts.endsEarly);
+        const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(c.file));
+        ASSERT_TRUE(result.ok()) << describe(result.code);
+        EXPECT_EQ(result.value.head, c.head);
+        EXPECT_EQ(result.value.body, c.body);
+        EXPECT_EQ(result.value.transparentIndex, c.index);
+        EXPECT_FALSE(result.value.endsEarly);
     }
 }
 
@@ -124,11 +124,11 @@ TEST(GifParts, ReportsGlobalTableAndEveryImage)
     const Bytes header = GifBuilder().screen(2, 2, kTwoColours, true).bytes();
     const Bytes first = Image();
     const Bytes file = Concat({header, first, Comment("x"), Image(), kTrailerByte});
-    const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(file));
+    const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(file));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.parts.screenFlags, 0xF8);
-    EXPECT_EQ(result.parts.globalTable, TableBytes(kTwoColours));
-    EXPECT_EQ(result.parts.imageOffsets, (std::vector<std::size_t>{0, first.size() + Comment("x").size()}));
+    EXPECT_EQ(result.value.screenFlags, 0xF8);
+    EXPECT_EQ(result.value.globalTable, TableBytes(kTwoColours));
+    EXPECT_EQ(result.value.imageOffsets, (std::vector<std::size_t>{0, first.size() + Comment("x").size()}));
 }
 
 TEST(GifParts, DataCutShortGivesRestOfFileAndSaysSo)
@@ -137,16 +137,16 @@ TEST(GifParts, DataCutShortGivesRestOfFileAndSaysSo)
     ImageOptions options;
     options.afterCodeSize = Bytes{200, 1, 2, 3}; // announces 200 bytes, holds 3
     const Bytes file = Concat({header, Image(options)});
-    const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(file));
+    const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(file));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.parts.body, Image(options));
-    EXPECT_TRUE(result.parts.endsEarly);
+    EXPECT_EQ(result.value.body, Image(options));
+    EXPECT_TRUE(result.value.endsEarly);
 }
 
 struct FailCase {
     const char* name;
     Bytes file;
-    GifPartsError error;
+    ErrorCode error;
 };
 
 TEST(GifParts, MalformedFilesFailWithTheirOwnError)
@@ -161,36 +161,34 @@ TEST(GifParts, MalformedFilesFailWithTheirOwnError)
     Bytes cutLocal = Concat({header, Image(withLocal)});
     cutLocal.resize(header.size() + 12);
     const std::vector<FailCase> cases = {
-        {"Empty", {}, GifPartsError::NotGif},
-        {"OtherSignature",
-         {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0, 0},
-         GifPartsError::NotGif},
-        {"SeparatorFirst", {0x2C, 0x00, 0x00}, GifPartsError::NotGif},
-        {"HeaderCut", {'G', 'I', 'F', '8', '9', 'a', 2, 0}, GifPartsError::Truncated},
-        {"GlobalTableCut", bigTable, GifPartsError::Truncated},
-        {"OnlyHeader", header, GifPartsError::NoImage},
-        {"TrailerBeforeImage", Concat({header, kTrailerByte, Image()}), GifPartsError::NoImage},
-        {"StrayByteBeforeImage", Concat({header, Bytes{0x00}, Image()}), GifPartsError::NoImage},
-        {"ExtensionCut", Concat({header, Bytes{0x21, 0xFE, 0x05, 'a'}}), GifPartsError::Truncated},
-        {"ControlCutAtLabel", Concat({header, Bytes{0x21}}), GifPartsError::Truncated},
-        {"DescriptorCut", cutDescriptor, GifPartsError::Truncated},
-        {"LocalTableCut", cutLocal, GifPartsError::Truncated},
+        {"Empty", {}, ErrorCode::NotGif},
+        {"OtherSignature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0, 0}, ErrorCode::NotGif},
+        {"SeparatorFirst", {0x2C, 0x00, 0x00}, ErrorCode::NotGif},
+        {"HeaderCut", {'G', 'I', 'F', '8', '9', 'a', 2, 0}, ErrorCode::Truncated},
+        {"GlobalTableCut", bigTable, ErrorCode::Truncated},
+        {"OnlyHeader", header, ErrorCode::NoImage},
+        {"TrailerBeforeImage", Concat({header, kTrailerByte, Image()}), ErrorCode::NoImage},
+        {"StrayByteBeforeImage", Concat({header, Bytes{0x00}, Image()}), ErrorCode::NoImage},
+        {"ExtensionCut", Concat({header, Bytes{0x21, 0xFE, 0x05, 'a'}}), ErrorCode::Truncated},
+        {"ControlCutAtLabel", Concat({header, Bytes{0x21}}), ErrorCode::Truncated},
+        {"DescriptorCut", cutDescriptor, ErrorCode::Truncated},
+        {"LocalTableCut", cutLocal, ErrorCode::Truncated},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(c.file));
-        EXPECT_EQ(result.error, c.error) << describe(result.error);
-        EXPECT_TRUE(result.parts.head.empty());
-        EXPECT_TRUE(result.parts.body.empty());
+        const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(c.file));
+        EXPECT_EQ(result.code, c.error) << describe(result.code);
+        EXPECT_TRUE(result.value.head.empty());
+        EXPECT_TRUE(result.value.body.empty());
     }
 }
 
 TEST(GifParts, ErrorsReadDistinctly)
 {
-    EXPECT_EQ(describe(GifPartsError::NotGif), "not a GIF file");
-    EXPECT_EQ(describe(GifPartsError::Truncated), "truncated");
-    const std::vector<GifPartsError> errors = {GifPartsError::CannotRead, GifPartsError::NotGif,
-                                               GifPartsError::Truncated, GifPartsError::NoImage};
+    EXPECT_EQ(describe(ErrorCode::NotGif), "not a GIF file");
+    EXPECT_EQ(describe(ErrorCode::Truncated), "truncated");
+    const std::vector<ErrorCode> errors = {ErrorCode::CannotRead, ErrorCode::NotGif, ErrorCode::Truncated,
+                                           ErrorCode::NoImage};
     for (std::size_t i = 0; i < errors.size(); ++i) {
         for (std::size_t j = i + 1; j < errors.size(); ++j) {
             EXPECT_NE(describe(errors[i]), describe(errors[j]));
@@ -210,14 +208,14 @@ TEST(GifParts, EveryPrefixStaysInsideTheBuffer)
     for (std::size_t n = 0; n <= file.size(); ++n) {
         SCOPED_TRACE(n);
         const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
-        const GifPartsResult result = ReadGifParts(std::span<const std::uint8_t>(prefix));
+        const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(prefix));
         if (!result.ok()) {
             continue;
         }
-        EXPECT_LE(result.parts.head.size() + result.parts.body.size(), n);
-        ASSERT_FALSE(result.parts.body.empty());
-        EXPECT_EQ(result.parts.body.front(), 0x2C);
-        EXPECT_TRUE(std::equal(result.parts.head.begin(), result.parts.head.end(), prefix.begin()));
+        EXPECT_LE(result.value.head.size() + result.value.body.size(), n);
+        ASSERT_FALSE(result.value.body.empty());
+        EXPECT_EQ(result.value.body.front(), 0x2C);
+        EXPECT_TRUE(std::equal(result.value.head.begin(), result.value.head.end(), prefix.begin()));
     }
 }
 
@@ -225,14 +223,14 @@ TEST(GifParts, ReadsFromFileOrSaysWhyNot)
 {
     TempFolder folder;
     const Bytes gif = PlainGif(kTwoColours, 1);
-    const GifPartsResult fromFile = ReadGifParts(folder.write("a.gif", gif));
+    const Result<GifParts> fromFile = ReadGifParts(folder.write("a.gif", gif));
     ASSERT_TRUE(fromFile.ok());
-    EXPECT_EQ(fromFile.parts.transparentIndex, 1);
+    EXPECT_EQ(fromFile.value.transparentIndex, 1);
 
-    std::string reason;
-    EXPECT_EQ(ReadGifParts(folder.path() / "missing.gif", reason).error, GifPartsError::CannotRead);
-    EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
-    EXPECT_EQ(ReadGifParts(folder.path()).error, GifPartsError::CannotRead);
+    const Result<GifParts> missing = ReadGifParts(folder.path() / "missing.gif");
+    EXPECT_EQ(missing.code, ErrorCode::CannotRead);
+    EXPECT_NE(missing.message.find("No such file"), std::string::npos) << missing.message;
+    EXPECT_EQ(ReadGifParts(folder.path()).code, ErrorCode::CannotRead);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The animations Make writes, read back by giflib as an independent decoder.
-#include "make_animation.h"
+#include "loopsmith/core/make.h"
 
-#include "gif_builder.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -70,9 +70,9 @@ TEST(GiflibDecode, EveryFrameShowsItsOwnColoursAndTiming)
     const auto b = folder.write("cool.gif", PlainGif(cool, 2, pixels, 4, 4));
     const auto c = folder.write("warm2.gif", PlainGif(warm, std::nullopt, pixels, 4, 4));
     const auto out = folder.path() / "out.gif";
-    const MakeResult result =
+    const Status result =
         MakeAnimation({{a.string(), "10"}, {b.string(), "300"}, {c.string(), "7"}}, {}, out);
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok()) << result.message;
 
     const GifHandle gif = Decode(out);
     ASSERT_TRUE(gif);
@@ -117,7 +117,7 @@ TEST(GiflibDecode, LargeFramesKeepEveryPixel)
     const auto out = folder.path() / "out.gif";
     MakeOptions opaque;
     opaque.transparent = false;
-    ASSERT_TRUE(MakeAnimation({{a.string(), "1"}, {a.string(), "2"}}, opaque, out).ok);
+    ASSERT_TRUE(MakeAnimation({{a.string(), "1"}, {a.string(), "2"}}, opaque, out).ok());
 
     const GifHandle gif = Decode(out);
     ASSERT_TRUE(gif);

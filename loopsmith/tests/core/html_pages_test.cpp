@@ -1,6 +1,6 @@
-#include "html_pages.h"
-
-#include "link_text.h"
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/link_text.h"
+#include "loopsmith/core/preview_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "leading_number.h"
+#include "loopsmith/core/leading_number.h"
 
 #include <gtest/gtest.h>
 
@@ -37,40 +37,6 @@ TEST(LeadingNumber, ExponentsBeyondRangeGiveInfinityOrZero)
     EXPECT_EQ(LeadingNumberValue("1E-400"), 0.0);
     const std::string huge = "1" + std::string(400, '0') + "E-10";
     EXPECT_EQ(LeadingNumberValue(huge), std::numeric_limits<double>::infinity());
-}
-
-TEST(Rounding, HalvesGoToTheEvenNeighbour)
-{
-    struct Case {
-        double value;
-        int expected;
-    };
-    const std::vector<Case> cases = {
-        {0.5, 0},    {1.5, 2},    {2.5, 2},  {3.5, 4}, {-0.5, 0},        {-1.5, -2},         {-2.5, -2},
-        {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {7, 7},   {32766.5, 32766}, {-32768.4, -32768},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        const auto rounded = RoundToInt16(c.value);
-        ASSERT_TRUE(rounded.has_value());
-        EXPECT_EQ(*rounded, c.expected);
-    }
-}
-
-TEST(Rounding, ValuesThatDoNotFitFailInsteadOfWrapping)
-{
-    EXPECT_FALSE(RoundToInt16(32767.5).has_value());
-    EXPECT_FALSE(RoundToInt16(-32768.6).has_value());
-    EXPECT_FALSE(RoundToInt16(std::numeric_limits<double>::infinity()).has_value());
-    EXPECT_FALSE(RoundToInt16(std::nan("")).has_value());
-    EXPECT_EQ(RoundToInt16(32767.4), 32767);
-
-    EXPECT_EQ(RoundToByte(255.4), 255);
-    EXPECT_EQ(RoundToByte(-0.5), 0);
-    EXPECT_EQ(RoundToByte(254.5), 254);
-    EXPECT_FALSE(RoundToByte(255.5).has_value());
-    EXPECT_FALSE(RoundToByte(-0.6).has_value());
-    EXPECT_FALSE(RoundToByte(256).has_value());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "palette_mend.h"
+#include "loopsmith/core/palette_mend.h"
 
-#include "gif_builder.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +62,14 @@ TEST(PaletteMend, EveryImageWithoutLocalTableGetsTheGlobalOne)
     const Bytes imageLocal = GifBuilder("").image(local).bytes();
     const Bytes imageInterlaced = GifBuilder("").image(interlaced).bytes();
     const Bytes file = Concat({header, imagePlain, imageLocal, imageInterlaced, Bytes{0x3B}});
-    const GifPartsResult split = ReadGifParts(std::span<const std::uint8_t>(file));
+    const Result<GifParts> split = ReadGifParts(std::span<const std::uint8_t>(file));
     ASSERT_TRUE(split.ok());
 
     const auto withTable = [&](const Bytes& image, std::uint8_t flags) {
         return Concat({Bytes(image.begin(), image.begin() + 9), Bytes{flags}, TableBytes(global),
                        Bytes(image.begin() + 10, image.end())});
     };
-    EXPECT_EQ(BodyWithOwnTable(split.parts),
+    EXPECT_EQ(BodyWithOwnTable(split.value),
               Concat({withTable(imagePlain, 0x80), imageLocal, withTable(imageInterlaced, 0xC0)}));
 }
 
@@ -77,9 +77,9 @@ TEST(PaletteMend, FileWithoutGlobalTableStaysAsItIs)
 {
     const Bytes file =
         Concat({GifBuilder().screen(2, 2, {}).bytes(), GifBuilder("").image({}).bytes(), Bytes{0x3B}});
-    const GifPartsResult split = ReadGifParts(std::span<const std::uint8_t>(file));
+    const Result<GifParts> split = ReadGifParts(std::span<const std::uint8_t>(file));
     ASSERT_TRUE(split.ok());
-    EXPECT_EQ(BodyWithOwnTable(split.parts), split.parts.body);
+    EXPECT_EQ(BodyWithOwnTable(split.value), split.value.body);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The folder browser: the drive list, the folder list and the GIF file list.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "drive_list.h"
-#include "folder_list.h"
-#include "gif_file_list.h"
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,11 +25,11 @@ protected:
 
 TEST_F(Browser, FileListShowsGifFilesInAnyLetterCase)
 {
-    workFile(QStringLiteral("b.gif"), TinyGif());
-    workFile(QStringLiteral("A.GIF"), TinyGif());
-    workFile(QStringLiteral("c.Gif"), TinyGif());
-    workFile(QStringLiteral("d.png"), TinyGif());
-    workFile(QStringLiteral("gif"), TinyGif());
+    workFile(QStringLiteral("b.gif"), OnePixelGif());
+    workFile(QStringLiteral("A.GIF"), OnePixelGif());
+    workFile(QStringLiteral("c.Gif"), OnePixelGif());
+    workFile(QStringLiteral("d.png"), OnePixelGif());
+    workFile(QStringLiteral("gif"), OnePixelGif());
     makeFolder(QStringLiteral("folder.gif"));
     mainform& form = window();
     EXPECT_EQ(RowTexts(form.File1), (QStringList{"A.GIF", "b.gif", "c.Gif"}));
@@ -40,7 +40,7 @@ TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
 {
     const QString sub = makeFolder(QStringLiteral("zeta"));
     makeFolder(QStringLiteral("Alpha"));
-    WriteBytes(sub + QStringLiteral("/in.gif"), TinyGif());
+    WriteBytes(sub + QStringLiteral("/in.gif"), OnePixelGif());
     mainform& form = window();
     FolderList* dirs = form.Dir1;
     const QString work = QDir::cleanPath(workFolder());
@@ -82,7 +82,7 @@ TEST_F(Browser, FolderThatCannotBeOpenedChangesNothing)
     mainform& form = window();
     const QString before = form.Dir1->path();
     EXPECT_FALSE(form.Dir1->setPath(workFolder() + QStringLiteral("/missing")));
-    EXPECT_FALSE(form.Dir1->setPath(workFile(QStringLiteral("x.gif"), TinyGif())));
+    EXPECT_FALSE(form.Dir1->setPath(workFile(QStringLiteral("x.gif"), OnePixelGif())));
     EXPECT_EQ(form.Dir1->path(), before);
     EXPECT_EQ(form.File1->folder(), before);
 }
@@ -130,7 +130,7 @@ TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
 {
     const QString volume = makeFolder(QStringLiteral("volume"));
     const QString pics = makeFolder(QStringLiteral("volume/pics"));
-    WriteBytes(pics + QStringLiteral("/p.gif"), TinyGif());
+    WriteBytes(pics + QStringLiteral("/p.gif"), OnePixelGif());
     mainform& form = window();
     form.Drive1->setVolumes({QStringLiteral("/"), volume});
     form.Drive1->setDriveOf(QStringLiteral("/"));
@@ -146,8 +146,9 @@ TEST_F(Browser, DriveListHoldsReadableMountedFolders)
 {
     const QStringList roots = DriveList::mountedVolumeRoots();
     EXPECT_TRUE(roots.contains(QStringLiteral("/")));
-    for (const QString& root : roots)
+    for (const QString& root : roots) {
         EXPECT_TRUE(QFileInfo(root).isDir()) << root.toStdString();
+    }
 }
 
 } // namespace

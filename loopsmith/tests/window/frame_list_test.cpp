@@ -1,10 +1,11 @@
 // The frame list: insertion, the current row, the delay box and the delay rows, removal.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "delay_list.h"
-#include "drop_list.h"
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -21,8 +22,9 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif", "e.gif"})
-            m_paths << workFile(QString::fromLatin1(name), TinyGif());
+        for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif", "e.gif"}) {
+            m_paths << workFile(QString::fromLatin1(name), OnePixelGif());
+        }
     }
 
     void expectCurrent(int row)
@@ -44,31 +46,57 @@ protected:
         QLineEdit* box = window().Text2;
         box->setFocus();
         box->selectAll();
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             QTest::keyClick(box, Qt::Key_Delete);
-        else
+        } else {
             QTest::keyClicks(box, text);
+        }
     }
 
     QStringList m_paths;
 };
 
-TEST_F(FrameList, AdditionsLandOneAfterAnotherWithTheLastCurrent)
+// The frame list holding the first `count` work files, added from the file list in turn.
+class FrameListOf : public FrameList {
+protected:
+    void addFirst(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            addFromFileList(QFileInfo(m_paths[i]).fileName());
+        }
+    }
+};
+
+class FrameListOfThree : public FrameListOf {
+protected:
+    void SetUp() override
+    {
+        FrameListOf::SetUp();
+        addFirst(3);
+    }
+};
+
+class FrameListOfFour : public FrameListOf {
+protected:
+    void SetUp() override
+    {
+        FrameListOf::SetUp();
+        addFirst(4);
+    }
+};
+
+TEST_F(FrameListOfThree, AdditionsLandOneAfterAnotherWithTheLastCurrent)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif"})
-        addFromFileList(QString::fromLatin1(name));
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[1], m_paths[2]}));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
     EXPECT_EQ(form.List2->count(), 3);
     expectCurrent(2);
 }
 
-TEST_F(FrameList, AdditionGoesDirectlyAfterTheClickedRow)
+TEST_F(FrameListOfThree, AdditionGoesDirectlyAfterTheClickedRow)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif"})
-        addFromFileList(QString::fromLatin1(name));
     ClickRow(form.List2, 0);
     expectCurrent(0);
     addFromFileList(QStringLiteral("d.gif"));
@@ -76,11 +104,9 @@ TEST_F(FrameList, AdditionGoesDirectlyAfterTheClickedRow)
     expectCurrent(1);
 }
 
-TEST_F(FrameList, AfterRemovalNoRowIsCurrentAndTheNextAdditionGoesToTheTop)
+TEST_F(FrameListOfThree, AfterRemovalNoRowIsCurrentAndTheNextAdditionGoesToTheTop)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif"})
-        addFromFileList(QString::fromLatin1(name));
     form.ListTime->item(1)->setText(QStringLiteral("70"));
     DoubleClickRow(form.List2, 1);
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[2]}));
@@ -98,11 +124,9 @@ TEST_F(FrameList, AfterRemovalNoRowIsCurrentAndTheNextAdditionGoesToTheTop)
 
 // Coming back to the window, or tabbing into a list, gives no row the focus mark: the next
 // addition after a removal still goes to the top.
-TEST_F(FrameList, FocusAfterARemovalMakesNoRowCurrent)
+TEST_F(FrameListOfThree, FocusAfterARemovalMakesNoRowCurrent)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif"})
-        addFromFileList(QString::fromLatin1(name));
     DoubleClickRow(form.List2, 1);
     ASSERT_EQ(form.currentRow(), -1);
     for (QWidget* list : {static_cast<QWidget*>(form.List2), static_cast<QWidget*>(form.ListTime)}) {
@@ -163,10 +187,11 @@ TEST_F(FrameList, AdditionsTakeTheDelayBoxOnlyWhenItReadsAsOneOrMore)
         for (const bool byDrop : {false, true}) {
             form.clearList();
             typeDelay(QString::fromLatin1(c.box));
-            if (byDrop)
+            if (byDrop) {
                 dropFiles({m_paths[0]});
-            else
+            } else {
                 addFromFileList(QStringLiteral("a.gif"));
+            }
             ASSERT_EQ(form.ListTime->count(), 1);
             EXPECT_EQ(form.ListTime->item(0)->text(), QString::fromLatin1(c.expected)) << byDrop;
             EXPECT_EQ(form.Text2->text(), QString::fromLatin1(c.expected));
@@ -245,8 +270,9 @@ TEST_F(FrameList, DelayRowsStayBesideTheirPathsWhenTheListsScroll)
 {
     mainform& form = window();
     const QString wide = QStringLiteral("/tmp/WWWWWWWWWWWWWWWWWWWWW.gif");
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
         dropFiles({wide});
+    }
     QCoreApplication::processEvents();
     ASSERT_EQ(form.currentRow(), 29);
     const auto top = [](const QListWidget* list, int row) {
@@ -268,14 +294,13 @@ TEST_F(FrameList, DelayRowsStayBesideTheirPathsWhenTheListsScroll)
     }
 }
 
-TEST_F(FrameList, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsThemAll)
+TEST_F(FrameListOfFour, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsThemAll)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"})
-        addFromFileList(QString::fromLatin1(name));
     const QStringList delays{"10", "20", "30", "40"};
-    for (int row = 0; row < 4; ++row)
+    for (int row = 0; row < 4; ++row) {
         form.ListTime->item(row)->setText(delays[row]);
+    }
 
     ClickRow(form.ListTime, 1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("20"));
@@ -291,25 +316,22 @@ TEST_F(FrameList, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsThemAll
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3})) << "rewriting keeps the selection";
 }
 
-TEST_F(FrameList, WideningTheSelectionWritesEvenWhenTheBoxAlreadyShowsThatDelay)
+TEST_F(FrameListOfThree, WideningTheSelectionWritesEvenWhenTheBoxAlreadyShowsThatDelay)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif"})
-        addFromFileList(QString::fromLatin1(name));
     form.ListTime->item(1)->setText(QStringLiteral("99"));
     ClickRow(form.ListTime, 0);
     ClickRow(form.ListTime, 2, Qt::ShiftModifier);
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
 }
 
-TEST_F(FrameList, CtrlClickAddsAndTakesSingleRows)
+TEST_F(FrameListOfFour, CtrlClickAddsAndTakesSingleRows)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"})
-        addFromFileList(QString::fromLatin1(name));
     const QStringList delays{"10", "20", "30", "40"};
-    for (int row = 0; row < 4; ++row)
+    for (int row = 0; row < 4; ++row) {
         form.ListTime->item(row)->setText(delays[row]);
+    }
 
     ClickRow(form.ListTime, 0);
     ClickRow(form.ListTime, 2, Qt::ControlModifier);
@@ -327,11 +349,9 @@ TEST_F(FrameList, CtrlClickAddsAndTakesSingleRows)
 
 // Shift+click and Shift+arrow extend from the focus mark, wherever the program last put it:
 // after a path click, and after an insertion above it.
-TEST_F(FrameList, ShiftExtendsFromTheRowTheProgramMadeCurrent)
+TEST_F(FrameListOfFour, ShiftExtendsFromTheRowTheProgramMadeCurrent)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"})
-        addFromFileList(QString::fromLatin1(name));
     ClickRow(form.ListTime, 3);
     ClickRow(form.List2, 0);
     ClickRow(form.ListTime, 1, Qt::ShiftModifier);
@@ -356,11 +376,9 @@ TEST_F(FrameList, ShiftExtendsFromTheRowTheProgramMadeCurrent)
 
 // A click in the empty part of a list below its rows, or with another button than the left,
 // leaves every selection as it was.
-TEST_F(FrameList, ClicksThatSelectNothingKeepTheListsInStep)
+TEST_F(FrameListOfThree, ClicksThatSelectNothingKeepTheListsInStep)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif"})
-        addFromFileList(QString::fromLatin1(name));
     ClickRow(form.ListTime, 0);
     ClickRow(form.ListTime, 1, Qt::ShiftModifier);
     struct Click {
@@ -384,11 +402,9 @@ TEST_F(FrameList, ClicksThatSelectNothingKeepTheListsInStep)
     }
 }
 
-TEST_F(FrameList, PathRowClickSelectsItsDelayRowAlone)
+TEST_F(FrameListOfThree, PathRowClickSelectsItsDelayRowAlone)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif"})
-        addFromFileList(QString::fromLatin1(name));
     form.ListTime->item(0)->setText(QStringLiteral("15"));
     ClickRow(form.ListTime, 1);
     ClickRow(form.ListTime, 2, Qt::ShiftModifier);
@@ -403,11 +419,9 @@ TEST_F(FrameList, PathRowClickSelectsItsDelayRowAlone)
     expectCurrent(2);
 }
 
-TEST_F(FrameList, KeyboardMovesRunTheirClickHandling)
+TEST_F(FrameListOfThree, KeyboardMovesRunTheirClickHandling)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif"})
-        addFromFileList(QString::fromLatin1(name));
     form.ListTime->item(0)->setText(QStringLiteral("11"));
     form.ListTime->item(1)->setText(QStringLiteral("22"));
 
@@ -423,11 +437,9 @@ TEST_F(FrameList, KeyboardMovesRunTheirClickHandling)
 }
 
 // The program moving a list's current row runs the handling of a click on that row.
-TEST_F(FrameList, ProgramChangesToTheCurrentRowRunTheirClickHandling)
+TEST_F(FrameListOfThree, ProgramChangesToTheCurrentRowRunTheirClickHandling)
 {
     mainform& form = window();
-    for (const char* name : {"a.gif", "b.gif", "c.gif"})
-        addFromFileList(QString::fromLatin1(name));
     form.ListTime->item(0)->setText(QStringLiteral("11"));
     form.ListTime->item(1)->setText(QStringLiteral("22"));
 
@@ -455,7 +467,7 @@ TEST_F(FrameList, ProgramChangesToTheDelayBoxRunTheDelayEdit)
 
 TEST_F(FrameList, FileListAdditionShowsTheFilesTransparentIndex)
 {
-    workFile(QStringLiteral("t15.gif"), TinyGif(15));
+    workFile(QStringLiteral("t15.gif"), OnePixelGif(15));
     workFile(QStringLiteral("broken.gif"), Bytes{'G', 'I', 'F', '8'});
     mainform& form = window();
     struct Case {
@@ -477,7 +489,7 @@ TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
     const QString sub = workFolder() + QStringLiteral("/sub");
     ASSERT_TRUE(QDir().mkpath(sub));
     const QString chosen = sub + QStringLiteral("/x.gif");
-    WriteBytes(chosen, TinyGif(3));
+    WriteBytes(chosen, OnePixelGif(3));
     form.Dialog1.setFileName(QStringLiteral("/somewhere/last.gif"));
     typeDelay(QStringLiteral("30"));
     m_dialogs.openAnswers.push_back(chosen);

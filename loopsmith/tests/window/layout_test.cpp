@@ -1,8 +1,8 @@
-// The window as designed: each element's place, size, text and tooltip, the toolbar and the
+// The window's layout: each element's place, size, text and tooltip, the toolbar and the
 // status bar.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "status_clock.h"
+#include "loopsmith/app/status_clock.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,18 +20,21 @@ namespace {
 
 using Layout = WindowTest;
 
-QString textOf(const QWidget* widget)
+QString TextOf(const QWidget* widget)
 {
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         return label->text();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
         return edit->text();
+    }
     return {};
 }
 
-TEST_F(Layout, ElementsStandWhereTheDesignPutsThem)
+TEST_F(Layout, ElementsStandWhereTheLayoutPutsThem)
 {
     struct Case {
         const char* name;
@@ -73,7 +76,7 @@ TEST_F(Layout, ElementsStandWhereTheDesignPutsThem)
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
         EXPECT_EQ(widget->geometry(), c.place);
-        EXPECT_EQ(textOf(widget), QString::fromUtf8(c.text));
+        EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.text));
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
     }
     EXPECT_FALSE(form.List1->isVisible());
@@ -92,8 +95,9 @@ TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
         EXPECT_EQ(form.Toolbar1->actions().at(index - 1), action);
         const char* caption = captions[index - 1];
         EXPECT_EQ(action->isSeparator(), caption == nullptr);
-        if (!caption)
+        if (!caption) {
             continue;
+        }
         const auto* button = qobject_cast<QToolButton*>(form.Toolbar1->widgetForAction(action));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), QString::fromLatin1(caption));

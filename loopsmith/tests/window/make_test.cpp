@@ -1,9 +1,10 @@
 // Make through the window: its messages, the dialogs, the output's bytes, prev.gif, the beep.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "delay_list.h"
+#include "loopsmith/app/delay_list.h"
 
-#include <html_pages.h>
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/preview_page.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -42,8 +43,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        m_first = workFile(QStringLiteral("first.gif"), TinyGif(5));
-        m_second = workFile(QStringLiteral("second.gif"), TinyGif());
+        m_first = workFile(QStringLiteral("first.gif"), OnePixelGif(5));
+        m_second = workFile(QStringLiteral("second.gif"), OnePixelGif());
         m_output = workFolder() + QStringLiteral("/out.gif");
     }
 
@@ -55,10 +56,18 @@ protected:
         window().Text2->setText(QStringLiteral("100"));
     }
 
+    // The head and the body (image separator to trailer, exclusive) of OnePixelGif().
+    static Bytes head() { return GifBuilder().screen(1, 1, kTwoColours).bytes(); }
+    static Bytes body()
+    {
+        const Bytes gif = OnePixelGif();
+        return Bytes(gif.begin() + static_cast<std::ptrdiff_t>(head().size()), gif.end() - 1);
+    }
+
     Bytes expectedOutput(std::uint8_t flags, std::uint8_t i1, std::uint8_t i2) const
     {
-        return Concat({TinyGifHead(), kLoop, Control(flags, 50, i1), TinyGifBody(), Control(flags, 100, i2),
-                       TinyGifBody(), Bytes{0x3B}});
+        return Concat(
+            {head(), kLoop, Control(flags, 50, i1), body(), Control(flags, 100, i2), body(), Bytes{0x3B}});
     }
 
     QString m_first;
@@ -186,13 +195,15 @@ TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
         WriteBytes(m_output, old);
         const Bytes prev{'p', 'r', 'e', 'v'};
         WriteBytes(programFile(QStringLiteral("prev.gif")), prev);
-        if (c.badRow == 0)
+        if (c.badRow == 0) {
             dropFiles({broken});
+        }
         addFromFileList(QStringLiteral("first.gif"));
-        if (c.badRow == 1)
+        if (c.badRow == 1) {
             dropFiles({broken});
-        else if (c.badRow < 0)
+        } else if (c.badRow < 0) {
             addFromFileList(QStringLiteral("second.gif"));
+        }
         form.Text2->setText(QString::fromLatin1(c.delay));
         m_dialogs.messages.clear();
         m_dialogs.saveAnswers.push_back(m_output);
@@ -213,8 +224,8 @@ TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
 
 TEST_F(Make, FrameFromADamagedFileIsMadeAndThenReported)
 {
-    Bytes cut = TinyGif();
-    cut.resize(TinyGifHead().size() + 13); // ends inside the image's only sub-block
+    Bytes cut = OnePixelGif();
+    cut.resize(head().size() + 13); // ends inside the image's only sub-block
     const QString damaged = workFile(QStringLiteral("damaged.gif"), cut);
     mainform& form = window();
     addFromFileList(QStringLiteral("first.gif"));

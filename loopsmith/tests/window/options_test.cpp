@@ -1,5 +1,5 @@
 // The transparency options and their enabling rules.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,10 +1,11 @@
 // The pages beside the program: written at start, by View, deleted at exit; Help.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "drop_list.h"
-#include "std_text.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/std_text.h"
 
-#include <html_pages.h>
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/preview_page.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ TEST_F(Pages, ViewWithAnEmptyListWritesTheHeadAndTailAndOpensIt)
     mainform& form = window();
     form.toolbarButtonClick(4);
     const Bytes page = ReadBytes(imageListPage());
-    const std::string empty = ImageListPage({}, toStd(programFolder()));
+    const std::string empty = ImageListPage({}, ToStd(programFolder()));
     EXPECT_EQ(page, Bytes(empty.begin(), empty.end()));
     EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 2);
     EXPECT_EQ(m_shell.opened, QStringList{imageListPage()});
@@ -52,7 +53,7 @@ TEST_F(Pages, ViewListsTheFullPathsRelativeToTheProgramFolder)
 {
     mainform& form = window();
     const QString inProgram = programFile(QStringLiteral("a.gif"));
-    WriteBytes(inProgram, TinyGif());
+    WriteBytes(inProgram, OnePixelGif());
     const QString deep = workFolder() + QStringLiteral("/a-long-folder-name/and-a-long-file-name.gif");
     dropFiles({inProgram});
     dropFiles({deep});
@@ -60,7 +61,7 @@ TEST_F(Pages, ViewListsTheFullPathsRelativeToTheProgramFolder)
     QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(4)), Qt::LeftButton);
 
     const Bytes page = ReadBytes(imageListPage());
-    const std::string expected = ImageListPage({toStd(inProgram), toStd(deep)}, toStd(programFolder()));
+    const std::string expected = ImageListPage({ToStd(inProgram), ToStd(deep)}, ToStd(programFolder()));
     EXPECT_EQ(page, Bytes(expected.begin(), expected.end()));
     const std::string text(page.begin(), page.end());
     EXPECT_NE(text.find("01<image src=\"./a.gif\""), std::string::npos) << text;
@@ -91,10 +92,11 @@ TEST_F(Pages, ExitDeletesBothPagesAndSavesTheSettings)
         form.toolbarButtonClick(4);
         ASSERT_TRUE(QFileInfo::exists(imageListPage()));
         ASSERT_TRUE(QFileInfo::exists(previewPage()));
-        if (byEndButton)
+        if (byEndButton) {
             QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(9)), Qt::LeftButton);
-        else
+        } else {
             form.close();
+        }
         EXPECT_FALSE(form.isVisible());
         EXPECT_FALSE(QFileInfo::exists(imageListPage()));
         EXPECT_FALSE(QFileInfo::exists(previewPage()));

@@ -1,5 +1,5 @@
 // Where the program keeps its files.
-#include "program_places.h"
+#include "loopsmith/app/program_places.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,9 @@ TEST(ProgramPlaces, WritableExecutableFolderIsTheProgramFolder)
 
 TEST(ProgramPlaces, ReadOnlyExecutableFolderFallsBackToTheCreatedDataFolder)
 {
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         GTEST_SKIP() << "every folder is writable for root";
+    }
     QTemporaryDir exe;
     QTemporaryDir data;
     QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::ExeOwner);

@@ -1,9 +1,9 @@
 // The settings kept between runs, and a window that works whatever they hold.
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "drive_list.h"
-#include "folder_list.h"
-#include "gif_file_list.h"
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "window_test_support.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
-#include "gif_file_list.h"
-#include "drop_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/drop_list.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -14,40 +14,6 @@
 
 namespace loopsmith::test {
 
-Bytes TinyGifHead(std::uint8_t red, bool gif87)
-{
-    // 1 x 1 screen, global table of 2 colours, background 0, no aspect ratio
-    return {'G',  'I',  'F',  '8',  static_cast<std::uint8_t>(gif87 ? '7' : '9'),
-            'a',  0x01, 0x00, 0x01, 0x00,
-            0x80, 0x00, 0x00, red,  0x00,
-            0x00, 0xFF, 0xFF, 0xFF};
-}
-
-Bytes TinyGifBody()
-{
-    // image at (0, 0), 1 x 1, no local table; code size 2, one sub-block: clear, 0, end
-    return {0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
-}
-
-Bytes TinyGif(std::optional<std::uint8_t> transparentIndex, std::uint8_t red, bool gif87)
-{
-    Bytes gif = TinyGifHead(red, gif87);
-    if (transparentIndex)
-        gif.insert(gif.end(), {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, *transparentIndex, 0x00});
-    const Bytes body = TinyGifBody();
-    gif.insert(gif.end(), body.begin(), body.end());
-    gif.push_back(0x3B);
-    return gif;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 void WriteBytes(const QString& path, const Bytes& bytes)
 {
     QFile file(path);
@@ -58,8 +24,9 @@ void WriteBytes(const QString& path, const Bytes& bytes)
 Bytes ReadBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     const QByteArray data = file.readAll();
     return Bytes(data.begin(), data.end());
 }
@@ -73,8 +40,9 @@ std::optional<QString> FakeDialogs::openFile(QWidget*, const FileDialogRequest& 
     }
     const QString answer = openAnswers.front();
     openAnswers.pop_front();
-    if (answer.isNull())
+    if (answer.isNull()) {
         return std::nullopt;
+    }
     return answer;
 }
 
@@ -87,8 +55,9 @@ std::optional<QString> FakeDialogs::saveFile(QWidget*, const FileDialogRequest& 
     }
     const QString answer = saveAnswers.front();
     saveAnswers.pop_front();
-    if (answer.isNull())
+    if (answer.isNull()) {
         return std::nullopt;
+    }
     return answer;
 }
 
@@ -137,8 +106,9 @@ mainform& WindowTest::openWindow()
 
 mainform& WindowTest::window()
 {
-    if (m_windows.empty())
+    if (m_windows.empty()) {
         return openWindow();
+    }
     return *m_windows.back();
 }
 
@@ -168,8 +138,9 @@ void WindowTest::dropFiles(const QStringList& paths)
 {
     QMimeData data;
     QList<QUrl> urls;
-    for (const QString& path : paths)
+    for (const QString& path : paths) {
         urls << (path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path));
+    }
     data.setUrls(urls);
     QWidget* target = window().List2->viewport();
     const QPointF place(10, 10);
@@ -198,8 +169,9 @@ void DoubleClickRow(QListWidget* list, int row)
 QStringList RowTexts(const QListWidget* list)
 {
     QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
+    for (int row = 0; row < list->count(); ++row) {
         texts << list->item(row)->text();
+    }
     return texts;
 }
 
@@ -207,8 +179,9 @@ QList<int> SelectedRows(const QListWidget* list)
 {
     QList<int> rows;
     for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->isSelected())
+        if (list->item(row)->isSelected()) {
             rows << row;
+        }
     }
     return rows;
 }

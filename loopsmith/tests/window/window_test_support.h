@@ -1,9 +1,10 @@
 #pragma once
-// What the window tests share: tiny GIF fixtures, dialogs and a desktop the tests answer,
+// What the window tests share: one-pixel GIF fixtures, dialogs and a desktop the tests answer,
 // and a fixture that opens the real window over temporary folders.
-#include "common_dialog.h"
-#include "mainform.h"
-#include "shell_services.h"
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/mainform.h"
+#include "loopsmith/app/shell_services.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,15 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace loopsmith::test {
 
-using Bytes = std::vector<std::uint8_t>;
+// The two colours, black and white, of every window-test GIF.
+inline const std::vector<Rgb> kTwoColours = {{0, 0, 0}, {255, 255, 255}};
 
-// A 1 x 1 GIF with a two-colour global table whose first colour has `red` as its red part,
-// and a graphic control extension carrying `transparentIndex` when one is given.
-Bytes TinyGif(std::optional<std::uint8_t> transparentIndex = std::nullopt, std::uint8_t red = 0,
-              bool gif87 = false);
-// Its head (signature, screen, table) and its body (image separator to trailer, exclusive).
-Bytes TinyGifHead(std::uint8_t red = 0, bool gif87 = false);
-Bytes TinyGifBody();
-Bytes Concat(std::initializer_list<Bytes> parts);
+// A 1 x 1 GIF of colour 0 over kTwoColours, with a graphic control extension carrying
+// `transparentIndex` when one is given.
+inline Bytes OnePixelGif(std::optional<std::uint8_t> transparentIndex = std::nullopt)
+{
+    return PlainGif(kTwoColours, transparentIndex, {0}, 1, 1);
+}
 
 void WriteBytes(const QString& path, const Bytes& bytes);
 Bytes ReadBytes(const QString& path);

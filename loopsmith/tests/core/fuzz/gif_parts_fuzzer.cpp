@@ -1,7 +1,7 @@
 // libFuzzer target: splitting any bytes, and the palette mend of what comes out, stays inside
 // the buffer and keeps its promises about the pieces.
-#include "gif_parts.h"
-#include "palette_mend.h"
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/core/palette_mend.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,11 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::vector<std::uint8_t> bytes(data, data + size); // exact size, so overreads are caught
-    const loopsmith::GifPartsResult result = loopsmith::ReadGifParts(std::span<const std::uint8_t>(bytes));
+    const loopsmith::Result<loopsmith::GifParts> result =
+        loopsmith::ReadGifParts(std::span<const std::uint8_t>(bytes));
     if (!result.ok()) {
         return 0;
     }
-    const loopsmith::GifParts& parts = result.parts;
+    const loopsmith::GifParts& parts = result.value;
     if (parts.body.empty() || parts.body.front() != 0x2C || parts.head.size() + parts.body.size() > size ||
         parts.imageOffsets.empty() || parts.imageOffsets.front() != 0) {
         std::abort();

@@ -1,16 +1,12 @@
-#include "command_line.h"
+#include "loopsmith/cli/command_line.h"
 
-#include "make_animation.h"
+#include "loopsmith/core/make.h"
 
 #include <optional>
 #include <ostream>
 
 namespace loopsmith {
 namespace {
-
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
 
 constexpr const char* kHelp =
     "Usage: loopsmith                 open the window\n"
@@ -35,11 +31,11 @@ struct MakeCommand {
     std::vector<FrameEntry> frames;
 };
 
-int UsageError(std::ostream& err, const std::string& message)
+ExitStatus UsageError(std::ostream& err, const std::string& message)
 {
     err << "loopsmith: " << message << "\n"
         << "Try 'loopsmith --help'.\n";
-    return kUsage;
+    return ExitStatus::BadUsage;
 }
 
 bool TakesValue(const std::string& arg)
@@ -59,8 +55,8 @@ void ApplyOption(const std::string& option, const std::string& value, MakeComman
     }
 }
 
-// Reads the arguments after "make"; an empty text on success, else what is wrong.
-std::string ParseMake(const std::vector<std::string>& args, MakeCommand& command)
+// Reads the arguments after "make"; nothing on success, else what is wrong.
+std::optional<std::string> ParseMake(const std::vector<std::string>& args, MakeCommand& command)
 {
     std::string delay = "50";
     bool filesOnly = false;
@@ -87,38 +83,38 @@ std::string ParseMake(const std::vector<std::string>& args, MakeCommand& command
     if (command.frames.size() < 2) {
         return "make needs two or more GIF files";
     }
-    return {};
+    return std::nullopt;
 }
 
-int RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
         if (args[i] == "-h" || args[i] == "--help") {
             out << kHelp;
-            return kDone;
+            return ExitStatus::Done;
         }
         if (TakesValue(args[i])) {
             ++i;
         }
     }
     MakeCommand command;
-    if (const std::string problem = ParseMake(args, command); !problem.empty()) {
-        return UsageError(err, problem);
+    if (const auto problem = ParseMake(args, command)) {
+        return UsageError(err, *problem);
     }
-    const MakeResult result = MakeAnimation(command.frames, command.options, *command.output);
-    if (!result.ok) {
+    const Status result = MakeAnimation(command.frames, command.options, *command.output);
+    if (!result.ok()) {
         err << "loopsmith: " << result.message << "\n";
-        return kFailed;
+        return ExitStatus::MakeFailed;
     }
     for (const std::string& warning : result.warnings) {
         err << "loopsmith: warning: " << warning << "\n";
     }
-    return kDone;
+    return ExitStatus::Done;
 }
 
 } // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+ExitStatus RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
         return UsageError(err, "no command given");
@@ -126,7 +122,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     const std::string& command = args[0];
     if (command == "-h" || command == "--help") {
         out << kHelp;
-        return kDone;
+        return ExitStatus::Done;
     }
     if (command == "make") {
         return RunMake(args, out, err);

@@ -1,7 +1,7 @@
-#include "make_animation.h"
+#include "loopsmith/core/make.h"
 
-#include "gif_builder.h"
-#include "gif_parts.h"
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ Bytes Looping()
 
 GifParts Split(const Bytes& file)
 {
-    return ReadGifParts(std::span<const std::uint8_t>(file)).parts;
+    return ReadGifParts(std::span<const std::uint8_t>(file)).value;
 }
 
 TEST(ControlBlock, CarriesDelayAndTransparency)
@@ -73,14 +73,14 @@ protected:
     std::string m_firstPath = m_folder.write("a.gif", m_first).string();
     std::string m_secondPath = m_folder.write("b.gif", m_second).string();
 
-    Bytes Build(const std::vector<FrameEntry>& frames, const MakeOptions& options = {})
+    Bytes build(const std::vector<FrameEntry>& frames, const MakeOptions& options = {})
     {
         Bytes out;
-        const MakeResult result = BuildAnimation(frames, options, out);
-        EXPECT_TRUE(result.ok) << result.message;
+        const Status result = BuildAnimation(frames, options, out);
+        EXPECT_TRUE(result.ok()) << result.message;
         return out;
     }
-    Bytes Expected(const Bytes& firstBlock, const Bytes& secondBlock, const Bytes& secondFile)
+    Bytes expectedOutput(const Bytes& firstBlock, const Bytes& secondBlock, const Bytes& secondFile)
     {
         return Concat({Split(m_first).head, Looping(), firstBlock, Split(m_first).body, secondBlock,
                        Split(secondFile).body, Bytes{0x3B}});
@@ -110,8 +110,8 @@ TEST_F(MakeOutput, JoinsHeadLoopBlocksAndBodies)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes out = Build({{m_firstPath, c.delay1}, {m_secondPath, c.delay2}}, c.options);
-        EXPECT_EQ(out, Expected(c.block1, c.block2, m_second));
+        const Bytes out = build({{m_firstPath, c.delay1}, {m_secondPath, c.delay2}}, c.options);
+        EXPECT_EQ(out, expectedOutput(c.block1, c.block2, m_second));
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(MakeOutput, KeepsGif87aAndRepeatsTheSameFile)
     Bytes old = m_first;
     old[4] = '7';
     const std::string path = m_folder.write("old.gif", old).string();
-    const Bytes out = Build({{path, "10"}, {path, "20"}});
+    const Bytes out = build({{path, "10"}, {path, "20"}});
     ASSERT_GE(out.size(), 6u);
     EXPECT_EQ(std::string(out.begin(), out.begin() + 6), "GIF87a");
     const GifParts parts = Split(old);
@@ -133,7 +133,7 @@ TEST_F(MakeOutput, LaterFileWithAnotherPaletteGetsItAsLocalTable)
     const std::vector<Rgb> other = {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {6, 6, 6}};
     const Bytes third = PlainGif(other, 1, {0, 1, 2, 3});
     const std::string path = m_folder.write("c.gif", third).string();
-    const Bytes out = Build({{m_firstPath, "5"}, {path, "5"}});
+    const Bytes out = build({{m_firstPath, "5"}, {path, "5"}});
     const Bytes body = Split(third).body;
     // descriptor with the local-table flag and size bits, then the table, then the same LZW data
     Bytes mended(body.begin(), body.begin() + 9);
@@ -151,8 +151,8 @@ TEST_F(MakeOutput, FileEndingInsideABlockIsCopiedAndWarnedAbout)
     cut.resize(cut.size() - 3); // trailer, data terminator and the last data byte gone
     const std::string path = m_folder.write("cut.gif", cut).string();
     Bytes out;
-    const MakeResult result = BuildAnimation({{m_firstPath, "5"}, {path, "5"}}, {}, out);
-    ASSERT_TRUE(result.ok) << result.message;
+    const Status result = BuildAnimation({{m_firstPath, "5"}, {path, "5"}}, {}, out);
+    ASSERT_TRUE(result.ok()) << result.message;
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
     EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
@@ -170,7 +170,7 @@ struct FailCase {
 
 class MakeFailure : public MakeOutput {
 protected:
-    std::vector<FailCase> Cases()
+    std::vector<FailCase> failCases()
     {
         const std::string text = m_folder.write("text.gif", Bytes{'h', 'e', 'l', 'l', 'o'}).string();
         const std::string missing = (m_folder.path() / "missing.gif").string();
@@ -223,11 +223,11 @@ protected:
 
 TEST_F(MakeFailure, InMemoryNamesTheFrameAndGivesNothing)
 {
-    for (const FailCase& c : Cases()) {
+    for (const FailCase& c : failCases()) {
         SCOPED_TRACE(c.name);
         Bytes out = {1, 2, 3};
-        const MakeResult result = BuildAnimation(c.frames, c.options, out);
-        EXPECT_FALSE(result.ok);
+        const Status result = BuildAnimation(c.frames, c.options, out);
+        EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.failedRow, c.failedRow);
         for (const std::string& part : c.messageHolds) {
             EXPECT_NE(result.message.find(part), std::string::npos) << result.message << " lacks " << part;
@@ -240,11 +240,11 @@ TEST_F(MakeFailure, OnDiskLeavesTheOldOutputAndNoTemporaryFile)
 {
     const Bytes oldOutput = {'o', 'l', 'd'};
     const fs::path output = m_folder.write("out.gif", oldOutput);
-    for (const FailCase& c : Cases()) {
+    for (const FailCase& c : failCases()) {
         SCOPED_TRACE(c.name);
         const auto before = m_folder.names();
-        const MakeResult result = MakeAnimation(c.frames, c.options, output);
-        EXPECT_FALSE(result.ok);
+        const Status result = MakeAnimation(c.frames, c.options, output);
+        EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.failedRow, c.failedRow);
         EXPECT_EQ(ReadBytes(output), oldOutput);
         EXPECT_EQ(m_folder.names(), before);
@@ -254,14 +254,14 @@ TEST_F(MakeFailure, OnDiskLeavesTheOldOutputAndNoTemporaryFile)
 TEST_F(MakeFailure, OutputThatCannotBeWrittenIsReported)
 {
     const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "5"}};
-    const MakeResult noFolder = MakeAnimation(frames, {}, m_folder.path() / "nowhere" / "out.gif");
-    EXPECT_FALSE(noFolder.ok);
+    const Status noFolder = MakeAnimation(frames, {}, m_folder.path() / "nowhere" / "out.gif");
+    EXPECT_FALSE(noFolder.ok());
     EXPECT_NE(noFolder.message.find("nowhere"), std::string::npos) << noFolder.message;
 
     fs::create_directory(m_folder.path() / "taken");
     const auto before = m_folder.names();
-    const MakeResult folder = MakeAnimation(frames, {}, m_folder.path() / "taken");
-    EXPECT_FALSE(folder.ok);
+    const Status folder = MakeAnimation(frames, {}, m_folder.path() / "taken");
+    EXPECT_FALSE(folder.ok());
     EXPECT_NE(folder.message.find("taken"), std::string::npos) << folder.message;
     EXPECT_TRUE(fs::is_directory(m_folder.path() / "taken"));
     EXPECT_EQ(m_folder.names(), before);
@@ -272,9 +272,9 @@ TEST_F(MakeOutput, OnDiskGivesTheSameBytesAndReplacesTheOldFile)
     const std::vector<FrameEntry> frames = {{m_firstPath, "50"}, {m_secondPath, "100"}};
     const fs::path output = m_folder.write("out.gif", Bytes{'o', 'l', 'd'});
     fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write);
-    const MakeResult result = MakeAnimation(frames, {}, output);
-    ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(ReadBytes(output), Build(frames));
+    const Status result = MakeAnimation(frames, {}, output);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(ReadBytes(output), build(frames));
     EXPECT_EQ(fs::status(output).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "out.gif"}));
@@ -282,9 +282,9 @@ TEST_F(MakeOutput, OnDiskGivesTheSameBytesAndReplacesTheOldFile)
 
 TEST_F(MakeOutput, OutputMayBeOneOfTheInputs)
 {
-    const Bytes expected = Build({{m_firstPath, "5"}, {m_secondPath, "6"}});
-    const MakeResult result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, m_firstPath);
-    ASSERT_TRUE(result.ok) << result.message;
+    const Bytes expected = build({{m_firstPath, "5"}, {m_secondPath, "6"}});
+    const Status result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, m_firstPath);
+    ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_EQ(ReadBytes(m_firstPath), expected);
 }
 
@@ -293,10 +293,10 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
     const fs::path real = m_folder.write("real.gif", Bytes{'o', 'l', 'd'});
     const fs::path link = m_folder.path() / "link.gif";
     fs::create_symlink(real, link);
-    const MakeResult result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, link);
-    ASSERT_TRUE(result.ok) << result.message;
+    const Status result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, link);
+    ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(real), Build({{m_firstPath, "5"}, {m_secondPath, "6"}}));
+    EXPECT_EQ(ReadBytes(real), build({{m_firstPath, "5"}, {m_secondPath, "6"}}));
 }
 
 } // namespace

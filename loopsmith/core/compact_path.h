@@ -1,5 +1,5 @@
 #pragma once
-// Path texts for display and for links, on "/" paths.
+// Shortening a "/" path for display.
 #include <string>
 #include <string_view>
 
@@ -12,11 +12,5 @@ namespace loopsmith {
 // a name too long for that gives "...name", and one too long even for that its start and "...".
 // Characters are UTF-8 code points; none is ever cut in two.
 std::string CompactPath(std::string_view path, int budget);
-
-// The path of `to` relative to the folder `from` (which ends in "/"): "./name.gif",
-// "./frames/b.gif", "../x/c.gif"; empty when there is no relative path, that is when either
-// path is not absolute. Worked out on the texts alone: "." and ".." segments and doubled
-// slashes are resolved, links are not followed.
-std::string RelativePath(std::string_view from, std::string_view to);
 
 } // namespace loopsmith

@@ -1,6 +1,6 @@
-#include "path_text.h"
+#include "loopsmith/core/compact_path.h"
 
-#include "utf8_text.h"
+#include "loopsmith/core/utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -69,35 +69,6 @@ TEST(CompactPath, CountsCharactersNotBytesAndNeverSplitsOne)
         CompactPath("/x/いろはにほへとちりぬるをわかよたれそつねならむうゐのおくやまけふこえて.gif", 32);
     EXPECT_EQ(CharacterCount(cut), 31u);
     EXPECT_EQ(cut, "いろはにほへとちりぬるをわかよたれそつねならむうゐのおく...");
-}
-
-TEST(RelativePath, FromTheProgramFolderToEachFile)
-{
-    struct Case {
-        const char* from;
-        const char* to;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"/opt/tools/", "/opt/tools/name.gif", "./name.gif"},
-        {"/opt/tools/", "/opt/tools/frames/b.gif", "./frames/b.gif"},
-        {"/opt/tools/", "/opt/x/c.gif", "../x/c.gif"},
-        {"/opt/tools/deep/", "/opt/a/b.gif", "../../a/b.gif"},
-        {"/opt/tools/", "/c.gif", "../../c.gif"},
-        {"/", "/home/a.gif", "./home/a.gif"},
-        {"/opt/tools", "/opt/tools/name.gif", "./name.gif"},
-        {"/opt//tools/./", "/opt/tools/sub/../name.gif", "./name.gif"},
-        {"/opt/tools/", "/opt/toolsx/a.gif", "../toolsx/a.gif"},
-        {"/opt/tools/", "/opt/tools/", "."},
-        {"/opt/tools/", "/opt/", ".."},
-        {"/opt/tools/", "relative.gif", ""},
-        {"tools/", "/opt/a.gif", ""},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
-        EXPECT_EQ(RelativePath(c.from, c.to), c.expected);
-    }
 }
 
 } // namespace

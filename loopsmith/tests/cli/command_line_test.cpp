@@ -1,7 +1,7 @@
-#include "command_line.h"
+#include "loopsmith/cli/command_line.h"
 
-#include "gif_builder.h"
-#include "make_animation.h"
+#include "loopsmith/core/make.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ Outcome RunWith(const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCommandLine(args, out, err);
+    const int status = static_cast<int>(RunCommandLine(args, out, err));
     return {status, out.str(), err.str()};
 }
 
@@ -35,10 +35,10 @@ protected:
     std::string m_b = m_folder.write("b.gif", PlainGif(kPalette, std::nullopt)).string();
     std::string m_out = (m_folder.path() / "out.gif").string();
 
-    Bytes Expected(const std::vector<FrameEntry>& frames, const MakeOptions& options)
+    Bytes expectedOutput(const std::vector<FrameEntry>& frames, const MakeOptions& options)
     {
         Bytes bytes;
-        EXPECT_TRUE(BuildAnimation(frames, options, bytes).ok);
+        EXPECT_TRUE(BuildAnimation(frames, options, bytes).ok());
         return bytes;
     }
 };
@@ -76,7 +76,7 @@ TEST_F(CommandLine, MakeWritesWhatTheWindowsMakeWrites)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(ReadBytes(m_out), Expected(c.frames, c.options));
+        EXPECT_EQ(ReadBytes(m_out), expectedOutput(c.frames, c.options));
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(CommandLine, DamagedInputIsWrittenWithAWarning)
     const Outcome run = RunWith({"make", "-o", m_out, m_a, path});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("warning: frame 2 (" + path + ")"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadBytes(m_out), Expected({{m_a, "50"}, {path, "50"}}, Options(true)));
+    EXPECT_EQ(ReadBytes(m_out), expectedOutput({{m_a, "50"}, {path, "50"}}, Options(true)));
 }
 
 TEST_F(CommandLine, HelpExplainsMake)

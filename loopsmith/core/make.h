@@ -1,0 +1,47 @@
+#pragma once
+// Make: joins single-image GIF files into one looping animated GIF, byte for byte. The output is
+// the first file's head, the looping block, then per frame a control block and its body, then
+// the trailer.
+#include "loopsmith/core/result.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace loopsmith {
+
+struct FrameEntry {
+    std::string path;      // full path, UTF-8
+    std::string delayText; // hundredths of a second, read as its leading-number value
+};
+
+struct MakeOptions {
+    bool transparent = true;              // "透過色"
+    std::optional<std::string> indexText; // "特定色" with this text; nothing: each file's own index
+};
+
+// The 8-byte graphic control extension of one frame: disposal 2 and the transparency flag
+// when transparency is on, else 0 in the flags and index bytes.
+std::array<std::uint8_t, 8> MakeControlBlock(std::int16_t delay, std::uint8_t index, bool transparent);
+
+// The 19-byte NETSCAPE2.0 block that makes the animation loop for ever.
+const std::array<std::uint8_t, 19>& LoopingBlock();
+
+// Builds the whole animation in `out`. Fewer than 2 frames (TooFewFrames), a delay outside
+// 0 ... 32767 (BadDelay) or an index text outside 0 ... 255 (BadIndex) fail before any file is
+// read; then a frame that cannot be read or split fails with its file's code. A failure about
+// a frame names it (counted from 1) and its path and sets failedRow (from 0); `out` is then
+// empty. The warnings name frames whose file ends inside a block, copied to its end.
+Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                      std::vector<std::uint8_t>& out);
+
+// The same written to `output` through a temporary file in the same folder that is renamed
+// over the target only when complete; on failure (also CannotWrite, naming the output) an
+// earlier file is untouched and nothing remains. Only one frame is held in memory at a time.
+Status MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                     const std::filesystem::path& output);
+
+} // namespace loopsmith

@@ -1,0 +1,58 @@
+#pragma once
+// The one result type of the Loopsmith engine: a code, a message naming the file and the cause,
+// and the warnings a caller shows; `Result<T>` adds the value a success gives.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace loopsmith {
+
+// NotGif: no "GIF" signature. Truncated: the file ends inside its header, global table, an
+// extension before the image, or the first image's descriptor or local table. NoImage: the
+// trailer, the end, or a byte that starts no block comes before any image.
+enum class ErrorCode {
+    None,
+    CannotRead,
+    NotGif,
+    Truncated,
+    NoImage,
+    CannotWrite,
+    TooFewFrames,
+    BadDelay,
+    BadIndex
+};
+
+// A short English text for the code, e.g. "not a GIF file".
+std::string describe(ErrorCode code);
+
+struct Status {
+    ErrorCode code = ErrorCode::None;
+    std::string message;               // on failure, names the file (or frame) and the cause
+    std::vector<std::string> warnings; // what went wrong without stopping the work
+    int failedRow = -1;                // Make: the row (from 0) of the frame that failed; -1 otherwise
+
+    bool ok() const { return code == ErrorCode::None; }
+};
+
+// The value is default-constructed (empty) whenever the status is a failure.
+template <typename T>
+struct Result : Status {
+    T value{};
+};
+
+// A failure with `code` and `message`.
+inline Status Failure(ErrorCode code, std::string message)
+{
+    return {code, std::move(message), {}, -1};
+}
+
+// The same failure carried by a result of another type.
+template <typename T>
+Result<T> FailureOf(Status status)
+{
+    Result<T> result;
+    static_cast<Status&>(result) = std::move(status);
+    return result;
+}
+
+} // namespace loopsmith
