@@ -1,4 +1,4 @@
-#include "click_widgets.h"
+#include "transfold/app/click_widgets.h"
 
 #include <QMouseEvent>
 

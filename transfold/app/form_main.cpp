@@ -1,16 +1,16 @@
-#include "form_main.h"
+#include "transfold/app/form_main.h"
 
-#include "app_icon.h"
-#include "builtin_pictures.h"
-#include "click_widgets.h"
-#include "effect_catalogue.h"
-#include "form_main_layout.h"
-#include "get_font_list.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "look.h"
-#include "program_paths.h"
-#include "surface_view.h"
+#include "transfold/app/app_icon.h"
+#include "transfold/core/builtin_pictures.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/app/form_main_layout.h"
+#include "transfold/app/get_font_list.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/look.h"
+#include "transfold/app/program_paths.h"
+#include "transfold/app/surface_view.h"
 
 #include <QAction>
 #include <QCheckBox>

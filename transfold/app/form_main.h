@@ -1,9 +1,9 @@
 #pragma once
 // formMain: the Transfold window. It builds the elements, reads them, calls the engine's Studio
 // and shows the result; the drawing, fitting, compositing and file writing are the engine's.
-#include "form_main_widgets.h"
-#include "studio.h"
-#include "surface.h"
+#include "transfold/app/form_main_widgets.h"
+#include "transfold/core/studio.h"
+#include "transfold/core/surface.h"
 
 #include <QMainWindow>
 #include <QPoint>

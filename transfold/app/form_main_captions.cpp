@@ -1,9 +1,9 @@
 // formMain: the caption boxes, Bold and Shadow, the font list and the colour bars.
-#include "form_main.h"
+#include "transfold/app/form_main.h"
 
-#include "click_widgets.h"
-#include "look.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/look.h"
+#include "transfold/app/surface_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

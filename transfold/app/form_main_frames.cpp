@@ -1,10 +1,10 @@
 // formMain: the effect list, Draw with its thumbnails, and the looping preview.
-#include "form_main.h"
+#include "transfold/app/form_main.h"
 
-#include "click_widgets.h"
-#include "effect_catalogue.h"
-#include "image_holder.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 
 #include <QComboBox>
 #include <QGroupBox>

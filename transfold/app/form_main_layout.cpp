@@ -1,12 +1,12 @@
-#include "form_main_layout.h"
+#include "transfold/app/form_main_layout.h"
 
-#include "click_widgets.h"
-#include "effect_catalogue.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "look.h"
-#include "studio.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/look.h"
+#include "transfold/core/studio.h"
+#include "transfold/app/surface_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 // Builds every element of formMain at its design place, size, text, colour and stacking order.
-#include "form_main_widgets.h"
+#include "transfold/app/form_main_widgets.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 // formMain: the masters' sizes, the mode, drops, scrolling and the holders' stacking.
-#include "form_main.h"
+#include "transfold/app/form_main.h"
 
-#include "click_widgets.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "rounding.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/core/rounding.h"
+#include "transfold/app/surface_view.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -57,7 +57,7 @@ void FormMain::SyncModeWidgets()
 // ends silently with nothing changed.
 void FormMain::Drop(int i, const QStringList& paths)
 {
-    const DropResult result = m_studio.Drop(i, paths);
+    const Status result = m_studio.Drop(i, paths);
     if (!result.ok())
         return;
     m_w.DropPic[i]->setPicture(m_studio.DropPic(i));

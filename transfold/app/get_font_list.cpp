@@ -1,4 +1,4 @@
-#include "get_font_list.h"
+#include "transfold/app/get_font_list.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

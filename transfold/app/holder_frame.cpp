@@ -1,4 +1,4 @@
-#include "holder_frame.h"
+#include "transfold/app/holder_frame.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

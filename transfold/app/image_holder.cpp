@@ -1,4 +1,4 @@
-#include "image_holder.h"
+#include "transfold/app/image_holder.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "look.h"
+#include "transfold/app/look.h"
 
-#include "design_fonts.h"
-#include "rounding.h"
+#include "transfold/core/design_fonts.h"
+#include "transfold/core/rounding.h"
 
 #include <QApplication>
 #include <QPalette>

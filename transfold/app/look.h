@@ -1,7 +1,7 @@
 #pragma once
 // The window's fixed look: the standard scheme's system colours whatever the desktop theme, the
 // design's fonts resolved to installed faces, sized in pixels at 96 dots per inch.
-#include "color.h"
+#include "transfold/core/color.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,9 +1,9 @@
-#include "command_line.h"
-#include "form_main.h"
-#include "look.h"
-#include "private_runtime_folder.h"
-#include "program_paths.h"
-#include "window_services.h"
+#include "transfold/cli/command_line.h"
+#include "transfold/app/form_main.h"
+#include "transfold/app/look.h"
+#include "transfold/app/private_runtime_folder.h"
+#include "transfold/app/program_paths.h"
+#include "transfold/app/window_services.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -24,7 +24,7 @@ int RunHeadless(int argc, char* argv[])
     args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return transfold::RunCommandLine(args, out, err);
+    return static_cast<int>(transfold::RunCommandLine(args, out, err));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "private_runtime_folder.h"
+#include "transfold/app/private_runtime_folder.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "surface_view.h"
+#include "transfold/app/surface_view.h"
 
-#include "surface.h"
+#include "transfold/core/surface.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "pattern_expand.h"
+#include "transfold/bmp2png/pattern_expand.h"
 
 #include <QDir>
 #include <QFile>

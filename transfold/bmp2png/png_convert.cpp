@@ -1,4 +1,4 @@
-#include "png_convert.h"
+#include "transfold/bmp2png/png_convert.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -27,9 +27,8 @@ quint32 LittleEndian(const QByteArray& bytes, qsizetype at, int size)
 
 // The decoder fills rows missing from a cut file silently, so an uncompressed BMP must hold every
 // row its header promises. Compressed (RLE) data has no fixed size and is left to the decoder.
-bool IsComplete(const QByteArray& bytes, QString& cause)
+bool IsComplete(const QByteArray& bytes)
 {
-    cause = QStringLiteral("truncated BMP file");
     if (bytes.size() < 26)
         return false;
     const quint32 pixelOffset = LittleEndian(bytes, 10, 4);
@@ -58,66 +57,64 @@ bool IsComplete(const QByteArray& bytes, QString& cause)
     return stride == 0 || std::abs(height) <= available / stride;
 }
 
-ConvertResult Failure(const QString& file, const QString& cause)
+Status Failure(StatusCode code, const QString& file, const QString& cause)
 {
-    ConvertResult result;
-    result.message = QStringLiteral("%1: %2").arg(file, cause);
-    return result;
+    return {code, QStringLiteral("%1: %2").arg(file, cause)};
 }
 
-std::optional<QImage> ReadBmp(const QString& path, QString& cause)
+// The message names the file and the cause.
+Result<QImage> ReadBmp(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        cause = file.errorString();
-        return std::nullopt;
+        return Failure(StatusCode::Unreadable, path, file.errorString());
     }
     if (file.size() > MaxBmpBytes) {
-        cause = QStringLiteral("file too large");
-        return std::nullopt;
+        return Failure(StatusCode::Unreadable, path, QStringLiteral("file too large"));
     }
     const QByteArray bytes = file.readAll();
     if (!bytes.startsWith("BM")) {
-        cause = QStringLiteral("not a BMP file");
-        return std::nullopt;
+        return Failure(StatusCode::NotBmp, path, QStringLiteral("not a BMP file"));
     }
-    if (!IsComplete(bytes, cause))
-        return std::nullopt;
+    if (!IsComplete(bytes)) {
+        return Failure(StatusCode::NotBmp, path, QStringLiteral("truncated BMP file"));
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
     QImage image = reader.read();
     if (image.isNull()) {
-        cause = QStringLiteral("cannot decode the BMP (%1)").arg(reader.errorString());
-        return std::nullopt;
+        return Failure(StatusCode::NotBmp, path,
+                       QStringLiteral("cannot decode the BMP (%1)").arg(reader.errorString()));
     }
     return image;
 }
 
-QImage FullColour(const QImage& image)
+QImage FullColor(const QImage& image)
 {
     return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                    : image.convertToFormat(QImage::Format_RGB888);
 }
 
-bool WritePng(const QString& pngPath, const QImage& image, QString& cause)
+// The message names `bmpPath`, the file being converted, and the PNG that could not be written.
+Status WritePng(const QString& bmpPath, const QString& pngPath, const QImage& image)
 {
     QSaveFile file(pngPath);
     if (!file.open(QIODevice::WriteOnly)) {
-        cause = QStringLiteral("cannot write %1 (%2)").arg(pngPath, file.errorString());
-        return false;
+        return Failure(StatusCode::Unwritable, bmpPath,
+                       QStringLiteral("cannot write %1 (%2)").arg(pngPath, file.errorString()));
     }
     QImageWriter writer(&file, "png");
     if (!writer.write(image)) {
-        cause = QStringLiteral("cannot write %1 (%2)").arg(pngPath, writer.errorString());
-        return false;
+        return Failure(StatusCode::Unwritable, bmpPath,
+                       QStringLiteral("cannot write %1 (%2)").arg(pngPath, writer.errorString()));
     }
     if (!file.commit()) {
-        cause = QStringLiteral("cannot write %1 (%2)").arg(pngPath, file.errorString());
-        return false;
+        return Failure(StatusCode::Unwritable, bmpPath,
+                       QStringLiteral("cannot write %1 (%2)").arg(pngPath, file.errorString()));
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -155,30 +152,31 @@ std::optional<QImage> ExactPalette(const QImage& image)
     return indexed;
 }
 
-ConvertResult ConvertFile(const QString& bmpPath, bool palette8)
+Result<Conversion> ConvertFile(const QString& bmpPath, bool palette8)
 {
     const QString pngPath = PngPathFor(bmpPath);
-    if (QFileInfo(pngPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath())
-        return Failure(bmpPath, QStringLiteral("its PNG name is the file itself; left alone"));
-    QString cause;
-    const std::optional<QImage> bmp = ReadBmp(bmpPath, cause);
-    if (!bmp)
-        return Failure(bmpPath, cause);
-
-    std::optional<QImage> out = palette8 ? ExactPalette(*bmp) : std::nullopt;
-    ConvertResult result;
+    if (QFileInfo(pngPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath()) {
+        return Failure(StatusCode::SameName, bmpPath, QStringLiteral("its PNG name is the file itself; left alone"));
+    }
+    const Result<QImage> read = ReadBmp(bmpPath);
+    if (!read.ok()) {
+        return read;
+    }
+    const QImage& bmp = read.value();
+    std::optional<QImage> out = palette8 ? ExactPalette(bmp) : std::nullopt;
+    Conversion result;
     result.pngPath = pngPath;
-    const QString size = QStringLiteral("%1x%2").arg(bmp->width()).arg(bmp->height());
+    const QString size = QStringLiteral("%1x%2").arg(bmp.width()).arg(bmp.height());
     if (out) {
         result.description = QStringLiteral("%1, 8-bit palette, %2 colours").arg(size).arg(out->colorCount());
     } else {
-        out = FullColour(*bmp);
+        out = FullColor(bmp);
         result.description = QStringLiteral("%1, %2").arg(
             size, out->hasAlphaChannel() ? QStringLiteral("RGBA") : QStringLiteral("RGB"));
     }
-    if (!WritePng(pngPath, *out, cause))
-        return Failure(bmpPath, cause);
-    result.ok = true;
+    if (const Status written = WritePng(bmpPath, pngPath, *out); !written.ok()) {
+        return written;
+    }
     return result;
 }
 

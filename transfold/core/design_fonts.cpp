@@ -1,4 +1,4 @@
-#include "design_fonts.h"
+#include "transfold/core/design_fonts.h"
 #include <QFontDatabase>
 
 namespace transfold {

@@ -1,6 +1,6 @@
-#include "masks.h"
+#include "transfold/core/masks.h"
 #include <algorithm>
-#include "rounding.h"
+#include "transfold/core/rounding.h"
 
 namespace transfold {
 

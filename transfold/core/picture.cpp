@@ -1,5 +1,5 @@
-#include "picture.h"
-#include "pixel_format.h"
+#include "transfold/core/picture.h"
+#include "transfold/core/pixel_format.h"
 
 namespace transfold {
 

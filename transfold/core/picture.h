@@ -1,7 +1,7 @@
 #pragma once
 // An immutable picture: what a surface's Image() returns, what a frame slot or drop holder holds.
 #include <QImage>
-#include "color.h"
+#include "transfold/core/color.h"
 
 namespace transfold {
 

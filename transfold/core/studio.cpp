@@ -1,12 +1,12 @@
-#include "studio.h"
+#include "transfold/core/studio.h"
 #include <algorithm>
-#include "builtin_pictures.h"
-#include "design_fonts.h"
-#include "effect_catalogue.h"
-#include "frame_files.h"
-#include "masks.h"
-#include "picture_loader.h"
-#include "rounding.h"
+#include "transfold/core/builtin_pictures.h"
+#include "transfold/core/design_fonts.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/frame_files.h"
+#include "transfold/core/masks.h"
+#include "transfold/core/picture_loader.h"
+#include "transfold/core/rounding.h"
 
 namespace transfold {
 
@@ -30,7 +30,7 @@ float Ratio(const Picture& p)
 
 } // namespace
 
-QString Studio::DesignCaption(int i)
+QString Studio::StartCaption(int i)
 {
     return i == 0 ? QStringLiteral("Transfold 1.0") : QStringLiteral("Welcome!");
 }
@@ -47,7 +47,7 @@ Studio::Studio()
         m.setFontName(family);
         m.setFontSize(kStartFontSize);
         m.setFontBold(true);
-        m_captions[i].text = DesignCaption(i);
+        m_captions[i].text = StartCaption(i);
         m_dropPic[i] = SamplePicture(i);
     }
     SetPicSize();
@@ -114,31 +114,31 @@ void Studio::ModeChange(int i)
     ApplyWidth();
 }
 
-DropResult Studio::Drop(int i, const QStringList& paths)
+Status Studio::Drop(int i, const QStringList& paths)
 {
     i = side(i);
     if (paths.isEmpty() || paths.first().isEmpty()) {
-        return {DropResult::Outcome::NoFile, QStringLiteral("nothing was dropped")};
+        return {StatusCode::NoFile, QStringLiteral("nothing was dropped")};
     }
     const QString& path = paths.first();
     if (IsRefusedPictureName(path)) {
-        return {DropResult::Outcome::RefusedGif,
-                QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
+        return {StatusCode::RefusedGif, QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
     }
-    LoadResult loaded = LoadPicture(path);
+    const Result<Picture> loaded = LoadPicture(path);
     if (!loaded.ok()) {
-        return {DropResult::Outcome::Unreadable, loaded.error};
+        return loaded;
     }
-    const float r = Ratio(loaded.picture);
+    const Picture& picture = loaded.value();
+    const float r = Ratio(picture);
     if (static_cast<double>(r) * kMaxWidth > Surface::kMaxSide) {
-        return {DropResult::Outcome::TooTall,
+        return {StatusCode::TooTall,
                 QStringLiteral("%1: a picture of %2 x %3 would make the masters taller than %4 pixels")
                     .arg(path)
-                    .arg(loaded.picture.width())
-                    .arg(loaded.picture.height())
+                    .arg(picture.width())
+                    .arg(picture.height())
                     .arg(Surface::kMaxSide)};
     }
-    m_dropPic[i] = loaded.picture;
+    m_dropPic[i] = picture;
     m_ws.Master[0].setHeight(ProportionalHeight(m_ws.Master[0].width(), r));
     m_ws.Master[1].setHeight(ProportionalHeight(m_ws.Master[1].width(), r));
     SetPicSize();
@@ -146,7 +146,7 @@ DropResult Studio::Drop(int i, const QStringList& paths)
     m.setPicture(Picture());
     m.PaintImage(m_dropPic[i], 0, 0, m.width(), m.height());
     ModeChange(1);
-    return {DropResult::Outcome::Loaded, QString()};
+    return {};
 }
 
 void Studio::CaptionChanged(int i, const QString& text)
@@ -221,7 +221,7 @@ void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
     }
 }
 
-SaveResult Studio::SaveFrames(const QString& folder)
+Result<QStringList> Studio::SaveFrames(const QString& folder)
 {
     std::vector<Picture> frames;
     for (int i = 0; i <= m_maxstep; ++i) {

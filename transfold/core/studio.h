@@ -6,30 +6,12 @@
 #include <functional>
 #include <QString>
 #include <QStringList>
-#include "captions.h"
-#include "picture.h"
-#include "workspace.h"
+#include "transfold/core/captions.h"
+#include "transfold/core/result.h"
+#include "transfold/core/picture.h"
+#include "transfold/core/workspace.h"
 
 namespace transfold {
-
-struct DropResult {
-    enum class Outcome {
-        Loaded,     // the picture is in DropPic(side); the masters were repainted, Picture mode is on
-        NoFile,     // the drop held no path; nothing changed
-        RefusedGif, // the name ends in "gif" (any case); nothing changed
-        Unreadable, // the loader could not read it; nothing changed
-        TooTall,    // its proportion would make the masters taller than a surface can be
-    };
-    Outcome outcome = Outcome::NoFile;
-    QString message; // English, names the file and the cause; empty when Loaded
-    bool ok() const { return outcome == Outcome::Loaded; }
-};
-
-struct SaveResult {
-    bool ok = false;
-    QString message;     // on failure: names the file or folder and the cause
-    QStringList written; // absolute paths, in frame order, when ok
-};
 
 class Studio {
 public:
@@ -48,7 +30,7 @@ public:
     Studio();
 
     // The captions' texts before the user types: Text1(0) and Text1(1) of the window design.
-    static QString DesignCaption(int i);
+    static QString StartCaption(int i);
 
     Workspace& workspace() { return m_ws; }
     const Workspace& workspace() const { return m_ws; }
@@ -89,8 +71,11 @@ public:
     // Drop of files on side i: the first path only; names ending in "gif" refused; loaded, both
     // masters take its proportion, Master(i) shows it, then the mode change to Picture always runs
     // (also when Picture mode was already on), so the masters end with side 0's proportion and
-    // both are repainted from their drop holders.
-    DropResult Drop(int i, const QStringList& paths);
+    // both are repainted from their drop holders. Ok: the picture is in DropPic(i), the masters
+    // were repainted and Picture mode is on. NoFile (no path), RefusedGif, Unreadable or TooTall
+    // (its proportion would make the masters taller than a surface can be): nothing changed, and
+    // the message names the file and the cause.
+    Status Drop(int i, const QStringList& paths);
 
     // --- captions -------------------------------------------------------------------------
     const CaptionSide& caption(int i) const { return m_captions[side(i)]; }
@@ -125,8 +110,9 @@ public:
     const std::array<Picture, 9>& AniImage() const { return m_slots; }
     // SAVE: slots 0 ... maxstep, each staged through PicOut (PicOut's background with the slot at
     // (0, 0), at the masters' current size), written as folder/fade01.bmp ... The folder is made
-    // when missing. Nothing is replaced unless every file could be written.
-    SaveResult SaveFrames(const QString& folder);
+    // when missing. Nothing is replaced unless every file could be written. The value is the
+    // files' absolute paths in frame order; on failure the message names the file or folder.
+    Result<QStringList> SaveFrames(const QString& folder);
 
 private:
     static int side(int i) { return i == 0 ? 0 : 1; }

@@ -1,8 +1,8 @@
-#include "surface.h"
+#include "transfold/core/surface.h"
 #include <algorithm>
 #include <cstring>
-#include "pixel_format.h"
-#include "rounding.h"
+#include "transfold/core/pixel_format.h"
+#include "transfold/core/rounding.h"
 
 namespace transfold {
 

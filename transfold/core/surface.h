@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QString>
 #include <optional>
-#include "color.h"
-#include "picture.h"
+#include "transfold/core/color.h"
+#include "transfold/core/picture.h"
 
 namespace transfold {
 

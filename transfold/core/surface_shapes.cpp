@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include "pixel_format.h"
-#include "rounding.h"
-#include "surface.h"
+#include "transfold/core/pixel_format.h"
+#include "transfold/core/rounding.h"
+#include "transfold/core/surface.h"
 
 namespace transfold {
 

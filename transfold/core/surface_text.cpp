@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
-#include "rounding.h"
-#include "surface.h"
+#include "transfold/core/rounding.h"
+#include "transfold/core/surface.h"
 
 namespace transfold {
 

@@ -1,4 +1,4 @@
-#include "png_convert.h"
+#include "transfold/bmp2png/png_convert.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,12 +122,12 @@ TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColourCountWithPixelsUnchanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ConvertResult r = ConvertFile(Bmp(c.name, c.image), c.palette8);
-        ASSERT_TRUE(r.ok) << r.message.toStdString();
-        const PngHeader header = ReadPngHeader(r.pngPath);
+        const Result<Conversion> r = ConvertFile(Bmp(c.name, c.image), c.palette8);
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        const PngHeader header = ReadPngHeader(r.value().pngPath);
         EXPECT_EQ(header.bitDepth, 8);
         EXPECT_EQ(header.colourType, c.colourType);
-        const QImage back(r.pngPath, "PNG");
+        const QImage back(r.value().pngPath, "PNG");
         EXPECT_TRUE(SamePixels(back, c.image));
     }
 }
@@ -139,7 +139,7 @@ TEST_F(ConvertFileTest, ReplacesAnOlderPngOfTheSameName)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    ASSERT_TRUE(ConvertFile(bmp, true).ok);
+    ASSERT_TRUE(ConvertFile(bmp, true).ok());
     EXPECT_TRUE(SamePixels(QImage(dir.path() + "/fade01.png", "PNG"), QImage(bmp, "BMP")));
     EXPECT_EQ(Entries(), (QStringList{"fade01.bmp", "fade01.png"}));
 }
@@ -171,13 +171,13 @@ TEST_F(ConvertFileTest, BadInputIsReportedAndWritesNothing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        const ConvertResult r = ConvertFile(path, true);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.message.contains(path)) << r.message.toStdString();
+        const Result<Conversion> r = ConvertFile(path, true);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(r.message().contains(path)) << r.message().toStdString();
         EXPECT_FALSE(QFile::exists(PngPathFor(path)));
         EXPECT_EQ(Contents(path), bytes);
     }
-    EXPECT_FALSE(ConvertFile(dir.path() + "/missing.bmp", false).ok);
+    EXPECT_FALSE(ConvertFile(dir.path() + "/missing.bmp", false).ok());
     EXPECT_EQ(Entries().size(), std::size(cases));
 }
 
@@ -186,8 +186,8 @@ TEST_F(ConvertFileTest, FileWhosePngNameIsItselfIsLeftAlone)
     const QString png = dir.path() + "/picture.png";
     ASSERT_TRUE(ManyColours().save(png, "PNG"));
     const QByteArray before = Contents(png);
-    const ConvertResult r = ConvertFile(png, true);
-    EXPECT_FALSE(r.ok);
+    const Result<Conversion> r = ConvertFile(png, true);
+    EXPECT_FALSE(r.ok());
     EXPECT_EQ(Contents(png), before);
 }
 
@@ -195,9 +195,9 @@ TEST_F(ConvertFileTest, UnwritableTargetFailsAndLeavesNoTemporaryFile)
 {
     const QString bmp = Bmp("fade01.bmp", Stripes({qRgb(9, 9, 9), qRgb(200, 0, 0)}));
     ASSERT_TRUE(QDir(dir.path()).mkdir("fade01.png"));
-    const ConvertResult r = ConvertFile(bmp, true);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains("fade01.png")) << r.message.toStdString();
+    const Result<Conversion> r = ConvertFile(bmp, true);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains("fade01.png")) << r.message().toStdString();
     EXPECT_EQ(Entries(), (QStringList{"fade01.bmp", "fade01.png"}));
     EXPECT_TRUE(QFileInfo(dir.path() + "/fade01.png").isDir());
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "captions.h"
-#include "test_support.h"
+#include "transfold/core/captions.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 using transfold::test::CountPixels;

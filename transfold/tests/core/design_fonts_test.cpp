@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <QFontDatabase>
-#include "design_fonts.h"
+#include "transfold/core/design_fonts.h"
 
 using namespace transfold;
 

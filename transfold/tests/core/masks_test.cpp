@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "effect_catalogue.h"
-#include "masks.h"
-#include "test_support.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/masks.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 using transfold::test::AllPixels;

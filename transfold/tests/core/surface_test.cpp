@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <numeric>
-#include "surface.h"
-#include "test_support.h"
+#include "transfold/core/surface.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 using transfold::test::CountPixels;

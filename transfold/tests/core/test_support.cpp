@@ -1,6 +1,6 @@
-#include "test_support.h"
+#include "transfold/tests/core/test_support.h"
 #include <QImageWriter>
-#include "masks.h"
+#include "transfold/core/masks.h"
 
 namespace transfold::test {
 

@@ -1,9 +1,9 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
-#include "click_widgets.h"
-#include "color.h"
-#include "look.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/color.h"
+#include "transfold/app/look.h"
+#include "transfold/app/surface_view.h"
 
 #include <QApplication>
 #include <QCheckBox>

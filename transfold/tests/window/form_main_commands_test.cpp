@@ -1,7 +1,7 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
-#include "click_widgets.h"
-#include "image_holder.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/image_holder.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
-#include "builtin_pictures.h"
-#include "click_widgets.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "surface_view.h"
+#include "transfold/core/builtin_pictures.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 
 #include <QApplication>
 #include <QCheckBox>

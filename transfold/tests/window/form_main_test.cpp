@@ -1,11 +1,11 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
-#include "click_widgets.h"
-#include "design_fonts.h"
-#include "effect_catalogue.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/design_fonts.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

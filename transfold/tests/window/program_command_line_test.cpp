@@ -1,5 +1,5 @@
 // The transfold program itself run headless: quiet on success, wherever it is started from.
-#include "private_runtime_folder.h"
+#include "transfold/app/private_runtime_folder.h"
 
 #include <QDir>
 #include <QFile>

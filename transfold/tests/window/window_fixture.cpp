@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
 #include <QApplication>
 #include <QDir>

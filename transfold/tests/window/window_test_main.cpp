@@ -1,4 +1,4 @@
-#include "look.h"
+#include "transfold/app/look.h"
 
 #include <QApplication>
 #include <QStandardPaths>
