@@ -20,7 +20,7 @@ const QString kAniBase = QStringLiteral("/AniBase");
 // Only a complete save is announced; otherwise the message names the file or folder and the cause.
 void FormMain::Save()
 {
-    const Result<QStringList> result = m_studio.SaveFrames(m_env.programFolder + kAniBase);
+    const Result<QStringList> result = m_studio.saveFrames(m_env.programFolder + kAniBase);
     if (result.ok())
         m_env.messages->showMessage(m_env.programFolder + kAniBase + QStringLiteral("\r\n") +
                                     QStringLiteral("/fade**.bmp  に保存しました。"));
@@ -29,7 +29,7 @@ void FormMain::Save()
 }
 
 // The converter gets the pattern unexpanded, as one argument; it expands it itself.
-void FormMain::ConvertToPng()
+void FormMain::convertToPng()
 {
     if (m_converter.isEmpty())
         return;
@@ -68,17 +68,17 @@ void FormMain::About()
     m_env.messages->showMessage(QStringLiteral("Transfold 1.0"));
 }
 
-void FormMain::BackgroundClick()
+void FormMain::backgroundClick()
 {
     m_w.Frame1->lower();
 }
 
-void FormMain::BitmapFrameClick()
+void FormMain::bitmapFrameClick()
 {
     m_w.Frame1->raise();
 }
 
-void FormMain::SlotClick(int k)
+void FormMain::slotClick(int k)
 {
     m_w.Frame1->raise();
     m_w.AniImage[k]->raise();

@@ -1,5 +1,6 @@
 #pragma once
-// Builds every element of formMain at its design place, size, text, colour and stacking order.
+// Builds every element of formMain at its place, size, text, colour and stacking order in the
+// window's layout.
 #include "transfold/app/form_main_widgets.h"
 
 #include <array>

@@ -56,17 +56,15 @@ void HolderFrame::resizeEvent(QResizeEvent* event)
 
 void HolderFrame::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_click.press(event);
     event->accept();
 }
 
 void HolderFrame::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
+    if (m_click.release(event, this)) {
         emit clicked();
+    }
     event->accept();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "transfold/app/click_widgets.h"
+
 namespace transfold::app {
 
 class ImageHolder : public QWidget {
@@ -25,7 +27,7 @@ protected:
 
 private:
     Picture m_picture;
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 } // namespace transfold::app

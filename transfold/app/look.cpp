@@ -1,6 +1,6 @@
 #include "transfold/app/look.h"
 
-#include "transfold/core/design_fonts.h"
+#include "transfold/core/font_stand_ins.h"
 #include "transfold/core/rounding.h"
 
 #include <QApplication>
@@ -16,9 +16,9 @@ QColor ToQColor(Color color)
                   static_cast<int>((color >> 16) & 0xFF));
 }
 
-QFont DesignFont(const QString& designName, double points, bool bold)
+QFont WindowFont(const QString& faceName, double points, bool bold)
 {
-    QFont font(ResolveFamily(designName));
+    QFont font(ResolveFamily(faceName));
     font.setPixelSize(RoundToInt(points * 96.0 / 72.0));
     font.setBold(bold);
     return font;
@@ -58,15 +58,15 @@ QPalette StandardScheme()
 
 } // namespace
 
-void ApplyDesignLook()
+void ApplyWindowLook()
 {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     QApplication::setPalette(StandardScheme());
-    QApplication::setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QApplication::setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }
 
-void SetColours(QWidget* widget, Color background, Color text)
+void SetColors(QWidget* widget, Color background, Color text)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, ToQColor(background));
@@ -75,7 +75,14 @@ void SetColours(QWidget* widget, Color background, Color text)
     widget->setAutoFillBackground(true);
 }
 
-void SetTextColour(QWidget* widget, Color text)
+void SetBackground(QWidget* widget, Color background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ToQColor(background));
+    widget->setPalette(palette);
+}
+
+void SetTextColor(QWidget* widget, Color text)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, ToQColor(text));

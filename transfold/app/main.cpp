@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    transfold::app::ApplyDesignLook();
+    transfold::app::ApplyWindowLook();
 
     const QString executableFolder = QCoreApplication::applicationDirPath();
     transfold::app::MessageBoxSink messages;
@@ -53,6 +53,6 @@ int main(int argc, char* argv[])
 
     transfold::app::FormMain window(environment);
     messages.setOwner(&window);
-    window.ShowInPlace();
+    window.showInPlace();
     return QApplication::exec();
 }

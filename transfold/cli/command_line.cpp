@@ -2,7 +2,7 @@
 #include <optional>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include "transfold/core/design_fonts.h"
+#include "transfold/core/font_stand_ins.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/result.h"
 #include "transfold/core/studio.h"
@@ -151,10 +151,10 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     }
     const int ptn = o.effect.value_or(kStartEffect);
     if (o.effect) {
-        studio.SelectEffect(ptn);
+        studio.selectEffect(ptn);
     }
     studio.Draw(ptn);
-    const Result<QStringList> saved = studio.SaveFrames(o.outDir);
+    const Result<QStringList> saved = studio.saveFrames(o.outDir);
     if (!saved.ok()) {
         err << "transfold: " << saved.describe() << Qt::endl;
         return ExitCode::Failed;

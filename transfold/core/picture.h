@@ -15,7 +15,7 @@ public:
     int height() const { return m_image.height(); }
 
     // 0x00BBGGRR of a pixel, or -1 outside the picture.
-    std::int64_t pixelAt(int x, int y) const;
+    std::int64_t colorAt(int x, int y) const;
 
     // The pixels as a Format_RGB32 image (implicitly shared; cheap to copy, safe to show).
     const QImage& image() const { return m_image; }

@@ -1,7 +1,7 @@
 #include "transfold/core/studio.h"
 #include <algorithm>
 #include "transfold/core/builtin_pictures.h"
-#include "transfold/core/design_fonts.h"
+#include "transfold/core/font_stand_ins.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/frame_files.h"
 #include "transfold/core/masks.h"
@@ -15,9 +15,10 @@ namespace {
 constexpr Color kBlue = 0x00FF0000;
 constexpr Color kYellow = 0x0000FFFF;
 
-// Height of a master of the given width for a picture's proportion, in single precision as the
-// design computes it. A very flat picture on a narrow master still leaves one row, so that there is
-// a sequence to draw and to save.
+// Height of a master of the given width for a picture's proportion: the width times the proportion
+// (height / width) in single precision, rounded half to even, so a proportion that is not exact in
+// binary gives the same height every time. A very flat picture on a narrow master still leaves one
+// row, so that there is a sequence to draw and to save.
 int ProportionalHeight(int width, float ratio)
 {
     return std::max(1, RoundToInt(static_cast<float>(width) * ratio));
@@ -38,12 +39,12 @@ QString Studio::StartCaption(int i)
 Studio::Studio()
 {
     const QString family = ResolveFamily(QStringLiteral("Impact"));
-    const std::array<std::pair<Color, Color>, 2> colours{{{kBlack, kWhite}, {kBlue, kYellow}}};
+    const std::array<std::pair<Color, Color>, 2> colors{{{kBlack, kWhite}, {kBlue, kYellow}}};
     for (int i = 0; i < 2; ++i) {
         Surface& m = m_ws.Master[i];
         m.setSize(kStartSide, kStartHeight);
-        m.setBackColor(colours[i].first);
-        m.setForeColor(colours[i].second);
+        m.setBackColor(colors[i].first);
+        m.setForeColor(colors[i].second);
         m.setFontName(family);
         m.setFontSize(kStartFontSize);
         m.setFontBold(true);
@@ -60,7 +61,7 @@ void Studio::notifySizes()
     }
 }
 
-int Studio::ScrollMaximum(int masterHeight, int holderHeight)
+int Studio::scrollMaximumFor(int masterHeight, int holderHeight)
 {
     return RoundToInt((masterHeight - holderHeight) / 10.0 + 1.0);
 }
@@ -149,13 +150,13 @@ Status Studio::Drop(int i, const QStringList& paths)
     return {};
 }
 
-void Studio::CaptionChanged(int i, const QString& text)
+void Studio::captionChanged(int i, const QString& text)
 {
     m_captions[side(i)].text = text;
     RedrawCaptions(i);
 }
 
-void Studio::ShadowClick(int i, bool ticked)
+void Studio::shadowClick(int i, bool ticked)
 {
     m_captions[side(i)].shadow = ticked;
     RedrawCaptions(i);
@@ -195,7 +196,7 @@ void Studio::setMaxstep(int maxstep)
     m_maxstep = std::clamp(maxstep, 1, kSlotCount - 1);
 }
 
-void Studio::SelectEffect(int ptn)
+void Studio::selectEffect(int ptn)
 {
     if (const auto e = Effect(ptn)) {
         setMaxstep(e->maxstep);
@@ -221,7 +222,7 @@ void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
     }
 }
 
-Result<QStringList> Studio::SaveFrames(const QString& folder)
+Result<QStringList> Studio::saveFrames(const QString& folder)
 {
     std::vector<Picture> frames;
     for (int i = 0; i <= m_maxstep; ++i) {
@@ -234,7 +235,7 @@ Result<QStringList> Studio::SaveFrames(const QString& folder)
 void StartUp(Studio& studio)
 {
     studio.FontPick(studio.Master(0).fontName());
-    studio.SelectEffect(kStartEffect);
+    studio.selectEffect(kStartEffect);
     studio.setMaxstep(kStartMaxstep);
 }
 

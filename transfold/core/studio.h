@@ -23,13 +23,13 @@ public:
     static constexpr int kStartHeight = 160;
     static constexpr double kStartFontSize = 36;
 
-    // The design state before start-up: Strings mode (tag ""), masters 200 x 160, Master(0) white
+    // The state before start-up: Strings mode (tag ""), masters 200 x 160, Master(0) white
     // on black, Master(1) yellow on blue, both bold in ResolveFamily("Impact") at 36 pt, captions
     // "Transfold 1.0" and the sample line, both Shadow ticked, DropPic(0)/(1) the built-in samples,
     // maxstep 5 (effect 6), empty slots.
     Studio();
 
-    // The captions' texts before the user types: Text1(0) and Text1(1) of the window design.
+    // The captions' texts before the user types, the start texts of Text1(0) and Text1(1).
     static QString StartCaption(int i);
 
     Workspace& workspace() { return m_ws; }
@@ -56,8 +56,8 @@ public:
     void ApplyWidth() { ApplyWidth(m_width); }
     void SetPicSize();
     // round-half-even((masterHeight - holderHeight) / 10 + 1), may be negative.
-    static int ScrollMaximum(int masterHeight, int holderHeight = kHolderHeight);
-    int scrollMaximum(int i) const { return ScrollMaximum(Master(i).height()); }
+    static int scrollMaximumFor(int masterHeight, int holderHeight = kHolderHeight);
+    int scrollMaximum(int i) const { return scrollMaximumFor(Master(i).height()); }
 
     QString modeTag() const { return m_modeTag; } // "", "0" or "1"
     bool isPictureMode() const { return m_modeTag.toInt() != 0; }
@@ -80,13 +80,13 @@ public:
     // --- captions -------------------------------------------------------------------------
     const CaptionSide& caption(int i) const { return m_captions[side(i)]; }
     // Text1(i) changed (typing or programmatic): store it and RedrawCaptions(i).
-    void CaptionChanged(int i, const QString& text);
+    void captionChanged(int i, const QString& text);
     // Store a caption text without redrawing.
     void setCaptionText(int i, const QString& text) { m_captions[side(i)].text = text; }
     // Check2(i) click: store it and RedrawCaptions(i).
-    void ShadowClick(int i, bool ticked);
+    void shadowClick(int i, bool ticked);
     // Check1(i) click: Master(i)'s FontBold; nothing is redrawn.
-    void BoldClick(int i, bool ticked) { Master(i).setFontBold(ticked); }
+    void boldClick(int i, bool ticked) { Master(i).setFontBold(ticked); }
     // Font pick: FontName of both masters, yield, ApplyWidth.
     void FontPick(const QString& family);
     // Release on a colour bar with the pixel p under the pointer: which 1 sets Master(i)'s
@@ -101,7 +101,7 @@ public:
     // Clamped to 1 ... 8.
     void setMaxstep(int maxstep);
     // Effect list selection: maxstep from the catalogue (nothing for an unknown index).
-    void SelectEffect(int ptn);
+    void selectEffect(int ptn);
     int ptn() const { return m_ptn; }
     // Draw's steps 4 to 6: empties every slot, white masks cleared, then for ofset = 0 ... maxstep
     // (as at the start) DrawMask with the current maxstep and the snapshot of PicOut into slot
@@ -112,7 +112,7 @@ public:
     // (0, 0), at the masters' current size), written as folder/fade01.bmp ... The folder is made
     // when missing. Nothing is replaced unless every file could be written. The value is the
     // files' absolute paths in frame order; on failure the message names the file or folder.
-    Result<QStringList> SaveFrames(const QString& folder);
+    Result<QStringList> saveFrames(const QString& folder);
 
 private:
     static int side(int i) { return i == 0 ? 0 : 1; }

@@ -25,16 +25,16 @@ PngHeader ReadPngHeader(const QString& path)
     return {static_cast<uchar>(bytes[24]), static_cast<uchar>(bytes[25])};
 }
 
-QImage Stripes(const QList<QRgb>& colours, int width = 13, int height = 7)
+QImage Stripes(const QList<QRgb>& colors, int width = 13, int height = 7)
 {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, colours[(y * width + x) % colours.size()]);
+            image.setPixel(x, y, colors[(y * width + x) % colors.size()]);
     return image;
 }
 
-QImage ManyColours()
+QImage ManyColors()
 {
     QImage image(32, 32, QImage::Format_RGB32);
     for (int y = 0; y < 32; ++y)
@@ -71,19 +71,19 @@ TEST(PngPathFor, ReplacesTheLastSuffixOfTheName)
     }
 }
 
-TEST(ExactPalette, KeepsEveryColourUpTo256AndRefusesMore)
+TEST(ExactPalette, KeepsEveryColorUpTo256AndRefusesMore)
 {
-    QList<QRgb> colours;
+    QList<QRgb> colors;
     for (int k = 0; k < 256; ++k)
-        colours << qRgb(k, 255 - k, (k * 7) % 256);
-    const QImage full = Stripes(colours, 64, 16);
+        colors << qRgb(k, 255 - k, (k * 7) % 256);
+    const QImage full = Stripes(colors, 64, 16);
     const auto indexed = ExactPalette(full);
     ASSERT_TRUE(indexed);
     EXPECT_EQ(indexed->format(), QImage::Format_Indexed8);
     EXPECT_EQ(indexed->colorCount(), 256);
     EXPECT_TRUE(SamePixels(*indexed, full));
 
-    EXPECT_FALSE(ExactPalette(ManyColours()));
+    EXPECT_FALSE(ExactPalette(ManyColors()));
 }
 
 class ConvertFileTest : public ::testing::Test {
@@ -101,7 +101,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColourCountWithPixelsUnchanged)
+TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColorCountWithPixelsUnchanged)
 {
     struct Case {
         const char* name;
@@ -109,16 +109,16 @@ TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColourCountWithPixelsUnchanged)
         bool palette8;
         int colourType; // PNG colour type: 0 grey, 2 RGB, 3 palette
     };
-    const QList<QRgb> fewColours{qRgb(255, 0, 0), qRgb(0, 128, 255), qRgb(12, 34, 56)};
+    const QList<QRgb> fewColors{qRgb(255, 0, 0), qRgb(0, 128, 255), qRgb(12, 34, 56)};
     const QList<QRgb> greys{qRgb(0, 0, 0), qRgb(127, 127, 127), qRgb(128, 128, 128), qRgb(255, 255, 255)};
     const Case cases[] = {
-        {"few8.bmp", Stripes(fewColours), true, 3},
+        {"few8.bmp", Stripes(fewColors), true, 3},
         {"greys8.bmp", Stripes(greys), true, 3},
         {"one8.bmp", Stripes({qRgb(0, 90, 0)}), true, 3},
         // a palette that is the grey ramp 0, 1, ... is stored as 8-bit grey, the same pixels
         {"black8.bmp", Stripes({qRgb(0, 0, 0)}), true, 0},
-        {"many8.bmp", ManyColours(), true, 2},
-        {"few24.bmp", Stripes(fewColours), false, 2},
+        {"many8.bmp", ManyColors(), true, 2},
+        {"few24.bmp", Stripes(fewColors), false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +147,7 @@ TEST_F(ConvertFileTest, ReplacesAnOlderPngOfTheSameName)
 TEST_F(ConvertFileTest, BadInputIsReportedAndWritesNothing)
 {
     const QByteArray good = [&] {
-        const QString path = Bmp("good.bmp", ManyColours());
+        const QString path = Bmp("good.bmp", ManyColors());
         const QByteArray bytes = Contents(path);
         QFile::remove(path);
         return bytes;
@@ -184,7 +184,7 @@ TEST_F(ConvertFileTest, BadInputIsReportedAndWritesNothing)
 TEST_F(ConvertFileTest, FileWhosePngNameIsItselfIsLeftAlone)
 {
     const QString png = dir.path() + "/picture.png";
-    ASSERT_TRUE(ManyColours().save(png, "PNG"));
+    ASSERT_TRUE(ManyColors().save(png, "PNG"));
     const QByteArray before = Contents(png);
     const Result<Conversion> r = ConvertFile(png, true);
     EXPECT_FALSE(r.ok());

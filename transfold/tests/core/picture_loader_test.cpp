@@ -30,7 +30,7 @@ TEST(PictureLoader, ReadsBmpJpegAndPngAtTheirPixelSize)
         ASSERT_TRUE(r.ok()) << r.message().toStdString();
         EXPECT_EQ(r.value().width(), 40);
         EXPECT_EQ(r.value().height(), 30);
-        EXPECT_NEAR(static_cast<double>(r.value().pixelAt(2, 2) & 0xFF), 255, 8);
+        EXPECT_NEAR(static_cast<double>(r.value().colorAt(2, 2) & 0xFF), 255, 8);
     }
 }
 
@@ -67,8 +67,8 @@ TEST(PictureLoader, TransparentPartsAreLaidOverWhite)
     ASSERT_TRUE(image.save(path));
     const Result<Picture> r = LoadPicture(path);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.value().pixelAt(0, 0), 0x00FFFFFF);
-    EXPECT_EQ(r.value().pixelAt(1, 0), 0x00FF0000);
+    EXPECT_EQ(r.value().colorAt(0, 0), 0x00FFFFFF);
+    EXPECT_EQ(r.value().colorAt(1, 0), 0x00FF0000);
 }
 
 TEST(PictureLoader, PhotosBeyondQtsDefaultLimitLoadAndHugeOnesAreRefusedByName)

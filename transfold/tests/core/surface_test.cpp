@@ -158,7 +158,7 @@ TEST(Surface, ImageIsASnapshotThatLaterDrawingLeavesAlone)
     EXPECT_EQ(CountPixels(s.Image(), kRed), 25);
 }
 
-TEST(Surface, PaintImageRasterOperationsWorkOnTheColourBits)
+TEST(Surface, PaintImageRasterOperationsWorkOnTheColorBits)
 {
     struct Case {
         RasterOp op;

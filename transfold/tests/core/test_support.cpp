@@ -32,7 +32,7 @@ int CountPixels(const Picture& p, Color c)
     int n = 0;
     for (int y = 0; y < p.height(); ++y) {
         for (int x = 0; x < p.width(); ++x) {
-            n += p.pixelAt(x, y) == static_cast<std::int64_t>(c) ? 1 : 0;
+            n += p.colorAt(x, y) == static_cast<std::int64_t>(c) ? 1 : 0;
         }
     }
     return n;

@@ -170,7 +170,7 @@ TEST_F(FormMainPreview, StartHoldsFirstAndLastFramesTwoSecondsOthersATenth)
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
         const int n = win().previewCounter();
-        win().PreviewTick();
+        win().previewTick();
         EXPECT_EQ(win().timerInterval(), expected[k]);
         EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n + 1));
         EXPECT_EQ(win().preViewSurface().picture(), studio().AniImage()[n]);
@@ -182,8 +182,8 @@ TEST_F(FormMainPreview, StopHidesAndEveryStartBeginsAgainAtTheFirstSlot)
 {
     ClickDraw();
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    win().PreviewTick();
-    win().PreviewTick();
+    win().previewTick();
+    win().previewTick();
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     EXPECT_TRUE(w().Frame4->isHidden());
     EXPECT_EQ(w().Command4->text(), "Preview");
@@ -193,7 +193,7 @@ TEST_F(FormMainPreview, StopHidesAndEveryStartBeginsAgainAtTheFirstSlot)
 
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     EXPECT_EQ(win().previewCounter(), 0);
-    win().PreviewTick();
+    win().previewTick();
     EXPECT_EQ(w().Frame4->title(), "preview 1");
     EXPECT_EQ(win().timerInterval(), 2000);
 }
@@ -203,7 +203,7 @@ TEST_F(FormMainPreview, BeforeAnyDrawThePreviewShowsEmptyFramesWhileCounting)
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     const Surface& preView = win().preViewSurface();
     for (int n = 1; n <= 3; ++n) {
-        win().PreviewTick();
+        win().previewTick();
         EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n));
         EXPECT_TRUE(preView.picture().isNull());
         EXPECT_EQ(preView.PixelAt(preView.width() / 2, preView.height() / 2),
@@ -216,16 +216,16 @@ TEST_F(FormMainPreview, AnotherEffectChangesTheLoopAtTheNextTickAndDrawKeepsTheC
     ClickDraw(); // maxstep 5
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     for (int k = 0; k < 3; ++k)
-        win().PreviewTick();
+        win().previewTick();
     ASSERT_EQ(win().previewCounter(), 3);
     w().Combo1->setCurrentIndex(3); // maxstep 4
-    win().PreviewTick();
+    win().previewTick();
     EXPECT_EQ(win().timerInterval(), 100);
-    win().PreviewTick();
+    win().previewTick();
     EXPECT_EQ(win().timerInterval(), 2000); // n = 4 is now the last frame
     EXPECT_EQ(win().previewCounter(), 0);
-    win().PreviewTick();
-    win().PreviewTick();
+    win().previewTick();
+    win().previewTick();
     ClickDraw();
     EXPECT_EQ(win().previewCounter(), 2);
     EXPECT_FALSE(w().Frame4->isHidden());

@@ -89,13 +89,13 @@ TEST_F(FormMainMasters, ScrollBarFollowsTheMaximumRuleAndMovesTheMasterTenPixels
             ASSERT_EQ(studio().Master(i).height(), c.height);
             QScrollBar* bar = w().PicV[i];
             EXPECT_EQ(bar->maximum() - bar->minimum(), std::abs(c.maximum));
-            EXPECT_EQ(win().ScrollValue(i), 0);
+            EXPECT_EQ(win().scrollValue(i), 0);
             EXPECT_EQ(bar->value(), bar->minimum()); // thumb at the top
-            win().SetScrollValue(i, c.maximum);
-            EXPECT_EQ(win().ScrollValue(i), c.maximum);
+            win().setScrollValue(i, c.maximum);
+            EXPECT_EQ(win().scrollValue(i), c.maximum);
             EXPECT_EQ(bar->value(), bar->maximum()); // thumb at the bottom
             EXPECT_EQ(w().Master[i]->y(), -10 * c.maximum);
-            win().SetScrollValue(i, 0);
+            win().setScrollValue(i, 0);
             EXPECT_EQ(w().Master[i]->y(), 0);
         }
     }
@@ -108,25 +108,25 @@ TEST_F(FormMainMasters, BottomArrowMovesTheThumbDownTowardsEitherMaximum)
         DropFiles(w().Picture1[0], {WritePicture(scratch(), QString("b%1.png").arg(height), 360, height)});
         QScrollBar* bar = w().PicV[1];
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 6));
-        EXPECT_EQ(win().ScrollValue(1), step);
+        EXPECT_EQ(win().scrollValue(1), step);
         EXPECT_EQ(w().Master[1]->y(), -10 * step);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, 6));
-        EXPECT_EQ(win().ScrollValue(1), 0);
+        EXPECT_EQ(win().scrollValue(1), 0);
     }
 }
 
 TEST_F(FormMainMasters, ScrollingToMinus25PutsTheMaster250PixelsDown)
 {
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "short.png", 360, 160)});
-    win().SetScrollValue(0, -25);
+    win().setScrollValue(0, -25);
     EXPECT_EQ(w().Master[0]->pos(), QPoint(16, 250));
     // a new maximum brings the value to the nearer end of the new range at once
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "tall.png", 360, 442)});
-    EXPECT_EQ(win().ScrollValue(0), 0);
+    EXPECT_EQ(win().scrollValue(0), 0);
     EXPECT_EQ(w().Master[0]->y(), 0);
-    win().SetScrollValue(0, 4);
+    win().setScrollValue(0, 4);
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "less.png", 360, 422)});
-    EXPECT_EQ(win().ScrollValue(0), 2);
+    EXPECT_EQ(win().scrollValue(0), 2);
     EXPECT_EQ(w().Master[0]->y(), -20);
 }
 

@@ -1,7 +1,7 @@
 #include "transfold/tests/window/window_fixture.h"
 
 #include "transfold/app/click_widgets.h"
-#include "transfold/core/design_fonts.h"
+#include "transfold/core/font_stand_ins.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/app/holder_frame.h"
 #include "transfold/app/image_holder.h"
@@ -96,11 +96,11 @@ TEST_F(FormMainStartUp, ColorBarsShareThePictureAndLieBehindTheCaptionFrames)
     for (int i = 0; i < 2; ++i)
         EXPECT_LT(StackIndex(w().ColorBar[i]), StackIndex(w().Frame2[i])) << i;
     // a real range of colours to pick from
-    QSet<std::int64_t> colours;
+    QSet<std::int64_t> colors;
     for (int y = 0; y < 56; y += 4)
         for (int x = 0; x < 184; x += 4)
-            colours.insert(bar.pixelAt(x, y));
-    EXPECT_GT(colours.size(), 200);
+            colors.insert(bar.colorAt(x, y));
+    EXPECT_GT(colors.size(), 200);
 }
 
 TEST_F(FormMainStartUp, ConverterBesideTheProgramEnablesBmpToPng)
@@ -131,7 +131,7 @@ struct Place {
     QRect rect;
 };
 
-TEST_F(FormMainStartUp, ElementsLieAtTheirDesignPlaces)
+TEST_F(FormMainStartUp, ElementsLieAtTheirLayoutPlaces)
 {
     const Place places[] = {
         {"Command1", w().Command1, {408, 520, 81, 23}},
@@ -192,7 +192,7 @@ TEST_F(FormMainStartUp, ElementsListedEarlierLieAbove)
     }
 }
 
-TEST_F(FormMainStartUp, TextsColoursAndTips)
+TEST_F(FormMainStartUp, TextsColorsAndTips)
 {
     EXPECT_EQ(w().Frame1->title(), "BitMaps");
     EXPECT_EQ(w().Frame2[0]->title(), "Text1");

@@ -57,7 +57,7 @@ void WindowTest::Open()
     env.processes = &m_processes;
     env.documents = &m_documents;
     m_window = std::make_unique<FormMain>(env);
-    m_window->ShowInPlace();
+    m_window->showInPlace();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }
 

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 #include <QFontDatabase>
-#include "transfold/core/design_fonts.h"
+#include "transfold/core/font_stand_ins.h"
 
 using namespace transfold;
 
-TEST(DesignFonts, EveryDesignFaceResolvesToAnInstalledFamily)
+TEST(FontStandIns, EveryWindowFaceResolvesToAnInstalledFamily)
 {
-    for (const QString& design : {QStringLiteral("Impact"), QStringLiteral("ＭＳ Ｐゴシック"),
+    for (const QString& face : {QStringLiteral("Impact"), QStringLiteral("ＭＳ Ｐゴシック"),
                                   QStringLiteral("ＭＳ ゴシック"), QStringLiteral("No Such Face 123")}) {
-        SCOPED_TRACE(design.toStdString());
-        const QString family = ResolveFamily(design);
+        SCOPED_TRACE(face.toStdString());
+        const QString family = ResolveFamily(face);
         EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
     }
 }
 
-TEST(DesignFonts, MissingImpactIsReplacedByATextFaceNotBySubstitution)
+TEST(FontStandIns, MissingImpactIsReplacedByATextFaceNotBySubstitution)
 {
     const QString family = ResolveFamily(QStringLiteral("Impact"));
     if (IsFamilyInstalled(QStringLiteral("Impact"))) {
@@ -26,15 +26,15 @@ TEST(DesignFonts, MissingImpactIsReplacedByATextFaceNotBySubstitution)
     EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin));
 }
 
-TEST(DesignFonts, JapaneseDesignFacesCanShowJapanese)
+TEST(FontStandIns, JapaneseWindowFacesCanShowJapanese)
 {
-    for (const QString& design : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック")}) {
-        SCOPED_TRACE(design.toStdString());
-        EXPECT_TRUE(QFontDatabase::writingSystems(ResolveFamily(design)).contains(QFontDatabase::Japanese));
+    for (const QString& face : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック")}) {
+        SCOPED_TRACE(face.toStdString());
+        EXPECT_TRUE(QFontDatabase::writingSystems(ResolveFamily(face)).contains(QFontDatabase::Japanese));
     }
 }
 
-TEST(DesignFonts, InstalledMeansListedIgnoringCaseAndFoundry)
+TEST(FontStandIns, InstalledMeansListedIgnoringCaseAndFoundry)
 {
     EXPECT_TRUE(IsFamilyInstalled(QStringLiteral("DejaVu Sans")));
     EXPECT_TRUE(IsFamilyInstalled(QStringLiteral("dejavu sans")));
