@@ -81,8 +81,9 @@ bool FormMain::eventFilter(QObject* watched, QEvent* event)
     QWindow* handle = windowHandle();
     if (handle != nullptr && watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
         handle->removeEventFilter(this);
-        if (frameGeometry().topLeft() != kScreenPlace)
+        if (frameGeometry().topLeft() != kScreenPlace) {
             move(kScreenPlace);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -107,8 +108,9 @@ void FormMain::wireEvents()
     connect(m_w.inner->clicks(), &ClickNotifier::clicked, this, [this] { backgroundClick(); });
     connect(m_w.Frame1->clicks(), &ClickNotifier::clicked, this, [this] { bitmapFrameClick(); });
     connect(m_w.Label4->clicks(), &ClickNotifier::clicked, this, [this] { bitmapFrameClick(); });
-    for (int k = 0; k < kSlotCount; ++k)
+    for (int k = 0; k < kSlotCount; ++k) {
         connect(m_w.AniImage[k], &ImageHolder::clicked, this, [this, k] { slotClick(k); });
+    }
 }
 
 void FormMain::wireMasters()
@@ -134,16 +136,18 @@ void FormMain::wireCaptions()
         FontPick();
     });
     connect(m_w.FontList, &QComboBox::activated, this, [this] {
-        if (m_fontPickPending)
+        if (m_fontPickPending) {
             m_fontPickPending = false;
-        else
+        } else {
             FontPick();
+        }
     });
     for (int i = 0; i < 2; ++i) {
         connect(m_w.Text1[i], &QPlainTextEdit::textChanged, this, [this, i] { captionChange(i); });
         connect(m_w.Check1[i], &QCheckBox::clicked, this, [this, i] { boldClick(i); });
         connect(m_w.Check2[i], &QCheckBox::clicked, this, [this, i] { shadowClick(i); });
-        connect(m_w.FontLabel[i]->clicks(), &ClickNotifier::clicked, this, [this, i] { swatchClick(i, true); });
+        connect(m_w.FontLabel[i]->clicks(), &ClickNotifier::clicked, this,
+                [this, i] { swatchClick(i, true); });
         connect(m_w.Bcolor[i]->clicks(), &ClickNotifier::clicked, this, [this, i] { swatchClick(i, false); });
         connect(m_w.ColorBar[i], &SurfaceView::pointerMoved, this,
                 [this, i](QPoint at) { colorPreview(i, at); });
@@ -157,8 +161,9 @@ void FormMain::runStartUp()
 {
     transfold::app::FillFontList(m_w.FontList);
     const int font = m_w.FontList->findText(m_studio.Master(0).fontName(), Qt::MatchFixedString);
-    if (font >= 0)
+    if (font >= 0) {
         m_w.FontList->setCurrentIndex(font);
+    }
     m_w.Combo1->setCurrentIndex(kStartEffect);
     m_studio.setMaxstep(kStartMaxstep);
     m_converter = FindConverter(m_env.executableFolder);
@@ -168,8 +173,9 @@ void FormMain::runStartUp()
 
 void FormMain::refreshViews()
 {
-    for (SurfaceView* view : {m_w.Master[0], m_w.Master[1], m_w.ColorBar[0], m_w.ColorBar[1], m_w.PreView})
+    for (SurfaceView* view : {m_w.Master[0], m_w.Master[1], m_w.ColorBar[0], m_w.ColorBar[1], m_w.PreView}) {
         view->sync();
+    }
 }
 
 void FormMain::letEventsRun()
@@ -181,8 +187,9 @@ void FormMain::letEventsRun()
 // A timer that is enabled but has no interval yet stays silent; a new interval restarts the count.
 void FormMain::setTimerEnabled(bool enabled)
 {
-    if (enabled == m_timerEnabled)
+    if (enabled == m_timerEnabled) {
         return;
+    }
     m_timerEnabled = enabled;
     updateTimer();
 }
@@ -195,10 +202,11 @@ void FormMain::setTimerInterval(int ms)
 
 void FormMain::updateTimer()
 {
-    if (m_timerEnabled && m_timerInterval > 0)
+    if (m_timerEnabled && m_timerInterval > 0) {
         m_w.Timer1->start(m_timerInterval);
-    else
+    } else {
         m_w.Timer1->stop();
+    }
 }
 
 } // namespace transfold::app

@@ -31,8 +31,9 @@ void FormMain::shadowClick(int i)
 void FormMain::FontPick()
 {
     const int index = m_w.FontList->currentIndex();
-    if (index < 0)
+    if (index < 0) {
         return;
+    }
     m_studio.FontPick(m_w.FontList->itemText(index));
     m_w.Wlabel->setText(QString::number(m_studio.sliderWidth()));
     refreshViews();
@@ -56,8 +57,9 @@ void FormMain::swatchClick(int i, bool textColor)
 void FormMain::colorPreview(int i, QPoint at)
 {
     const std::int64_t p = m_colorBar[i].PixelAt(at.x(), at.y());
-    if (p < 0)
+    if (p < 0) {
         return;
+    }
     const auto color = static_cast<Color>(p);
     SetBackground(m_fontLabelTag[i] == QLatin1String("1") ? static_cast<QWidget*>(m_w.FontLabel[i])
                                                           : m_w.Bcolor[i],

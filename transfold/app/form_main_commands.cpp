@@ -21,18 +21,20 @@ const QString kAniBase = QStringLiteral("/AniBase");
 void FormMain::Save()
 {
     const Result<QStringList> result = m_studio.saveFrames(m_env.programFolder + kAniBase);
-    if (result.ok())
+    if (result.ok()) {
         m_env.messages->showMessage(m_env.programFolder + kAniBase + QStringLiteral("\r\n") +
                                     QStringLiteral("/fade**.bmp  に保存しました。"));
-    else
+    } else {
         m_env.messages->showMessage(result.message());
+    }
 }
 
 // The converter gets the pattern unexpanded, as one argument; it expands it itself.
 void FormMain::convertToPng()
 {
-    if (m_converter.isEmpty())
+    if (m_converter.isEmpty()) {
         return;
+    }
     const QDir folder(m_env.programFolder + kAniBase);
     const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::CaseSensitive;
     if (folder.entryList({QStringLiteral("fade*.bmp")}, files).isEmpty()) {

@@ -28,14 +28,16 @@ void FormMain::effectSelection(int index)
 // the running one is still filling.
 void FormMain::Draw()
 {
-    if (m_drawing)
+    if (m_drawing) {
         return;
+    }
     m_drawing = true;
     setTimerEnabled(false);
     m_w.Frame1->raise();
     const int ptn = m_w.Combo1->currentIndex();
-    for (ImageHolder* slot : m_w.AniImage)
+    for (ImageHolder* slot : m_w.AniImage) {
         slot->setPicture(Picture());
+    }
     m_studio.Draw(ptn, [this](int ofset, int maxstep) {
         ImageHolder* slot = m_w.AniImage[ofset];
         slot->raise();
@@ -46,8 +48,9 @@ void FormMain::Draw()
     });
     m_w.Command2->setEnabled(true);
     setTimerEnabled(true);
-    if (m_w.Command4->text() == kStop)
+    if (m_w.Command4->text() == kStop) {
         m_w.Frame4->raise();
+    }
     m_drawing = false;
 }
 

@@ -36,8 +36,9 @@ const QString kTightCheckBox = QStringLiteral("QCheckBox { spacing: 2px; }");
 // Elements listed earlier lie above later ones.
 void StackAsListed(std::initializer_list<QWidget*> topFirst)
 {
-    for (auto it = std::rbegin(topFirst); it != std::rend(topFirst); ++it)
+    for (auto it = std::rbegin(topFirst); it != std::rend(topFirst); ++it) {
         (*it)->raise();
+    }
 }
 
 template <typename W>
@@ -51,8 +52,9 @@ QPushButton* Button(QWidget* parent, const char* text, int x, int y, int width, 
                     const char* tip = nullptr)
 {
     auto* button = Place(new QPushButton(QString::fromUtf8(text), parent), x, y, width, height);
-    if (tip != nullptr)
+    if (tip != nullptr) {
         button->setToolTip(QString::fromUtf8(tip));
+    }
     return button;
 }
 
@@ -75,17 +77,20 @@ QFrame* Line(QWidget* parent, int x1, int x2, int y, int width, Color color)
 void FitReadoutFont(QLabel* label)
 {
     QFont font = label->font();
-    if (font.pixelSize() <= 0)
+    if (font.pixelSize() <= 0) {
         font.setPixelSize(QFontInfo(font).pixelSize());
+    }
     const auto widest = [](const QFont& f) {
         const QFontMetrics metrics(f);
         int digit = 0;
-        for (const QChar c : QStringLiteral("0123456789"))
+        for (const QChar c : QStringLiteral("0123456789")) {
             digit = std::max(digit, metrics.horizontalAdvance(c));
+        }
         return 9 * digit + 2 * metrics.horizontalAdvance(QLatin1Char(','));
     };
-    while (font.pixelSize() > 6 && widest(font) > label->contentsRect().width())
+    while (font.pixelSize() > 6 && widest(font) > label->contentsRect().width()) {
         font.setPixelSize(font.pixelSize() - 1);
+    }
     label->setFont(font);
 }
 
@@ -152,8 +157,9 @@ void BuildBitmapFrame(FormMainWidgets& w, QWidget* inner)
     w.Frame1->setAutoFillBackground(true);
     w.Framepic = Place(new QWidget(w.Frame1), 8, 16, 737, 313);
     SetColors(w.Framepic, kWindowBackground, kWindowText);
-    for (int k = 0; k < kSlotCount; ++k)
+    for (int k = 0; k < kSlotCount; ++k) {
         w.AniImage[k] = Place(new ImageHolder(w.Framepic), 640, 264, 350, 73);
+    }
     const auto& s = w.AniImage;
     StackAsListed({s[8], s[7], s[6], s[0], s[1], s[2], s[3], s[4], s[5]});
     w.Label4 = Label(w.Frame1, "Bitmap View", 0, 328, 746, 19);
@@ -189,8 +195,9 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
     w.picMode[0] = Place(new QRadioButton(QStringLiteral("Strings"), inner), 408, 8, 73, 17);
     w.picMode[0]->setChecked(true);
     // a click beside an option's text is the option's, not the window's background's
-    for (QRadioButton* option : w.picMode)
+    for (QRadioButton* option : w.picMode) {
         option->setAttribute(Qt::WA_NoMousePropagation);
+    }
 
     w.HScroll1 = Place(new QScrollBar(Qt::Horizontal, inner), 272, 56, 217, 16);
     w.HScroll1->setRange(Studio::kMinWidth, Studio::kMaxWidth);

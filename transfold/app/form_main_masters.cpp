@@ -44,8 +44,9 @@ void FormMain::ModeChange(int i)
 void FormMain::syncModeWidgets()
 {
     const bool pictures = m_studio.isPictureMode();
-    for (QGroupBox* frame : m_w.Frame2)
+    for (QGroupBox* frame : m_w.Frame2) {
         frame->setEnabled(!pictures);
+    }
     QRadioButton* shown = m_w.picMode[pictures ? 1 : 0];
     if (!shown->isChecked()) {
         const QSignalBlocker quiet(shown);
@@ -58,8 +59,9 @@ void FormMain::syncModeWidgets()
 void FormMain::Drop(int i, const QStringList& paths)
 {
     const Status result = m_studio.Drop(i, paths);
-    if (!result.ok())
+    if (!result.ok()) {
         return;
+    }
     m_w.DropPic[i]->setPicture(m_studio.DropPic(i));
     syncModeWidgets();
     m_w.Wlabel->setText(QString::number(m_studio.sliderWidth()));
@@ -76,8 +78,9 @@ void FormMain::syncSizes()
     refreshViews();
     m_w.PreView->move(RoundToInt((m_w.Frame4->width() - w) / 2.0),
                       RoundToInt((m_w.Frame4->height() - h) / 2.0));
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         syncScrollBar(i);
+    }
 }
 
 // PicV(i)'s scroll value runs from 0 (thumb at the top) to a maximum that may be negative. A

@@ -10,8 +10,9 @@ void FillFontList(QComboBox* list)
 {
     const QSignalBlocker quiet(list);
     list->clear();
-    for (const QString& family : QFontDatabase::families())
+    for (const QString& family : QFontDatabase::families()) {
         AddFontFamily(family, list);
+    }
     list->setCurrentIndex(-1);
 }
 

@@ -10,15 +10,17 @@ ImageHolder::ImageHolder(QWidget* parent) : QWidget(parent) {}
 void ImageHolder::setPicture(const Picture& picture)
 {
     m_picture = picture;
-    if (!picture.isNull())
+    if (!picture.isNull()) {
         resize(picture.width(), picture.height());
+    }
     update();
 }
 
 void ImageHolder::paintEvent(QPaintEvent*)
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull()) {
         return;
+    }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_picture.image());
 }

@@ -50,8 +50,9 @@ QPalette StandardScheme()
     palette.setColor(QPalette::ToolTipText, text);
     palette.setColor(QPalette::PlaceholderText, shadow);
     const QColor greyText(0x6D, 0x6D, 0x6D);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Disabled, role, greyText);
+    }
     palette.setColor(QPalette::Disabled, QPalette::Base, face);
     return palette;
 }
@@ -60,8 +61,9 @@ QPalette StandardScheme()
 
 void ApplyWindowLook()
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
+    }
     QApplication::setPalette(StandardScheme());
     QApplication::setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }

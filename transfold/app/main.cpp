@@ -14,8 +14,9 @@ namespace {
 // With arguments Transfold works headless; it needs no display then.
 int RunHeadless(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // declared before the application, so it outlives it
     const transfold::app::PrivateRuntimeFolder runtimeFolder;
     QGuiApplication app(argc, argv);
@@ -31,8 +32,9 @@ int RunHeadless(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1)
+    if (argc > 1) {
         return RunHeadless(argc, argv);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));

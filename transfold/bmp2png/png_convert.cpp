@@ -20,8 +20,9 @@ constexpr qint64 MaxBmpBytes = 512LL * 1024 * 1024;
 quint32 LittleEndian(const QByteArray& bytes, qsizetype at, int size)
 {
     quint32 value = 0;
-    for (int k = size - 1; k >= 0; --k)
+    for (int k = size - 1; k >= 0; --k) {
         value = (value << 8) | static_cast<uchar>(bytes[at + k]);
+    }
     return value;
 }
 
@@ -29,8 +30,9 @@ quint32 LittleEndian(const QByteArray& bytes, qsizetype at, int size)
 // row its header promises. Compressed (RLE) data has no fixed size and is left to the decoder.
 bool IsComplete(const QByteArray& bytes)
 {
-    if (bytes.size() < 26)
+    if (bytes.size() < 26) {
         return false;
+    }
     const quint32 pixelOffset = LittleEndian(bytes, 10, 4);
     const quint32 headerSize = LittleEndian(bytes, 14, 4);
     qint64 width = 0, height = 0, bitsPerPixel = 0, compression = 0;
@@ -39,17 +41,20 @@ bool IsComplete(const QByteArray& bytes)
         height = LittleEndian(bytes, 20, 2);
         bitsPerPixel = LittleEndian(bytes, 24, 2);
     } else {
-        if (bytes.size() < 34)
+        if (bytes.size() < 34) {
             return false;
+        }
         width = static_cast<qint32>(LittleEndian(bytes, 18, 4));
         height = static_cast<qint32>(LittleEndian(bytes, 22, 4));
         bitsPerPixel = LittleEndian(bytes, 28, 2);
         compression = LittleEndian(bytes, 30, 4);
     }
-    if (pixelOffset > static_cast<quint64>(bytes.size()))
+    if (pixelOffset > static_cast<quint64>(bytes.size())) {
         return false;
-    if (compression != 0 && compression != 3)
+    }
+    if (compression != 0 && compression != 3) {
         return true;
+    }
     // |width| * bits per pixel stays below 2^47; the rows are counted against the bytes there are,
     // so nothing is multiplied past what 64 bits hold
     const qint64 stride = (std::abs(width) * bitsPerPixel + 31) / 32 * 4;
@@ -123,8 +128,9 @@ QString PngPathFor(const QString& bmpPath)
 {
     const qsizetype slash = bmpPath.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = bmpPath.lastIndexOf(QLatin1Char('.'));
-    if (dot > slash + 1)
+    if (dot > slash + 1) {
         return bmpPath.left(dot) + QStringLiteral(".png");
+    }
     return bmpPath + QStringLiteral(".png");
 }
 
@@ -140,8 +146,9 @@ std::optional<QImage> ExactPalette(const QImage& image)
         for (int x = 0; x < argb.width(); ++x) {
             auto found = indexOf.constFind(in[x]);
             if (found == indexOf.constEnd()) {
-                if (table.size() == 256)
+                if (table.size() == 256) {
                     return std::nullopt;
+                }
                 found = indexOf.insert(in[x], static_cast<int>(table.size()));
                 table << in[x];
             }
@@ -156,7 +163,8 @@ Result<Conversion> ConvertFile(const QString& bmpPath, bool palette8)
 {
     const QString pngPath = PngPathFor(bmpPath);
     if (QFileInfo(pngPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath()) {
-        return Failure(StatusCode::SameName, bmpPath, QStringLiteral("its PNG name is the file itself; left alone"));
+        return Failure(StatusCode::SameName, bmpPath,
+                       QStringLiteral("its PNG name is the file itself; left alone"));
     }
     const Result<QImage> read = ReadBmp(bmpPath);
     if (!read.ok()) {

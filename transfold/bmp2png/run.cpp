@@ -53,8 +53,9 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
         anyFailed = true;
         err << "bmp2png: " << result.message() << "\n";
     }
-    if (options.summary && anyFailed)
+    if (options.summary && anyFailed) {
         err << "bmp2png: " << converted << " converted, " << (files.size() - converted) << " failed\n";
+    }
     out.flush();
     err.flush();
     return anyFailed ? ExitCode::SomeFailed : ExitCode::Converted;

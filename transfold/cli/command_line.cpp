@@ -36,7 +36,8 @@ QString Dashed(const QString& name)
 
 struct RenderParser {
     QCommandLineParser parser;
-    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("DIR")};
+    QCommandLineOption output{
+        {QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("DIR")};
     QCommandLineOption effect{QStringLiteral("effect"), QString(), QStringLiteral("N|LABEL")};
     QCommandLineOption width{QStringLiteral("width"), QString(), QStringLiteral("W")};
     QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
@@ -95,7 +96,8 @@ ParsedRender ParseRender(const QStringList& args)
         return BadArguments(p.parser.errorText());
     }
     if (!p.parser.positionalArguments().isEmpty()) {
-        return BadArguments(QStringLiteral("unknown option \"%1\"").arg(p.parser.positionalArguments().first()));
+        return BadArguments(
+            QStringLiteral("unknown option \"%1\"").arg(p.parser.positionalArguments().first()));
     }
     RenderOptions o;
     if (p.parser.isSet(p.output) && p.parser.value(p.output).isEmpty()) {

@@ -65,16 +65,19 @@ QByteArray EncodeBmp(const Picture& picture)
 Status WriteBmpFile(const QString& path, const Picture& picture)
 {
     if (picture.isNull()) {
-        return {StatusCode::NothingToSave, QStringLiteral("%1: nothing to write (the picture is empty)").arg(path)};
+        return {StatusCode::NothingToSave,
+                QStringLiteral("%1: nothing to write (the picture is empty)").arg(path)};
     }
     const QByteArray bytes = EncodeBmp(picture);
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
-        return {StatusCode::Unwritable, QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString())};
+        return {StatusCode::Unwritable,
+                QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString())};
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return {StatusCode::Unwritable, QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString())};
+        return {StatusCode::Unwritable,
+                QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString())};
     }
     return {};
 }

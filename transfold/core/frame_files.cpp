@@ -16,13 +16,15 @@ QString FrameFileName(int frame)
 Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Picture> frames)
 {
     if (frames.empty()) {
-        return Status{StatusCode::NothingToSave, QStringLiteral("%1: no frames to save; draw a sequence first").arg(folder)};
+        return Status{StatusCode::NothingToSave,
+                      QStringLiteral("%1: no frames to save; draw a sequence first").arg(folder)};
     }
     const QDir dir(folder);
     for (std::size_t k = 0; k < frames.size(); ++k) {
         if (frames[k].isNull()) {
-            return Status{StatusCode::NothingToSave, QStringLiteral("%1: nothing to write (the frame is empty)")
-                                 .arg(dir.absoluteFilePath(FrameFileName(static_cast<int>(k))))};
+            return Status{StatusCode::NothingToSave,
+                          QStringLiteral("%1: nothing to write (the frame is empty)")
+                              .arg(dir.absoluteFilePath(FrameFileName(static_cast<int>(k))))};
         }
     }
     const QFileInfo info(folder);
@@ -41,15 +43,17 @@ Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Pictur
         file->setDirectWriteFallback(false);
         const QByteArray bytes = EncodeBmp(frames[k]);
         if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size()) {
-            return Status{StatusCode::Unwritable, QStringLiteral("%1: cannot write (%2)").arg(path, file->errorString())};
+            return Status{StatusCode::Unwritable,
+                          QStringLiteral("%1: cannot write (%2)").arg(path, file->errorString())};
         }
         files.push_back(std::move(file));
         paths << path;
     }
     for (std::size_t k = 0; k < files.size(); ++k) {
         if (!files[k]->commit()) {
-            return Status{StatusCode::Unwritable, QStringLiteral("%1: cannot write (%2)")
-                                 .arg(paths[static_cast<qsizetype>(k)], files[k]->errorString())};
+            return Status{StatusCode::Unwritable,
+                          QStringLiteral("%1: cannot write (%2)")
+                              .arg(paths[static_cast<qsizetype>(k)], files[k]->errorString())};
         }
     }
     return paths;

@@ -13,7 +13,8 @@ bool IsRefusedPictureName(const QString& path)
 Result<Picture> LoadPicture(const QString& path)
 {
     if (IsRefusedPictureName(path)) {
-        return Status{StatusCode::RefusedGif, QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
+        return Status{StatusCode::RefusedGif,
+                      QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
     }
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -32,12 +33,13 @@ Result<Picture> LoadPicture(const QString& path)
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         if (size.isValid() &&
             static_cast<double>(size.width()) * size.height() * 4 > kPictureMemoryLimitMb * 1048576.0) {
-            return Status{StatusCode::Unreadable,
-                          QStringLiteral("%1: the picture is too large (%2 x %3 pixels; at most %4 MB decoded)")
-                        .arg(path)
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(kPictureMemoryLimitMb)};
+            return Status{
+                StatusCode::Unreadable,
+                QStringLiteral("%1: the picture is too large (%2 x %3 pixels; at most %4 MB decoded)")
+                    .arg(path)
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(kPictureMemoryLimitMb)};
         }
         return Status{StatusCode::Unreadable,
                       QStringLiteral("%1: cannot read the picture (%2)").arg(path, reader.errorString())};

@@ -114,8 +114,9 @@ bool FillRect(QImage& image, int x1, int y1, int x2, int y2, std::uint32_t pixel
     return true;
 }
 
-bool RasterEllipseBox(QImage& image, int left, int top, int right, int bottom, std::optional<std::uint32_t> fill,
-                      std::optional<std::uint32_t> outline, const Wedge* wedge)
+bool RasterEllipseBox(QImage& image, int left, int top, int right, int bottom,
+                      std::optional<std::uint32_t> fill, std::optional<std::uint32_t> outline,
+                      const Wedge* wedge)
 {
     if (right <= left || bottom <= top || image.isNull()) {
         return false;

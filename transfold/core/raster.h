@@ -36,8 +36,9 @@ bool FillRect(QImage& image, int x1, int y1, int x2, int y2, std::uint32_t pixel
 // The ellipse filling the box [left, right) x [top, bottom): a pixel belongs to it when its centre
 // lies inside. Its outline (pixels with a 4-neighbour outside) takes `outline`, the rest `fill`;
 // either may be absent. With a wedge only the pixels inside the wedge are drawn.
-bool RasterEllipseBox(QImage& image, int left, int top, int right, int bottom, std::optional<std::uint32_t> fill,
-                      std::optional<std::uint32_t> outline, const Wedge* wedge);
+bool RasterEllipseBox(QImage& image, int left, int top, int right, int bottom,
+                      std::optional<std::uint32_t> fill, std::optional<std::uint32_t> outline,
+                      const Wedge* wedge);
 // A disc `diameter` pixels across spanning the pixels from x - diameter / 2, likewise in y.
 bool StampDisc(QImage& image, int x, int y, int diameter, std::uint32_t pixel);
 // Width 1: every pixel of the line but the last one (x2, y2), the minor coordinate rounded half to

@@ -123,7 +123,8 @@ Status Studio::Drop(int i, const QStringList& paths)
     }
     const QString& path = paths.first();
     if (IsRefusedPictureName(path)) {
-        return {StatusCode::RefusedGif, QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
+        return {StatusCode::RefusedGif,
+                QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
     }
     const Result<Picture> loaded = LoadPicture(path);
     if (!loaded.ok()) {

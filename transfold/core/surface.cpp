@@ -236,8 +236,8 @@ void Surface::DrawPie(double cx, double cy, double radius, double start, double 
         fill = ToPixel(m_fillColor);
     }
     pixels();
-    touchIf(RasterEllipseBox(m_image, RoundToInt(cx - radius), RoundToInt(cy - radius), RoundToInt(cx + radius),
-                             RoundToInt(cy + radius), fill, pen, &wedge));
+    touchIf(RasterEllipseBox(m_image, RoundToInt(cx - radius), RoundToInt(cy - radius),
+                             RoundToInt(cx + radius), RoundToInt(cy + radius), fill, pen, &wedge));
     for (const double angle : {start, end}) {
         if (angle < 0) {
             const double t = std::fabs(angle);

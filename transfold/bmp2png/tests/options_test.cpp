@@ -46,8 +46,9 @@ TEST(Bmp2PngOptions, HelpNeedsNoPatternAndExplainsEveryFlag)
         EXPECT_TRUE(r.value().help);
     }
     const QString usage = UsageText();
-    for (const char* flag : {"-8", "-e", "-i", "--help"})
+    for (const char* flag : {"-8", "-e", "-i", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(flag))) << flag;
+    }
 }
 
 } // namespace

@@ -17,29 +17,35 @@ struct PngHeader {
 PngHeader ReadPngHeader(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     const QByteArray bytes = file.read(26);
-    if (bytes.size() < 26 || !bytes.startsWith("\x89PNG") || bytes.mid(12, 4) != "IHDR")
+    if (bytes.size() < 26 || !bytes.startsWith("\x89PNG") || bytes.mid(12, 4) != "IHDR") {
         return {};
+    }
     return {static_cast<uchar>(bytes[24]), static_cast<uchar>(bytes[25])};
 }
 
 QImage Stripes(const QList<QRgb>& colors, int width = 13, int height = 7)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             image.setPixel(x, y, colors[(y * width + x) % colors.size()]);
+        }
+    }
     return image;
 }
 
 QImage ManyColors()
 {
     QImage image(32, 32, QImage::Format_RGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
             image.setPixel(x, y, qRgb(x * 8, y * 8, (x ^ y) * 8));
+        }
+    }
     return image;
 }
 
@@ -74,8 +80,9 @@ TEST(PngPathFor, ReplacesTheLastSuffixOfTheName)
 TEST(ExactPalette, KeepsEveryColorUpTo256AndRefusesMore)
 {
     QList<QRgb> colors;
-    for (int k = 0; k < 256; ++k)
+    for (int k = 0; k < 256; ++k) {
         colors << qRgb(k, 255 - k, (k * 7) % 256);
+    }
     const QImage full = Stripes(colors, 64, 16);
     const auto indexed = ExactPalette(full);
     ASSERT_TRUE(indexed);
@@ -154,8 +161,9 @@ TEST_F(ConvertFileTest, BadInputIsReportedAndWritesNothing)
     }();
     // a header promising 2^31 - 1 rows of 2^31 - 1 pixels: more bytes than any size can count
     QByteArray huge = good;
-    for (const int at : {18, 22})
+    for (const int at : {18, 22}) {
         huge.replace(at, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    }
     const std::pair<const char*, QByteArray> cases[] = {
         {"huge_header.bmp", huge},
         {"text.bmp", "hello, not a bitmap"},

@@ -7,7 +7,7 @@ using namespace transfold;
 TEST(FontStandIns, EveryWindowFaceResolvesToAnInstalledFamily)
 {
     for (const QString& face : {QStringLiteral("Impact"), QStringLiteral("ＭＳ Ｐゴシック"),
-                                  QStringLiteral("ＭＳ ゴシック"), QStringLiteral("No Such Face 123")}) {
+                                QStringLiteral("ＭＳ ゴシック"), QStringLiteral("No Such Face 123")}) {
         SCOPED_TRACE(face.toStdString());
         const QString family = ResolveFamily(face);
         EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();

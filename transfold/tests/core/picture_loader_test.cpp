@@ -115,5 +115,6 @@ TEST(PictureLoader, PhotosBeyondQtsDefaultLimitLoadAndHugeOnesAreRefusedByName)
     const Result<Picture> refused = LoadPicture(huge);
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().contains(huge));
-    EXPECT_TRUE(refused.message().contains(QStringLiteral("40000 x 40000"))) << refused.message().toStdString();
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("40000 x 40000")))
+        << refused.message().toStdString();
 }

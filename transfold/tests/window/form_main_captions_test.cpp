@@ -29,9 +29,11 @@ QImage Shown(Studio& studio, int i)
 int CountColor(const Surface& s, Color color)
 {
     int count = 0;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
             count += s.PixelAt(x, y) == static_cast<std::int64_t>(color);
+        }
+    }
     return count;
 }
 
@@ -118,8 +120,9 @@ TEST_F(FormMainCaptions, PointerBetweenPixelsReadsThePixelItLiesIn)
     const Surface& bar = win().colorBarSurface(0);
     QPoint at(-1, 20);
     for (int x = 0; x + 1 < bar.width() && at.x() < 0; ++x) {
-        if (bar.PixelAt(x, 20) != bar.PixelAt(x + 1, 21))
+        if (bar.PixelAt(x, 20) != bar.PixelAt(x + 1, 21)) {
             at.setX(x);
+        }
     }
     ASSERT_GE(at.x(), 0);
     const auto p = static_cast<Color>(bar.PixelAt(at.x(), at.y()));

@@ -23,8 +23,9 @@ using FormMainPreview = WindowTest;
 int FilledSlots(const FormMainWidgets& w)
 {
     int filled = 0;
-    for (const ImageHolder* slot : w.AniImage)
+    for (const ImageHolder* slot : w.AniImage) {
         filled += !slot->picture().isNull();
+    }
     return filled;
 }
 
@@ -36,8 +37,9 @@ TEST_F(FormMainDraw, FillsExactlyMaxstepPlusOneSlotsWithTheEnginesFrames)
     };
     for (const Case& c : {Case{-1, 6}, Case{3, 5}, Case{0, 9}, Case{6, 5}}) {
         SCOPED_TRACE(c.effect);
-        if (c.effect >= 0)
+        if (c.effect >= 0) {
             w().Combo1->setCurrentIndex(c.effect);
+        }
         ClickDraw();
         EXPECT_EQ(FilledSlots(w()), c.frames);
         for (int k = 0; k < c.frames; ++k) {
@@ -45,8 +47,9 @@ TEST_F(FormMainDraw, FillsExactlyMaxstepPlusOneSlotsWithTheEnginesFrames)
             EXPECT_EQ(w().AniImage[k]->size(),
                       QSize(studio().Master(0).width(), studio().Master(0).height()));
         }
-        for (int k = c.frames; k < 9; ++k)
+        for (int k = c.frames; k < 9; ++k) {
             EXPECT_TRUE(w().AniImage[k]->picture().isNull()) << k;
+        }
         EXPECT_EQ(studio().ptn(), w().Combo1->currentIndex());
     }
     EXPECT_TRUE(w().Command2->isEnabled());
@@ -215,8 +218,9 @@ TEST_F(FormMainPreview, AnotherEffectChangesTheLoopAtTheNextTickAndDrawKeepsTheC
 {
     ClickDraw(); // maxstep 5
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 3; ++k) {
         win().previewTick();
+    }
     ASSERT_EQ(win().previewCounter(), 3);
     w().Combo1->setCurrentIndex(3); // maxstep 4
     win().previewTick();

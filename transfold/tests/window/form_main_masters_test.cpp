@@ -191,12 +191,14 @@ TEST_F(FormMainMasters, PictureModeShowsTheSamplesAndFollowsTheWidth)
     QTest::mouseClick(w().picMode[1], Qt::LeftButton);
     EXPECT_EQ(studio().modeTag(), "1");
     EXPECT_FALSE(w().Frame2[1]->isEnabled());
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Pixels(studio().Master(i).qimage()), Stretched(SamplePicture(i), 360, 288)) << i;
+    }
 
     w().HScroll1->setValue(201);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Pixels(studio().Master(i).qimage()), Stretched(SamplePicture(i), 201, 161)) << i;
+    }
     EXPECT_EQ(w().PreView->size(), QSize(203, 163));
     // centred in Frame4: (753 - 201) / 2 = 276, (337 - 161) / 2 = 88
     EXPECT_EQ(w().PreView->pos(), QPoint(276, 88));

@@ -28,9 +28,11 @@ namespace {
 int DrawnPixels(const Surface& s)
 {
     int count = 0;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
             count += s.PixelAt(x, y) != static_cast<std::int64_t>(s.backColor());
+        }
+    }
     return count;
 }
 
@@ -80,8 +82,9 @@ TEST_F(FormMainStartUp, FontListHoldsEveryFamilyInTheDatabaseOrderAndTheMastersF
 {
     const QStringList families = QFontDatabase::families();
     ASSERT_EQ(w().FontList->count(), families.size());
-    for (int k = 0; k < families.size(); ++k)
+    for (int k = 0; k < families.size(); ++k) {
         ASSERT_EQ(w().FontList->itemText(k), families[k]) << k;
+    }
     EXPECT_EQ(w().FontList->currentText(), studio().Master(0).fontName());
     EXPECT_EQ(studio().Master(1).fontName(), studio().Master(0).fontName());
     EXPECT_EQ(studio().Master(0).fontName(), ResolveFamily("Impact"));
@@ -93,13 +96,16 @@ TEST_F(FormMainStartUp, ColorBarsShareThePictureAndLieBehindTheCaptionFrames)
     EXPECT_EQ(QSize(bar.width(), bar.height()), QSize(184, 56));
     EXPECT_EQ(win().colorBarSurface(1).picture(), bar);
     EXPECT_EQ(w().ColorBar[0]->size(), QSize(185, 57));
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         EXPECT_LT(StackIndex(w().ColorBar[i]), StackIndex(w().Frame2[i])) << i;
+    }
     // a real range of colours to pick from
     QSet<std::int64_t> colors;
-    for (int y = 0; y < 56; y += 4)
-        for (int x = 0; x < 184; x += 4)
+    for (int y = 0; y < 56; y += 4) {
+        for (int x = 0; x < 184; x += 4) {
             colors.insert(bar.colorAt(x, y));
+        }
+    }
     EXPECT_GT(colors.size(), 200);
 }
 

@@ -64,14 +64,16 @@ void WindowTest::Open()
 void WindowTest::DropMime(QWidget* target, QMimeData* data, QPoint at)
 {
     QWidget* receiver = target;
-    while (receiver != nullptr && !receiver->acceptDrops())
+    while (receiver != nullptr && !receiver->acceptDrops()) {
         receiver = receiver->parentWidget();
+    }
     ASSERT_NE(receiver, nullptr);
     const QPointF pos = target->mapTo(receiver, QPointF(at));
     QDragEnterEvent enter(pos.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(receiver, &enter);
-    if (!enter.isAccepted())
+    if (!enter.isAccepted()) {
         return;
+    }
     QDropEvent drop(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(receiver, &drop);
 }
@@ -80,8 +82,9 @@ void WindowTest::DropFiles(QWidget* target, const QStringList& paths, QPoint at)
 {
     QMimeData data;
     QList<QUrl> urls;
-    for (const QString& path : paths)
+    for (const QString& path : paths) {
         urls << QUrl::fromLocalFile(path);
+    }
     data.setUrls(urls);
     DropMime(target, &data, at);
 }
