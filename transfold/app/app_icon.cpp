@@ -1,4 +1,4 @@
-#include "app_icon.h"
+#include "transfold/app/app_icon.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -21,8 +21,9 @@ QPixmap IconPixmap(int side)
     painter.drawEllipse(QRectF(13, 11, 24, 20));
     const QRectF front(18, 26, 42, 34);
     painter.fillRect(front, Qt::black);
-    for (int y = 0; y < 34; y += 4)
+    for (int y = 0; y < 34; y += 4) {
         painter.fillRect(QRectF(18, 26 + y, 42, 2), Qt::white);
+    }
     painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(back);
@@ -35,8 +36,9 @@ QPixmap IconPixmap(int side)
 QIcon WindowIcon()
 {
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64})
+    for (int side : {16, 24, 32, 48, 64}) {
         icon.addPixmap(IconPixmap(side));
+    }
     return icon;
 }
 

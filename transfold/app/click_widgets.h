@@ -1,7 +1,9 @@
 #pragma once
-// Elements whose design has a click event: a click is a left press and release inside the element.
+// Elements that take clicks: a click is a left press and release inside the element.
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QObject>
 #include <QWidget>
 
 namespace transfold::app {
@@ -16,54 +18,49 @@ private:
     bool m_pressed = false;
 };
 
-// A label that takes its clicks (the design's labels do not pass them to the window).
-class ClickableLabel : public QLabel {
+// Carries the clicked() signal of a Clickable element (a template cannot declare signals itself).
+class ClickNotifier : public QObject {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    using QObject::QObject;
 
 signals:
     void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    ClickTracker m_click;
 };
 
-class ClickableGroupBox : public QGroupBox {
-    Q_OBJECT
+// A widget that takes its own clicks instead of passing them to the window beneath:
+// connect to clicks(), &ClickNotifier::clicked.
+template <class Base>
+class Clickable : public Base {
 public:
-    using QGroupBox::QGroupBox;
+    using Base::Base;
 
-signals:
-    void clicked();
+    const ClickNotifier* clicks() const { return &m_notifier; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_click.press(event);
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_click.release(event, this)) {
+            emit m_notifier.clicked();
+        }
+        event->accept();
+    }
 
 private:
     ClickTracker m_click;
+    ClickNotifier m_notifier;
 };
 
+// A label whose clicks are its own, not the window's.
+using ClickableLabel = Clickable<QLabel>;
+using ClickableGroupBox = Clickable<QGroupBox>;
 // The window's inner area: a click on its own background (no element under the pointer).
-class FormBackground : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    ClickTracker m_click;
-};
+using FormBackground = Clickable<QWidget>;
 
 } // namespace transfold::app

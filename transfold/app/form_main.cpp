@@ -1,16 +1,16 @@
-#include "form_main.h"
+#include "transfold/app/form_main.h"
 
-#include "app_icon.h"
-#include "builtin_pictures.h"
-#include "click_widgets.h"
-#include "effect_catalogue.h"
-#include "form_main_layout.h"
-#include "get_font_list.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "look.h"
-#include "program_paths.h"
-#include "surface_view.h"
+#include "transfold/app/app_icon.h"
+#include "transfold/core/builtin_pictures.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/app/form_main_layout.h"
+#include "transfold/app/get_font_list.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/look.h"
+#include "transfold/app/program_paths.h"
+#include "transfold/app/surface_view.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,10 +52,10 @@ FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent)
 
     m_w = BuildFormMain(this, {&m_studio, {&m_colorBar[0], &m_colorBar[1]}, &m_preView});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    m_studio.setYield([this] { LetEventsRun(); });
-    m_studio.setSizesChanged([this] { SyncSizes(); });
-    Wire();
-    StartUp();
+    m_studio.setYield([this] { letEventsRun(); });
+    m_studio.setSizesChanged([this] { syncSizes(); });
+    wireEvents();
+    runStartUp();
 }
 
 FormMain::~FormMain()
@@ -67,7 +67,7 @@ FormMain::~FormMain()
 // Until a window manager has framed the window its frame is unknown, and a window manager may then
 // put the inner area where the frame should be. The frame's place is asked for as soon as the
 // window exists, and checked again once the window is on view, when the frame is known.
-void FormMain::ShowInPlace()
+void FormMain::showInPlace()
 {
     show();
     if (QWindow* handle = windowHandle()) {
@@ -81,50 +81,52 @@ bool FormMain::eventFilter(QObject* watched, QEvent* event)
     QWindow* handle = windowHandle();
     if (handle != nullptr && watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
         handle->removeEventFilter(this);
-        if (frameGeometry().topLeft() != kScreenPlace)
+        if (frameGeometry().topLeft() != kScreenPlace) {
             move(kScreenPlace);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FormMain::Wire()
+void FormMain::wireEvents()
 {
-    WireMasters();
-    WireCaptions();
-    connect(m_w.Combo1, &QComboBox::currentIndexChanged, this, [this](int index) { EffectSelection(index); });
+    wireMasters();
+    wireCaptions();
+    connect(m_w.Combo1, &QComboBox::currentIndexChanged, this, [this](int index) { effectSelection(index); });
     // Choosing the entry already shown is a choice too: it sets that entry's maxstep (5 after
     // start-up becomes 4 when the user picks entry 6).
-    connect(m_w.Combo1, &QComboBox::activated, this, [this](int index) { EffectSelection(index); });
+    connect(m_w.Combo1, &QComboBox::activated, this, [this](int index) { effectSelection(index); });
     connect(m_w.Command1, &QPushButton::clicked, this, [this] { Draw(); });
-    connect(m_w.Command4, &QPushButton::clicked, this, [this] { PreviewClick(); });
-    connect(m_w.Timer1, &QTimer::timeout, this, [this] { PreviewTick(); });
+    connect(m_w.Command4, &QPushButton::clicked, this, [this] { previewClick(); });
+    connect(m_w.Timer1, &QTimer::timeout, this, [this] { previewTick(); });
     connect(m_w.Command2, &QPushButton::clicked, this, [this] { Save(); });
-    connect(m_w.Command5, &QPushButton::clicked, this, [this] { ConvertToPng(); });
+    connect(m_w.Command5, &QPushButton::clicked, this, [this] { convertToPng(); });
     connect(m_w.Command3, &QPushButton::clicked, this, [this] { End(); });
     connect(m_w.mnend, &QAction::triggered, this, [this] { End(); });
     connect(m_w.mnhelp, &QAction::triggered, this, [this] { Help(); });
     connect(m_w.mnabout, &QAction::triggered, this, [this] { About(); });
-    connect(m_w.inner, &FormBackground::clicked, this, [this] { BackgroundClick(); });
-    connect(m_w.Frame1, &ClickableGroupBox::clicked, this, [this] { BitmapFrameClick(); });
-    connect(m_w.Label4, &ClickableLabel::clicked, this, [this] { BitmapFrameClick(); });
-    for (int k = 0; k < kSlotCount; ++k)
-        connect(m_w.AniImage[k], &ImageHolder::clicked, this, [this, k] { SlotClick(k); });
+    connect(m_w.inner->clicks(), &ClickNotifier::clicked, this, [this] { backgroundClick(); });
+    connect(m_w.Frame1->clicks(), &ClickNotifier::clicked, this, [this] { bitmapFrameClick(); });
+    connect(m_w.Label4->clicks(), &ClickNotifier::clicked, this, [this] { bitmapFrameClick(); });
+    for (int k = 0; k < kSlotCount; ++k) {
+        connect(m_w.AniImage[k], &ImageHolder::clicked, this, [this, k] { slotClick(k); });
+    }
 }
 
-void FormMain::WireMasters()
+void FormMain::wireMasters()
 {
     connect(m_w.HScroll1, &QScrollBar::valueChanged, this, [this] { ApplyWidth(); });
     for (int i = 0; i < 2; ++i) {
         connect(m_w.picMode[i], &QRadioButton::clicked, this, [this, i] { ModeChange(i); });
         connect(m_w.Picture1[i], &HolderFrame::filesDropped, this,
                 [this, i](const QStringList& paths) { Drop(i, paths); });
-        connect(m_w.Picture1[i], &HolderFrame::clicked, this, [this, i] { HolderClick(i); });
-        connect(m_w.Master[i], &SurfaceView::clicked, this, [this, i] { MasterClick(i); });
-        connect(m_w.PicV[i], &QScrollBar::valueChanged, this, [this, i] { Scroll(i, ScrollValue(i)); });
+        connect(m_w.Picture1[i], &HolderFrame::clicked, this, [this, i] { holderClick(i); });
+        connect(m_w.Master[i], &SurfaceView::clicked, this, [this, i] { masterClick(i); });
+        connect(m_w.PicV[i], &QScrollBar::valueChanged, this, [this, i] { Scroll(i, scrollValue(i)); });
     }
 }
 
-void FormMain::WireCaptions()
+void FormMain::wireCaptions()
 {
     // Choosing the face already shown is a pick too. A choice of another face reports the change
     // first and then the choice, within the same event; that pick must run only once.
@@ -134,71 +136,77 @@ void FormMain::WireCaptions()
         FontPick();
     });
     connect(m_w.FontList, &QComboBox::activated, this, [this] {
-        if (m_fontPickPending)
+        if (m_fontPickPending) {
             m_fontPickPending = false;
-        else
+        } else {
             FontPick();
+        }
     });
     for (int i = 0; i < 2; ++i) {
-        connect(m_w.Text1[i], &QPlainTextEdit::textChanged, this, [this, i] { CaptionChange(i); });
-        connect(m_w.Check1[i], &QCheckBox::clicked, this, [this, i] { BoldClick(i); });
-        connect(m_w.Check2[i], &QCheckBox::clicked, this, [this, i] { ShadowClick(i); });
-        connect(m_w.FontLabel[i], &ClickableLabel::clicked, this, [this, i] { SwatchClick(i, true); });
-        connect(m_w.Bcolor[i], &ClickableLabel::clicked, this, [this, i] { SwatchClick(i, false); });
+        connect(m_w.Text1[i], &QPlainTextEdit::textChanged, this, [this, i] { captionChange(i); });
+        connect(m_w.Check1[i], &QCheckBox::clicked, this, [this, i] { boldClick(i); });
+        connect(m_w.Check2[i], &QCheckBox::clicked, this, [this, i] { shadowClick(i); });
+        connect(m_w.FontLabel[i]->clicks(), &ClickNotifier::clicked, this,
+                [this, i] { swatchClick(i, true); });
+        connect(m_w.Bcolor[i]->clicks(), &ClickNotifier::clicked, this, [this, i] { swatchClick(i, false); });
         connect(m_w.ColorBar[i], &SurfaceView::pointerMoved, this,
-                [this, i](QPoint at) { ColorPreview(i, at); });
+                [this, i](QPoint at) { colorPreview(i, at); });
         connect(m_w.ColorBar[i], &SurfaceView::pointerReleased, this,
                 [this, i](QPoint at) { ColorPick(i, at); });
     }
 }
 
 // Every step that fails is skipped and the next one runs.
-void FormMain::StartUp()
+void FormMain::runStartUp()
 {
     transfold::app::FillFontList(m_w.FontList);
     const int font = m_w.FontList->findText(m_studio.Master(0).fontName(), Qt::MatchFixedString);
-    if (font >= 0)
+    if (font >= 0) {
         m_w.FontList->setCurrentIndex(font);
+    }
     m_w.Combo1->setCurrentIndex(kStartEffect);
     m_studio.setMaxstep(kStartMaxstep);
     m_converter = FindConverter(m_env.executableFolder);
     m_w.Command5->setEnabled(!m_converter.isEmpty());
-    SetUpColorBars();
+    setUpColorBars();
 }
 
-void FormMain::RefreshViews()
+void FormMain::refreshViews()
 {
-    for (SurfaceView* view : {m_w.Master[0], m_w.Master[1], m_w.ColorBar[0], m_w.ColorBar[1], m_w.PreView})
+    for (SurfaceView* view : {m_w.Master[0], m_w.Master[1], m_w.ColorBar[0], m_w.ColorBar[1], m_w.PreView}) {
         view->sync();
+    }
 }
 
-void FormMain::LetEventsRun()
+void FormMain::letEventsRun()
 {
-    RefreshViews();
+    refreshViews();
     QCoreApplication::processEvents();
 }
 
 // A timer that is enabled but has no interval yet stays silent; a new interval restarts the count.
-void FormMain::SetTimerEnabled(bool enabled)
+void FormMain::setTimerEnabled(bool enabled)
 {
-    if (enabled == m_timerEnabled)
+    if (enabled == m_timerEnabled) {
         return;
+    }
     m_timerEnabled = enabled;
-    UpdateTimer();
+    updateTimer();
 }
 
-void FormMain::SetTimerInterval(int ms)
+void FormMain::setTimerInterval(int ms)
 {
     m_timerInterval = ms;
-    UpdateTimer();
+    updateTimer();
 }
 
-void FormMain::UpdateTimer()
+void FormMain::updateTimer()
 {
-    if (m_timerEnabled && m_timerInterval > 0)
+    if (m_timerEnabled && m_timerInterval > 0) {
         m_w.Timer1->start(m_timerInterval);
-    else
+    } else {
         m_w.Timer1->stop();
+    }
 }
 
 } // namespace transfold::app

@@ -1,9 +1,9 @@
 #pragma once
 // formMain: the Transfold window. It builds the elements, reads them, calls the engine's Studio
 // and shows the result; the drawing, fitting, compositing and file writing are the engine's.
-#include "form_main_widgets.h"
-#include "studio.h"
-#include "surface.h"
+#include "transfold/app/form_main_widgets.h"
+#include "transfold/core/studio.h"
+#include "transfold/core/surface.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -36,69 +36,69 @@ public:
     // Where the window's outer frame, title bar included, lies on the screen.
     static constexpr QPoint kScreenPlace{31, 38};
     // show(), with the outer frame at kScreenPlace.
-    void ShowInPlace();
+    void showInPlace();
 
     const FormMainWidgets& widgets() const { return m_w; }
     Studio& studio() { return m_studio; }
     const Surface& colorBarSurface(int i) const { return m_colorBar[i == 0 ? 0 : 1]; }
     const Surface& preViewSurface() const { return m_preView; }
-    // The design's tag of FontLabel(i): "1" text colour, "2" or "" background colour.
+    // FontLabel(i)'s tag, which says what a colour pick sets: "1" text colour, "2" or "" background colour.
     QString fontLabelTag(int i) const { return m_fontLabelTag[i == 0 ? 0 : 1]; }
     int previewCounter() const { return m_previewCounter; }
-    // Timer1 as the design sees it: enabled, and the interval it was last given (0: none).
+    // Timer1's state as the preview uses it: enabled, and the interval it was last given (0: none).
     bool timerEnabled() const { return m_timerEnabled; }
     int timerInterval() const { return m_timerInterval; }
     QString converterPath() const { return m_converter; }
-    // PicV(i)'s value as the design counts it: 0 with the thumb at the top, up to a maximum that
+    // PicV(i)'s value as the masters' scrolling counts it: 0 with the thumb at the top, up to a maximum that
     // is negative for a master shorter than its holder.
-    int ScrollValue(int i) const;
-    void SetScrollValue(int i, int value);
+    int scrollValue(int i) const;
+    void setScrollValue(int i, int value);
 
     // Handlers, public so that other code (and tests) can run them as the events do.
     void ApplyWidth();
     void ModeChange(int i);
     void Drop(int i, const QStringList& paths);
     void Scroll(int i, int value);
-    void MasterClick(int i);
-    void HolderClick(int i);
-    void CaptionChange(int i);
-    void BoldClick(int i);
-    void ShadowClick(int i);
+    void masterClick(int i);
+    void holderClick(int i);
+    void captionChange(int i);
+    void boldClick(int i);
+    void shadowClick(int i);
     void FontPick();
-    void SwatchClick(int i, bool textColour);
-    void ColorPreview(int i, QPoint at);
+    void swatchClick(int i, bool textColor);
+    void colorPreview(int i, QPoint at);
     void ColorPick(int i, QPoint at);
-    void EffectSelection(int index);
+    void effectSelection(int index);
     void Draw();
-    void PreviewClick();
-    void PreviewTick();
+    void previewClick();
+    void previewTick();
     void Save();
-    void ConvertToPng();
+    void convertToPng();
     void Help();
     void End();
     void About();
-    void BackgroundClick();
-    void BitmapFrameClick();
-    void SlotClick(int k);
+    void backgroundClick();
+    void bitmapFrameClick();
+    void slotClick(int k);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Wire();
-    void WireCaptions();
-    void WireMasters();
-    void StartUp();
-    void SetUpColorBars();
-    void SyncSizes();
-    void SyncScrollBar(int i);
-    void SyncSwatches(int i);
-    void SyncModeWidgets();
-    void RefreshViews();
-    void LetEventsRun();
-    void SetTimerEnabled(bool enabled);
-    void SetTimerInterval(int ms);
-    void UpdateTimer();
+    void wireEvents();
+    void wireCaptions();
+    void wireMasters();
+    void runStartUp();
+    void setUpColorBars();
+    void syncSizes();
+    void syncScrollBar(int i);
+    void syncSwatches(int i);
+    void syncModeWidgets();
+    void refreshViews();
+    void letEventsRun();
+    void setTimerEnabled(bool enabled);
+    void setTimerInterval(int ms);
+    void updateTimer();
 
     WindowEnvironment m_env;
     Studio m_studio;

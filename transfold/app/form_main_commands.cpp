@@ -1,9 +1,9 @@
 // formMain: SAVE, BMP to PNG, Help, End, About and the thumbnails' stacking clicks.
-#include "form_main.h"
+#include "transfold/app/form_main.h"
 
-#include "click_widgets.h"
-#include "image_holder.h"
-#include "window_services.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/window_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +20,21 @@ const QString kAniBase = QStringLiteral("/AniBase");
 // Only a complete save is announced; otherwise the message names the file or folder and the cause.
 void FormMain::Save()
 {
-    const SaveResult result = m_studio.SaveFrames(m_env.programFolder + kAniBase);
-    if (result.ok)
+    const Result<QStringList> result = m_studio.saveFrames(m_env.programFolder + kAniBase);
+    if (result.ok()) {
         m_env.messages->showMessage(m_env.programFolder + kAniBase + QStringLiteral("\r\n") +
                                     QStringLiteral("/fade**.bmp  に保存しました。"));
-    else
-        m_env.messages->showMessage(result.message);
+    } else {
+        m_env.messages->showMessage(result.message());
+    }
 }
 
 // The converter gets the pattern unexpanded, as one argument; it expands it itself.
-void FormMain::ConvertToPng()
+void FormMain::convertToPng()
 {
-    if (m_converter.isEmpty())
+    if (m_converter.isEmpty()) {
         return;
+    }
     const QDir folder(m_env.programFolder + kAniBase);
     const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::CaseSensitive;
     if (folder.entryList({QStringLiteral("fade*.bmp")}, files).isEmpty()) {
@@ -68,17 +70,17 @@ void FormMain::About()
     m_env.messages->showMessage(QStringLiteral("Transfold 1.0"));
 }
 
-void FormMain::BackgroundClick()
+void FormMain::backgroundClick()
 {
     m_w.Frame1->lower();
 }
 
-void FormMain::BitmapFrameClick()
+void FormMain::bitmapFrameClick()
 {
     m_w.Frame1->raise();
 }
 
-void FormMain::SlotClick(int k)
+void FormMain::slotClick(int k)
 {
     m_w.Frame1->raise();
     m_w.AniImage[k]->raise();

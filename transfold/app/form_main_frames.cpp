@@ -1,10 +1,10 @@
 // formMain: the effect list, Draw with its thumbnails, and the looping preview.
-#include "form_main.h"
+#include "transfold/app/form_main.h"
 
-#include "click_widgets.h"
-#include "effect_catalogue.h"
-#include "image_holder.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,23 +19,25 @@ const QString kStop = QStringLiteral("STOP");
 
 } // namespace
 
-void FormMain::EffectSelection(int index)
+void FormMain::effectSelection(int index)
 {
-    m_studio.SelectEffect(index);
+    m_studio.selectEffect(index);
 }
 
 // A Draw clicked while one runs (at one of its yields) is ignored: it would refill the slots that
 // the running one is still filling.
 void FormMain::Draw()
 {
-    if (m_drawing)
+    if (m_drawing) {
         return;
+    }
     m_drawing = true;
-    SetTimerEnabled(false);
+    setTimerEnabled(false);
     m_w.Frame1->raise();
     const int ptn = m_w.Combo1->currentIndex();
-    for (ImageHolder* slot : m_w.AniImage)
+    for (ImageHolder* slot : m_w.AniImage) {
         slot->setPicture(Picture());
+    }
     m_studio.Draw(ptn, [this](int ofset, int maxstep) {
         ImageHolder* slot = m_w.AniImage[ofset];
         slot->raise();
@@ -45,30 +47,31 @@ void FormMain::Draw()
         slot->move(place.left, place.top);
     });
     m_w.Command2->setEnabled(true);
-    SetTimerEnabled(true);
-    if (m_w.Command4->text() == kStop)
+    setTimerEnabled(true);
+    if (m_w.Command4->text() == kStop) {
         m_w.Frame4->raise();
+    }
     m_drawing = false;
 }
 
-void FormMain::PreviewClick()
+void FormMain::previewClick()
 {
     const bool playing = m_w.Frame4->isHidden();
     m_w.Frame4->setVisible(playing);
-    SetTimerEnabled(playing);
+    setTimerEnabled(playing);
     m_w.Command4->setText(playing ? kStop : QStringLiteral("Preview"));
-    SetTimerInterval(1);
+    setTimerInterval(1);
     m_w.Frame4->raise();
     m_previewCounter = 0;
 }
 
-void FormMain::PreviewTick()
+void FormMain::previewTick()
 {
     const int n = m_previewCounter;
-    SetTimerInterval(n == 0 || n == m_studio.maxstep() ? 2000 : 100);
+    setTimerInterval(n == 0 || n == m_studio.maxstep() ? 2000 : 100);
     m_w.Frame4->setTitle(QStringLiteral("preview %1").arg(n + 1));
     m_preView.setPicture(m_w.AniImage[std::clamp(n, 0, kSlotCount - 1)]->picture());
-    LetEventsRun();
+    letEventsRun();
     m_previewCounter = (n + 1) % (m_studio.maxstep() + 1);
 }
 

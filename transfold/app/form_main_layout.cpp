@@ -1,12 +1,12 @@
-#include "form_main_layout.h"
+#include "transfold/app/form_main_layout.h"
 
-#include "click_widgets.h"
-#include "effect_catalogue.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "look.h"
-#include "studio.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/look.h"
+#include "transfold/core/studio.h"
+#include "transfold/app/surface_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,14 +30,15 @@ namespace {
 
 constexpr int kInnerWidth = 754;
 constexpr int kInnerHeight = 549;
-// The design's check boxes are narrow; a smaller gap keeps "Shadow" whole.
+// The window's layout gives the check boxes little width; a smaller gap keeps "Shadow" whole.
 const QString kTightCheckBox = QStringLiteral("QCheckBox { spacing: 2px; }");
 
 // Elements listed earlier lie above later ones.
 void StackAsListed(std::initializer_list<QWidget*> topFirst)
 {
-    for (auto it = std::rbegin(topFirst); it != std::rend(topFirst); ++it)
+    for (auto it = std::rbegin(topFirst); it != std::rend(topFirst); ++it) {
         (*it)->raise();
+    }
 }
 
 template <typename W>
@@ -51,8 +52,9 @@ QPushButton* Button(QWidget* parent, const char* text, int x, int y, int width, 
                     const char* tip = nullptr)
 {
     auto* button = Place(new QPushButton(QString::fromUtf8(text), parent), x, y, width, height);
-    if (tip != nullptr)
+    if (tip != nullptr) {
         button->setToolTip(QString::fromUtf8(tip));
+    }
     return button;
 }
 
@@ -62,29 +64,33 @@ ClickableLabel* Label(QWidget* parent, const char* text, int x, int y, int width
 }
 
 // A horizontal line from (x1, y) to (x2, y).
-QFrame* Line(QWidget* parent, int x1, int x2, int y, int width, Color colour)
+QFrame* Line(QWidget* parent, int x1, int x2, int y, int width, Color color)
 {
     auto* line = Place(new QFrame(parent), x1, y, x2 - x1 + 1, width);
-    SetColours(line, colour, colour);
+    SetColors(line, color, color);
     return line;
 }
 
 // The widest readout ("000,000,000" in the font's widest digit) must fit inside Label5's border,
-// so its font gives up a pixel at a time where the design's face runs wider than the design's.
+// so its font gives up a pixel at a time where the installed stand-in runs wider than the face it
+// stands in for.
 void FitReadoutFont(QLabel* label)
 {
     QFont font = label->font();
-    if (font.pixelSize() <= 0)
+    if (font.pixelSize() <= 0) {
         font.setPixelSize(QFontInfo(font).pixelSize());
+    }
     const auto widest = [](const QFont& f) {
         const QFontMetrics metrics(f);
         int digit = 0;
-        for (const QChar c : QStringLiteral("0123456789"))
+        for (const QChar c : QStringLiteral("0123456789")) {
             digit = std::max(digit, metrics.horizontalAdvance(c));
+        }
         return 9 * digit + 2 * metrics.horizontalAdvance(QLatin1Char(','));
     };
-    while (font.pixelSize() > 6 && widest(font) > label->contentsRect().width())
+    while (font.pixelSize() > 6 && widest(font) > label->contentsRect().width()) {
         font.setPixelSize(font.pixelSize() - 1);
+    }
     label->setFont(font);
 }
 
@@ -100,13 +106,13 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
 
     auto* text = Place(new QPlainTextEdit(frame), 8, 13, 185, 56);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
+    text->setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
     text->setPlainText(studio.caption(i).text);
     w.Text1[i] = text;
 
     auto* shadow = Place(new QCheckBox(QStringLiteral("Shadow"), frame), 200, 24, 57, 17);
     shadow->setChecked(studio.caption(i).shadow);
-    shadow->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
+    shadow->setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
     shadow->setStyleSheet(kTightCheckBox);
     w.Check2[i] = shadow;
 
@@ -117,15 +123,15 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
 
     auto* fontLabel = Label(frame, "F", 224, 44, 17, side1 ? 12 : 13);
     fontLabel->setAlignment(Qt::AlignCenter);
-    fontLabel->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true));
+    fontLabel->setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true));
     fontLabel->setToolTip(QStringLiteral("FontColor"));
-    SetColours(fontLabel, studio.Master(i).foreColor(), 0x00C0C0FF);
+    SetColors(fontLabel, studio.Master(i).foreColor(), 0x00C0C0FF);
     w.FontLabel[i] = fontLabel;
 
     auto* back = Label(frame, "", 216, 40, 41, 25);
     back->setFrameStyle(QFrame::Box | QFrame::Plain);
     back->setToolTip(QStringLiteral("BackColor"));
-    SetColours(back, studio.Master(i).backColor(), kWindowText);
+    SetColors(back, studio.Master(i).backColor(), kWindowText);
     w.Bcolor[i] = back;
 
     StackAsListed({text, shadow, bold, fontLabel, back});
@@ -150,13 +156,14 @@ void BuildBitmapFrame(FormMainWidgets& w, QWidget* inner)
     w.Frame1 = Place(new ClickableGroupBox(QStringLiteral("BitMaps"), inner), 0, 168, 753, 345);
     w.Frame1->setAutoFillBackground(true);
     w.Framepic = Place(new QWidget(w.Frame1), 8, 16, 737, 313);
-    SetColours(w.Framepic, kWindowBackground, kWindowText);
-    for (int k = 0; k < kSlotCount; ++k)
+    SetColors(w.Framepic, kWindowBackground, kWindowText);
+    for (int k = 0; k < kSlotCount; ++k) {
         w.AniImage[k] = Place(new ImageHolder(w.Framepic), 640, 264, 350, 73);
+    }
     const auto& s = w.AniImage;
     StackAsListed({s[8], s[7], s[6], s[0], s[1], s[2], s[3], s[4], s[5]});
     w.Label4 = Label(w.Frame1, "Bitmap View", 0, 328, 746, 19);
-    SetColours(w.Label4, 0x0000FFFF, kWindowText);
+    SetColors(w.Label4, 0x0000FFFF, kWindowText);
     StackAsListed({w.Framepic, w.Label4});
 }
 
@@ -188,8 +195,9 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
     w.picMode[0] = Place(new QRadioButton(QStringLiteral("Strings"), inner), 408, 8, 73, 17);
     w.picMode[0]->setChecked(true);
     // a click beside an option's text is the option's, not the window's background's
-    for (QRadioButton* option : w.picMode)
+    for (QRadioButton* option : w.picMode) {
         option->setAttribute(Qt::WA_NoMousePropagation);
+    }
 
     w.HScroll1 = Place(new QScrollBar(Qt::Horizontal, inner), 272, 56, 217, 16);
     w.HScroll1->setRange(Studio::kMinWidth, Studio::kMaxWidth);
@@ -204,7 +212,7 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
     w.Label5 = Label(inner, "", 408, 40, 73, 16);
     w.Label5->setFrameStyle(QFrame::Box | QFrame::Plain);
     w.Label5->setAlignment(Qt::AlignCenter);
-    SetTextColour(w.Label5, 0x00000080);
+    SetTextColor(w.Label5, 0x00000080);
     FitReadoutFont(w.Label5);
     w.Label5->hide();
 
@@ -212,8 +220,8 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
     w.Label1 = Label(inner, "Picture Width", 272, 40, 89, 17);
     w.Wlabel = Label(inner, "300", 336, 40, 41, 17);
     w.Wlabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    w.Wlabel->setFont(DesignFont(QStringLiteral("ＭＳ ゴシック"), 11.25));
-    SetTextColour(w.Wlabel, 0x00C00000);
+    w.Wlabel->setFont(WindowFont(QStringLiteral("ＭＳ ゴシック"), 11.25));
+    SetTextColor(w.Wlabel, 0x00C00000);
 }
 
 void BuildBottomRow(FormMainWidgets& w, QWidget* inner)

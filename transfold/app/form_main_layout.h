@@ -1,6 +1,7 @@
 #pragma once
-// Builds every element of formMain at its design place, size, text, colour and stacking order.
-#include "form_main_widgets.h"
+// Builds every element of formMain at its place, size, text, colour and stacking order in the
+// window's layout.
+#include "transfold/app/form_main_widgets.h"
 
 #include <array>
 

@@ -1,6 +1,8 @@
 #pragma once
-// The elements of formMain under their design names; indexed pairs and rows count from 0.
+// The elements of formMain under the names of the window's layout; indexed pairs and rows count from 0.
 #include <array>
+
+#include "transfold/app/click_widgets.h"
 
 class QAction;
 class QCheckBox;
@@ -18,9 +20,6 @@ class QWidget;
 
 namespace transfold::app {
 
-class ClickableGroupBox;
-class ClickableLabel;
-class FormBackground;
 class HolderFrame;
 class ImageHolder;
 class SurfaceView;

@@ -1,4 +1,4 @@
-#include "get_font_list.h"
+#include "transfold/app/get_font_list.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -10,8 +10,9 @@ void FillFontList(QComboBox* list)
 {
     const QSignalBlocker quiet(list);
     list->clear();
-    for (const QString& family : QFontDatabase::families())
+    for (const QString& family : QFontDatabase::families()) {
         AddFontFamily(family, list);
+    }
     list->setCurrentIndex(-1);
 }
 

@@ -1,4 +1,4 @@
-#include "holder_frame.h"
+#include "transfold/app/holder_frame.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,8 +14,9 @@ namespace {
 // after a move the source would delete its file.
 bool TakeAsCopy(QDropEvent* event)
 {
-    if (!event->mimeData()->hasUrls())
+    if (!event->mimeData()->hasUrls()) {
         return false;
+    }
     for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
         if (event->possibleActions().testFlag(action)) {
             event->setDropAction(action);
@@ -39,11 +40,13 @@ HolderFrame::HolderFrame(QWidget* parent) : QFrame(parent), m_viewport(new QWidg
 QStringList HolderFrame::LocalFiles(const QMimeData* data)
 {
     QStringList paths;
-    if (data == nullptr || !data->hasUrls())
+    if (data == nullptr || !data->hasUrls()) {
         return paths;
+    }
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
+        if (url.isLocalFile()) {
             paths << url.toLocalFile();
+        }
     }
     return paths;
 }
@@ -56,30 +59,30 @@ void HolderFrame::resizeEvent(QResizeEvent* event)
 
 void HolderFrame::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_click.press(event);
     event->accept();
 }
 
 void HolderFrame::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
+    if (m_click.release(event, this)) {
         emit clicked();
+    }
     event->accept();
 }
 
 void HolderFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!TakeAsCopy(event))
+    if (!TakeAsCopy(event)) {
         event->ignore();
+    }
 }
 
 void HolderFrame::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!TakeAsCopy(event))
+    if (!TakeAsCopy(event)) {
         event->ignore();
+    }
 }
 
 void HolderFrame::dropEvent(QDropEvent* event)

@@ -6,6 +6,8 @@
 
 class QMimeData;
 
+#include "transfold/app/click_widgets.h"
+
 namespace transfold::app {
 
 class HolderFrame : public QFrame {
@@ -35,7 +37,7 @@ protected:
 
 private:
     QWidget* m_viewport;
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 } // namespace transfold::app

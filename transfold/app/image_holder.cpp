@@ -1,4 +1,4 @@
-#include "image_holder.h"
+#include "transfold/app/image_holder.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,32 +10,32 @@ ImageHolder::ImageHolder(QWidget* parent) : QWidget(parent) {}
 void ImageHolder::setPicture(const Picture& picture)
 {
     m_picture = picture;
-    if (!picture.isNull())
+    if (!picture.isNull()) {
         resize(picture.width(), picture.height());
+    }
     update();
 }
 
 void ImageHolder::paintEvent(QPaintEvent*)
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull()) {
         return;
+    }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_picture.image());
 }
 
 void ImageHolder::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_click.press(event);
     event->accept();
 }
 
 void ImageHolder::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
+    if (m_click.release(event, this)) {
         emit clicked();
+    }
     event->accept();
 }
 

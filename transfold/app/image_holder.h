@@ -1,9 +1,11 @@
 #pragma once
 // An image holder (a frame slot, a drop holder): one picture, shown at (0, 0); the holder takes the
 // picture's size. The empty picture shows nothing and leaves the holder's size as it was.
-#include "picture.h"
+#include "transfold/core/picture.h"
 
 #include <QWidget>
+
+#include "transfold/app/click_widgets.h"
 
 namespace transfold::app {
 
@@ -25,7 +27,7 @@ protected:
 
 private:
     Picture m_picture;
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 } // namespace transfold::app

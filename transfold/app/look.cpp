@@ -1,7 +1,7 @@
-#include "look.h"
+#include "transfold/app/look.h"
 
-#include "design_fonts.h"
-#include "rounding.h"
+#include "transfold/core/font_stand_ins.h"
+#include "transfold/core/rounding.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -16,9 +16,9 @@ QColor ToQColor(Color color)
                   static_cast<int>((color >> 16) & 0xFF));
 }
 
-QFont DesignFont(const QString& designName, double points, bool bold)
+QFont WindowFont(const QString& faceName, double points, bool bold)
 {
-    QFont font(ResolveFamily(designName));
+    QFont font(ResolveFamily(faceName));
     font.setPixelSize(RoundToInt(points * 96.0 / 72.0));
     font.setBold(bold);
     return font;
@@ -50,23 +50,25 @@ QPalette StandardScheme()
     palette.setColor(QPalette::ToolTipText, text);
     palette.setColor(QPalette::PlaceholderText, shadow);
     const QColor greyText(0x6D, 0x6D, 0x6D);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Disabled, role, greyText);
+    }
     palette.setColor(QPalette::Disabled, QPalette::Base, face);
     return palette;
 }
 
 } // namespace
 
-void ApplyDesignLook()
+void ApplyWindowLook()
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
+    }
     QApplication::setPalette(StandardScheme());
-    QApplication::setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QApplication::setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }
 
-void SetColours(QWidget* widget, Color background, Color text)
+void SetColors(QWidget* widget, Color background, Color text)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, ToQColor(background));
@@ -75,7 +77,14 @@ void SetColours(QWidget* widget, Color background, Color text)
     widget->setAutoFillBackground(true);
 }
 
-void SetTextColour(QWidget* widget, Color text)
+void SetBackground(QWidget* widget, Color background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ToQColor(background));
+    widget->setPalette(palette);
+}
+
+void SetTextColor(QWidget* widget, Color text)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, ToQColor(text));

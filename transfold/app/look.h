@@ -1,7 +1,7 @@
 #pragma once
 // The window's fixed look: the standard scheme's system colours whatever the desktop theme, the
-// design's fonts resolved to installed faces, sized in pixels at 96 dots per inch.
-#include "color.h"
+// window's fonts resolved to installed faces, sized in pixels at 96 dots per inch.
+#include "transfold/core/color.h"
 
 #include <QColor>
 #include <QFont>
@@ -18,14 +18,17 @@ inline constexpr Color kButtonShadow = 0x00808080;
 // 0x00BBGGRR as a QColor.
 QColor ToQColor(Color color);
 
-// A design font ("ＭＳ Ｐゴシック", "ＭＳ ゴシック", ...) through the engine's stand-ins, in pixels.
-QFont DesignFont(const QString& designName, double points, bool bold = false);
+// A font the window's layout names ("ＭＳ Ｐゴシック", "ＭＳ ゴシック", ...) through the engine's
+// stand-ins, in pixels.
+QFont WindowFont(const QString& faceName, double points, bool bold = false);
 
 // Style, palette and default font for the whole program.
-void ApplyDesignLook();
+void ApplyWindowLook();
 
 // Background and text colour of one element (its own palette, filled background).
-void SetColours(QWidget* widget, Color background, Color text);
-void SetTextColour(QWidget* widget, Color text);
+void SetColors(QWidget* widget, Color background, Color text);
+// Only the background (the palette's Window colour), leaving the text colour and the fill as they are.
+void SetBackground(QWidget* widget, Color background);
+void SetTextColor(QWidget* widget, Color text);
 
 } // namespace transfold::app

@@ -1,9 +1,9 @@
-#include "command_line.h"
-#include "form_main.h"
-#include "look.h"
-#include "private_runtime_folder.h"
-#include "program_paths.h"
-#include "window_services.h"
+#include "transfold/cli/command_line.h"
+#include "transfold/app/form_main.h"
+#include "transfold/app/look.h"
+#include "transfold/app/private_runtime_folder.h"
+#include "transfold/app/program_paths.h"
+#include "transfold/app/window_services.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,8 +14,9 @@ namespace {
 // With arguments Transfold works headless; it needs no display then.
 int RunHeadless(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // declared before the application, so it outlives it
     const transfold::app::PrivateRuntimeFolder runtimeFolder;
     QGuiApplication app(argc, argv);
@@ -24,20 +25,21 @@ int RunHeadless(int argc, char* argv[])
     args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return transfold::RunCommandLine(args, out, err);
+    return static_cast<int>(transfold::RunCommandLine(args, out, err));
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1)
+    if (argc > 1) {
         return RunHeadless(argc, argv);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    transfold::app::ApplyDesignLook();
+    transfold::app::ApplyWindowLook();
 
     const QString executableFolder = QCoreApplication::applicationDirPath();
     transfold::app::MessageBoxSink messages;
@@ -53,6 +55,6 @@ int main(int argc, char* argv[])
 
     transfold::app::FormMain window(environment);
     messages.setOwner(&window);
-    window.ShowInPlace();
+    window.showInPlace();
     return QApplication::exec();
 }

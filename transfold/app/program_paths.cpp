@@ -1,4 +1,4 @@
-#include "program_paths.h"
+#include "transfold/app/program_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,8 +22,9 @@ bool IsInstalledBinFolder(const QString& executableFolder)
 QString ResolveProgramFolder(const QString& executableFolder)
 {
     const QFileInfo info(executableFolder);
-    if (info.isDir() && info.isWritable() && !IsInstalledBinFolder(executableFolder))
+    if (info.isDir() && info.isWritable() && !IsInstalledBinFolder(executableFolder)) {
         return QDir(executableFolder).absolutePath();
+    }
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return data;
@@ -34,8 +35,9 @@ QString FindConverter(const QString& folder)
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString upper = entry.fileName().toUpper();
-        if (upper == QLatin1String("BMP2PNG") || upper == QLatin1String("BMP2PNG.EXE"))
+        if (upper == QLatin1String("BMP2PNG") || upper == QLatin1String("BMP2PNG.EXE")) {
             return entry.absoluteFilePath();
+        }
     }
     return {};
 }
@@ -48,8 +50,9 @@ QString FindHelpPage(const QString& executableFolder)
         QDir(executableFolder).filePath(QStringLiteral("../share/transfold/") + kHelpPage),
     };
     for (const QString& path : candidates) {
-        if (QFileInfo(path).isFile())
+        if (QFileInfo(path).isFile()) {
             return QFileInfo(path).absoluteFilePath();
+        }
     }
     const QString located =
         QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("transfold/") + kHelpPage);

@@ -1,6 +1,6 @@
-#include "surface_view.h"
+#include "transfold/app/surface_view.h"
 
-#include "surface.h"
+#include "transfold/core/surface.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,8 +21,9 @@ SurfaceView::SurfaceView(const Surface* surface, int border, QWidget* parent)
 void SurfaceView::sync()
 {
     const QSize outer(m_surface->width() + 2 * m_border, m_surface->height() + 2 * m_border);
-    if (size() != outer)
+    if (size() != outer) {
         resize(outer);
+    }
     if (m_surface->revision() != m_shownRevision) {
         m_shownRevision = m_surface->revision();
         update();
@@ -65,8 +66,9 @@ void SurfaceView::mouseReleaseEvent(QMouseEvent* event)
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     emit pointerReleased(inner(event));
-    if (click)
+    if (click) {
         emit clicked();
+    }
     event->accept();
 }
 

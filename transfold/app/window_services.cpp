@@ -1,4 +1,4 @@
-#include "window_services.h"
+#include "transfold/app/window_services.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>

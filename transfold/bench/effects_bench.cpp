@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <chrono>
 #include <benchmark/benchmark.h>
-#include "builtin_pictures.h"
-#include "effect_catalogue.h"
-#include "masks.h"
-#include "workspace.h"
+#include "transfold/core/builtin_pictures.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/masks.h"
+#include "transfold/core/workspace.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "run.h"
+#include "transfold/bmp2png/run.h"
 
 #include <QCoreApplication>
 

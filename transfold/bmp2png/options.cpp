@@ -1,4 +1,4 @@
-#include "options.h"
+#include "transfold/bmp2png/options.h"
 
 namespace bmp2png {
 
@@ -17,32 +17,32 @@ bool ApplyFlag(QChar flag, Options& options)
 
 } // namespace
 
-ParseResult ParseOptions(const QStringList& args)
+Result<Options> ParseOptions(const QStringList& args)
 {
-    ParseResult result;
+    Options options;
     bool optionsEnded = false;
     for (const QString& arg : args) {
         if (optionsEnded || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
-            result.options.patterns << arg;
+            options.patterns << arg;
         } else if (arg == QLatin1String("--")) {
             optionsEnded = true;
         } else if (arg == QLatin1String("--help")) {
-            result.options.help = true;
+            options.help = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
-            result.error = QStringLiteral("unknown option %1").arg(arg);
-            return result;
+            return Status{StatusCode::BadCommandLine, QStringLiteral("unknown option %1").arg(arg)};
         } else {
             for (qsizetype k = 1; k < arg.size(); ++k) {
-                if (!ApplyFlag(arg[k], result.options)) {
-                    result.error = QStringLiteral("unknown option -%1 in %2").arg(arg[k]).arg(arg);
-                    return result;
+                if (!ApplyFlag(arg[k], options)) {
+                    return Status{StatusCode::BadCommandLine,
+                                  QStringLiteral("unknown option -%1 in %2").arg(arg[k]).arg(arg)};
                 }
             }
         }
     }
-    if (!result.options.help && result.options.patterns.isEmpty())
-        result.error = QStringLiteral("no file or pattern given");
-    return result;
+    if (!options.help && options.patterns.isEmpty()) {
+        return Status{StatusCode::BadCommandLine, QStringLiteral("no file or pattern given")};
+    }
+    return options;
 }
 
 QString UsageText()

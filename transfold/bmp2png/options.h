@@ -2,6 +2,7 @@
 // The converter's command line: single-letter flags (may be grouped, "-8ei") and file patterns.
 #include <QString>
 #include <QStringList>
+#include "transfold/bmp2png/result.h"
 
 namespace bmp2png {
 
@@ -13,14 +14,9 @@ struct Options {
     QStringList patterns;  // file names or wildcard patterns, in the order given
 };
 
-struct ParseResult {
-    Options options;
-    QString error; // empty when the command line is usable
-};
-
 // Reads the arguments after the program name. "--" ends the options; a lone "-" is a pattern.
-// An unknown flag, or no pattern without --help, gives a message in `error`.
-ParseResult ParseOptions(const QStringList& args);
+// An unknown flag, or no pattern without --help, is BadCommandLine with a message saying which.
+Result<Options> ParseOptions(const QStringList& args);
 
 // The text that --help prints.
 QString UsageText();

@@ -1,4 +1,4 @@
-#include "pattern_expand.h"
+#include "transfold/bmp2png/pattern_expand.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +18,9 @@ struct SplitPattern {
 SplitPattern Split(const QString& pattern)
 {
     const qsizetype slash = pattern.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
+    if (slash < 0) {
         return {QString(), pattern};
+    }
     return {pattern.left(slash + 1), pattern.mid(slash + 1)};
 }
 
@@ -39,20 +40,23 @@ bool HasWildcard(const QString& pattern)
 
 QStringList ExpandPattern(const QString& pattern)
 {
-    if (!HasWildcard(pattern))
+    if (!HasWildcard(pattern)) {
         return {pattern};
+    }
     const SplitPattern parts = Split(pattern);
     const QDir folder(parts.folderPrefix.isEmpty() ? QStringLiteral(".") : parts.folderPrefix);
     const QByteArray namePattern = QFile::encodeName(parts.namePattern);
     QStringList names;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
-        if (Matches(namePattern, name))
+        if (Matches(namePattern, name)) {
             names << name;
+        }
     }
     std::sort(names.begin(), names.end());
     QStringList paths;
-    for (const QString& name : names)
+    for (const QString& name : names) {
         paths << parts.folderPrefix + name;
+    }
     return paths;
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "transfold/bmp2png/result.h"
+
 namespace bmp2png {
 
 // The PNG name for a file: its last suffix replaced by ".png" ("fade01.bmp" -> "fade01.png"),
@@ -15,17 +17,16 @@ QString PngPathFor(const QString& bmpPath);
 // in the order they first appear; nothing when it has more than 256 colours.
 std::optional<QImage> ExactPalette(const QImage& image);
 
-struct ConvertResult {
-    bool ok = false;
+struct Conversion {
     QString pngPath;
-    QString message;     // on failure: the file and the cause
-    QString description; // on success: size and kind, e.g. "360x288, 8-bit palette, 37 colours"
+    QString description; // size and kind, e.g. "360x288, 8-bit palette, 37 colours"
 };
 
 // Reads `bmpPath` as a BMP (it must start with "BM") and writes the PNG of PngPathFor() through a
 // temporary file renamed over the target when complete. With `palette8` and at most 256 colours
 // the PNG is 8-bit palette, else 8 bits per channel RGB (RGBA when the BMP has alpha). Writes
-// nothing on failure; never touches any file other than that PNG.
-ConvertResult ConvertFile(const QString& bmpPath, bool palette8);
+// nothing on failure, the message naming the file and the cause; never touches any file other
+// than that PNG.
+Result<Conversion> ConvertFile(const QString& bmpPath, bool palette8);
 
 } // namespace bmp2png

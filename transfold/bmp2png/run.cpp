@@ -1,8 +1,8 @@
-#include "run.h"
+#include "transfold/bmp2png/run.h"
 
-#include "options.h"
-#include "pattern_expand.h"
-#include "png_convert.h"
+#include "transfold/bmp2png/options.h"
+#include "transfold/bmp2png/pattern_expand.h"
+#include "transfold/bmp2png/png_convert.h"
 
 namespace bmp2png {
 
@@ -27,13 +27,13 @@ QStringList CollectFiles(const QStringList& patterns, QTextStream& err, bool& an
 
 ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    const ParseResult parsed = ParseOptions(args);
-    if (!parsed.error.isEmpty()) {
-        err << "bmp2png: " << parsed.error << "\n"
+    const Result<Options> parsed = ParseOptions(args);
+    if (!parsed.ok()) {
+        err << "bmp2png: " << parsed.message() << "\n"
             << "Try 'bmp2png --help'.\n";
         return ExitCode::BadCommandLine;
     }
-    const Options& options = parsed.options;
+    const Options& options = parsed.value();
     if (options.help) {
         out << UsageText();
         return ExitCode::Converted;
@@ -42,18 +42,20 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
     const QStringList files = CollectFiles(options.patterns, err, anyFailed);
     qsizetype converted = 0;
     for (const QString& file : files) {
-        const ConvertResult result = ConvertFile(file, options.palette8);
-        if (result.ok) {
+        const Result<Conversion> result = ConvertFile(file, options.palette8);
+        if (result.ok()) {
             ++converted;
-            if (options.info)
-                out << file << " -> " << result.pngPath << ": " << result.description << "\n";
+            if (options.info) {
+                out << file << " -> " << result.value().pngPath << ": " << result.value().description << "\n";
+            }
             continue;
         }
         anyFailed = true;
-        err << "bmp2png: " << result.message << "\n";
+        err << "bmp2png: " << result.message() << "\n";
     }
-    if (options.summary && anyFailed)
+    if (options.summary && anyFailed) {
         err << "bmp2png: " << converted << " converted, " << (files.size() - converted) << " failed\n";
+    }
     out.flush();
     err.flush();
     return anyFailed ? ExitCode::SomeFailed : ExitCode::Converted;

@@ -1,4 +1,4 @@
-#include "bmp_writer.h"
+#include "transfold/core/bmp_writer.h"
 #include <QSaveFile>
 
 namespace transfold {
@@ -62,19 +62,22 @@ QByteArray EncodeBmp(const Picture& picture)
     return out;
 }
 
-QString WriteBmpFile(const QString& path, const Picture& picture)
+Status WriteBmpFile(const QString& path, const Picture& picture)
 {
     if (picture.isNull()) {
-        return QStringLiteral("%1: nothing to write (the picture is empty)").arg(path);
+        return {StatusCode::NothingToSave,
+                QStringLiteral("%1: nothing to write (the picture is empty)").arg(path)};
     }
     const QByteArray bytes = EncodeBmp(picture);
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString());
+        return {StatusCode::Unwritable,
+                QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString())};
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString());
+        return {StatusCode::Unwritable,
+                QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString())};
     }
     return {};
 }

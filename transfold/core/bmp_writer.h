@@ -3,7 +3,8 @@
 // to 4 bytes, no compression, 96 dpi.
 #include <QByteArray>
 #include <QString>
-#include "picture.h"
+#include "transfold/core/picture.h"
+#include "transfold/core/result.h"
 
 namespace transfold {
 
@@ -11,8 +12,8 @@ namespace transfold {
 QByteArray EncodeBmp(const Picture& picture);
 
 // Writes through a temporary file beside the target and renames it into place, so a failure leaves
-// any old file as it was. Returns an empty string on success, else an English message naming the
-// file and the cause.
-QString WriteBmpFile(const QString& path, const Picture& picture);
+// any old file as it was. An empty picture is NothingToSave, a failed write Unwritable; the
+// message names the file and the cause.
+Status WriteBmpFile(const QString& path, const Picture& picture);
 
 } // namespace transfold

@@ -1,7 +1,7 @@
-#include "builtin_pictures.h"
+#include "transfold/core/builtin_pictures.h"
 #include <algorithm>
 #include <cmath>
-#include "surface.h"
+#include "transfold/core/surface.h"
 
 namespace transfold {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures built into the program, generated in code.
-#include "picture.h"
+#include "transfold/core/picture.h"
 
 namespace transfold {
 

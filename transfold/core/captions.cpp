@@ -1,6 +1,6 @@
-#include "captions.h"
+#include "transfold/core/captions.h"
 #include <cmath>
-#include "color.h"
+#include "transfold/core/color.h"
 
 namespace transfold {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 #include <QString>
-#include "workspace.h"
+#include "transfold/core/workspace.h"
 
 namespace transfold {
 

@@ -1,5 +1,5 @@
-#include "color.h"
-#include "rounding.h"
+#include "transfold/core/color.h"
+#include "transfold/core/rounding.h"
 
 namespace transfold {
 

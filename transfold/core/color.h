@@ -1,5 +1,5 @@
 #pragma once
-// Colours as the window's design keeps them: 0x00BBGGRR, red in the low byte.
+// Colours as the window and the engine keep them: 0x00BBGGRR, red in the low byte.
 #include <cstdint>
 #include <QString>
 

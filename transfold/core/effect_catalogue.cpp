@@ -1,6 +1,6 @@
-#include "effect_catalogue.h"
+#include "transfold/core/effect_catalogue.h"
 #include <array>
-#include "rounding.h"
+#include "transfold/core/rounding.h"
 
 namespace transfold {
 

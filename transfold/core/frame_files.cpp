@@ -1,10 +1,10 @@
-#include "frame_files.h"
+#include "transfold/core/frame_files.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
 #include <vector>
-#include "bmp_writer.h"
+#include "transfold/core/bmp_writer.h"
 
 namespace transfold {
 
@@ -13,29 +13,26 @@ QString FrameFileName(int frame)
     return QStringLiteral("fade%1.bmp").arg(frame + 1, 2, 10, QLatin1Char('0'));
 }
 
-SaveResult SaveFrameFiles(const QString& folder, std::span<const Picture> frames)
+Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Picture> frames)
 {
-    SaveResult result;
     if (frames.empty()) {
-        result.message = QStringLiteral("%1: no frames to save; draw a sequence first").arg(folder);
-        return result;
+        return Status{StatusCode::NothingToSave,
+                      QStringLiteral("%1: no frames to save; draw a sequence first").arg(folder)};
     }
     const QDir dir(folder);
     for (std::size_t k = 0; k < frames.size(); ++k) {
         if (frames[k].isNull()) {
-            result.message = QStringLiteral("%1: nothing to write (the frame is empty)")
-                                 .arg(dir.absoluteFilePath(FrameFileName(static_cast<int>(k))));
-            return result;
+            return Status{StatusCode::NothingToSave,
+                          QStringLiteral("%1: nothing to write (the frame is empty)")
+                              .arg(dir.absoluteFilePath(FrameFileName(static_cast<int>(k))))};
         }
     }
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir()) {
-        result.message = QStringLiteral("%1: exists and is not a folder").arg(folder);
-        return result;
+        return Status{StatusCode::NotAFolder, QStringLiteral("%1: exists and is not a folder").arg(folder)};
     }
     if (!info.exists() && !QDir().mkpath(folder)) {
-        result.message = QStringLiteral("%1: cannot create the folder").arg(folder);
-        return result;
+        return Status{StatusCode::Unwritable, QStringLiteral("%1: cannot create the folder").arg(folder)};
     }
     // Every file is complete under its temporary name before any is renamed into place.
     std::vector<std::unique_ptr<QSaveFile>> files;
@@ -46,22 +43,20 @@ SaveResult SaveFrameFiles(const QString& folder, std::span<const Picture> frames
         file->setDirectWriteFallback(false);
         const QByteArray bytes = EncodeBmp(frames[k]);
         if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size()) {
-            result.message = QStringLiteral("%1: cannot write (%2)").arg(path, file->errorString());
-            return result;
+            return Status{StatusCode::Unwritable,
+                          QStringLiteral("%1: cannot write (%2)").arg(path, file->errorString())};
         }
         files.push_back(std::move(file));
         paths << path;
     }
     for (std::size_t k = 0; k < files.size(); ++k) {
         if (!files[k]->commit()) {
-            result.message = QStringLiteral("%1: cannot write (%2)")
-                                 .arg(paths[static_cast<qsizetype>(k)], files[k]->errorString());
-            return result;
+            return Status{StatusCode::Unwritable,
+                          QStringLiteral("%1: cannot write (%2)")
+                              .arg(paths[static_cast<qsizetype>(k)], files[k]->errorString())};
         }
     }
-    result.ok = true;
-    result.written = paths;
-    return result;
+    return paths;
 }
 
 } // namespace transfold

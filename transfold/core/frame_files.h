@@ -2,8 +2,8 @@
 // The numbered frame files fade01.bmp, fade02.bmp, ...
 #include <span>
 #include <QString>
-#include "picture.h"
-#include "studio.h"
+#include "transfold/core/picture.h"
+#include "transfold/core/result.h"
 
 namespace transfold {
 
@@ -12,7 +12,8 @@ QString FrameFileName(int frame);
 
 // Writes frames[k] to folder/FrameFileName(k), creating the folder when missing. Every file is
 // written to a temporary name first; only when all are complete are they renamed into place, so a
-// failure leaves the folder's old files as they were. An empty frame list writes nothing and fails.
-SaveResult SaveFrameFiles(const QString& folder, std::span<const Picture> frames);
+// failure leaves the folder's old files as they were. An empty frame list writes nothing and fails. The value
+// is the files' absolute paths in frame order; on failure the message names the file or folder.
+Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Picture> frames);
 
 } // namespace transfold

@@ -1,6 +1,6 @@
-#include "masks.h"
+#include "transfold/core/masks.h"
 #include <algorithm>
-#include "rounding.h"
+#include "transfold/core/rounding.h"
 
 namespace transfold {
 
@@ -102,13 +102,13 @@ void MaskFade2(Workspace& w, int ofset, int maxstep)
 void MaskCircle1(Workspace& w, int ofset, int maxstep)
 {
     Surface& m = w.Mask[0];
-    const double d = 16.0 * 1.4 * ofset / Steps(maxstep);
+    const int d = Circle1Diameter(ofset, maxstep);
     if (d != 0) {
         const int nx = m.width() / 16 + 1;
         const int ny = m.height() / 16 + 1;
         for (int i = 0; i <= nx; ++i) {
             for (int j = 0; j <= ny; ++j) {
-                m.setDrawWidth(RoundToInt(d));
+                m.setDrawWidth(d);
                 m.DrawDot(16 * i, 16 * j);
                 m.setDrawWidth(1);
             }

@@ -2,7 +2,7 @@
 // The ten mask patterns and the compositing of the two masters through the masks into PicOut.
 // Every routine takes the step ofset (0 ... maxstep) and maxstep (at least 1; values below 1 are
 // taken as 1 so nothing divides by zero).
-#include "workspace.h"
+#include "transfold/core/workspace.h"
 
 namespace transfold {
 

@@ -1,5 +1,5 @@
-#include "picture.h"
-#include "pixel_format.h"
+#include "transfold/core/picture.h"
+#include "transfold/core/pixel_format.h"
 
 namespace transfold {
 
@@ -11,7 +11,7 @@ Picture::Picture(const QImage& image)
     m_image = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
-std::int64_t Picture::pixelAt(int x, int y) const
+std::int64_t Picture::colorAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width() || y >= height()) {
         return -1;

@@ -1,7 +1,7 @@
 #pragma once
 // An immutable picture: what a surface's Image() returns, what a frame slot or drop holder holds.
 #include <QImage>
-#include "color.h"
+#include "transfold/core/color.h"
 
 namespace transfold {
 
@@ -15,7 +15,7 @@ public:
     int height() const { return m_image.height(); }
 
     // 0x00BBGGRR of a pixel, or -1 outside the picture.
-    std::int64_t pixelAt(int x, int y) const;
+    std::int64_t colorAt(int x, int y) const;
 
     // The pixels as a Format_RGB32 image (implicitly shared; cheap to copy, safe to show).
     const QImage& image() const { return m_image; }

@@ -1,4 +1,4 @@
-#include "picture_loader.h"
+#include "transfold/core/picture_loader.h"
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -10,17 +10,18 @@ bool IsRefusedPictureName(const QString& path)
     return path.right(3).toLower() == QStringLiteral("gif");
 }
 
-LoadResult LoadPicture(const QString& path)
+Result<Picture> LoadPicture(const QString& path)
 {
     if (IsRefusedPictureName(path)) {
-        return {Picture(), QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
+        return Status{StatusCode::RefusedGif,
+                      QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
     }
     const QFileInfo info(path);
     if (!info.exists()) {
-        return {Picture(), QStringLiteral("%1: no such file").arg(path)};
+        return Status{StatusCode::Unreadable, QStringLiteral("%1: no such file").arg(path)};
     }
     if (!info.isFile()) {
-        return {Picture(), QStringLiteral("%1: not a file").arg(path)};
+        return Status{StatusCode::Unreadable, QStringLiteral("%1: not a file").arg(path)};
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -32,18 +33,19 @@ LoadResult LoadPicture(const QString& path)
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         if (size.isValid() &&
             static_cast<double>(size.width()) * size.height() * 4 > kPictureMemoryLimitMb * 1048576.0) {
-            return {Picture(),
-                    QStringLiteral("%1: the picture is too large (%2 x %3 pixels; at most %4 MB decoded)")
-                        .arg(path)
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(kPictureMemoryLimitMb)};
+            return Status{
+                StatusCode::Unreadable,
+                QStringLiteral("%1: the picture is too large (%2 x %3 pixels; at most %4 MB decoded)")
+                    .arg(path)
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(kPictureMemoryLimitMb)};
         }
-        return {Picture(),
-                QStringLiteral("%1: cannot read the picture (%2)").arg(path, reader.errorString())};
+        return Status{StatusCode::Unreadable,
+                      QStringLiteral("%1: cannot read the picture (%2)").arg(path, reader.errorString())};
     }
     if (!image.hasAlphaChannel()) {
-        return {Picture(image), QString()};
+        return Picture(image);
     }
     // Surfaces hold no alpha: a picture with transparency is shown over white.
     QImage opaque(image.size(), QImage::Format_RGB32);
@@ -51,7 +53,7 @@ LoadResult LoadPicture(const QString& path)
     QPainter painter(&opaque);
     painter.drawImage(0, 0, image);
     painter.end();
-    return {Picture(opaque), QString()};
+    return Picture(opaque);
 }
 
 } // namespace transfold

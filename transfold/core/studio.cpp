@@ -1,12 +1,12 @@
-#include "studio.h"
+#include "transfold/core/studio.h"
 #include <algorithm>
-#include "builtin_pictures.h"
-#include "design_fonts.h"
-#include "effect_catalogue.h"
-#include "frame_files.h"
-#include "masks.h"
-#include "picture_loader.h"
-#include "rounding.h"
+#include "transfold/core/builtin_pictures.h"
+#include "transfold/core/font_stand_ins.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/frame_files.h"
+#include "transfold/core/masks.h"
+#include "transfold/core/picture_loader.h"
+#include "transfold/core/rounding.h"
 
 namespace transfold {
 
@@ -15,9 +15,10 @@ namespace {
 constexpr Color kBlue = 0x00FF0000;
 constexpr Color kYellow = 0x0000FFFF;
 
-// Height of a master of the given width for a picture's proportion, in single precision as the
-// design computes it. A very flat picture on a narrow master still leaves one row, so that there is
-// a sequence to draw and to save.
+// Height of a master of the given width for a picture's proportion: the width times the proportion
+// (height / width) in single precision, rounded half to even, so a proportion that is not exact in
+// binary gives the same height every time. A very flat picture on a narrow master still leaves one
+// row, so that there is a sequence to draw and to save.
 int ProportionalHeight(int width, float ratio)
 {
     return std::max(1, RoundToInt(static_cast<float>(width) * ratio));
@@ -30,7 +31,7 @@ float Ratio(const Picture& p)
 
 } // namespace
 
-QString Studio::DesignCaption(int i)
+QString Studio::StartCaption(int i)
 {
     return i == 0 ? QStringLiteral("Transfold 1.0") : QStringLiteral("Welcome!");
 }
@@ -38,16 +39,16 @@ QString Studio::DesignCaption(int i)
 Studio::Studio()
 {
     const QString family = ResolveFamily(QStringLiteral("Impact"));
-    const std::array<std::pair<Color, Color>, 2> colours{{{kBlack, kWhite}, {kBlue, kYellow}}};
+    const std::array<std::pair<Color, Color>, 2> colors{{{kBlack, kWhite}, {kBlue, kYellow}}};
     for (int i = 0; i < 2; ++i) {
         Surface& m = m_ws.Master[i];
         m.setSize(kStartSide, kStartHeight);
-        m.setBackColor(colours[i].first);
-        m.setForeColor(colours[i].second);
+        m.setBackColor(colors[i].first);
+        m.setForeColor(colors[i].second);
         m.setFontName(family);
         m.setFontSize(kStartFontSize);
         m.setFontBold(true);
-        m_captions[i].text = DesignCaption(i);
+        m_captions[i].text = StartCaption(i);
         m_dropPic[i] = SamplePicture(i);
     }
     SetPicSize();
@@ -60,7 +61,7 @@ void Studio::notifySizes()
     }
 }
 
-int Studio::ScrollMaximum(int masterHeight, int holderHeight)
+int Studio::scrollMaximumFor(int masterHeight, int holderHeight)
 {
     return RoundToInt((masterHeight - holderHeight) / 10.0 + 1.0);
 }
@@ -114,31 +115,32 @@ void Studio::ModeChange(int i)
     ApplyWidth();
 }
 
-DropResult Studio::Drop(int i, const QStringList& paths)
+Status Studio::Drop(int i, const QStringList& paths)
 {
     i = side(i);
     if (paths.isEmpty() || paths.first().isEmpty()) {
-        return {DropResult::Outcome::NoFile, QStringLiteral("nothing was dropped")};
+        return {StatusCode::NoFile, QStringLiteral("nothing was dropped")};
     }
     const QString& path = paths.first();
     if (IsRefusedPictureName(path)) {
-        return {DropResult::Outcome::RefusedGif,
+        return {StatusCode::RefusedGif,
                 QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
     }
-    LoadResult loaded = LoadPicture(path);
+    const Result<Picture> loaded = LoadPicture(path);
     if (!loaded.ok()) {
-        return {DropResult::Outcome::Unreadable, loaded.error};
+        return loaded;
     }
-    const float r = Ratio(loaded.picture);
+    const Picture& picture = loaded.value();
+    const float r = Ratio(picture);
     if (static_cast<double>(r) * kMaxWidth > Surface::kMaxSide) {
-        return {DropResult::Outcome::TooTall,
+        return {StatusCode::TooTall,
                 QStringLiteral("%1: a picture of %2 x %3 would make the masters taller than %4 pixels")
                     .arg(path)
-                    .arg(loaded.picture.width())
-                    .arg(loaded.picture.height())
+                    .arg(picture.width())
+                    .arg(picture.height())
                     .arg(Surface::kMaxSide)};
     }
-    m_dropPic[i] = loaded.picture;
+    m_dropPic[i] = picture;
     m_ws.Master[0].setHeight(ProportionalHeight(m_ws.Master[0].width(), r));
     m_ws.Master[1].setHeight(ProportionalHeight(m_ws.Master[1].width(), r));
     SetPicSize();
@@ -146,16 +148,16 @@ DropResult Studio::Drop(int i, const QStringList& paths)
     m.setPicture(Picture());
     m.PaintImage(m_dropPic[i], 0, 0, m.width(), m.height());
     ModeChange(1);
-    return {DropResult::Outcome::Loaded, QString()};
+    return {};
 }
 
-void Studio::CaptionChanged(int i, const QString& text)
+void Studio::captionChanged(int i, const QString& text)
 {
     m_captions[side(i)].text = text;
     RedrawCaptions(i);
 }
 
-void Studio::ShadowClick(int i, bool ticked)
+void Studio::shadowClick(int i, bool ticked)
 {
     m_captions[side(i)].shadow = ticked;
     RedrawCaptions(i);
@@ -195,7 +197,7 @@ void Studio::setMaxstep(int maxstep)
     m_maxstep = std::clamp(maxstep, 1, kSlotCount - 1);
 }
 
-void Studio::SelectEffect(int ptn)
+void Studio::selectEffect(int ptn)
 {
     if (const auto e = Effect(ptn)) {
         setMaxstep(e->maxstep);
@@ -221,7 +223,7 @@ void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
     }
 }
 
-SaveResult Studio::SaveFrames(const QString& folder)
+Result<QStringList> Studio::saveFrames(const QString& folder)
 {
     std::vector<Picture> frames;
     for (int i = 0; i <= m_maxstep; ++i) {
@@ -234,7 +236,7 @@ SaveResult Studio::SaveFrames(const QString& folder)
 void StartUp(Studio& studio)
 {
     studio.FontPick(studio.Master(0).fontName());
-    studio.SelectEffect(kStartEffect);
+    studio.selectEffect(kStartEffect);
     studio.setMaxstep(kStartMaxstep);
 }
 

@@ -6,30 +6,12 @@
 #include <functional>
 #include <QString>
 #include <QStringList>
-#include "captions.h"
-#include "picture.h"
-#include "workspace.h"
+#include "transfold/core/captions.h"
+#include "transfold/core/result.h"
+#include "transfold/core/picture.h"
+#include "transfold/core/workspace.h"
 
 namespace transfold {
-
-struct DropResult {
-    enum class Outcome {
-        Loaded,     // the picture is in DropPic(side); the masters were repainted, Picture mode is on
-        NoFile,     // the drop held no path; nothing changed
-        RefusedGif, // the name ends in "gif" (any case); nothing changed
-        Unreadable, // the loader could not read it; nothing changed
-        TooTall,    // its proportion would make the masters taller than a surface can be
-    };
-    Outcome outcome = Outcome::NoFile;
-    QString message; // English, names the file and the cause; empty when Loaded
-    bool ok() const { return outcome == Outcome::Loaded; }
-};
-
-struct SaveResult {
-    bool ok = false;
-    QString message;     // on failure: names the file or folder and the cause
-    QStringList written; // absolute paths, in frame order, when ok
-};
 
 class Studio {
 public:
@@ -41,14 +23,14 @@ public:
     static constexpr int kStartHeight = 160;
     static constexpr double kStartFontSize = 36;
 
-    // The design state before start-up: Strings mode (tag ""), masters 200 x 160, Master(0) white
+    // The state before start-up: Strings mode (tag ""), masters 200 x 160, Master(0) white
     // on black, Master(1) yellow on blue, both bold in ResolveFamily("Impact") at 36 pt, captions
     // "Transfold 1.0" and the sample line, both Shadow ticked, DropPic(0)/(1) the built-in samples,
     // maxstep 5 (effect 6), empty slots.
     Studio();
 
-    // The captions' texts before the user types: Text1(0) and Text1(1) of the window design.
-    static QString DesignCaption(int i);
+    // The captions' texts before the user types, the start texts of Text1(0) and Text1(1).
+    static QString StartCaption(int i);
 
     Workspace& workspace() { return m_ws; }
     const Workspace& workspace() const { return m_ws; }
@@ -74,8 +56,8 @@ public:
     void ApplyWidth() { ApplyWidth(m_width); }
     void SetPicSize();
     // round-half-even((masterHeight - holderHeight) / 10 + 1), may be negative.
-    static int ScrollMaximum(int masterHeight, int holderHeight = kHolderHeight);
-    int scrollMaximum(int i) const { return ScrollMaximum(Master(i).height()); }
+    static int scrollMaximumFor(int masterHeight, int holderHeight = kHolderHeight);
+    int scrollMaximum(int i) const { return scrollMaximumFor(Master(i).height()); }
 
     QString modeTag() const { return m_modeTag; } // "", "0" or "1"
     bool isPictureMode() const { return m_modeTag.toInt() != 0; }
@@ -89,19 +71,22 @@ public:
     // Drop of files on side i: the first path only; names ending in "gif" refused; loaded, both
     // masters take its proportion, Master(i) shows it, then the mode change to Picture always runs
     // (also when Picture mode was already on), so the masters end with side 0's proportion and
-    // both are repainted from their drop holders.
-    DropResult Drop(int i, const QStringList& paths);
+    // both are repainted from their drop holders. Ok: the picture is in DropPic(i), the masters
+    // were repainted and Picture mode is on. NoFile (no path), RefusedGif, Unreadable or TooTall
+    // (its proportion would make the masters taller than a surface can be): nothing changed, and
+    // the message names the file and the cause.
+    Status Drop(int i, const QStringList& paths);
 
     // --- captions -------------------------------------------------------------------------
     const CaptionSide& caption(int i) const { return m_captions[side(i)]; }
     // Text1(i) changed (typing or programmatic): store it and RedrawCaptions(i).
-    void CaptionChanged(int i, const QString& text);
+    void captionChanged(int i, const QString& text);
     // Store a caption text without redrawing.
     void setCaptionText(int i, const QString& text) { m_captions[side(i)].text = text; }
     // Check2(i) click: store it and RedrawCaptions(i).
-    void ShadowClick(int i, bool ticked);
+    void shadowClick(int i, bool ticked);
     // Check1(i) click: Master(i)'s FontBold; nothing is redrawn.
-    void BoldClick(int i, bool ticked) { Master(i).setFontBold(ticked); }
+    void boldClick(int i, bool ticked) { Master(i).setFontBold(ticked); }
     // Font pick: FontName of both masters, yield, ApplyWidth.
     void FontPick(const QString& family);
     // Release on a colour bar with the pixel p under the pointer: which 1 sets Master(i)'s
@@ -116,7 +101,7 @@ public:
     // Clamped to 1 ... 8.
     void setMaxstep(int maxstep);
     // Effect list selection: maxstep from the catalogue (nothing for an unknown index).
-    void SelectEffect(int ptn);
+    void selectEffect(int ptn);
     int ptn() const { return m_ptn; }
     // Draw's steps 4 to 6: empties every slot, white masks cleared, then for ofset = 0 ... maxstep
     // (as at the start) DrawMask with the current maxstep and the snapshot of PicOut into slot
@@ -125,8 +110,9 @@ public:
     const std::array<Picture, 9>& AniImage() const { return m_slots; }
     // SAVE: slots 0 ... maxstep, each staged through PicOut (PicOut's background with the slot at
     // (0, 0), at the masters' current size), written as folder/fade01.bmp ... The folder is made
-    // when missing. Nothing is replaced unless every file could be written.
-    SaveResult SaveFrames(const QString& folder);
+    // when missing. Nothing is replaced unless every file could be written. The value is the
+    // files' absolute paths in frame order; on failure the message names the file or folder.
+    Result<QStringList> saveFrames(const QString& folder);
 
 private:
     static int side(int i) { return i == 0 ? 0 : 1; }

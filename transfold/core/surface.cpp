@@ -1,8 +1,10 @@
-#include "surface.h"
+#include "transfold/core/surface.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include "pixel_format.h"
-#include "rounding.h"
+#include "transfold/core/pixel_format.h"
+#include "transfold/core/raster.h"
+#include "transfold/core/rounding.h"
 
 namespace transfold {
 
@@ -105,7 +107,7 @@ void Surface::fillRegionWithBack()
     for (int y = 0; y < m_height; ++y) {
         const int from = y < ph ? pw : 0;
         if (from < m_width) {
-            fillSpan(y, from, m_width - 1, back);
+            FillSpan(m_image, y, from, m_width - 1, back);
         }
     }
     if (pw > 0 && ph > 0) {
@@ -133,37 +135,10 @@ void Surface::Clear()
     m_currentY = 0;
 }
 
-void Surface::fillSpan(int y, int x1, int x2, std::uint32_t pixel)
-{
-    auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
-    std::fill(row + x1, row + x2 + 1, pixel);
-}
-
-void Surface::fillRect(int x1, int y1, int x2, int y2, std::uint32_t pixel)
-{
-    if (x1 > x2) {
-        std::swap(x1, x2);
-    }
-    if (y1 > y2) {
-        std::swap(y1, y2);
-    }
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, m_width - 1);
-    y2 = std::min(y2, m_height - 1);
-    if (x1 > x2 || y1 > y2) {
-        return;
-    }
-    for (int y = y1; y <= y2; ++y) {
-        fillSpan(y, x1, x2, pixel);
-    }
-    touch();
-}
-
 void Surface::FillBox(double x1, double y1, double x2, double y2, std::optional<Color> color)
 {
-    fillRect(RoundToInt(x1), RoundToInt(y1), RoundToInt(x2), RoundToInt(y2),
-             ToPixel(color.value_or(m_foreColor) & 0xFFFFFFu));
+    touchIf(FillRect(m_image, RoundToInt(x1), RoundToInt(y1), RoundToInt(x2), RoundToInt(y2),
+                     ToPixel(color.value_or(m_foreColor) & 0xFFFFFFu)));
 }
 
 void Surface::PaintImage(const Picture& picture, double x, double y, RasterOp op)
@@ -221,6 +196,94 @@ void Surface::blit(const Picture& picture, int x, int y, int w, int h, RasterOp 
         CombineRow(op, dst, from, x2 - x1);
     }
     touch();
+}
+
+void Surface::DrawDot(double x, double y)
+{
+    pixels();
+    touchIf(StampDisc(m_image, RoundToInt(x), RoundToInt(y), m_drawWidth, ToPixel(m_foreColor)));
+}
+
+void Surface::DrawEllipse(double cx, double cy, double radius, double aspect)
+{
+    aspect = std::fabs(aspect);
+    radius = std::fabs(radius);
+    if (!(aspect > 0) || !(radius > 0) || !std::isfinite(aspect) || !std::isfinite(radius)) {
+        return;
+    }
+    const double a = aspect <= 1.0 ? radius : radius / aspect;
+    const double b = aspect <= 1.0 ? radius * aspect : radius;
+    std::optional<std::uint32_t> fill;
+    if (m_fillStyle == FillStyle::Solid) {
+        fill = ToPixel(m_fillColor);
+    }
+    pixels();
+    touchIf(RasterEllipseBox(m_image, RoundToInt(cx - a), RoundToInt(cy - b), RoundToInt(cx + a),
+                             RoundToInt(cy + b), fill, ToPixel(m_foreColor), nullptr));
+}
+
+void Surface::DrawPie(double cx, double cy, double radius, double start, double end,
+                      std::optional<Color> color)
+{
+    radius = std::fabs(radius);
+    if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end)) {
+        return;
+    }
+    const std::uint32_t pen = ToPixel(color.value_or(m_foreColor) & 0xFFFFFFu);
+    const Wedge wedge(std::fabs(start), std::fabs(end));
+    std::optional<std::uint32_t> fill;
+    if (start < 0 && end < 0 && m_fillStyle == FillStyle::Solid) {
+        fill = ToPixel(m_fillColor);
+    }
+    pixels();
+    touchIf(RasterEllipseBox(m_image, RoundToInt(cx - radius), RoundToInt(cy - radius),
+                             RoundToInt(cx + radius), RoundToInt(cy + radius), fill, pen, &wedge));
+    for (const double angle : {start, end}) {
+        if (angle < 0) {
+            const double t = std::fabs(angle);
+            DrawLine(cx, cy, cx + radius * std::cos(t), cy - radius * std::sin(t),
+                     color.value_or(m_foreColor));
+        }
+    }
+}
+
+void Surface::DrawLine(double x1, double y1, double x2, double y2, std::optional<Color> color)
+{
+    pixels();
+    touchIf(PlotLine(m_image, RoundToInt(x1), RoundToInt(y1), RoundToInt(x2), RoundToInt(y2), m_drawWidth,
+                     ToPixel(color.value_or(m_foreColor) & 0xFFFFFFu)));
+}
+
+void Surface::setFontSize(double points)
+{
+    if (!(points >= 1.0)) {
+        points = 1.0;
+    }
+    m_fontSize = std::min(points, 2000.0);
+}
+
+QFont Surface::font() const
+{
+    return TextFont(m_fontName, m_fontSize, m_fontBold);
+}
+
+int Surface::TextWidth(const QString& text) const
+{
+    return transfold::TextWidth(font(), text);
+}
+
+int Surface::TextHeight(const QString& text) const
+{
+    return transfold::TextHeight(font(), text);
+}
+
+void Surface::PrintText(const QString& text, TextAlign align)
+{
+    pixels();
+    const int height =
+        PaintText(m_image, font(), m_foreColor, RoundToInt(m_currentX), RoundToInt(m_currentY), text, align);
+    touchIf(!m_image.isNull());
+    m_currentY += height;
 }
 
 std::int64_t Surface::PixelAt(int x, int y) const

@@ -2,15 +2,16 @@
 // The retained raster drawing surface: every picture element of the window draws through this.
 //
 // Coordinates are pixel indices, origin top-left, y down. Real coordinates are rounded half to even.
-// Shapes are rasterised here, exactly; text goes through QtGui with pixel sizes derived from the
+// Shapes are rasterised exactly (raster.h); text goes through QtGui (text_layout.h) with pixel sizes derived from the
 // point size at 96 dpi (1 pt = 4/3 px), hinting off and no sub-pixel anti-aliasing, so a frame is
 // the same pixels headless, in a window and on a HiDPI screen.
 #include <QFont>
 #include <QImage>
 #include <QString>
 #include <optional>
-#include "color.h"
-#include "picture.h"
+#include "transfold/core/color.h"
+#include "transfold/core/picture.h"
+#include "transfold/core/text_layout.h"
 
 namespace transfold {
 
@@ -25,12 +26,6 @@ enum class RasterOp : std::uint32_t {
     NotSrcCopy = 0x00330008, // NOT source
     SrcPaint = 0x00EE0086,   // destination OR source
     SrcAnd = 0x008800C6,     // destination AND source
-};
-
-// Text layout of PrintText for texts with line breaks ("\r\n", "\n" or "\r").
-enum class TextAlign {
-    Left,   // every line starts at CurrentX
-    Centre, // every line is centred within the widest line, which starts at CurrentX
 };
 
 class Surface {
@@ -107,7 +102,8 @@ public:
     void PaintImage(const Picture& picture, double x, double y, RasterOp op = RasterOp::SrcCopy);
     void PaintImage(const Picture& picture, double x, double y, double w, double h,
                     RasterOp op = RasterOp::SrcCopy);
-    // Text with its top-left at (CurrentX, CurrentY) in ForeColor and the current font, background
+    // Text with its top-left at (CurrentX, CurrentY) in ForeColor (with TextAlign::Centre every line is
+    // centred within the widest line, which starts at CurrentX) and the current font, background
     // untouched; further lines below the previous one, one line height apart. CurrentY then lies
     // below the text.
     void PrintText(const QString& text, TextAlign align = TextAlign::Left);
@@ -127,15 +123,15 @@ public:
     std::uint64_t revision() const { return m_revision; }
 
 private:
-    struct Wedge;
     std::uint32_t* pixels();
     void fillRegionWithBack();
-    void fillSpan(int y, int x1, int x2, std::uint32_t pixel);
-    void fillRect(int x1, int y1, int x2, int y2, std::uint32_t pixel);
-    void drawEllipseBox(int left, int top, int right, int bottom, std::optional<std::uint32_t> fill,
-                        std::optional<std::uint32_t> outline, const Wedge* wedge);
-    void plotLine(int x1, int y1, int x2, int y2, std::uint32_t pixel);
-    void stampDisc(int x, int y, int diameter, std::uint32_t pixel);
+    // Counts a change of the pixels when the drawing changed them.
+    void touchIf(bool changed)
+    {
+        if (changed) {
+            touch();
+        }
+    }
     void blit(const Picture& picture, int x, int y, int w, int h, RasterOp op);
     void touch() { ++m_revision; }
 

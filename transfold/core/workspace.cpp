@@ -1,4 +1,4 @@
-#include "workspace.h"
+#include "transfold/core/workspace.h"
 
 namespace transfold {
 

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "transfold/bmp2png/options.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,12 @@ TEST(Bmp2PngOptions, FlagsAloneOrGroupedAndPatternsInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const ParseResult r = ParseOptions(c.args);
-        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-        EXPECT_EQ(r.options.palette8, c.palette8);
-        EXPECT_EQ(r.options.summary, c.summary);
-        EXPECT_EQ(r.options.info, c.info);
-        EXPECT_EQ(r.options.patterns, c.patterns);
+        const Result<Options> r = ParseOptions(c.args);
+        EXPECT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_EQ(r.value().palette8, c.palette8);
+        EXPECT_EQ(r.value().summary, c.summary);
+        EXPECT_EQ(r.value().info, c.info);
+        EXPECT_EQ(r.value().patterns, c.patterns);
     }
 }
 
@@ -34,20 +34,21 @@ TEST(Bmp2PngOptions, UnknownFlagOrNoPatternIsAnError)
     for (const QStringList& args : {QStringList{"-x", "a.bmp"}, QStringList{"-8q", "a.bmp"},
                                     QStringList{"--all", "a.bmp"}, QStringList{"-8", "-e"}, QStringList{}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
-        EXPECT_FALSE(ParseOptions(args).error.isEmpty());
+        EXPECT_FALSE(ParseOptions(args).ok());
     }
 }
 
 TEST(Bmp2PngOptions, HelpNeedsNoPatternAndExplainsEveryFlag)
 {
     for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"}}) {
-        const ParseResult r = ParseOptions(args);
-        EXPECT_TRUE(r.error.isEmpty());
-        EXPECT_TRUE(r.options.help);
+        const Result<Options> r = ParseOptions(args);
+        EXPECT_TRUE(r.ok());
+        EXPECT_TRUE(r.value().help);
     }
     const QString usage = UsageText();
-    for (const char* flag : {"-8", "-e", "-i", "--help"})
+    for (const char* flag : {"-8", "-e", "-i", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(flag))) << flag;
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "pattern_expand.h"
+#include "transfold/bmp2png/pattern_expand.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +21,9 @@ TEST(PatternExpand, MatchesNamesInItsFolderSortedWithCaseAndDotsRespected)
     ASSERT_TRUE(dir.isValid());
     const QString f = dir.path();
     for (const char* name :
-         {"fade02.bmp", "fade01.bmp", "fade10.BMP", "fade03.png", "other.bmp", ".fade9.bmp"})
+         {"fade02.bmp", "fade01.bmp", "fade10.BMP", "fade03.png", "other.bmp", ".fade9.bmp"}) {
         Touch(f + "/" + name);
+    }
     ASSERT_TRUE(QDir(f).mkdir("fadedir.bmp"));
 
     struct Case {
@@ -40,8 +41,9 @@ TEST(PatternExpand, MatchesNamesInItsFolderSortedWithCaseAndDotsRespected)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern.toStdString());
         QStringList expected;
-        for (const QString& name : c.names)
+        for (const QString& name : c.names) {
             expected << f + "/" + name;
+        }
         EXPECT_EQ(ExpandPattern(f + "/" + c.pattern), expected);
     }
 }

@@ -1,4 +1,4 @@
-#include "png_convert.h"
+#include "transfold/bmp2png/png_convert.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,29 +17,35 @@ struct PngHeader {
 PngHeader ReadPngHeader(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     const QByteArray bytes = file.read(26);
-    if (bytes.size() < 26 || !bytes.startsWith("\x89PNG") || bytes.mid(12, 4) != "IHDR")
+    if (bytes.size() < 26 || !bytes.startsWith("\x89PNG") || bytes.mid(12, 4) != "IHDR") {
         return {};
+    }
     return {static_cast<uchar>(bytes[24]), static_cast<uchar>(bytes[25])};
 }
 
-QImage Stripes(const QList<QRgb>& colours, int width = 13, int height = 7)
+QImage Stripes(const QList<QRgb>& colors, int width = 13, int height = 7)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, colours[(y * width + x) % colours.size()]);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, colors[(y * width + x) % colors.size()]);
+        }
+    }
     return image;
 }
 
-QImage ManyColours()
+QImage ManyColors()
 {
     QImage image(32, 32, QImage::Format_RGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
             image.setPixel(x, y, qRgb(x * 8, y * 8, (x ^ y) * 8));
+        }
+    }
     return image;
 }
 
@@ -71,19 +77,20 @@ TEST(PngPathFor, ReplacesTheLastSuffixOfTheName)
     }
 }
 
-TEST(ExactPalette, KeepsEveryColourUpTo256AndRefusesMore)
+TEST(ExactPalette, KeepsEveryColorUpTo256AndRefusesMore)
 {
-    QList<QRgb> colours;
-    for (int k = 0; k < 256; ++k)
-        colours << qRgb(k, 255 - k, (k * 7) % 256);
-    const QImage full = Stripes(colours, 64, 16);
+    QList<QRgb> colors;
+    for (int k = 0; k < 256; ++k) {
+        colors << qRgb(k, 255 - k, (k * 7) % 256);
+    }
+    const QImage full = Stripes(colors, 64, 16);
     const auto indexed = ExactPalette(full);
     ASSERT_TRUE(indexed);
     EXPECT_EQ(indexed->format(), QImage::Format_Indexed8);
     EXPECT_EQ(indexed->colorCount(), 256);
     EXPECT_TRUE(SamePixels(*indexed, full));
 
-    EXPECT_FALSE(ExactPalette(ManyColours()));
+    EXPECT_FALSE(ExactPalette(ManyColors()));
 }
 
 class ConvertFileTest : public ::testing::Test {
@@ -101,7 +108,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColourCountWithPixelsUnchanged)
+TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColorCountWithPixelsUnchanged)
 {
     struct Case {
         const char* name;
@@ -109,25 +116,25 @@ TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColourCountWithPixelsUnchanged)
         bool palette8;
         int colourType; // PNG colour type: 0 grey, 2 RGB, 3 palette
     };
-    const QList<QRgb> fewColours{qRgb(255, 0, 0), qRgb(0, 128, 255), qRgb(12, 34, 56)};
+    const QList<QRgb> fewColors{qRgb(255, 0, 0), qRgb(0, 128, 255), qRgb(12, 34, 56)};
     const QList<QRgb> greys{qRgb(0, 0, 0), qRgb(127, 127, 127), qRgb(128, 128, 128), qRgb(255, 255, 255)};
     const Case cases[] = {
-        {"few8.bmp", Stripes(fewColours), true, 3},
+        {"few8.bmp", Stripes(fewColors), true, 3},
         {"greys8.bmp", Stripes(greys), true, 3},
         {"one8.bmp", Stripes({qRgb(0, 90, 0)}), true, 3},
         // a palette that is the grey ramp 0, 1, ... is stored as 8-bit grey, the same pixels
         {"black8.bmp", Stripes({qRgb(0, 0, 0)}), true, 0},
-        {"many8.bmp", ManyColours(), true, 2},
-        {"few24.bmp", Stripes(fewColours), false, 2},
+        {"many8.bmp", ManyColors(), true, 2},
+        {"few24.bmp", Stripes(fewColors), false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ConvertResult r = ConvertFile(Bmp(c.name, c.image), c.palette8);
-        ASSERT_TRUE(r.ok) << r.message.toStdString();
-        const PngHeader header = ReadPngHeader(r.pngPath);
+        const Result<Conversion> r = ConvertFile(Bmp(c.name, c.image), c.palette8);
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        const PngHeader header = ReadPngHeader(r.value().pngPath);
         EXPECT_EQ(header.bitDepth, 8);
         EXPECT_EQ(header.colourType, c.colourType);
-        const QImage back(r.pngPath, "PNG");
+        const QImage back(r.value().pngPath, "PNG");
         EXPECT_TRUE(SamePixels(back, c.image));
     }
 }
@@ -139,7 +146,7 @@ TEST_F(ConvertFileTest, ReplacesAnOlderPngOfTheSameName)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    ASSERT_TRUE(ConvertFile(bmp, true).ok);
+    ASSERT_TRUE(ConvertFile(bmp, true).ok());
     EXPECT_TRUE(SamePixels(QImage(dir.path() + "/fade01.png", "PNG"), QImage(bmp, "BMP")));
     EXPECT_EQ(Entries(), (QStringList{"fade01.bmp", "fade01.png"}));
 }
@@ -147,15 +154,16 @@ TEST_F(ConvertFileTest, ReplacesAnOlderPngOfTheSameName)
 TEST_F(ConvertFileTest, BadInputIsReportedAndWritesNothing)
 {
     const QByteArray good = [&] {
-        const QString path = Bmp("good.bmp", ManyColours());
+        const QString path = Bmp("good.bmp", ManyColors());
         const QByteArray bytes = Contents(path);
         QFile::remove(path);
         return bytes;
     }();
     // a header promising 2^31 - 1 rows of 2^31 - 1 pixels: more bytes than any size can count
     QByteArray huge = good;
-    for (const int at : {18, 22})
+    for (const int at : {18, 22}) {
         huge.replace(at, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    }
     const std::pair<const char*, QByteArray> cases[] = {
         {"huge_header.bmp", huge},
         {"text.bmp", "hello, not a bitmap"},
@@ -171,23 +179,23 @@ TEST_F(ConvertFileTest, BadInputIsReportedAndWritesNothing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        const ConvertResult r = ConvertFile(path, true);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.message.contains(path)) << r.message.toStdString();
+        const Result<Conversion> r = ConvertFile(path, true);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(r.message().contains(path)) << r.message().toStdString();
         EXPECT_FALSE(QFile::exists(PngPathFor(path)));
         EXPECT_EQ(Contents(path), bytes);
     }
-    EXPECT_FALSE(ConvertFile(dir.path() + "/missing.bmp", false).ok);
+    EXPECT_FALSE(ConvertFile(dir.path() + "/missing.bmp", false).ok());
     EXPECT_EQ(Entries().size(), std::size(cases));
 }
 
 TEST_F(ConvertFileTest, FileWhosePngNameIsItselfIsLeftAlone)
 {
     const QString png = dir.path() + "/picture.png";
-    ASSERT_TRUE(ManyColours().save(png, "PNG"));
+    ASSERT_TRUE(ManyColors().save(png, "PNG"));
     const QByteArray before = Contents(png);
-    const ConvertResult r = ConvertFile(png, true);
-    EXPECT_FALSE(r.ok);
+    const Result<Conversion> r = ConvertFile(png, true);
+    EXPECT_FALSE(r.ok());
     EXPECT_EQ(Contents(png), before);
 }
 
@@ -195,9 +203,9 @@ TEST_F(ConvertFileTest, UnwritableTargetFailsAndLeavesNoTemporaryFile)
 {
     const QString bmp = Bmp("fade01.bmp", Stripes({qRgb(9, 9, 9), qRgb(200, 0, 0)}));
     ASSERT_TRUE(QDir(dir.path()).mkdir("fade01.png"));
-    const ConvertResult r = ConvertFile(bmp, true);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains("fade01.png")) << r.message.toStdString();
+    const Result<Conversion> r = ConvertFile(bmp, true);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains("fade01.png")) << r.message().toStdString();
     EXPECT_EQ(Entries(), (QStringList{"fade01.bmp", "fade01.png"}));
     EXPECT_TRUE(QFileInfo(dir.path() + "/fade01.png").isDir());
 }

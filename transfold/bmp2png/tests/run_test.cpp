@@ -19,8 +19,9 @@ ProcessRun RunConverter(const QStringList& args)
     QProcess process;
     process.start(QStringLiteral(BMP2PNG_EXE), args);
     ProcessRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
         return run;
+    }
     run.exitCode = process.exitCode();
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
@@ -30,9 +31,11 @@ ProcessRun RunConverter(const QStringList& args)
 QImage Frame(int seed)
 {
     QImage image(36, 29, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             image.setPixel(x, y, (x / 6 + y / 5 + seed) % 3 == 0 ? qRgb(255, 255, 0) : qRgb(0, 0, 255));
+        }
+    }
     return image;
 }
 

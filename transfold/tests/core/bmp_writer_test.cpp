@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include "bmp_writer.h"
-#include "surface.h"
+#include "transfold/core/bmp_writer.h"
+#include "transfold/core/surface.h"
 
 using namespace transfold;
 
@@ -95,14 +95,14 @@ TEST(BmpWriter, FileReplacesAtomicallyAndFailuresNameTheFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("frame.bmp"));
-    EXPECT_TRUE(WriteBmpFile(path, Gradient(3, 3)).isEmpty());
+    EXPECT_TRUE(WriteBmpFile(path, Gradient(3, 3)).ok());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), EncodeBmp(Gradient(3, 3)));
     const QString bad = dir.filePath(QStringLiteral("no/such/folder/frame.bmp"));
-    const QString error = WriteBmpFile(bad, Gradient(3, 3));
+    const QString error = WriteBmpFile(bad, Gradient(3, 3)).message();
     EXPECT_TRUE(error.contains(bad));
     EXPECT_FALSE(QFile::exists(bad));
-    EXPECT_FALSE(WriteBmpFile(path, Picture()).isEmpty());
+    EXPECT_FALSE(WriteBmpFile(path, Picture()).ok());
     EXPECT_TRUE(EncodeBmp(Picture()).isEmpty());
 }

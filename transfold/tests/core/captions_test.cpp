@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "captions.h"
-#include "test_support.h"
+#include "transfold/core/captions.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 using transfold::test::CountPixels;
@@ -8,7 +8,7 @@ using transfold::test::CountPixels;
 namespace {
 
 // Masters as the window starts them, in an installed face.
-void DesignMasters(Workspace& w, int width)
+void StartMasters(Workspace& w, int width)
 {
     test::SizeWorkspace(w, width, 160, kBlack, 0x00FF0000);
     w.Master[0].setForeColor(kWhite);
@@ -64,7 +64,7 @@ TEST(Captions, FewerThanTwoCharactersInTheAskingCaptionDrawsNothing)
 {
     for (const QString& text : {QString(), QStringLiteral("A"), QStringLiteral("\U0001F600")}) {
         Workspace w;
-        DesignMasters(w, 360);
+        StartMasters(w, 360);
         EXPECT_FALSE(DrawCaptions(w, Sides(text, QStringLiteral("Welcome")), 0));
         EXPECT_EQ(w.Master[0].height(), 160);
         EXPECT_EQ(w.Master[0].fontSize(), 36);
@@ -75,7 +75,7 @@ TEST(Captions, FewerThanTwoCharactersInTheAskingCaptionDrawsNothing)
 TEST(Captions, BothMastersTakeTheTallerCaptionsHeightAndFitTheWidth)
 {
     Workspace w;
-    DesignMasters(w, 360);
+    StartMasters(w, 360);
     const auto sides = Sides(QStringLiteral("Transfold 1.0"), QStringLiteral("Two\nlines"));
     ASSERT_TRUE(DrawCaptions(w, sides, 0));
     const int h0 = w.Master[0].TextHeight(sides[0].text);
@@ -93,19 +93,19 @@ TEST(Captions, BothMastersTakeTheTallerCaptionsHeightAndFitTheWidth)
 TEST(Captions, AnEmptyOtherCaptionKeepsItsSizeAndDoesNotFail)
 {
     Workspace w;
-    DesignMasters(w, 360);
+    StartMasters(w, 360);
     ASSERT_TRUE(DrawCaptions(w, Sides(QString(), QStringLiteral("Welcome")), 1));
     EXPECT_EQ(w.Master[0].fontSize(), 36);
     EXPECT_EQ(CountPixels(w.Master[0].Image(), kBlack), w.Master[0].width() * w.Master[0].height());
     EXPECT_GT(CountPixels(w.Master[1].Image(), 0x0000FFFF), 100);
 }
 
-TEST(Captions, ShadowIsDrawnInTheBlendedColourOnlyWhenTicked)
+TEST(Captions, ShadowIsDrawnInTheBlendedColorOnlyWhenTicked)
 {
     for (const bool shadow : {true, false}) {
         SCOPED_TRACE(shadow);
         Workspace w;
-        DesignMasters(w, 360);
+        StartMasters(w, 360);
         ASSERT_TRUE(
             DrawCaptions(w, Sides(QStringLiteral("Transfold"), QStringLiteral("Welcome"), shadow), 0));
         const int blended0 = CountPixels(w.Master[0].Image(), BlendColor(kWhite, kBlack));
@@ -119,7 +119,7 @@ TEST(Captions, ShadowIsDrawnInTheBlendedColourOnlyWhenTicked)
 TEST(Captions, CaptionIsCentred)
 {
     Workspace w;
-    DesignMasters(w, 360);
+    StartMasters(w, 360);
     ASSERT_TRUE(DrawCaptions(w, Sides(QStringLiteral("HIH"), QStringLiteral("HIH"), false), 0));
     const Surface& m = w.Master[0];
     int left = m.width();

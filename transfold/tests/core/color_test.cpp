@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "color.h"
+#include "transfold/core/color.h"
 
 using namespace transfold;
 

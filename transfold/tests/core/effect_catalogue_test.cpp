@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "effect_catalogue.h"
+#include "transfold/core/effect_catalogue.h"
 
 using namespace transfold;
 

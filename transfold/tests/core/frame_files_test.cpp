@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include "bmp_writer.h"
-#include "frame_files.h"
-#include "test_support.h"
+#include "transfold/core/bmp_writer.h"
+#include "transfold/core/frame_files.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 
@@ -40,12 +40,12 @@ TEST(FrameFiles, SaveMakesTheFolderAndWritesEveryFrame)
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("a/AniBase"));
     const auto frames = Frames(5);
-    const SaveResult r = SaveFrameFiles(folder, frames);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    ASSERT_EQ(r.written.size(), 5);
+    const Result<QStringList> r = SaveFrameFiles(folder, frames);
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    ASSERT_EQ(r.value().size(), 5);
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(r.written[k], QDir(folder).absoluteFilePath(FrameFileName(k)));
-        EXPECT_EQ(Read(r.written[k]), EncodeBmp(frames[static_cast<std::size_t>(k)]));
+        EXPECT_EQ(r.value()[k], QDir(folder).absoluteFilePath(FrameFileName(k)));
+        EXPECT_EQ(Read(r.value()[k]), EncodeBmp(frames[static_cast<std::size_t>(k)]));
     }
     EXPECT_FALSE(QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("fade06.bmp"))));
 }
@@ -53,25 +53,25 @@ TEST(FrameFiles, SaveMakesTheFolderAndWritesEveryFrame)
 TEST(FrameFiles, AShorterSaveLeavesTheOlderFilesBeyondIt)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(9)).ok);
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(9)).ok());
     const QByteArray old9 = Read(dir.filePath(QStringLiteral("fade09.bmp")));
-    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(5)).ok);
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(5)).ok());
     EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade09.bmp"))), old9);
 }
 
 TEST(FrameFiles, AFailureWritesNothingAndKeepsTheOldFiles)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3)).ok);
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3)).ok());
     const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
     auto frames = Frames(3);
     for (Picture& p : frames) {
         p = test::SolidPicture(6, 4, 0x00ABCDEF);
     }
     frames[2] = Picture();
-    const SaveResult r = SaveFrameFiles(dir.path(), frames);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("fade03.bmp")));
+    const Result<QStringList> r = SaveFrameFiles(dir.path(), frames);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(QStringLiteral("fade03.bmp")));
     EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
@@ -86,11 +86,11 @@ TEST(FrameFiles, AFolderThatIsAFileOrCannotBeMadeIsReported)
     }
     for (const QString& folder : {file, file + QStringLiteral("/below")}) {
         SCOPED_TRACE(folder.toStdString());
-        const SaveResult r = SaveFrameFiles(folder, Frames(2));
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.message.contains(folder));
+        const Result<QStringList> r = SaveFrameFiles(folder, Frames(2));
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(r.message().contains(folder));
     }
-    EXPECT_FALSE(SaveFrameFiles(dir.path(), {}).ok);
+    EXPECT_FALSE(SaveFrameFiles(dir.path(), {}).ok());
 }
 
 TEST(FrameFiles, AnEmptyFrameMakesNoFolder)
@@ -99,8 +99,8 @@ TEST(FrameFiles, AnEmptyFrameMakesNoFolder)
     const QString folder = dir.filePath(QStringLiteral("AniBase"));
     auto frames = Frames(2);
     frames[1] = Picture();
-    const SaveResult r = SaveFrameFiles(folder, frames);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("fade02.bmp")));
+    const Result<QStringList> r = SaveFrameFiles(folder, frames);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(QStringLiteral("fade02.bmp")));
     EXPECT_FALSE(QFileInfo::exists(folder));
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "effect_catalogue.h"
-#include "masks.h"
-#include "test_support.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/masks.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 using transfold::test::AllPixels;
@@ -47,13 +47,13 @@ TEST(Masks, SlideAtStepZeroTakesColumnZeroFromTheSecondMaster)
     SizeWorkspace(w, 40, 30, kA, kB);
     const auto frames = RunSequence(w, 0, 8);
     for (int y = 0; y < 30; ++y) {
-        ASSERT_EQ(frames[0].pixelAt(0, y), kB) << y;
-        ASSERT_EQ(frames[0].pixelAt(1, y), kA) << y;
+        ASSERT_EQ(frames[0].colorAt(0, y), kB) << y;
+        ASSERT_EQ(frames[0].colorAt(1, y), kA) << y;
     }
     EXPECT_EQ(CountPixels(frames[0], kA), 39 * 30);
     // step 4 of 8: the box runs to r = 20, inclusive
-    EXPECT_EQ(frames[4].pixelAt(20, 0), kB);
-    EXPECT_EQ(frames[4].pixelAt(21, 0), kA);
+    EXPECT_EQ(frames[4].colorAt(20, 0), kB);
+    EXPECT_EQ(frames[4].colorAt(21, 0), kA);
     EXPECT_TRUE(AllPixels(frames[8], kB));
 }
 
@@ -202,12 +202,12 @@ TEST(Masks, Circle2ReachesTheCornersOnlyWhenNotTallerThanWide)
         const int r = c.width - 1;
         const int b = c.height - 1;
         for (const auto& [x, y] : {std::pair{0, 0}, {r, 0}, {0, b}, {r, b}}) {
-            EXPECT_EQ(last.pixelAt(x, y), c.cornersFirst ? kA : kB) << x << "," << y;
+            EXPECT_EQ(last.colorAt(x, y), c.cornersFirst ? kA : kB) << x << "," << y;
         }
         for (const auto& [x, y] : {std::pair{c.width / 2, 0}, {c.width / 2, b}}) {
-            EXPECT_EQ(last.pixelAt(x, y), c.edgeMiddlesFirst ? kA : kB) << x << "," << y;
+            EXPECT_EQ(last.colorAt(x, y), c.edgeMiddlesFirst ? kA : kB) << x << "," << y;
         }
-        EXPECT_EQ(last.pixelAt(c.width / 2, c.height / 2), kA);
+        EXPECT_EQ(last.colorAt(c.width / 2, c.height / 2), kA);
     }
 }
 
@@ -224,8 +224,8 @@ TEST(Masks, WipeStartsWithTheFirstMasterUnlessTallerThanRootThreeTimesWide)
         SizeWorkspace(w, c.width, c.height, kA, kB);
         const auto frames = RunSequence(w, 9, 8);
         EXPECT_EQ(AllPixels(frames.front(), kA), c.wholeFirst);
-        EXPECT_EQ(frames.front().pixelAt(0, 0), c.wholeFirst ? kA : kB);
-        EXPECT_EQ(frames.front().pixelAt(c.width - 1, c.height - 1), kA);
+        EXPECT_EQ(frames.front().colorAt(0, 0), c.wholeFirst ? kA : kB);
+        EXPECT_EQ(frames.front().colorAt(c.width - 1, c.height - 1), kA);
         EXPECT_TRUE(AllPixels(frames.back(), kB));
     }
 }
@@ -249,17 +249,17 @@ TEST(Masks, Slide2OverlapsTheMastersByOneRow)
     const auto frames = RunSequence(w, 8, 8);
     // step 0: the first master moved up a row; the bottom row is the cleared Tmp(1), white here
     for (int y = 0; y < h - 1; ++y) {
-        ASSERT_EQ(frames[0].pixelAt(2, y), static_cast<Color>(y + 2)) << y;
+        ASSERT_EQ(frames[0].colorAt(2, y), static_cast<Color>(y + 2)) << y;
     }
-    EXPECT_EQ(frames[0].pixelAt(2, h - 1), kWhite);
+    EXPECT_EQ(frames[0].colorAt(2, h - 1), kWhite);
     // last step: the second master but for the bottom row, the first master's top row
     for (int y = 0; y < h - 1; ++y) {
-        ASSERT_EQ(frames[8].pixelAt(2, y), kB) << y;
+        ASSERT_EQ(frames[8].colorAt(2, y), kB) << y;
     }
-    EXPECT_EQ(frames[8].pixelAt(2, h - 1), 1u);
+    EXPECT_EQ(frames[8].colorAt(2, h - 1), 1u);
     // step 4: d = 8; the second master's rows 8 ... 15 above the first master from row 7
-    EXPECT_EQ(frames[4].pixelAt(0, 6), kB);
-    EXPECT_EQ(frames[4].pixelAt(0, 7), 1u);
+    EXPECT_EQ(frames[4].colorAt(0, 6), kB);
+    EXPECT_EQ(frames[4].colorAt(0, 7), 1u);
 }
 
 TEST(Masks, Slide2BottomRowShowsTheBackgroundLeftByTheLastMerge)
@@ -268,7 +268,7 @@ TEST(Masks, Slide2BottomRowShowsTheBackgroundLeftByTheLastMerge)
     SizeWorkspace(w, 4, 8, kA, kB);
     RunSequence(w, 0, 8); // a merge gives Tmp(1) the second master as its picture
     const auto frames = RunSequence(w, 8, 8);
-    EXPECT_EQ(frames[0].pixelAt(0, 7), kB);
+    EXPECT_EQ(frames[0].colorAt(0, 7), kB);
 }
 
 TEST(Masks, StripesDrawEveryLineOrPairOfColumnsByStep)
@@ -277,12 +277,12 @@ TEST(Masks, StripesDrawEveryLineOrPairOfColumnsByStep)
     SizeWorkspace(w, 16, 12, kA, kB);
     const auto rows = RunSequence(w, 6, 4);
     for (int y = 0; y < 12; ++y) {
-        EXPECT_EQ(rows[1].pixelAt(3, y), y % 4 < 1 ? kB : kA) << y;
-        EXPECT_EQ(rows[3].pixelAt(15, y), y % 4 < 3 ? kB : kA) << y;
+        EXPECT_EQ(rows[1].colorAt(3, y), y % 4 < 1 ? kB : kA) << y;
+        EXPECT_EQ(rows[3].colorAt(15, y), y % 4 < 3 ? kB : kA) << y;
     }
     const auto columns = RunSequence(w, 7, 4);
     for (int x = 0; x < 16; ++x) {
-        EXPECT_EQ(columns[1].pixelAt(x, 5), (x / 2) % 4 < 1 ? kB : kA) << x;
+        EXPECT_EQ(columns[1].colorAt(x, 5), (x / 2) % 4 < 1 ? kB : kA) << x;
     }
 }
 

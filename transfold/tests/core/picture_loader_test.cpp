@@ -2,8 +2,8 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
-#include "picture_loader.h"
-#include "test_support.h"
+#include "transfold/core/picture_loader.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 
@@ -26,11 +26,11 @@ TEST(PictureLoader, ReadsBmpJpegAndPngAtTheirPixelSize)
     for (const char* name : {"p.bmp", "p.png", "p.jpg", "p.JPEG"}) {
         SCOPED_TRACE(name);
         const QString path = test::WritePicture(dir, QString::fromUtf8(name), p);
-        const LoadResult r = LoadPicture(path);
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        EXPECT_EQ(r.picture.width(), 40);
-        EXPECT_EQ(r.picture.height(), 30);
-        EXPECT_NEAR(static_cast<double>(r.picture.pixelAt(2, 2) & 0xFF), 255, 8);
+        const Result<Picture> r = LoadPicture(path);
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_EQ(r.value().width(), 40);
+        EXPECT_EQ(r.value().height(), 30);
+        EXPECT_NEAR(static_cast<double>(r.value().colorAt(2, 2) & 0xFF), 255, 8);
     }
 }
 
@@ -50,10 +50,10 @@ TEST(PictureLoader, FailuresNameTheFileAndNeverThrow)
     for (const QString& path : {junk, bmpHeaderOnly, dir.filePath(QStringLiteral("missing.bmp")), dir.path(),
                                 dir.filePath(QStringLiteral("anim.gif"))}) {
         SCOPED_TRACE(path.toStdString());
-        const LoadResult r = LoadPicture(path);
+        const Result<Picture> r = LoadPicture(path);
         EXPECT_FALSE(r.ok());
-        EXPECT_TRUE(r.picture.isNull());
-        EXPECT_TRUE(r.error.contains(path));
+        EXPECT_TRUE(r.value().isNull());
+        EXPECT_TRUE(r.message().contains(path));
     }
 }
 
@@ -65,10 +65,10 @@ TEST(PictureLoader, TransparentPartsAreLaidOverWhite)
     image.setPixel(1, 0, qRgba(0, 0, 255, 255));
     const QString path = dir.filePath(QStringLiteral("alpha.png"));
     ASSERT_TRUE(image.save(path));
-    const LoadResult r = LoadPicture(path);
+    const Result<Picture> r = LoadPicture(path);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.picture.pixelAt(0, 0), 0x00FFFFFF);
-    EXPECT_EQ(r.picture.pixelAt(1, 0), 0x00FF0000);
+    EXPECT_EQ(r.value().colorAt(0, 0), 0x00FFFFFF);
+    EXPECT_EQ(r.value().colorAt(1, 0), 0x00FF0000);
 }
 
 TEST(PictureLoader, PhotosBeyondQtsDefaultLimitLoadAndHugeOnesAreRefusedByName)
@@ -80,10 +80,10 @@ TEST(PictureLoader, PhotosBeyondQtsDefaultLimitLoadAndHugeOnesAreRefusedByName)
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(photo.save(path, "JPEG", 50));
     photo = QImage();
-    const LoadResult r = LoadPicture(path);
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.picture.width(), 6000);
-    EXPECT_EQ(r.picture.height(), 6000);
+    const Result<Picture> r = LoadPicture(path);
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    EXPECT_EQ(r.value().width(), 6000);
+    EXPECT_EQ(r.value().height(), 6000);
 
     // a PNG header promising 40000 x 40000 pixels (6.4 GB decoded): refused by its size
     const auto be32 = [](quint32 v) {
@@ -112,8 +112,9 @@ TEST(PictureLoader, PhotosBeyondQtsDefaultLimitLoadAndHugeOnesAreRefusedByName)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(png);
     f.close();
-    const LoadResult refused = LoadPicture(huge);
+    const Result<Picture> refused = LoadPicture(huge);
     EXPECT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.error.contains(huge));
-    EXPECT_TRUE(refused.error.contains(QStringLiteral("40000 x 40000"))) << refused.error.toStdString();
+    EXPECT_TRUE(refused.message().contains(huge));
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("40000 x 40000")))
+        << refused.message().toStdString();
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include "effect_catalogue.h"
-#include "studio.h"
-#include "test_support.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/studio.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 using transfold::test::AllPixels;
@@ -33,7 +33,7 @@ TEST(Studio, ScrollMaximumRoundsHalfToEvenAndMayBeNegative)
     const std::pair<int, int> cases[] = {{160, -25}, {412, 0}, {422, 2}, {432, 2}, {442, 4}, {417, 1}};
     for (const auto& [height, maximum] : cases) {
         SCOPED_TRACE(height);
-        EXPECT_EQ(Studio::ScrollMaximum(height), maximum);
+        EXPECT_EQ(Studio::scrollMaximumFor(height), maximum);
     }
 }
 
@@ -90,8 +90,8 @@ TEST(Studio, DropOnSideZeroGivesBothMastersItsProportion)
     const QString wide =
         test::WritePicture(dir, QStringLiteral("wide.png"), test::HalvesPicture(400, 100, kRed, kGreen));
     Started s;
-    const DropResult r = s.studio.Drop(0, {wide});
-    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    const Status r = s.studio.Drop(0, {wide});
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
     EXPECT_EQ(s.studio.DropPic(0).width(), 400);
     EXPECT_EQ(s.studio.DropPic(0).height(), 100);
     EXPECT_TRUE(s.studio.isPictureMode());
@@ -130,12 +130,12 @@ TEST(Studio, AFlatPictureOnANarrowMasterStillLeavesOneRowToDrawAndSave)
     ExpectAllSized(s.studio, 360, 1); // 0.36 rows
     s.studio.ApplyWidth(30);
     ExpectAllSized(s.studio, 30, 1); // 0.03 rows
-    s.studio.SelectEffect(0);
+    s.studio.selectEffect(0);
     s.studio.Draw(0);
-    const SaveResult saved = s.studio.SaveFrames(dir.filePath(QStringLiteral("AniBase")));
-    ASSERT_TRUE(saved.ok) << saved.message.toStdString();
-    EXPECT_EQ(saved.written.size(), 9);
-    EXPECT_EQ(QImage(saved.written.last()).size(), QSize(30, 1));
+    const Result<QStringList> saved = s.studio.saveFrames(dir.filePath(QStringLiteral("AniBase")));
+    ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
+    EXPECT_EQ(saved.value().size(), 9);
+    EXPECT_EQ(QImage(saved.value().last()).size(), QSize(30, 1));
 }
 
 TEST(Studio, RefusedOrFailedDropsChangeNothing)
@@ -152,25 +152,25 @@ TEST(Studio, RefusedOrFailedDropsChangeNothing)
         test::WritePicture(dir, QStringLiteral("ok.png"), test::SolidPicture(40, 10, kRed));
     struct Case {
         QStringList paths;
-        DropResult::Outcome outcome;
+        StatusCode outcome;
     };
     const Case cases[] = {
-        {{}, DropResult::Outcome::NoFile},
-        {{dir.filePath(QStringLiteral("photo.GIF"))}, DropResult::Outcome::RefusedGif},
-        {{dir.filePath(QStringLiteral("x.gif"))}, DropResult::Outcome::RefusedGif},
-        {{dir.filePath(QStringLiteral("bigif"))}, DropResult::Outcome::RefusedGif},
-        {{dir.filePath(QStringLiteral("x.gif")), readable}, DropResult::Outcome::RefusedGif},
-        {{garbage}, DropResult::Outcome::Unreadable},
-        {{dir.filePath(QStringLiteral("missing.png"))}, DropResult::Outcome::Unreadable},
-        {{tall}, DropResult::Outcome::TooTall},
+        {{}, StatusCode::NoFile},
+        {{dir.filePath(QStringLiteral("photo.GIF"))}, StatusCode::RefusedGif},
+        {{dir.filePath(QStringLiteral("x.gif"))}, StatusCode::RefusedGif},
+        {{dir.filePath(QStringLiteral("bigif"))}, StatusCode::RefusedGif},
+        {{dir.filePath(QStringLiteral("x.gif")), readable}, StatusCode::RefusedGif},
+        {{garbage}, StatusCode::Unreadable},
+        {{dir.filePath(QStringLiteral("missing.png"))}, StatusCode::Unreadable},
+        {{tall}, StatusCode::TooTall},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paths.join(QStringLiteral(" ")).toStdString());
         Started s;
         const Picture before = s.studio.Master(0).Image();
-        const DropResult r = s.studio.Drop(0, c.paths);
-        EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_FALSE(r.message.isEmpty());
+        const Status r = s.studio.Drop(0, c.paths);
+        EXPECT_EQ(r.code(), c.outcome);
+        EXPECT_FALSE(r.message().isEmpty());
         EXPECT_FALSE(s.studio.isPictureMode());
         EXPECT_EQ(s.studio.Master(0).Image(), before);
         EXPECT_EQ(s.studio.DropPic(0).width(), 200);
@@ -194,7 +194,7 @@ TEST(Studio, DrawFillsExactlyMaxstepPlusOneSlots)
     for (const int ptn : {6, 9}) {
         SCOPED_TRACE(ptn);
         Started s;
-        s.studio.SelectEffect(ptn);
+        s.studio.selectEffect(ptn);
         std::vector<std::pair<int, int>> seen;
         s.studio.Draw(ptn, [&](int ofset, int maxstep) { seen.emplace_back(ofset, maxstep); });
         const int maxstep = Effect(ptn)->maxstep;
@@ -211,11 +211,11 @@ TEST(Studio, DrawFillsExactlyMaxstepPlusOneSlots)
 TEST(Studio, EffectChosenDuringDrawKeepsTheStepCountButDrawsWithTheNewMaxstep)
 {
     Started s;
-    s.studio.SelectEffect(0); // maxstep 8
+    s.studio.selectEffect(0); // maxstep 8
     int frames = 0;
     s.studio.setYield([&] {
         if (frames == 2) {
-            s.studio.SelectEffect(6); // maxstep 4 while step 2 composites
+            s.studio.selectEffect(6); // maxstep 4 while step 2 composites
         }
     });
     s.studio.Draw(0, [&](int, int) { ++frames; });
@@ -225,7 +225,7 @@ TEST(Studio, EffectChosenDuringDrawKeepsTheStepCountButDrawsWithTheNewMaxstep)
     EXPECT_EQ(s.studio.AniImage()[4], s.studio.Master(1).Image());
 }
 
-TEST(Studio, ColourPickSetsOneColourAndIgnoresPointsOutsideTheBar)
+TEST(Studio, ColorPickSetsOneColorAndIgnoresPointsOutsideTheBar)
 {
     Started s;
     EXPECT_FALSE(s.studio.ColorPick(0, 1, -1));
@@ -242,9 +242,9 @@ TEST(Studio, BoldChangesNothingUntilTheNextRedraw)
 {
     Started s;
     const Picture before = s.studio.Master(0).Image();
-    s.studio.BoldClick(0, false);
+    s.studio.boldClick(0, false);
     EXPECT_EQ(s.studio.Master(0).Image(), before);
-    s.studio.ShadowClick(0, true);
+    s.studio.shadowClick(0, true);
     EXPECT_NE(s.studio.Master(0).Image(), before);
 }
 
@@ -264,18 +264,18 @@ TEST(Studio, SaveStagesEachSlotThroughPicOutAtTheCurrentSize)
     Started s;
     s.studio.Draw(6);
     s.studio.ApplyWidth(400);
-    const SaveResult r = s.studio.SaveFrames(dir.filePath(QStringLiteral("AniBase")));
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    ASSERT_EQ(r.written.size(), 6);
-    const QImage first(r.written.first());
+    const Result<QStringList> r = s.studio.saveFrames(dir.filePath(QStringLiteral("AniBase")));
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    ASSERT_EQ(r.value().size(), 6);
+    const QImage first(r.value().first());
     EXPECT_EQ(first.width(), 400);
     EXPECT_EQ(first.pixel(399, 0) & 0xFFFFFF, 0xFFFFFFu); // PicOut's white background
     EXPECT_EQ(first.pixel(0, 0) & 0xFFFFFF, 0x000000u);   // the old frame at the top-left
     // slots beyond the last Draw save as PicOut's background only
-    s.studio.SelectEffect(0);
-    const SaveResult more = s.studio.SaveFrames(dir.filePath(QStringLiteral("AniBase")));
-    ASSERT_TRUE(more.ok);
-    ASSERT_EQ(more.written.size(), 9);
-    const QImage blank(more.written.last());
+    s.studio.selectEffect(0);
+    const Result<QStringList> more = s.studio.saveFrames(dir.filePath(QStringLiteral("AniBase")));
+    ASSERT_TRUE(more.ok());
+    ASSERT_EQ(more.value().size(), 9);
+    const QImage blank(more.value().last());
     EXPECT_EQ(blank.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <numeric>
-#include "surface.h"
-#include "test_support.h"
+#include "transfold/core/surface.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 using transfold::test::CountPixels;
@@ -158,7 +158,7 @@ TEST(Surface, ImageIsASnapshotThatLaterDrawingLeavesAlone)
     EXPECT_EQ(CountPixels(s.Image(), kRed), 25);
 }
 
-TEST(Surface, PaintImageRasterOperationsWorkOnTheColourBits)
+TEST(Surface, PaintImageRasterOperationsWorkOnTheColorBits)
 {
     struct Case {
         RasterOp op;

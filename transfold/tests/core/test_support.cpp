@@ -1,6 +1,6 @@
-#include "test_support.h"
+#include "transfold/tests/core/test_support.h"
 #include <QImageWriter>
-#include "masks.h"
+#include "transfold/core/masks.h"
 
 namespace transfold::test {
 
@@ -32,7 +32,7 @@ int CountPixels(const Picture& p, Color c)
     int n = 0;
     for (int y = 0; y < p.height(); ++y) {
         for (int x = 0; x < p.width(); ++x) {
-            n += p.pixelAt(x, y) == static_cast<std::int64_t>(c) ? 1 : 0;
+            n += p.colorAt(x, y) == static_cast<std::int64_t>(c) ? 1 : 0;
         }
     }
     return n;

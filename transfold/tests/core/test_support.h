@@ -3,9 +3,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <vector>
-#include "picture.h"
-#include "surface.h"
-#include "workspace.h"
+#include "transfold/core/picture.h"
+#include "transfold/core/surface.h"
+#include "transfold/core/workspace.h"
 
 namespace transfold::test {
 

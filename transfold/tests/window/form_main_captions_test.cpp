@@ -1,9 +1,9 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
-#include "click_widgets.h"
-#include "color.h"
-#include "look.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/color.h"
+#include "transfold/app/look.h"
+#include "transfold/app/surface_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,16 +26,18 @@ QImage Shown(Studio& studio, int i)
     return Pixels(studio.Master(i).qimage());
 }
 
-int CountColour(const Surface& s, Color colour)
+int CountColor(const Surface& s, Color color)
 {
     int count = 0;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
-            count += s.PixelAt(x, y) == static_cast<std::int64_t>(colour);
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            count += s.PixelAt(x, y) == static_cast<std::int64_t>(color);
+        }
+    }
     return count;
 }
 
-QColor SwatchColour(const QWidget* swatch)
+QColor SwatchColor(const QWidget* swatch)
 {
     return swatch->palette().color(QPalette::Window);
 }
@@ -66,10 +68,10 @@ TEST_F(FormMainCaptions, BoldWaitsForTheNextRedrawAndShadowRedrawsAtOnce)
     EXPECT_EQ(Shown(studio(), 0), bold);
 
     const Color shadow = BlendColor(studio().Master(0).foreColor(), studio().Master(0).backColor());
-    EXPECT_GT(CountColour(studio().Master(0), shadow), 0);
+    EXPECT_GT(CountColor(studio().Master(0), shadow), 0);
     QTest::mouseClick(w().Check2[0], Qt::LeftButton);
     EXPECT_FALSE(studio().caption(0).shadow);
-    EXPECT_EQ(CountColour(studio().Master(0), shadow), 0);
+    EXPECT_EQ(CountColor(studio().Master(0), shadow), 0);
     EXPECT_NE(Shown(studio(), 0), bold);
 }
 
@@ -84,7 +86,7 @@ TEST_F(FormMainCaptions, TextSwatchPreviewsOnMovementAndPicksOnRelease)
     const QPoint at(30, 20);
     const auto p = static_cast<Color>(win().colorBarSurface(0).PixelAt(at.x(), at.y()));
     MoveOver(w().ColorBar[0], at);
-    EXPECT_EQ(SwatchColour(w().FontLabel[0]), ToQColor(p));
+    EXPECT_EQ(SwatchColor(w().FontLabel[0]), ToQColor(p));
     EXPECT_FALSE(w().Label5->isHidden());
     EXPECT_EQ(w().Label5->text(), ColorReadout(p));
     EXPECT_EQ(Shown(studio(), 0), before);
@@ -95,10 +97,10 @@ TEST_F(FormMainCaptions, TextSwatchPreviewsOnMovementAndPicksOnRelease)
     EXPECT_NE(Shown(studio(), 0), before);
     EXPECT_LT(StackIndex(w().ColorBar[0]), StackIndex(w().Frame2[0]));
     EXPECT_TRUE(w().Label5->isHidden());
-    EXPECT_EQ(SwatchColour(w().FontLabel[0]), ToQColor(p));
+    EXPECT_EQ(SwatchColor(w().FontLabel[0]), ToQColor(p));
 }
 
-// The readout keeps the design's 73-pixel box; every value it can show must fit inside its border.
+// The readout keeps the layout's 73-pixel box; every value it can show must fit inside its border.
 TEST_F(FormMainCaptions, ReadoutShowsEveryValueWholeInsideItsBorder)
 {
     const QLabel* readout = w().Label5;
@@ -118,8 +120,9 @@ TEST_F(FormMainCaptions, PointerBetweenPixelsReadsThePixelItLiesIn)
     const Surface& bar = win().colorBarSurface(0);
     QPoint at(-1, 20);
     for (int x = 0; x + 1 < bar.width() && at.x() < 0; ++x) {
-        if (bar.PixelAt(x, 20) != bar.PixelAt(x + 1, 21))
+        if (bar.PixelAt(x, 20) != bar.PixelAt(x + 1, 21)) {
             at.setX(x);
+        }
     }
     ASSERT_GE(at.x(), 0);
     const auto p = static_cast<Color>(bar.PixelAt(at.x(), at.y()));
@@ -134,7 +137,7 @@ TEST_F(FormMainCaptions, PointerBetweenPixelsReadsThePixelItLiesIn)
     EXPECT_EQ(studio().Master(0).foreColor(), p);
 }
 
-TEST_F(FormMainCaptions, BackgroundSwatchSetsTheBackColourOfItsSideOnly)
+TEST_F(FormMainCaptions, BackgroundSwatchSetsTheBackColorOfItsSideOnly)
 {
     const Color fore = studio().Master(1).foreColor();
     const Color otherBack = studio().Master(0).backColor();
@@ -143,7 +146,7 @@ TEST_F(FormMainCaptions, BackgroundSwatchSetsTheBackColourOfItsSideOnly)
     const QPoint at(150, 40);
     const auto p = static_cast<Color>(win().colorBarSurface(1).PixelAt(at.x(), at.y()));
     MoveOver(w().ColorBar[1], at, Qt::LeftButton);
-    EXPECT_EQ(SwatchColour(w().Bcolor[1]), ToQColor(p));
+    EXPECT_EQ(SwatchColor(w().Bcolor[1]), ToQColor(p));
     ReleaseOver(w().ColorBar[1], at);
     EXPECT_EQ(studio().Master(1).backColor(), p);
     EXPECT_EQ(studio().Master(1).foreColor(), fore);
@@ -165,7 +168,7 @@ TEST_F(FormMainCaptions, PointerOutsideTheBarIsIgnoredAndAReleaseThereClosesWith
     ReleaseOver(w().ColorBar[0], QPoint(400, -30));
     EXPECT_EQ(studio().Master(0).foreColor(), fore);
     EXPECT_EQ(Shown(studio(), 0), before);
-    EXPECT_EQ(SwatchColour(w().FontLabel[0]), ToQColor(fore));
+    EXPECT_EQ(SwatchColor(w().FontLabel[0]), ToQColor(fore));
     EXPECT_TRUE(w().Label5->isHidden());
     EXPECT_LT(StackIndex(w().ColorBar[0]), StackIndex(w().Frame2[0]));
 }

@@ -1,7 +1,7 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
-#include "click_widgets.h"
-#include "image_holder.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/image_holder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -84,8 +84,9 @@ TEST_F(FormMainCommands, SlotsBeyondTheLastDrawAndANewWidthSaveThroughPicOut)
     EXPECT_EQ(Pixels(first).pixel(399, 0), qRgb(255, 255, 255));
     const QImage empty(AniBase() + "/fade08.bmp", "BMP");
     EXPECT_EQ(empty.size(), first.size());
-    for (const QPoint at : {QPoint(0, 0), QPoint(200, 10), QPoint(399, empty.height() - 1)})
+    for (const QPoint at : {QPoint(0, 0), QPoint(200, 10), QPoint(399, empty.height() - 1)}) {
         EXPECT_EQ(Pixels(empty).pixel(at), qRgb(255, 255, 255));
+    }
 }
 
 TEST_F(FormMainCommands, SaveFailureNamesTheFileAndReplacesNothing)

@@ -1,9 +1,9 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
-#include "click_widgets.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -23,8 +23,9 @@ using FormMainPreview = WindowTest;
 int FilledSlots(const FormMainWidgets& w)
 {
     int filled = 0;
-    for (const ImageHolder* slot : w.AniImage)
+    for (const ImageHolder* slot : w.AniImage) {
         filled += !slot->picture().isNull();
+    }
     return filled;
 }
 
@@ -36,8 +37,9 @@ TEST_F(FormMainDraw, FillsExactlyMaxstepPlusOneSlotsWithTheEnginesFrames)
     };
     for (const Case& c : {Case{-1, 6}, Case{3, 5}, Case{0, 9}, Case{6, 5}}) {
         SCOPED_TRACE(c.effect);
-        if (c.effect >= 0)
+        if (c.effect >= 0) {
             w().Combo1->setCurrentIndex(c.effect);
+        }
         ClickDraw();
         EXPECT_EQ(FilledSlots(w()), c.frames);
         for (int k = 0; k < c.frames; ++k) {
@@ -45,8 +47,9 @@ TEST_F(FormMainDraw, FillsExactlyMaxstepPlusOneSlotsWithTheEnginesFrames)
             EXPECT_EQ(w().AniImage[k]->size(),
                       QSize(studio().Master(0).width(), studio().Master(0).height()));
         }
-        for (int k = c.frames; k < 9; ++k)
+        for (int k = c.frames; k < 9; ++k) {
             EXPECT_TRUE(w().AniImage[k]->picture().isNull()) << k;
+        }
         EXPECT_EQ(studio().ptn(), w().Combo1->currentIndex());
     }
     EXPECT_TRUE(w().Command2->isEnabled());
@@ -170,7 +173,7 @@ TEST_F(FormMainPreview, StartHoldsFirstAndLastFramesTwoSecondsOthersATenth)
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
         const int n = win().previewCounter();
-        win().PreviewTick();
+        win().previewTick();
         EXPECT_EQ(win().timerInterval(), expected[k]);
         EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n + 1));
         EXPECT_EQ(win().preViewSurface().picture(), studio().AniImage()[n]);
@@ -182,8 +185,8 @@ TEST_F(FormMainPreview, StopHidesAndEveryStartBeginsAgainAtTheFirstSlot)
 {
     ClickDraw();
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    win().PreviewTick();
-    win().PreviewTick();
+    win().previewTick();
+    win().previewTick();
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     EXPECT_TRUE(w().Frame4->isHidden());
     EXPECT_EQ(w().Command4->text(), "Preview");
@@ -193,7 +196,7 @@ TEST_F(FormMainPreview, StopHidesAndEveryStartBeginsAgainAtTheFirstSlot)
 
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     EXPECT_EQ(win().previewCounter(), 0);
-    win().PreviewTick();
+    win().previewTick();
     EXPECT_EQ(w().Frame4->title(), "preview 1");
     EXPECT_EQ(win().timerInterval(), 2000);
 }
@@ -203,7 +206,7 @@ TEST_F(FormMainPreview, BeforeAnyDrawThePreviewShowsEmptyFramesWhileCounting)
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     const Surface& preView = win().preViewSurface();
     for (int n = 1; n <= 3; ++n) {
-        win().PreviewTick();
+        win().previewTick();
         EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n));
         EXPECT_TRUE(preView.picture().isNull());
         EXPECT_EQ(preView.PixelAt(preView.width() / 2, preView.height() / 2),
@@ -215,17 +218,18 @@ TEST_F(FormMainPreview, AnotherEffectChangesTheLoopAtTheNextTickAndDrawKeepsTheC
 {
     ClickDraw(); // maxstep 5
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    for (int k = 0; k < 3; ++k)
-        win().PreviewTick();
+    for (int k = 0; k < 3; ++k) {
+        win().previewTick();
+    }
     ASSERT_EQ(win().previewCounter(), 3);
     w().Combo1->setCurrentIndex(3); // maxstep 4
-    win().PreviewTick();
+    win().previewTick();
     EXPECT_EQ(win().timerInterval(), 100);
-    win().PreviewTick();
+    win().previewTick();
     EXPECT_EQ(win().timerInterval(), 2000); // n = 4 is now the last frame
     EXPECT_EQ(win().previewCounter(), 0);
-    win().PreviewTick();
-    win().PreviewTick();
+    win().previewTick();
+    win().previewTick();
     ClickDraw();
     EXPECT_EQ(win().previewCounter(), 2);
     EXPECT_FALSE(w().Frame4->isHidden());

@@ -1,10 +1,10 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
-#include "builtin_pictures.h"
-#include "click_widgets.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "surface_view.h"
+#include "transfold/core/builtin_pictures.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,13 +89,13 @@ TEST_F(FormMainMasters, ScrollBarFollowsTheMaximumRuleAndMovesTheMasterTenPixels
             ASSERT_EQ(studio().Master(i).height(), c.height);
             QScrollBar* bar = w().PicV[i];
             EXPECT_EQ(bar->maximum() - bar->minimum(), std::abs(c.maximum));
-            EXPECT_EQ(win().ScrollValue(i), 0);
+            EXPECT_EQ(win().scrollValue(i), 0);
             EXPECT_EQ(bar->value(), bar->minimum()); // thumb at the top
-            win().SetScrollValue(i, c.maximum);
-            EXPECT_EQ(win().ScrollValue(i), c.maximum);
+            win().setScrollValue(i, c.maximum);
+            EXPECT_EQ(win().scrollValue(i), c.maximum);
             EXPECT_EQ(bar->value(), bar->maximum()); // thumb at the bottom
             EXPECT_EQ(w().Master[i]->y(), -10 * c.maximum);
-            win().SetScrollValue(i, 0);
+            win().setScrollValue(i, 0);
             EXPECT_EQ(w().Master[i]->y(), 0);
         }
     }
@@ -108,25 +108,25 @@ TEST_F(FormMainMasters, BottomArrowMovesTheThumbDownTowardsEitherMaximum)
         DropFiles(w().Picture1[0], {WritePicture(scratch(), QString("b%1.png").arg(height), 360, height)});
         QScrollBar* bar = w().PicV[1];
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 6));
-        EXPECT_EQ(win().ScrollValue(1), step);
+        EXPECT_EQ(win().scrollValue(1), step);
         EXPECT_EQ(w().Master[1]->y(), -10 * step);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, 6));
-        EXPECT_EQ(win().ScrollValue(1), 0);
+        EXPECT_EQ(win().scrollValue(1), 0);
     }
 }
 
 TEST_F(FormMainMasters, ScrollingToMinus25PutsTheMaster250PixelsDown)
 {
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "short.png", 360, 160)});
-    win().SetScrollValue(0, -25);
+    win().setScrollValue(0, -25);
     EXPECT_EQ(w().Master[0]->pos(), QPoint(16, 250));
     // a new maximum brings the value to the nearer end of the new range at once
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "tall.png", 360, 442)});
-    EXPECT_EQ(win().ScrollValue(0), 0);
+    EXPECT_EQ(win().scrollValue(0), 0);
     EXPECT_EQ(w().Master[0]->y(), 0);
-    win().SetScrollValue(0, 4);
+    win().setScrollValue(0, 4);
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "less.png", 360, 422)});
-    EXPECT_EQ(win().ScrollValue(0), 2);
+    EXPECT_EQ(win().scrollValue(0), 2);
     EXPECT_EQ(w().Master[0]->y(), -20);
 }
 
@@ -191,12 +191,14 @@ TEST_F(FormMainMasters, PictureModeShowsTheSamplesAndFollowsTheWidth)
     QTest::mouseClick(w().picMode[1], Qt::LeftButton);
     EXPECT_EQ(studio().modeTag(), "1");
     EXPECT_FALSE(w().Frame2[1]->isEnabled());
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Pixels(studio().Master(i).qimage()), Stretched(SamplePicture(i), 360, 288)) << i;
+    }
 
     w().HScroll1->setValue(201);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Pixels(studio().Master(i).qimage()), Stretched(SamplePicture(i), 201, 161)) << i;
+    }
     EXPECT_EQ(w().PreView->size(), QSize(203, 163));
     // centred in Frame4: (753 - 201) / 2 = 276, (337 - 161) / 2 = 88
     EXPECT_EQ(w().PreView->pos(), QPoint(276, 88));

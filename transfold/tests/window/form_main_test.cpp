@@ -1,11 +1,11 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
-#include "click_widgets.h"
-#include "design_fonts.h"
-#include "effect_catalogue.h"
-#include "holder_frame.h"
-#include "image_holder.h"
-#include "surface_view.h"
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/font_stand_ins.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,9 +28,11 @@ namespace {
 int DrawnPixels(const Surface& s)
 {
     int count = 0;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
             count += s.PixelAt(x, y) != static_cast<std::int64_t>(s.backColor());
+        }
+    }
     return count;
 }
 
@@ -80,8 +82,9 @@ TEST_F(FormMainStartUp, FontListHoldsEveryFamilyInTheDatabaseOrderAndTheMastersF
 {
     const QStringList families = QFontDatabase::families();
     ASSERT_EQ(w().FontList->count(), families.size());
-    for (int k = 0; k < families.size(); ++k)
+    for (int k = 0; k < families.size(); ++k) {
         ASSERT_EQ(w().FontList->itemText(k), families[k]) << k;
+    }
     EXPECT_EQ(w().FontList->currentText(), studio().Master(0).fontName());
     EXPECT_EQ(studio().Master(1).fontName(), studio().Master(0).fontName());
     EXPECT_EQ(studio().Master(0).fontName(), ResolveFamily("Impact"));
@@ -93,14 +96,17 @@ TEST_F(FormMainStartUp, ColorBarsShareThePictureAndLieBehindTheCaptionFrames)
     EXPECT_EQ(QSize(bar.width(), bar.height()), QSize(184, 56));
     EXPECT_EQ(win().colorBarSurface(1).picture(), bar);
     EXPECT_EQ(w().ColorBar[0]->size(), QSize(185, 57));
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         EXPECT_LT(StackIndex(w().ColorBar[i]), StackIndex(w().Frame2[i])) << i;
+    }
     // a real range of colours to pick from
-    QSet<std::int64_t> colours;
-    for (int y = 0; y < 56; y += 4)
-        for (int x = 0; x < 184; x += 4)
-            colours.insert(bar.pixelAt(x, y));
-    EXPECT_GT(colours.size(), 200);
+    QSet<std::int64_t> colors;
+    for (int y = 0; y < 56; y += 4) {
+        for (int x = 0; x < 184; x += 4) {
+            colors.insert(bar.colorAt(x, y));
+        }
+    }
+    EXPECT_GT(colors.size(), 200);
 }
 
 TEST_F(FormMainStartUp, ConverterBesideTheProgramEnablesBmpToPng)
@@ -131,7 +137,7 @@ struct Place {
     QRect rect;
 };
 
-TEST_F(FormMainStartUp, ElementsLieAtTheirDesignPlaces)
+TEST_F(FormMainStartUp, ElementsLieAtTheirLayoutPlaces)
 {
     const Place places[] = {
         {"Command1", w().Command1, {408, 520, 81, 23}},
@@ -192,7 +198,7 @@ TEST_F(FormMainStartUp, ElementsListedEarlierLieAbove)
     }
 }
 
-TEST_F(FormMainStartUp, TextsColoursAndTips)
+TEST_F(FormMainStartUp, TextsColorsAndTips)
 {
     EXPECT_EQ(w().Frame1->title(), "BitMaps");
     EXPECT_EQ(w().Frame2[0]->title(), "Text1");

@@ -1,5 +1,5 @@
 // The transfold program itself run headless: quiet on success, wherever it is started from.
-#include "private_runtime_folder.h"
+#include "transfold/app/private_runtime_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +33,9 @@ ProgramRun RunProgram(const QStringList& arguments, const QString& tmp)
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TRANSFOLD_EXE), arguments);
     ProgramRun run;
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(60000)) {
         return run;
+    }
     run.exitCode = process.exitCode();
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
@@ -93,10 +94,11 @@ TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
     }
     EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/elsewhere"));
     qputenv("TMPDIR", savedTmp);
-    if (saved.isEmpty())
+    if (saved.isEmpty()) {
         qunsetenv("XDG_RUNTIME_DIR");
-    else
+    } else {
         qputenv("XDG_RUNTIME_DIR", saved);
+    }
 }
 
 } // namespace

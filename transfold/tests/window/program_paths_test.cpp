@@ -1,4 +1,4 @@
-#include "program_paths.h"
+#include "transfold/app/program_paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "transfold/tests/window/window_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,21 +57,23 @@ void WindowTest::Open()
     env.processes = &m_processes;
     env.documents = &m_documents;
     m_window = std::make_unique<FormMain>(env);
-    m_window->ShowInPlace();
+    m_window->showInPlace();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void WindowTest::DropMime(QWidget* target, QMimeData* data, QPoint at)
 {
     QWidget* receiver = target;
-    while (receiver != nullptr && !receiver->acceptDrops())
+    while (receiver != nullptr && !receiver->acceptDrops()) {
         receiver = receiver->parentWidget();
+    }
     ASSERT_NE(receiver, nullptr);
     const QPointF pos = target->mapTo(receiver, QPointF(at));
     QDragEnterEvent enter(pos.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(receiver, &enter);
-    if (!enter.isAccepted())
+    if (!enter.isAccepted()) {
         return;
+    }
     QDropEvent drop(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(receiver, &drop);
 }
@@ -80,8 +82,9 @@ void WindowTest::DropFiles(QWidget* target, const QStringList& paths, QPoint at)
 {
     QMimeData data;
     QList<QUrl> urls;
-    for (const QString& path : paths)
+    for (const QString& path : paths) {
         urls << QUrl::fromLocalFile(path);
+    }
     data.setUrls(urls);
     DropMime(target, &data, at);
 }

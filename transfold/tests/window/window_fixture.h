@@ -1,7 +1,7 @@
 #pragma once
 // A formMain opened headless in temporary program and executable folders, with recording services.
-#include "form_main.h"
-#include "window_services.h"
+#include "transfold/app/form_main.h"
+#include "transfold/app/window_services.h"
 
 #include <QList>
 #include <QMimeData>

@@ -1,48 +1,23 @@
-// Lines, dots, ellipses and sectors, rasterised on the surface's own pixels.
+#include "transfold/core/raster.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include "pixel_format.h"
-#include "rounding.h"
-#include "surface.h"
 
 namespace transfold {
 
-using detail::ToPixel;
-
-// The angular range of a sector, counter-clockwise from `start` to `end`, tested with cross
-// products of the pixel's offset (y up) against the two edge directions.
-struct Surface::Wedge {
-    double sx, sy, ex, ey;
-    bool reflex; // wider than a half turn
-
-    Wedge(double start, double end)
-    {
-        const double twoPi = 2.0 * std::numbers::pi;
-        double span = std::fmod(end - start, twoPi);
-        if (span < 0) {
-            span += twoPi;
-        }
-        sx = std::cos(start);
-        sy = std::sin(start);
-        ex = std::cos(end);
-        ey = std::sin(end);
-        reflex = span > std::numbers::pi;
+Wedge::Wedge(double start, double end)
+{
+    const double twoPi = 2.0 * std::numbers::pi;
+    double span = std::fmod(end - start, twoPi);
+    if (span < 0) {
+        span += twoPi;
     }
-
-    // >= 0: v lies counter-clockwise of start
-    bool afterStart(double vx, double vy) const { return sx * vy - sy * vx >= 0; }
-    // >= 0: end lies counter-clockwise of v
-    bool beforeEnd(double vx, double vy) const { return vx * ey - vy * ex >= 0; }
-
-    bool contains(double vx, double vy) const
-    {
-        if (!reflex) {
-            return afterStart(vx, vy) && beforeEnd(vx, vy);
-        }
-        return afterStart(vx, vy) || beforeEnd(vx, vy);
-    }
-};
+    sx = std::cos(start);
+    sy = std::sin(start);
+    ex = std::cos(end);
+    ey = std::sin(end);
+    reflex = span > std::numbers::pi;
+}
 
 namespace {
 
@@ -112,20 +87,47 @@ Span MonotoneRun(int x1, int x2, const Test& holds)
 
 } // namespace
 
-void Surface::drawEllipseBox(int left, int top, int right, int bottom, std::optional<std::uint32_t> fill,
-                             std::optional<std::uint32_t> outline, const Wedge* wedge)
+void FillSpan(QImage& image, int y, int x1, int x2, std::uint32_t pixel)
 {
-    if (right <= left || bottom <= top || m_image.isNull()) {
-        return;
+    auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    std::fill(row + x1, row + x2 + 1, pixel);
+}
+
+bool FillRect(QImage& image, int x1, int y1, int x2, int y2, std::uint32_t pixel)
+{
+    if (x1 > x2) {
+        std::swap(x1, x2);
+    }
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, image.width() - 1);
+    y2 = std::min(y2, image.height() - 1);
+    if (x1 > x2 || y1 > y2) {
+        return false;
+    }
+    for (int y = y1; y <= y2; ++y) {
+        FillSpan(image, y, x1, x2, pixel);
+    }
+    return true;
+}
+
+bool RasterEllipseBox(QImage& image, int left, int top, int right, int bottom,
+                      std::optional<std::uint32_t> fill, std::optional<std::uint32_t> outline,
+                      const Wedge* wedge)
+{
+    if (right <= left || bottom <= top || image.isNull()) {
+        return false;
     }
     const EllipseBox e{(left + right) / 2.0, (top + bottom) / 2.0, (right - left) / 2.0,
                        (bottom - top) / 2.0};
     const int y1 = std::max(top, 0);
-    const int y2 = std::min(bottom, m_height) - 1;
+    const int y2 = std::min(bottom, image.height()) - 1;
     if (y1 > y2) {
-        return;
+        return false;
     }
-    pixels();
     Span above = y1 > top ? e.row(y1 - 1) : Span{};
     Span here = e.row(y1);
     for (int y = y1; y <= y2; ++y) {
@@ -137,8 +139,8 @@ void Surface::drawEllipseBox(int left, int top, int right, int bottom, std::opti
             const int in2 = std::min({here.last - 1, above.empty() ? here.first - 1 : above.last,
                                       below.empty() ? here.first - 1 : below.last});
             const int x1 = std::max(here.first, 0);
-            const int x2 = std::min(here.last, m_width - 1);
-            auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
+            const int x2 = std::min(here.last, image.width() - 1);
+            auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
             const auto paint = [&](Span run) {
                 for (int x = std::max(run.first, x1); x <= std::min(run.last, x2); ++x) {
                     const bool edge = x < in1 || x > in2;
@@ -170,13 +172,13 @@ void Surface::drawEllipseBox(int left, int top, int right, int bottom, std::opti
         above = here;
         here = below;
     }
-    touch();
+    return true;
 }
 
-void Surface::stampDisc(int x, int y, int diameter, std::uint32_t pixel)
+bool StampDisc(QImage& image, int x, int y, int diameter, std::uint32_t pixel)
 {
-    if (m_image.isNull() || diameter < 1) {
-        return;
+    if (image.isNull() || diameter < 1) {
+        return false;
     }
     // The disc spans `diameter` pixels from x - diameter / 2 and holds the pixels whose centres lie
     // within radius diameter / 2 of its middle (odd diameters), or within the smallest circle that
@@ -189,8 +191,7 @@ void Surface::stampDisc(int x, int y, int diameter, std::uint32_t pixel)
     const double half = diameter / 2.0;
     const double r2 = diameter % 2 == 1 ? half * half : (half - 0.5) * (half - 0.5) + 0.25;
     const int y1 = std::max(top, 0);
-    const int y2 = std::min(top + diameter, m_height) - 1;
-    pixels();
+    const int y2 = std::min(top + diameter, image.height()) - 1;
     for (int py = y1; py <= y2; ++py) {
         const double v = py + 0.5 - cy;
         const double q = r2 - v * v;
@@ -217,95 +218,37 @@ void Surface::stampDisc(int x, int y, int diameter, std::uint32_t pixel)
             ++last;
         }
         first = std::max(first, 0);
-        last = std::min(last, m_width - 1);
+        last = std::min(last, image.width() - 1);
         if (first <= last) {
-            fillSpan(py, first, last, pixel);
+            FillSpan(image, py, first, last, pixel);
         }
     }
-    touch();
+    return true;
 }
 
-void Surface::DrawDot(double x, double y)
+bool PlotLine(QImage& image, int x1, int y1, int x2, int y2, int drawWidth, std::uint32_t pixel)
 {
-    stampDisc(RoundToInt(x), RoundToInt(y), m_drawWidth, ToPixel(m_foreColor));
-}
-
-void Surface::DrawEllipse(double cx, double cy, double radius, double aspect)
-{
-    aspect = std::fabs(aspect);
-    radius = std::fabs(radius);
-    if (!(aspect > 0) || !(radius > 0) || !std::isfinite(aspect) || !std::isfinite(radius)) {
-        return;
+    if (image.isNull()) {
+        return false;
     }
-    const double a = aspect <= 1.0 ? radius : radius / aspect;
-    const double b = aspect <= 1.0 ? radius * aspect : radius;
-    std::optional<std::uint32_t> fill;
-    if (m_fillStyle == FillStyle::Solid) {
-        fill = ToPixel(m_fillColor);
-    }
-    drawEllipseBox(RoundToInt(cx - a), RoundToInt(cy - b), RoundToInt(cx + a), RoundToInt(cy + b), fill,
-                   ToPixel(m_foreColor), nullptr);
-}
-
-void Surface::DrawPie(double cx, double cy, double radius, double start, double end,
-                      std::optional<Color> color)
-{
-    radius = std::fabs(radius);
-    if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end)) {
-        return;
-    }
-    const std::uint32_t pen = ToPixel(color.value_or(m_foreColor) & 0xFFFFFFu);
-    const Wedge wedge(std::fabs(start), std::fabs(end));
-    std::optional<std::uint32_t> fill;
-    if (start < 0 && end < 0 && m_fillStyle == FillStyle::Solid) {
-        fill = ToPixel(m_fillColor);
-    }
-    drawEllipseBox(RoundToInt(cx - radius), RoundToInt(cy - radius), RoundToInt(cx + radius),
-                   RoundToInt(cy + radius), fill, pen, &wedge);
-    for (const double angle : {start, end}) {
-        if (angle < 0) {
-            const double t = std::fabs(angle);
-            DrawLine(cx, cy, cx + radius * std::cos(t), cy - radius * std::sin(t),
-                     color.value_or(m_foreColor));
-        }
-    }
-}
-
-void Surface::DrawLine(double x1, double y1, double x2, double y2, std::optional<Color> color)
-{
-    plotLine(RoundToInt(x1), RoundToInt(y1), RoundToInt(x2), RoundToInt(y2),
-             ToPixel(color.value_or(m_foreColor) & 0xFFFFFFu));
-}
-
-void Surface::plotLine(int x1, int y1, int x2, int y2, std::uint32_t pixel)
-{
-    if (m_image.isNull()) {
-        return;
-    }
-    const bool wide = m_drawWidth > 1;
+    const bool wide = drawWidth > 1;
     const long long dx = static_cast<long long>(x2) - x1;
     const long long dy = static_cast<long long>(y2) - y1;
     const long long n = std::max(std::llabs(dx), std::llabs(dy));
     if (n == 0) {
-        if (wide) {
-            stampDisc(x1, y1, m_drawWidth, pixel);
-        }
-        return;
+        return wide && StampDisc(image, x1, y1, drawWidth, pixel);
     }
     if (dy == 0 && !wide) {
         const int last = dx > 0 ? x2 - 1 : x2 + 1;
-        if (y1 >= 0 && y1 < m_height) {
-            fillRect(x1, y1, last, y1, pixel);
-        }
-        return;
+        return y1 >= 0 && y1 < image.height() && FillRect(image, x1, y1, last, y1, pixel);
     }
     // Step along the major axis; the minor coordinate is rounded half to even. Only steps whose
     // major coordinate can touch the surface (allowing for the pen) are visited.
     const bool alongX = std::llabs(dx) >= std::llabs(dy);
     const long long major0 = alongX ? x1 : y1;
     const long long dir = (alongX ? dx : dy) > 0 ? 1 : -1;
-    const long long limit = alongX ? m_width : m_height;
-    const long long margin = wide ? m_drawWidth : 0;
+    const long long limit = alongX ? image.width() : image.height();
+    const long long margin = wide ? drawWidth : 0;
     const long long kEnd = wide ? n : n - 1;
     long long kLo = 0;
     long long kHi = kEnd;
@@ -316,7 +259,6 @@ void Surface::plotLine(int x1, int y1, int x2, int y2, std::uint32_t pixel)
         kLo = std::max(kLo, major0 - (limit - 1) - margin);
         kHi = std::min(kHi, major0 + margin);
     }
-    pixels();
     for (long long k = kLo; k <= kHi; ++k) {
         const auto minor = [&](long long d) {
             return static_cast<long long>(
@@ -325,12 +267,12 @@ void Surface::plotLine(int x1, int y1, int x2, int y2, std::uint32_t pixel)
         const long long px = alongX ? x1 + dir * k : x1 + minor(dx);
         const long long py = alongX ? y1 + minor(dy) : y1 + dir * k;
         if (wide) {
-            stampDisc(static_cast<int>(px), static_cast<int>(py), m_drawWidth, pixel);
-        } else if (px >= 0 && py >= 0 && px < m_width && py < m_height) {
-            reinterpret_cast<std::uint32_t*>(m_image.scanLine(static_cast<int>(py)))[px] = pixel;
+            StampDisc(image, static_cast<int>(px), static_cast<int>(py), drawWidth, pixel);
+        } else if (px >= 0 && py >= 0 && px < image.width() && py < image.height()) {
+            reinterpret_cast<std::uint32_t*>(image.scanLine(static_cast<int>(py)))[px] = pixel;
         }
     }
-    touch();
+    return true;
 }
 
 } // namespace transfold

@@ -2,10 +2,10 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include "bmp_writer.h"
-#include "command_line.h"
-#include "studio.h"
-#include "test_support.h"
+#include "transfold/core/bmp_writer.h"
+#include "transfold/cli/command_line.h"
+#include "transfold/core/studio.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 
@@ -23,7 +23,7 @@ CliRun Cli(const QStringList& args)
     QString err;
     QTextStream o(&out);
     QTextStream e(&err);
-    const int status = RunCommandLine(args, o, e);
+    const int status = static_cast<int>(RunCommandLine(args, o, e));
     o.flush();
     e.flush();
     return {status, out, err};

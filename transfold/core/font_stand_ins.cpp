@@ -1,4 +1,4 @@
-#include "design_fonts.h"
+#include "transfold/core/font_stand_ins.h"
 #include <QFontDatabase>
 
 namespace transfold {
@@ -28,9 +28,9 @@ QString InstalledSpelling(const QString& family)
     return {};
 }
 
-QStringList StandIns(const QString& designName)
+QStringList StandIns(const QString& faceName)
 {
-    if (designName.compare(QStringLiteral("Impact"), Qt::CaseInsensitive) == 0) {
+    if (faceName.compare(QStringLiteral("Impact"), Qt::CaseInsensitive) == 0) {
         return {QStringLiteral("Haettenschweiler"),
                 QStringLiteral("Anton"),
                 QStringLiteral("Oswald"),
@@ -41,12 +41,12 @@ QStringList StandIns(const QString& designName)
                 QStringLiteral("DejaVu Sans Condensed"),
                 QStringLiteral("DejaVu Sans")};
     }
-    if (designName == QStringLiteral("ＭＳ Ｐゴシック")) {
+    if (faceName == QStringLiteral("ＭＳ Ｐゴシック")) {
         return {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("TakaoPGothic"),
                 QStringLiteral("Droid Sans Fallback")};
     }
-    if (designName == QStringLiteral("ＭＳ ゴシック")) {
+    if (faceName == QStringLiteral("ＭＳ ゴシック")) {
         return {QStringLiteral("IPAGothic"), QStringLiteral("VL Gothic"),
                 QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("TakaoGothic"),
                 QStringLiteral("Droid Sans Fallback")};
@@ -61,12 +61,12 @@ bool IsFamilyInstalled(const QString& family)
     return !family.isEmpty() && !InstalledSpelling(family).isEmpty();
 }
 
-QString ResolveFamily(const QString& designName)
+QString ResolveFamily(const QString& faceName)
 {
-    if (const QString own = InstalledSpelling(designName); !designName.isEmpty() && !own.isEmpty()) {
+    if (const QString own = InstalledSpelling(faceName); !faceName.isEmpty() && !own.isEmpty()) {
         return own;
     }
-    for (const QString& candidate : StandIns(designName)) {
+    for (const QString& candidate : StandIns(faceName)) {
         if (const QString found = InstalledSpelling(candidate); !found.isEmpty()) {
             return found;
         }

@@ -1,11 +1,12 @@
 #pragma once
-// Installed stand-ins for the design's fonts, which Linux machines often lack.
+// Installed stand-ins for the Windows faces the window and the captions name ("Impact", "ＭＳ Ｐゴシック",
+// "ＭＳ ゴシック"), which Linux machines often lack.
 #include <QString>
 #include <QStringList>
 
 namespace transfold {
 
-// The design name itself when installed; else the first installed family of its list of
+// The face name itself when installed; else the first installed family of its list of
 // stand-ins, ending with the default sans face:
 //   "Impact": bold condensed sans faces ("Haettenschweiler", "Anton", "Oswald", "League Gothic",
 //             "Bebas Neue", "Arial Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed",
@@ -15,7 +16,7 @@ namespace transfold {
 //   any other name: the default sans face.
 // Returned as QFontDatabase::families() spells it (possibly with a " [foundry]" suffix).
 // Needs a QGuiApplication.
-QString ResolveFamily(const QString& designName);
+QString ResolveFamily(const QString& faceName);
 
 // Whether the family is installed, by QFontDatabase::families() (ignoring case and a foundry
 // suffix), not by QFont's silent substitution.

@@ -1,0 +1,230 @@
+#include "transfold/cli/command_line.h"
+#include <optional>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include "transfold/core/font_stand_ins.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/result.h"
+#include "transfold/core/studio.h"
+
+namespace transfold {
+
+namespace {
+
+struct RenderOptions {
+    QString outDir;
+    std::optional<int> effect;
+    int width = Studio::kStartWidth;
+    std::optional<QString> text[2];
+    std::optional<QString> font;
+    std::optional<QString> picture[2];
+};
+
+// What render was asked, or the message for a command line it cannot take.
+using ParsedRender = Result<RenderOptions>;
+
+Status BadArguments(const QString& message)
+{
+    return {StatusCode::BadArgument, message};
+}
+
+// QCommandLineParser reports unknown options without their dashes.
+QString Dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+struct RenderParser {
+    QCommandLineParser parser;
+    QCommandLineOption output{
+        {QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("DIR")};
+    QCommandLineOption effect{QStringLiteral("effect"), QString(), QStringLiteral("N|LABEL")};
+    QCommandLineOption width{QStringLiteral("width"), QString(), QStringLiteral("W")};
+    QCommandLineOption font{QStringLiteral("font"), QString(), QStringLiteral("FAMILY")};
+    QCommandLineOption text[2] = {{QStringLiteral("text1"), QString(), QStringLiteral("T")},
+                                  {QStringLiteral("text2"), QString(), QStringLiteral("T")}};
+    QCommandLineOption picture[2] = {{QStringLiteral("picture1"), QString(), QStringLiteral("FILE")},
+                                     {QStringLiteral("picture2"), QString(), QStringLiteral("FILE")}};
+
+    RenderParser()
+    {
+        parser.addOptions({output, effect, width, font, text[0], text[1], picture[0], picture[1]});
+    }
+};
+
+// Each value is checked as it would be used: the effect in the catalogue, the width in the
+// slider's range, the font among the installed families.
+Status CheckValues(const RenderParser& p, RenderOptions& o)
+{
+    if (p.parser.isSet(p.effect)) {
+        const QString v = p.parser.value(p.effect);
+        o.effect = FindEffect(v);
+        if (!o.effect) {
+            return BadArguments(QStringLiteral("unknown effect \"%1\"; give 0 ... 9 or one of: %2")
+                                    .arg(v, EffectLabels().join(QStringLiteral(", "))));
+        }
+    }
+    if (p.parser.isSet(p.width)) {
+        const QString v = p.parser.value(p.width);
+        bool ok = false;
+        o.width = v.toInt(&ok);
+        if (!ok || o.width < Studio::kMinWidth || o.width > Studio::kMaxWidth) {
+            return BadArguments(QStringLiteral("--width must be a whole number from %1 to %2, not \"%3\"")
+                                    .arg(Studio::kMinWidth)
+                                    .arg(Studio::kMaxWidth)
+                                    .arg(v));
+        }
+    }
+    if (p.parser.isSet(p.font)) {
+        o.font = p.parser.value(p.font);
+        if (!IsFamilyInstalled(*o.font)) {
+            return BadArguments(QStringLiteral("font \"%1\" is not installed").arg(*o.font));
+        }
+    }
+    return {};
+}
+
+// args[0] is "render", which takes the place of the program name for the parser.
+ParsedRender ParseRender(const QStringList& args)
+{
+    RenderParser p;
+    if (!p.parser.parse(args)) {
+        const QStringList unknown = p.parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            return BadArguments(QStringLiteral("unknown option \"%1\"").arg(Dashed(unknown.first())));
+        }
+        return BadArguments(p.parser.errorText());
+    }
+    if (!p.parser.positionalArguments().isEmpty()) {
+        return BadArguments(
+            QStringLiteral("unknown option \"%1\"").arg(p.parser.positionalArguments().first()));
+    }
+    RenderOptions o;
+    if (p.parser.isSet(p.output) && p.parser.value(p.output).isEmpty()) {
+        return BadArguments(QStringLiteral("-o needs a folder"));
+    }
+    o.outDir = p.parser.value(p.output);
+    if (const Status checked = CheckValues(p, o); !checked.ok()) {
+        return checked;
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (p.parser.isSet(p.text[side])) {
+            o.text[side] = p.parser.value(p.text[side]);
+        }
+        if (p.parser.isSet(p.picture[side])) {
+            o.picture[side] = p.parser.value(p.picture[side]);
+        }
+    }
+    if (o.outDir.isEmpty()) {
+        return BadArguments(QStringLiteral("render needs -o DIR, the folder for the frames"));
+    }
+    return o;
+}
+
+ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
+{
+    Studio studio;
+    for (int side = 0; side < 2; ++side) {
+        if (o.text[side]) {
+            studio.setCaptionText(side, *o.text[side]);
+        }
+    }
+    // start-up with the widgets holding the given values: the masters' font is picked, which fits
+    // and draws both captions at the slider's width
+    studio.Master(0).setFontName(o.font.value_or(studio.Master(0).fontName()));
+    studio.setSliderWidth(o.width);
+    StartUp(studio);
+    const bool short0 = studio.caption(0).text.toUcs4().size() < 2;
+    const bool short1 = studio.caption(1).text.toUcs4().size() < 2;
+    if (short0 && !short1) {
+        studio.RedrawCaptions(1); // as typing the second caption would
+    }
+    if (short0 && short1 && !o.picture[0] && !o.picture[1]) {
+        err << "transfold: both captions are shorter than 2 characters, so neither is drawn" << Qt::endl;
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (o.picture[side]) {
+            const Status dropped = studio.Drop(side, {*o.picture[side]});
+            if (!dropped.ok()) {
+                err << "transfold: " << dropped.describe() << Qt::endl;
+                return ExitCode::Failed;
+            }
+        }
+    }
+    const int ptn = o.effect.value_or(kStartEffect);
+    if (o.effect) {
+        studio.selectEffect(ptn);
+    }
+    studio.Draw(ptn);
+    const Result<QStringList> saved = studio.saveFrames(o.outDir);
+    if (!saved.ok()) {
+        err << "transfold: " << saved.describe() << Qt::endl;
+        return ExitCode::Failed;
+    }
+    out << "wrote " << saved.value().size() << " frames of " << studio.Master(0).width() << " x "
+        << studio.Master(0).height() << " (" << Effect(ptn)->label << ") to " << o.outDir << Qt::endl;
+    return ExitCode::Success;
+}
+
+} // namespace
+
+QString CommandLineHelp()
+{
+    return QStringLiteral(
+               "Usage:\n"
+               "  transfold                  open the window\n"
+               "  transfold render -o DIR [options]\n"
+               "                             draw one whole transition and write DIR/fade01.bmp ...\n"
+               "  transfold --help           show this text\n"
+               "\n"
+               "Options of render (each also as --name=value):\n"
+               "  -o, --output DIR     folder for the frames; made when missing (required)\n"
+               "  --effect N|LABEL     0 ... 9 or a label: %1 (default 6 with 6 frames)\n"
+               "  --width W            width of the masters, 30 ... 420 (default 360)\n"
+               "  --text1 T, --text2 T the two captions (default \"%2\" and \"%3\")\n"
+               "  --font FAMILY        an installed font family for the captions\n"
+               "                       (default: Impact or its installed stand-in)\n"
+               "  --picture1 FILE, --picture2 FILE\n"
+               "                       a BMP, JPEG or PNG picture for a master; either selects Picture\n"
+               "                       mode, where both masters take the proportion of picture 1 (or of\n"
+               "                       the built-in sample 1 when only picture 2 is given)\n"
+               "\n"
+               "Writes maxstep + 1 frames (5 to 9 files), replacing files of those names and leaving\n"
+               "every other file in DIR as it is. On bad arguments (status 2) or an unreadable\n"
+               "picture or folder (status 1) it writes nothing.\n")
+        .arg(EffectLabels().join(QStringLiteral(", ")), Studio::StartCaption(0), Studio::StartCaption(1));
+}
+
+ExitCode RunCommandLine(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.isEmpty()) {
+        err << CommandLineHelp();
+        return ExitCode::BadArguments;
+    }
+    const QString& command = args.first();
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") ||
+        command == QStringLiteral("help")) {
+        out << CommandLineHelp();
+        return ExitCode::Success;
+    }
+    if (command == QStringLiteral("--version")) {
+        out << "Transfold 1.0" << Qt::endl;
+        return ExitCode::Success;
+    }
+    if (command != QStringLiteral("render")) {
+        err << "transfold: unknown command \"" << command << "\"; try transfold --help" << Qt::endl;
+        return ExitCode::BadArguments;
+    }
+    if (args.size() >= 2 && (args[1] == QStringLiteral("--help") || args[1] == QStringLiteral("-h"))) {
+        out << CommandLineHelp();
+        return ExitCode::Success;
+    }
+    const ParsedRender parsed = ParseRender(args);
+    if (!parsed.ok()) {
+        err << "transfold: " << parsed.message() << Qt::endl;
+        return ExitCode::BadArguments;
+    }
+    return Render(parsed.value(), out, err);
+}
+
+} // namespace transfold
