@@ -10,6 +10,7 @@ packages=(
   libgif-dev clang-format ccache
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
   dpkg-dev file appstream man-db groff-base desktop-file-utils
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)

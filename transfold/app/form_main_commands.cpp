@@ -23,7 +23,7 @@ void FormMain::Save()
     const Result<QStringList> result = m_studio.saveFrames(m_env.programFolder + kAniBase);
     if (result.ok()) {
         m_env.messages->showMessage(m_env.programFolder + kAniBase + QStringLiteral("\r\n") +
-                                    QStringLiteral("/fade**.bmp  に保存しました。"));
+                                    tr("/fade**.bmp  に保存しました。"));
     } else {
         m_env.messages->showMessage(result.message());
     }
@@ -38,14 +38,14 @@ void FormMain::convertToPng()
     const QDir folder(m_env.programFolder + kAniBase);
     const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::CaseSensitive;
     if (folder.entryList({QStringLiteral("fade*.bmp")}, files).isEmpty()) {
-        m_env.messages->showMessage(QStringLiteral("not found ConvertBaseFile"));
+        m_env.messages->showMessage(tr("not found ConvertBaseFile"));
         return;
     }
     for (const QString& name : folder.entryList({QStringLiteral("fade*.png")}, files)) {
         QFile old(folder.filePath(name));
         if (!old.remove()) {
-            m_env.messages->showMessage(QStringLiteral("%1: cannot delete the old PNG file (%2)")
-                                            .arg(folder.filePath(name), old.errorString()));
+            m_env.messages->showMessage(
+                tr("%1: cannot delete the old PNG file (%2)").arg(folder.filePath(name), old.errorString()));
             return;
         }
     }

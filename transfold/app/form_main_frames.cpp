@@ -15,7 +15,7 @@ namespace transfold::app {
 
 namespace {
 
-const QString kStop = QStringLiteral("STOP");
+const char* const kStop = QT_TRANSLATE_NOOP("transfold::app::FormMain", "STOP");
 
 } // namespace
 
@@ -48,7 +48,7 @@ void FormMain::Draw()
     });
     m_w.Command2->setEnabled(true);
     setTimerEnabled(true);
-    if (m_w.Command4->text() == kStop) {
+    if (m_w.Command4->text() == tr(kStop)) {
         m_w.Frame4->raise();
     }
     m_drawing = false;
@@ -59,7 +59,7 @@ void FormMain::previewClick()
     const bool playing = m_w.Frame4->isHidden();
     m_w.Frame4->setVisible(playing);
     setTimerEnabled(playing);
-    m_w.Command4->setText(playing ? kStop : QStringLiteral("Preview"));
+    m_w.Command4->setText(playing ? tr(kStop) : tr("Preview"));
     setTimerInterval(1);
     m_w.Frame4->raise();
     m_previewCounter = 0;
@@ -69,7 +69,7 @@ void FormMain::previewTick()
 {
     const int n = m_previewCounter;
     setTimerInterval(n == 0 || n == m_studio.maxstep() ? 2000 : 100);
-    m_w.Frame4->setTitle(QStringLiteral("preview %1").arg(n + 1));
+    m_w.Frame4->setTitle(tr("preview %1").arg(n + 1));
     m_preView.setPicture(m_w.AniImage[std::clamp(n, 0, kSlotCount - 1)]->picture());
     letEventsRun();
     m_previewCounter = (n + 1) % (m_studio.maxstep() + 1);

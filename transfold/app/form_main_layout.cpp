@@ -1,6 +1,7 @@
 #include "transfold/app/form_main_layout.h"
 
 #include "transfold/app/click_widgets.h"
+#include "transfold/app/form_main.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/app/holder_frame.h"
 #include "transfold/app/image_holder.h"
@@ -48,19 +49,19 @@ W* Place(W* widget, int x, int y, int width, int height)
     return widget;
 }
 
-QPushButton* Button(QWidget* parent, const char* text, int x, int y, int width, int height,
-                    const char* tip = nullptr)
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int width, int height,
+                    const QString& tip = QString())
 {
-    auto* button = Place(new QPushButton(QString::fromUtf8(text), parent), x, y, width, height);
-    if (tip != nullptr) {
-        button->setToolTip(QString::fromUtf8(tip));
+    auto* button = Place(new QPushButton(text, parent), x, y, width, height);
+    if (!tip.isEmpty()) {
+        button->setToolTip(tip);
     }
     return button;
 }
 
-ClickableLabel* Label(QWidget* parent, const char* text, int x, int y, int width, int height)
+ClickableLabel* Label(QWidget* parent, const QString& text, int x, int y, int width, int height)
 {
-    return Place(new ClickableLabel(QString::fromUtf8(text), parent), x, y, width, height);
+    return Place(new ClickableLabel(text, parent), x, y, width, height);
 }
 
 // A horizontal line from (x1, y) to (x2, y).
@@ -98,9 +99,8 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
 {
     const bool side1 = i == 1;
     // a click on the frame is the frame's, not the window's background's
-    auto* frame =
-        Place(new ClickableGroupBox(side1 ? QStringLiteral("Text2") : QStringLiteral("Text1"), inner),
-              side1 ? 488 : 0, 2, 265, 73);
+    auto* frame = Place(new ClickableGroupBox(side1 ? FormMain::tr("Text2") : FormMain::tr("Text1"), inner),
+                        side1 ? 488 : 0, 2, 265, 73);
     frame->setAutoFillBackground(true);
     w.Frame2[i] = frame;
 
@@ -110,27 +110,27 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
     text->setPlainText(studio.caption(i).text);
     w.Text1[i] = text;
 
-    auto* shadow = Place(new QCheckBox(QStringLiteral("Shadow"), frame), 200, 24, 57, 17);
+    auto* shadow = Place(new QCheckBox(FormMain::tr("Shadow"), frame), 200, 24, 57, 17);
     shadow->setChecked(studio.caption(i).shadow);
     shadow->setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
     shadow->setStyleSheet(kTightCheckBox);
     w.Check2[i] = shadow;
 
-    auto* bold = Place(new QCheckBox(QStringLiteral("Bold"), frame), 200, 8, 49, 17);
+    auto* bold = Place(new QCheckBox(FormMain::tr("Bold"), frame), 200, 8, 49, 17);
     bold->setChecked(studio.Master(i).fontBold());
     bold->setStyleSheet(kTightCheckBox);
     w.Check1[i] = bold;
 
-    auto* fontLabel = Label(frame, "F", 224, 44, 17, side1 ? 12 : 13);
+    auto* fontLabel = Label(frame, FormMain::tr("F"), 224, 44, 17, side1 ? 12 : 13);
     fontLabel->setAlignment(Qt::AlignCenter);
     fontLabel->setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true));
-    fontLabel->setToolTip(QStringLiteral("FontColor"));
+    fontLabel->setToolTip(FormMain::tr("FontColor"));
     SetColors(fontLabel, studio.Master(i).foreColor(), 0x00C0C0FF);
     w.FontLabel[i] = fontLabel;
 
-    auto* back = Label(frame, "", 216, 40, 41, 25);
+    auto* back = Label(frame, QString(), 216, 40, 41, 25);
     back->setFrameStyle(QFrame::Box | QFrame::Plain);
-    back->setToolTip(QStringLiteral("BackColor"));
+    back->setToolTip(FormMain::tr("BackColor"));
     SetColors(back, studio.Master(i).backColor(), kWindowText);
     w.Bcolor[i] = back;
 
@@ -139,7 +139,7 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
 
 void BuildPreviewFrame(FormMainWidgets& w, QWidget* inner, const Surface* preView)
 {
-    w.Frame4 = Place(new ClickableGroupBox(QStringLiteral("Frame4"), inner), 0, 160, 753, 337);
+    w.Frame4 = Place(new ClickableGroupBox(FormMain::tr("Frame4"), inner), 0, 160, 753, 337);
     QPalette palette = w.Frame4->palette();
     palette.setColor(QPalette::WindowText, ToQColor(0x00008000));
     palette.setColor(QPalette::Text, ToQColor(0x00008000));
@@ -153,7 +153,7 @@ void BuildPreviewFrame(FormMainWidgets& w, QWidget* inner, const Surface* preVie
 
 void BuildBitmapFrame(FormMainWidgets& w, QWidget* inner)
 {
-    w.Frame1 = Place(new ClickableGroupBox(QStringLiteral("BitMaps"), inner), 0, 168, 753, 345);
+    w.Frame1 = Place(new ClickableGroupBox(FormMain::tr("BitMaps"), inner), 0, 168, 753, 345);
     w.Frame1->setAutoFillBackground(true);
     w.Framepic = Place(new QWidget(w.Frame1), 8, 16, 737, 313);
     SetColors(w.Framepic, kWindowBackground, kWindowText);
@@ -162,7 +162,7 @@ void BuildBitmapFrame(FormMainWidgets& w, QWidget* inner)
     }
     const auto& s = w.AniImage;
     StackAsListed({s[8], s[7], s[6], s[0], s[1], s[2], s[3], s[4], s[5]});
-    w.Label4 = Label(w.Frame1, "Bitmap View", 0, 328, 746, 19);
+    w.Label4 = Label(w.Frame1, FormMain::tr("Bitmap View"), 0, 328, 746, 19);
     SetColors(w.Label4, 0x0000FFFF, kWindowText);
     StackAsListed({w.Framepic, w.Label4});
 }
@@ -171,7 +171,7 @@ void BuildHolder(FormMainWidgets& w, int i, QWidget* inner, const Studio& studio
 {
     const bool side1 = i == 1;
     auto* holder = Place(new HolderFrame(inner), side1 ? 321 : 0, 80, 430, 417);
-    holder->setToolTip(QStringLiteral("Drop Picture"));
+    holder->setToolTip(FormMain::tr("Drop Picture"));
     w.Picture1[i] = holder;
     auto* bar = Place(new QScrollBar(Qt::Vertical, holder->viewport()), side1 ? 408 : 0, 0, 17, 416);
     bar->setRange(0, 1);
@@ -191,8 +191,8 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
         w.ColorBar[i]->move(i == 0 ? 8 : 496, 16);
         w.ColorBar[i]->setMouseTracking(true);
     }
-    w.picMode[1] = Place(new QRadioButton(QStringLiteral("Picture"), inner), 408, 24, 73, 17);
-    w.picMode[0] = Place(new QRadioButton(QStringLiteral("Strings"), inner), 408, 8, 73, 17);
+    w.picMode[1] = Place(new QRadioButton(FormMain::tr("Picture"), inner), 408, 24, 73, 17);
+    w.picMode[0] = Place(new QRadioButton(FormMain::tr("Strings"), inner), 408, 8, 73, 17);
     w.picMode[0]->setChecked(true);
     // a click beside an option's text is the option's, not the window's background's
     for (QRadioButton* option : w.picMode) {
@@ -209,16 +209,16 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
     w.FontList = Place(new QComboBox(inner), 272, 16, 129, 20);
     w.FontList->setEditable(false);
 
-    w.Label5 = Label(inner, "", 408, 40, 73, 16);
+    w.Label5 = Label(inner, QString(), 408, 40, 73, 16);
     w.Label5->setFrameStyle(QFrame::Box | QFrame::Plain);
     w.Label5->setAlignment(Qt::AlignCenter);
     SetTextColor(w.Label5, 0x00000080);
     FitReadoutFont(w.Label5);
     w.Label5->hide();
 
-    w.Label2 = Label(inner, "Font", 272, 2, 49, 17);
-    w.Label1 = Label(inner, "Picture Width", 272, 40, 89, 17);
-    w.Wlabel = Label(inner, "300", 336, 40, 41, 17);
+    w.Label2 = Label(inner, FormMain::tr("Font"), 272, 2, 49, 17);
+    w.Label1 = Label(inner, FormMain::tr("Picture Width"), 272, 40, 89, 17);
+    w.Wlabel = Label(inner, QStringLiteral("300"), 336, 40, 41, 17);
     w.Wlabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     w.Wlabel->setFont(WindowFont(QStringLiteral("ＭＳ ゴシック"), 11.25));
     SetTextColor(w.Wlabel, 0x00C00000);
@@ -226,28 +226,29 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
 
 void BuildBottomRow(FormMainWidgets& w, QWidget* inner)
 {
-    w.Command5 = Button(inner, "BMP to PNG", 584, 520, 81, 23, "Convert Bmp to Png");
+    w.Command5 =
+        Button(inner, FormMain::tr("BMP to PNG"), 584, 520, 81, 23, FormMain::tr("Convert Bmp to Png"));
     w.Command5->setEnabled(false);
-    w.Command4 = Button(inner, "Preview", 8, 520, 81, 25);
-    w.Command3 = Button(inner, "END", 672, 520, 81, 23);
-    w.Command2 = Button(inner, "SAVE", 496, 520, 81, 23, "Save to Bitmap file");
+    w.Command4 = Button(inner, FormMain::tr("Preview"), 8, 520, 81, 25);
+    w.Command3 = Button(inner, FormMain::tr("END"), 672, 520, 81, 23);
+    w.Command2 = Button(inner, FormMain::tr("SAVE"), 496, 520, 81, 23, FormMain::tr("Save to Bitmap file"));
     w.Command2->setEnabled(false);
     w.Combo1 = Place(new QComboBox(inner), 272, 520, 129, 20);
     w.Combo1->setEditable(false);
     w.Combo1->addItems(EffectLabels());
     w.Combo1->setCurrentIndex(-1);
-    w.Command1 = Button(inner, "Draw", 408, 520, 81, 23, "Draw image");
-    w.Label3 = Label(inner, "MODE", 232, 528, 41, 17);
+    w.Command1 = Button(inner, FormMain::tr("Draw"), 408, 520, 81, 23, FormMain::tr("Draw image"));
+    w.Label3 = Label(inner, FormMain::tr("MODE"), 232, 528, 41, 17);
 }
 
 void BuildMenus(FormMainWidgets& w, QMainWindow* window)
 {
-    w.mnfile = window->menuBar()->addMenu(QStringLiteral("File"));
-    w.mnopen = w.mnfile->addAction(QStringLiteral("Open"));
-    w.mnend = w.mnfile->addAction(QStringLiteral("End"));
-    w.mnh = window->menuBar()->addMenu(QStringLiteral("Help"));
-    w.mnhelp = w.mnh->addAction(QStringLiteral("Help"));
-    w.mnabout = w.mnh->addAction(QStringLiteral("About"));
+    w.mnfile = window->menuBar()->addMenu(FormMain::tr("File"));
+    w.mnopen = w.mnfile->addAction(FormMain::tr("Open"));
+    w.mnend = w.mnfile->addAction(FormMain::tr("End"));
+    w.mnh = window->menuBar()->addMenu(FormMain::tr("Help"));
+    w.mnhelp = w.mnh->addAction(FormMain::tr("Help"));
+    w.mnabout = w.mnh->addAction(FormMain::tr("About"));
 }
 
 } // namespace

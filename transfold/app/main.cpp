@@ -3,15 +3,28 @@
 #include "transfold/app/look.h"
 #include "transfold/app/private_runtime_folder.h"
 #include "transfold/app/program_paths.h"
+#include "transfold/app/program_start.h"
+#include "transfold/app/translation.h"
 #include "transfold/app/window_services.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QTranslator>
 
 namespace {
 
-// With arguments Transfold works headless; it needs no display then.
+// The arguments as the command line reads them, before an application exists to decode them.
+QStringList ArgumentsOf(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        args << QString::fromLocal8Bit(argv[i]);
+    }
+    return args;
+}
+
+// The command line works headless; it needs no display.
 int RunHeadless(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -28,17 +41,18 @@ int RunHeadless(int argc, char* argv[])
     return static_cast<int>(transfold::RunCommandLine(args, out, err));
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The window, with the given pictures dropped on its sides once start-up has run.
+int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
 {
-    if (argc > 1) {
-        return RunHeadless(argc, argv);
+    if (!start.unused.isEmpty()) {
+        QTextStream(stderr) << "transfold: the window takes two pictures, one for each side; not opened: "
+                            << start.unused.join(QStringLiteral(", ")) << Qt::endl;
     }
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QTranslator english;
+    transfold::app::InstallTranslationForSystem(english);
     transfold::app::ApplyWindowLook();
 
     const QString executableFolder = QCoreApplication::applicationDirPath();
@@ -55,6 +69,23 @@ int main(int argc, char* argv[])
 
     transfold::app::FormMain window(environment);
     messages.setOwner(&window);
+    transfold::app::DropStartPictures(window, start.pictures);
     window.showInPlace();
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    using Kind = transfold::app::ProgramStart::Kind;
+    const transfold::app::ProgramStart start = transfold::app::ReadProgramStart(ArgumentsOf(argc, argv));
+    switch (start.kind) {
+    case Kind::CommandLine: return RunHeadless(argc, argv);
+    case Kind::BadUsage:
+        QTextStream(stderr) << "transfold: " << start.message << "; try transfold --help" << Qt::endl;
+        return static_cast<int>(transfold::ExitCode::BadArguments);
+    case Kind::Window: break;
+    }
+    return RunWindow(argc, argv, start);
 }

@@ -172,7 +172,10 @@ QString CommandLineHelp()
 {
     return QStringLiteral(
                "Usage:\n"
-               "  transfold                  open the window\n"
+               "  transfold [PICTURE1 [PICTURE2]]\n"
+               "                             open the window, with PICTURE1 dropped on the left master\n"
+               "                             and PICTURE2 on the right one (a file named render is\n"
+               "                             given as ./render, one starting with - after --)\n"
                "  transfold render -o DIR [options]\n"
                "                             draw one whole transition and write DIR/fade01.bmp ...\n"
                "  transfold --help           show this text\n"

@@ -65,6 +65,24 @@ TEST(ProgramCommandLine, SucceedsWithoutAWordOnStderrWhenNoRuntimeFolderIsSet)
               QStringList{QStringLiteral("frames")});
 }
 
+TEST(ProgramCommandLine, AnOptionAfterAPictureOrAnUnknownOneIsAUsageErrorWithoutAWindow)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QStringList commands[] = {
+        {QStringLiteral("a.png"), QStringLiteral("--help")},
+        {QStringLiteral("--bogus")},
+    };
+    for (const QStringList& arguments : commands) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ProgramRun run = RunProgram(arguments, tmp.path());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, QString());
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("transfold: "))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(arguments.last())) << run.err.toStdString();
+    }
+}
+
 TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
 {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");

@@ -11,6 +11,11 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The window's own texts are the ones under test: an English-speaking user's locale would put
+    // them through the English translation.
+    for (const char* name : {"LC_ALL", "LANG", "LANGUAGE"}) {
+        qputenv(name, "C");
+    }
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));

@@ -1,0 +1,143 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>transfold::app::FormMain</name>
+    <message>
+        <source>/fade**.bmp  に保存しました。</source>
+        <translation>/fade**.bmp  saved.</translation>
+    </message>
+    <message>
+        <source>not found ConvertBaseFile</source>
+        <translation>No frames to convert: AniBase holds no fade*.bmp file.</translation>
+    </message>
+    <message>
+        <source>%1: cannot delete the old PNG file (%2)</source>
+        <translation>%1: cannot delete the old PNG file (%2)</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>preview %1</source>
+        <translation>preview %1</translation>
+    </message>
+    <message>
+        <source>Text2</source>
+        <translation>Text2</translation>
+    </message>
+    <message>
+        <source>Text1</source>
+        <translation>Text1</translation>
+    </message>
+    <message>
+        <source>Shadow</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>FontColor</source>
+        <translation>FontColor</translation>
+    </message>
+    <message>
+        <source>BackColor</source>
+        <translation>BackColor</translation>
+    </message>
+    <message>
+        <source>Frame4</source>
+        <translation>Frame4</translation>
+    </message>
+    <message>
+        <source>BitMaps</source>
+        <translation>BitMaps</translation>
+    </message>
+    <message>
+        <source>Bitmap View</source>
+        <translation>Bitmap View</translation>
+    </message>
+    <message>
+        <source>Drop Picture</source>
+        <translation>Drop Picture</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Strings</source>
+        <translation>Strings</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Picture Width</source>
+        <translation>Picture Width</translation>
+    </message>
+    <message>
+        <source>BMP to PNG</source>
+        <translation>BMP to PNG</translation>
+    </message>
+    <message>
+        <source>Convert Bmp to Png</source>
+        <translation>Convert Bmp to Png</translation>
+    </message>
+    <message>
+        <source>END</source>
+        <translation>END</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SAVE</translation>
+    </message>
+    <message>
+        <source>Save to Bitmap file</source>
+        <translation>Save to Bitmap file</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Draw image</source>
+        <translation>Draw image</translation>
+    </message>
+    <message>
+        <source>MODE</source>
+        <translation>MODE</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,32 @@
+#pragma once
+// How transfold was started: the headless command line, or the window with up to two pictures
+// given as files ("Open with" from a file manager, or transfold FILE [FILE]).
+#include <QString>
+#include <QStringList>
+
+namespace transfold::app {
+
+class FormMain;
+
+struct ProgramStart {
+    enum class Kind {
+        Window,      // the window; pictures[i] is dropped on side i
+        CommandLine, // render, --help, --version and any other option: RunCommandLine takes them
+        BadUsage,    // an option after a file; message says which
+    };
+    Kind kind = Kind::Window;
+    QStringList pictures; // at most two, in the order given
+    QStringList unused;   // files past the second, which the window has no side for
+    QString message;      // for BadUsage
+};
+
+// The program's arguments without the program name. The command line's words (render, and
+// options starting with "-") are only recognised first; everything else is a picture file, as is
+// everything after "--". A file literally named render is given as ./render.
+ProgramStart ReadProgramStart(const QStringList& args);
+
+// Drops pictures[0] on side 0 and pictures[1] on side 1, each as a drop of that one file on the
+// master's holder: a refused or unreadable file changes nothing, as such a drop does.
+void DropStartPictures(FormMain& window, const QStringList& pictures);
+
+} // namespace transfold::app

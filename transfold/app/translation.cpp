@@ -1,0 +1,33 @@
+#include "transfold/app/translation.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+namespace transfold::app {
+
+bool WantsEnglish(QLocale::Language localeLanguage, const QStringList& uiLanguages)
+{
+    if (localeLanguage == QLocale::C || uiLanguages.isEmpty()) {
+        return false;
+    }
+    return QLocale(uiLanguages.first()).language() == QLocale::English;
+}
+
+bool InstallEnglish(QTranslator& translator)
+{
+    if (!translator.load(QString::fromLatin1(kEnglishTranslation))) {
+        return false;
+    }
+    return QCoreApplication::installTranslator(&translator);
+}
+
+bool InstallTranslationForSystem(QTranslator& translator)
+{
+    const QLocale system = QLocale::system();
+    if (!WantsEnglish(system.language(), system.uiLanguages())) {
+        return false;
+    }
+    return InstallEnglish(translator);
+}
+
+} // namespace transfold::app

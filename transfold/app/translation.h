@@ -1,0 +1,28 @@
+#pragma once
+// The window's English face: the built-in English translation of the window's texts, whose
+// source texts are the window's own (several in Japanese).
+#include <QLocale>
+#include <QStringList>
+
+class QTranslator;
+
+namespace transfold::app {
+
+// Where the English translation lies among the program's resources.
+inline constexpr char kEnglishTranslation[] = ":/transfold/i18n/transfold_en.qm";
+
+// True when the first of the user's interface languages is English and the locale itself is not
+// C or POSIX (there, as gettext does, the language list is not consulted and the window's own texts
+// stay).
+bool WantsEnglish(QLocale::Language localeLanguage, const QStringList& uiLanguages);
+
+// Loads the English translation into `translator` and installs it in the running application.
+// Returns false, installing nothing, when it cannot be loaded. The caller owns the translator,
+// which must outlive the texts it is asked for.
+bool InstallEnglish(QTranslator& translator);
+
+// InstallEnglish when WantsEnglish holds for QLocale::system(); false when it does not hold or the
+// translation cannot be loaded, and the window's own texts stay.
+bool InstallTranslationForSystem(QTranslator& translator);
+
+} // namespace transfold::app

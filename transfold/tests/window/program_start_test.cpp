@@ -1,0 +1,147 @@
+// transfold FILE [FILE]: which arguments open the window with pictures, and the window they open.
+#include "transfold/tests/window/window_fixture.h"
+
+#include "transfold/app/image_holder.h"
+#include "transfold/app/program_start.h"
+#include "transfold/app/surface_view.h"
+#include "transfold/core/builtin_pictures.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace transfold::app::testing {
+namespace {
+
+using Kind = ProgramStart::Kind;
+
+TEST(ProgramStartArguments, CommandWordsFirstElseUpToTwoPictures)
+{
+    struct Case {
+        const char* name;
+        QStringList args;
+        Kind kind;
+        QStringList pictures;
+        QStringList unused;
+    };
+    const Case cases[] = {
+        {"no arguments", {}, Kind::Window, {}, {}},
+        {"one picture", {"a.png"}, Kind::Window, {"a.png"}, {}},
+        {"two pictures", {"a.png", "/p/b.jpg"}, Kind::Window, {"a.png", "/p/b.jpg"}, {}},
+        {"four files", {"a", "b", "c", "d"}, Kind::Window, {"a", "b"}, {"c", "d"}},
+        {"render", {"render", "-o", "x"}, Kind::CommandLine, {}, {}},
+        {"help", {"--help"}, Kind::CommandLine, {}, {}},
+        {"short help", {"-h"}, Kind::CommandLine, {}, {}},
+        {"version", {"--version"}, Kind::CommandLine, {}, {}},
+        {"unknown option first", {"--bogus", "a.png"}, Kind::CommandLine, {}, {}},
+        {"a file named render", {"./render"}, Kind::Window, {"./render"}, {}},
+        {"render after a file is a file", {"a.png", "render"}, Kind::Window, {"a.png", "render"}, {}},
+        {"only render is a word", {"help"}, Kind::Window, {"help"}, {}},
+        {"option after a file", {"a.png", "--help"}, Kind::BadUsage, {}, {}},
+        {"files after --", {"--", "-x.png", "render"}, Kind::Window, {"-x.png", "render"}, {}},
+        {"-- after a file", {"a.png", "--", "-b.png"}, Kind::Window, {"a.png", "-b.png"}, {}},
+        {"only --", {"--"}, Kind::Window, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramStart start = ReadProgramStart(c.args);
+        EXPECT_EQ(start.kind, c.kind);
+        EXPECT_EQ(start.pictures, c.pictures);
+        EXPECT_EQ(start.unused, c.unused);
+        EXPECT_EQ(start.message.isEmpty(), c.kind != Kind::BadUsage);
+    }
+}
+
+TEST(ProgramStartArguments, OptionAfterAFileIsNamedWithTheWayToGiveSuchAFile)
+{
+    const ProgramStart start = ReadProgramStart({"a.png", "-o"});
+    EXPECT_TRUE(start.message.contains("\"-o\"")) << start.message.toStdString();
+    EXPECT_TRUE(start.message.contains("./-o")) << start.message.toStdString();
+}
+
+// The window as main opens it: start-up, then the pictures of the command line dropped.
+class OpenWithFiles : public WindowTest {
+protected:
+    void OpenWith(const QStringList& args)
+    {
+        const ProgramStart start = ReadProgramStart(args);
+        ASSERT_EQ(start.kind, Kind::Window);
+        DropStartPictures(win(), start.pictures);
+    }
+    void ExpectPictureMode()
+    {
+        EXPECT_TRUE(w().picMode[1]->isChecked());
+        EXPECT_FALSE(w().picMode[0]->isChecked());
+        EXPECT_EQ(studio().modeTag(), "1");
+        EXPECT_FALSE(w().Frame2[0]->isEnabled());
+        EXPECT_FALSE(w().Frame2[1]->isEnabled());
+    }
+    static QSize SizeOf(const Picture& p) { return {p.width(), p.height()}; }
+    static QImage Stretched(const Picture& picture, int width, int height)
+    {
+        Surface s(width, height);
+        s.PaintImage(picture, 0, 0, width, height);
+        return Pixels(s.qimage());
+    }
+};
+
+TEST_F(OpenWithFiles, OnePictureGoesToSideZeroInPictureMode)
+{
+    OpenWith({WritePicture(scratch(), "wide.png", 400, 100)});
+    ExpectPictureMode();
+    EXPECT_EQ(SizeOf(studio().DropPic(0)), QSize(400, 100));
+    EXPECT_EQ(w().DropPic[0]->picture(), studio().DropPic(0));
+    EXPECT_EQ(studio().DropPic(1), SamplePicture(1));
+    EXPECT_EQ(w().Master[0]->size(), QSize(360, 90));
+    EXPECT_EQ(Pixels(studio().Master(0).qimage()), Stretched(studio().DropPic(0), 360, 90));
+    EXPECT_EQ(Pixels(studio().Master(1).qimage()), Stretched(SamplePicture(1), 360, 90));
+    EXPECT_EQ(w().Wlabel->text(), "360");
+}
+
+TEST_F(OpenWithFiles, TwoPicturesGoToSidesZeroAndOneWithSideZerosProportion)
+{
+    OpenWith({WritePicture(scratch(), "wide.png", 400, 100, "BMP"),
+              WritePicture(scratch(), "square.jpg", 200, 200, "JPEG")});
+    ExpectPictureMode();
+    EXPECT_EQ(SizeOf(studio().DropPic(0)), QSize(400, 100));
+    EXPECT_EQ(SizeOf(studio().DropPic(1)), QSize(200, 200));
+    EXPECT_EQ(w().DropPic[1]->picture(), studio().DropPic(1));
+    EXPECT_EQ(w().Master[0]->size(), QSize(360, 90));
+    EXPECT_EQ(w().Master[1]->size(), QSize(360, 90));
+    EXPECT_EQ(Pixels(studio().Master(0).qimage()), Stretched(studio().DropPic(0), 360, 90));
+    EXPECT_EQ(Pixels(studio().Master(1).qimage()), Stretched(studio().DropPic(1), 360, 90));
+}
+
+TEST_F(OpenWithFiles, RelativeNamesAreReadFromTheCurrentFolderAFileNamedRenderToo)
+{
+    WritePicture(scratch(), "render", 300, 150);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch()));
+    OpenWith({"./render"});
+    QDir::setCurrent(before);
+    ExpectPictureMode();
+    EXPECT_EQ(SizeOf(studio().DropPic(0)), QSize(300, 150));
+}
+
+// As a drop of such a file: nothing changes and nothing is said; a good second picture still
+// goes to side 1.
+TEST_F(OpenWithFiles, RefusedFilesChangeNothingAsTheirDropsDo)
+{
+    const QImage before = Pixels(studio().Master(0).qimage());
+    OpenWith({WritePicture(scratch(), "photo.gif", 400, 100), scratch() + "/missing.png"});
+    EXPECT_EQ(studio().modeTag(), "");
+    EXPECT_TRUE(w().picMode[0]->isChecked());
+    EXPECT_TRUE(w().Frame2[0]->isEnabled());
+    EXPECT_EQ(studio().DropPic(0), SamplePicture(0));
+    EXPECT_EQ(Pixels(studio().Master(0).qimage()), before);
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+
+    OpenWith({scratch() + "/missing.png", WritePicture(scratch(), "wide.png", 400, 100)});
+    ExpectPictureMode();
+    EXPECT_EQ(studio().DropPic(0), SamplePicture(0));
+    EXPECT_EQ(SizeOf(studio().DropPic(1)), QSize(400, 100));
+}
+
+} // namespace
+} // namespace transfold::app::testing

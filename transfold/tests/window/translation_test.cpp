@@ -1,0 +1,150 @@
+// The window's English face: when it is chosen, and that the English translation covers the window.
+#include "transfold/tests/window/window_fixture.h"
+
+#include "transfold/app/translation.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTranslator>
+
+namespace transfold::app::testing {
+namespace {
+
+constexpr char kContext[] = "transfold::app::FormMain";
+
+TEST(WindowLanguage, EnglishOnlyWhenTheFirstInterfaceLanguageIsEnglishOutsideC)
+{
+    struct Case {
+        const char* name;
+        QLocale::Language locale;
+        QStringList uiLanguages;
+        bool english;
+    };
+    const Case cases[] = {
+        {"en_US", QLocale::English, {"en-US", "en-Latn-US", "en"}, true},
+        {"en_GB", QLocale::English, {"en-GB", "en-Latn-GB"}, true},
+        {"LANGUAGE=en:de under de_DE", QLocale::English, {"en", "en-Latn-US", "de-DE"}, true},
+        {"de_DE", QLocale::German, {"de-DE", "de-Latn-DE", "de"}, false},
+        {"ja_JP", QLocale::Japanese, {"ja-JP", "ja-Jpan-JP", "ja"}, false},
+        {"LANGUAGE=ja:en under en_US", QLocale::Japanese, {"ja", "en-US"}, false},
+        {"C and POSIX", QLocale::C, {"C"}, false},
+        {"LANGUAGE=en under C", QLocale::C, {"en", "en-Latn-US", "en-US"}, false},
+        {"no list", QLocale::English, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WantsEnglish(c.locale, c.uiLanguages), c.english);
+    }
+}
+
+TEST(WindowLanguage, TestsRunUnderTheCLocaleWithTheWindowsOwnTexts)
+{
+    EXPECT_EQ(QLocale::system().language(), QLocale::C);
+    QTranslator translator;
+    EXPECT_FALSE(InstallTranslationForSystem(translator));
+    EXPECT_TRUE(translator.isEmpty());
+}
+
+// The window's texts in English, for the length of one test.
+class EnglishWindow : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InstallEnglish(m_english));
+        WindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        QCoreApplication::removeTranslator(&m_english);
+    }
+    QTranslator m_english;
+};
+
+// Every text the window shows, in its C-locale form: labels, buttons, frames, tips and menus.
+// Names (the effects, the fonts), numbers and the caption boxes' contents are not texts to translate.
+QStringList WindowTexts(const FormMain& window)
+{
+    QStringList texts{window.widgets().Command4->text()};
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        texts << widget->toolTip();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+            texts << frame->title();
+        }
+    }
+    for (const QAction* menu : window.menuBar()->actions()) {
+        texts << menu->text();
+        for (const QAction* entry : menu->menu()->actions()) {
+            texts << entry->text();
+        }
+    }
+    QStringList words;
+    for (const QString& text : texts) {
+        bool number = false;
+        text.toInt(&number);
+        if (!text.isEmpty() && !number && !words.contains(text)) {
+            words << text;
+        }
+    }
+    return words;
+}
+
+using EnglishFace = WindowTest;
+
+TEST_F(EnglishFace, EveryTextOfTheWindowHasAnEnglishTranslation)
+{
+    const QStringList texts = WindowTexts(win());
+    EXPECT_TRUE(texts.contains("SAVE") && texts.contains("Picture Width") && texts.contains("Drop Picture"));
+    QTranslator english;
+    ASSERT_TRUE(english.load(QString::fromLatin1(kEnglishTranslation)));
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(english.translate(kContext, text.toUtf8().constData()).isEmpty());
+    }
+    // the preview's own texts, which appear once it plays
+    for (const char* text : {"STOP", "preview %1"}) {
+        EXPECT_FALSE(english.translate(kContext, text).isEmpty()) << text;
+    }
+}
+
+TEST_F(EnglishWindow, SaveMessageInEnglishWhileTheCLocaleShowsTheJapanese)
+{
+    ClickDraw();
+    QTest::mouseClick(w().Command2, Qt::LeftButton);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0], programFolder() + "/AniBase\r\n/fade**.bmp  saved.");
+
+    QCoreApplication::removeTranslator(&m_english);
+    Open();
+    ClickDraw();
+    QTest::mouseClick(w().Command2, Qt::LeftButton);
+    ASSERT_EQ(m_messages.shown.size(), 2);
+    EXPECT_EQ(m_messages.shown[1], programFolder() + QString::fromUtf8("/AniBase\r\n/fade**.bmp  に保存しました。"));
+}
+
+TEST_F(EnglishWindow, ConverterMessageAndLabelsInEnglish)
+{
+    EXPECT_EQ(w().Command2->text(), "SAVE");
+    EXPECT_EQ(w().Label1->text(), "Picture Width");
+    QFile converter(executableFolder() + "/bmp2png");
+    ASSERT_TRUE(converter.open(QIODevice::WriteOnly));
+    converter.close();
+    Open();
+    QTest::mouseClick(w().Command5, Qt::LeftButton);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0], "No frames to convert: AniBase holds no fade*.bmp file.");
+}
+
+} // namespace
+} // namespace transfold::app::testing
