@@ -130,7 +130,8 @@ TEST_F(EnglishWindow, SaveMessageInEnglishWhileTheCLocaleShowsTheJapanese)
     ClickDraw();
     QTest::mouseClick(w().Command2, Qt::LeftButton);
     ASSERT_EQ(m_messages.shown.size(), 2);
-    EXPECT_EQ(m_messages.shown[1], programFolder() + QString::fromUtf8("/AniBase\r\n/fade**.bmp  に保存しました。"));
+    EXPECT_EQ(m_messages.shown[1],
+              programFolder() + QString::fromUtf8("/AniBase\r\n/fade**.bmp  に保存しました。"));
 }
 
 TEST_F(EnglishWindow, ConverterMessageAndLabelsInEnglish)
