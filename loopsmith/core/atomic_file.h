@@ -54,12 +54,12 @@ private:
     void closeDescriptor();
 
     int m_fd = -1;
-    bool m_direct = false;   // written in place: no temporary file, no rename
-    bool m_ownsFd = false;   // closed here (not for a stream handed in)
-    int m_cleanupSlot = -1;  // the temporary file's entry for removal on an interrupt
+    bool m_direct = false;  // written in place: no temporary file, no rename
+    bool m_ownsFd = false;  // closed here (not for a stream handed in)
+    int m_cleanupSlot = -1; // the temporary file's entry for removal on an interrupt
     std::vector<std::uint8_t> m_buffer;
     std::filesystem::path m_target;
-    std::string m_name;      // the target as messages name it
+    std::string m_name; // the target as messages name it
     std::filesystem::path m_temporary;
     std::string m_error;
 };

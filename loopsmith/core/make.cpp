@@ -134,8 +134,7 @@ bool WriteLaterBody(Bytes file, const GifLayout& layout, const FirstTable& first
 }
 
 // The first file's head, with the screen size given in place of its own when there is one.
-bool WriteHead(Bytes file, const GifLayout& layout, const std::optional<ScreenBytes>& screen,
-               ByteSink& sink)
+bool WriteHead(Bytes file, const GifLayout& layout, const std::optional<ScreenBytes>& screen, ByteSink& sink)
 {
     const Bytes head = file.first(layout.headEnd);
     if (!screen) {
@@ -262,8 +261,8 @@ Status AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOption
 }
 
 // Both passes into an output that cannot be written over.
-Status AssembleDirect(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                      const MakePlan& plan, AtomicFile& file)
+Status AssembleDirect(const std::vector<FrameEntry>& frames, const MakeOptions& options, const MakePlan& plan,
+                      AtomicFile& file)
 {
     const Result<std::optional<ScreenBytes>> screen = ScreenForAll(frames);
     if (!screen.ok()) {

@@ -110,10 +110,9 @@ TEST_F(CommandLine, DefaultKeepsWhatEachFileDeclares)
     ASSERT_EQ(run.status, 0) << run.err;
     const auto parts = [](const std::string& path) { return ReadGifParts(fs::path(path)).value; };
     // a.gif sets the flag with index 1; the others have no transparent colour
-    EXPECT_EQ(ReadBytes(m_out),
-              Concat({parts(m_a).head, Bytes(LoopingBlock().begin(), LoopingBlock().end()), Block(0x09, 1),
-                      parts(m_a).body, Block(0x08, 0), parts(clear).body, Block(0x08, 0), parts(m_b).body,
-                      Bytes{0x3B}}));
+    EXPECT_EQ(ReadBytes(m_out), Concat({parts(m_a).head, Bytes(LoopingBlock().begin(), LoopingBlock().end()),
+                                        Block(0x09, 1), parts(m_a).body, Block(0x08, 0), parts(clear).body,
+                                        Block(0x08, 0), parts(m_b).body, Bytes{0x3B}}));
 }
 
 TEST_F(CommandLine, ShortDelaysAreWarnedAboutOncePerFrame)
@@ -206,7 +205,10 @@ TEST_F(CommandLine, MistakesAndFailuresWriteNothing)
         {"BadIndex", {"make", "-o", m_out, "--index", "300", m_a, m_b}, 1, "index \"300\""},
         {"NotAGif", {"make", "-o", m_out, m_a, text}, 1, "frame 2 (" + text + "): not a GIF file"},
         {"FullDevice", {"make", "-o", "/dev/full", m_a, m_b}, 1, "/dev/full: write failed: No space left"},
-        {"Folder", {"make", "-o", m_folder.path().string(), m_a, m_b}, 1, m_folder.path().string() + ": it is"},
+        {"Folder",
+         {"make", "-o", m_folder.path().string(), m_a, m_b},
+         1,
+         m_folder.path().string() + ": it is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -82,7 +82,8 @@ Finished Finish(pid_t child, const fs::path& folder)
 }
 
 Finished RunProgram(const std::vector<std::string>& args, const fs::path& folder,
-               const std::vector<std::string>& environment = {}, const std::function<void()>& prepare = {})
+                    const std::vector<std::string>& environment = {},
+                    const std::function<void()>& prepare = {})
 {
     return Finish(Start(LOOPSMITH_PROGRAM, args, folder, environment, prepare), folder);
 }
@@ -144,8 +145,8 @@ TEST_F(Program, InterruptsRemoveTheTemporaryFileAndEndWithTheirSignal)
     ASSERT_EQ(::mkfifo(stuck.c_str(), 0600), 0);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
-        const pid_t child = Start(LOOPSMITH_PROGRAM, {"make", "-o", output.string(), m_a, stuck.string()},
-                                  m_folder.path());
+        const pid_t child =
+            Start(LOOPSMITH_PROGRAM, {"make", "-o", output.string(), m_a, stuck.string()}, m_folder.path());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!holdsTemporaryFile() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

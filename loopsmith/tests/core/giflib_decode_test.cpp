@@ -130,7 +130,6 @@ TEST(GiflibDecode, LargeFramesKeepEveryPixel)
     EXPECT_EQ(FrameColours(*gif, 1), Through(table, noisy));
 }
 
-
 TEST(GiflibDecode, FramesBeyondTheFirstScreenAreReadWhole)
 {
     TempFolder folder;
@@ -146,7 +145,8 @@ TEST(GiflibDecode, FramesBeyondTheFirstScreenAreReadWhole)
     placed.left = 5;
     placed.top = 6;
     placed.pixels = small;
-    const auto c = folder.write("placed.gif", GifBuilder().screen(2, 2, table).image(placed).trailer().bytes());
+    const auto c =
+        folder.write("placed.gif", GifBuilder().screen(2, 2, table).image(placed).trailer().bytes());
     for (const bool toStream : {false, true}) {
         SCOPED_TRACE(toStream ? "through a FIFO" : "through a temporary file");
         const auto out = folder.path() / "out.gif";

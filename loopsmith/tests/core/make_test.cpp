@@ -305,7 +305,6 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
     EXPECT_EQ(ReadBytes(real), build({{m_firstPath, "5"}, {m_secondPath, "6"}}));
 }
 
-
 TEST_F(MakeOutput, AsDeclaredKeepsWhatEachFileSays)
 {
     struct Case {
@@ -398,11 +397,11 @@ TEST_F(MakeOutput, ScreenGrowsToTheFarthestEdgeOfEveryImage)
         {"LaterFileLarger", ImagesAt(2, 2, {{0, 0, 2, 2}}), ImagesAt(6, 5, {{0, 0, 6, 5}}), 6, 5},
         {"LaterImagePlacedBeyond", ImagesAt(4, 4, {{0, 0, 4, 4}}), ImagesAt(4, 4, {{3, 1, 2, 2}}), 5, 4},
         {"OnlyTheHeightGrows", ImagesAt(8, 2, {{0, 0, 8, 2}}), ImagesAt(2, 2, {{0, 3, 2, 2}}), 8, 5},
-        {"LaterFilesSecondImage", ImagesAt(4, 4, {{0, 0, 4, 4}}), ImagesAt(4, 4, {{0, 0, 2, 2}, {7, 0, 2, 2}}),
-         9, 4},
+        {"LaterFilesSecondImage", ImagesAt(4, 4, {{0, 0, 4, 4}}),
+         ImagesAt(4, 4, {{0, 0, 2, 2}, {7, 0, 2, 2}}), 9, 4},
         {"FirstFilesOwnImageBeyond", ImagesAt(2, 2, {{1, 1, 3, 2}}), ImagesAt(2, 2, {{0, 0, 2, 2}}), 4, 3},
-        {"EdgesBeyondWhatAScreenHolds", ImagesAt(2, 2, {{0, 0, 2, 2}}), ImagesAt(2, 2, {{65535, 65534, 2, 1}}),
-         65535, 65535},
+        {"EdgesBeyondWhatAScreenHolds", ImagesAt(2, 2, {{0, 0, 2, 2}}),
+         ImagesAt(2, 2, {{65535, 65534, 2, 1}}), 65535, 65535},
         {"EverythingFits", ImagesAt(6, 6, {{0, 0, 2, 2}}), ImagesAt(3, 3, {{4, 4, 2, 2}}), 6, 6},
     };
     for (const Case& c : cases) {
@@ -415,9 +414,9 @@ TEST_F(MakeOutput, ScreenGrowsToTheFarthestEdgeOfEveryImage)
         EXPECT_EQ(out[6] | out[7] << 8, c.width);
         EXPECT_EQ(out[8] | out[9] << 8, c.height);
         // nothing else changes
-        EXPECT_EQ(WithScreen(out, c.first), Concat({Split(c.first).head, Looping(), Block(0x00, 5, 0),
-                                                    Split(c.first).body, Block(0x00, 5, 0), Split(c.later).body,
-                                                    Bytes{0x3B}}));
+        EXPECT_EQ(WithScreen(out, c.first),
+                  Concat({Split(c.first).head, Looping(), Block(0x00, 5, 0), Split(c.first).body,
+                          Block(0x00, 5, 0), Split(c.later).body, Bytes{0x3B}}));
 
         const fs::path file = m_folder.path() / "out.gif";
         const Status made = MakeAnimation(frames, Options(false), file);
@@ -439,8 +438,7 @@ public:
               }
               ::close(fd);
           })
-    {
-    }
+    {}
     Bytes finish()
     {
         m_thread.join();
