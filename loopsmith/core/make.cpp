@@ -179,11 +179,17 @@ std::array<std::uint8_t, 8> ControlBlockOf(const MakeOptions& options, const Mak
     return MakeControlBlock(plan.delays[row], index, options.transparent);
 }
 
-// Reads and splits one frame's file into `file`; a failure names the frame.
+// Files the first pass read that cannot be read again (pipes, FIFOs): their bytes, by row.
+using HeldFiles = std::vector<std::optional<std::vector<std::uint8_t>>>;
+
+// Reads (or takes from `held`) and splits one frame's file into `file`; a failure names the frame.
 Result<GifLayout> ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row,
-                            std::vector<std::uint8_t>& file)
+                            std::vector<std::uint8_t>& file, HeldFiles* held)
 {
-    if (const Status read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
+    if (held != nullptr && (*held)[row]) {
+        file = std::move(*(*held)[row]);
+        (*held)[row].reset();
+    } else if (const Status read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
         return FailureOf<GifLayout>(FrameFailure(frames, row, read.code, read.message));
     }
     Result<GifLayout> split = ReadGifLayout(file);
@@ -194,14 +200,15 @@ Result<GifLayout> ReadFrame(const std::vector<FrameEntry>& frames, std::size_t r
 }
 
 // A first pass for outputs that cannot be written over: the screen the head must carry, found
-// by reading every file once.
-Result<std::optional<ScreenBytes>> ScreenForAll(const std::vector<FrameEntry>& frames)
+// by reading every file once. Files that are not regular files are kept in `held`.
+Result<std::optional<ScreenBytes>> ScreenForAll(const std::vector<FrameEntry>& frames, HeldFiles& held)
 {
+    held.assign(frames.size(), std::nullopt);
     std::vector<std::uint8_t> file;
     ScreenSize first;
     ScreenSize edges;
     for (std::size_t row = 0; row < frames.size(); ++row) {
-        const Result<GifLayout> split = ReadFrame(frames, row, file);
+        const Result<GifLayout> split = ReadFrame(frames, row, file, nullptr);
         if (!split.ok()) {
             return FailureOf<std::optional<ScreenBytes>>(split);
         }
@@ -209,6 +216,10 @@ Result<std::optional<ScreenBytes>> ScreenForAll(const std::vector<FrameEntry>& f
             first = ScreenOf(file);
         }
         GrowToImages(file, split.value, edges);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(frames[row].path, ec)) {
+            held[row] = file;
+        }
     }
     Result<std::optional<ScreenBytes>> result;
     result.value = GrownScreen(first, edges);
@@ -216,11 +227,12 @@ Result<std::optional<ScreenBytes>> ScreenForAll(const std::vector<FrameEntry>& f
 }
 
 // Reads and splits each file in turn and writes it to `sink` at once, so that only one frame
-// is held in memory. Stops at the first failure. The head carries `screen` when given; the
-// screen every image needs is left in `grown` (nothing when the first file's holds them all).
+// is held in memory (besides those a first pass left in `held`, taken from there). Stops at the
+// first failure. The head carries `screen` when given; the screen every image needs is left in
+// `grown` (nothing when the first file's holds them all).
 Status AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                         const MakePlan& plan, const std::optional<ScreenBytes>& screen, ByteSink& sink,
-                         std::optional<ScreenBytes>& grown)
+                         const MakePlan& plan, const std::optional<ScreenBytes>& screen, HeldFiles* held,
+                         ByteSink& sink, std::optional<ScreenBytes>& grown)
 {
     FirstTable first;
     ScreenSize firstScreen;
@@ -228,7 +240,7 @@ Status AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOption
     std::vector<std::string> warnings;
     std::vector<std::uint8_t> file; // one frame at a time, its storage reused
     for (std::size_t row = 0; row < frames.size(); ++row) {
-        const Result<GifLayout> split = ReadFrame(frames, row, file);
+        const Result<GifLayout> split = ReadFrame(frames, row, file, held);
         if (!split.ok()) {
             return split;
         }
@@ -264,12 +276,13 @@ Status AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOption
 Status AssembleDirect(const std::vector<FrameEntry>& frames, const MakeOptions& options, const MakePlan& plan,
                       AtomicFile& file)
 {
-    const Result<std::optional<ScreenBytes>> screen = ScreenForAll(frames);
+    HeldFiles held;
+    const Result<std::optional<ScreenBytes>> screen = ScreenForAll(frames, held);
     if (!screen.ok()) {
         return screen;
     }
     std::optional<ScreenBytes> grown;
-    Status status = AssembleAnimation(frames, options, plan, screen.value, file, grown);
+    Status status = AssembleAnimation(frames, options, plan, screen.value, &held, file, grown);
     if (!status.ok()) {
         return status;
     }
@@ -315,7 +328,7 @@ Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& 
     }
     VectorSink sink(out);
     std::optional<ScreenBytes> grown;
-    Status status = AssembleAnimation(frames, options, plan.value, std::nullopt, sink, grown);
+    Status status = AssembleAnimation(frames, options, plan.value, std::nullopt, nullptr, sink, grown);
     if (!status.ok()) {
         out.clear();
     } else if (grown) {
@@ -339,7 +352,7 @@ Status MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& o
         return AssembleDirect(frames, options, plan.value, file);
     }
     std::optional<ScreenBytes> grown;
-    Status status = AssembleAnimation(frames, options, plan.value, std::nullopt, file, grown);
+    Status status = AssembleAnimation(frames, options, plan.value, std::nullopt, nullptr, file, grown);
     if (!status.ok()) {
         return status; // the temporary file goes with `file`
     }

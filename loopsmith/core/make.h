@@ -54,7 +54,8 @@ Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& 
 // renamed over the target only when complete; on failure (also CannotWrite, naming the output)
 // an earlier file is untouched and nothing remains. An existing output that is not a regular
 // file (a FIFO, a character device) is written into directly; its files are then read once
-// beforehand for the images' edges. Only one frame is held in memory at a time.
+// beforehand for the images' edges, and an input that cannot be read twice (a pipe, a FIFO) is
+// kept in memory from that pass. Otherwise only one frame is held in memory at a time.
 Status MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                      const std::filesystem::path& output);
 

@@ -475,6 +475,25 @@ TEST_F(MakeOutput, SpecialFilesAndStreamsAreWrittenInPlace)
     EXPECT_EQ(pipeReader.finish(), expected);
     ::close(ends[0]);
 
+    // an input that can be read only once, as a shell's <(...) gives it, is read once
+    const fs::path input = m_folder.path() / "in.fifo";
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    std::thread feeder([&] {
+        const Bytes bytes = ReadBytes(larger);
+        const int fd = ::open(input.c_str(), O_WRONLY);
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    });
+    ASSERT_EQ(::pipe(ends), 0);
+    FifoReader fedReader(fs::path("/proc/self/fd") / std::to_string(ends[0]));
+    const Status fed = MakeAnimationInto({{m_firstPath, "5"}, {input.string(), "6"}}, {}, ends[1], "-");
+    ::close(ends[1]);
+    feeder.join();
+    ASSERT_TRUE(fed.ok()) << fed.message;
+    EXPECT_EQ(fedReader.finish(), expected);
+    ::close(ends[0]);
+    fs::remove(input);
+
     const Status intoNull = MakeAnimation(frames, {}, "/dev/null");
     EXPECT_TRUE(intoNull.ok()) << intoNull.message;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
