@@ -15,6 +15,7 @@ deb=$1
 # Every path the package must hold, relative to the root it installs into.
 expected=(
   usr/bin/loopsmith
+  usr/libexec/loopsmith/loopsmith-window
   usr/bin/transfold
   usr/bin/bmp2png
   usr/share/loopsmith/lsmhelp.htm
@@ -35,7 +36,7 @@ expected=(
   usr/share/doc/loopsmith-transfold/copyright
 )
 # The programs among them, which must be executable.
-programs=(usr/bin/loopsmith usr/bin/transfold usr/bin/bmp2png)
+programs=(usr/bin/loopsmith usr/libexec/loopsmith/loopsmith-window usr/bin/transfold usr/bin/bmp2png)
 # Packages that Depends must name: from the binaries' libraries, and those no linker sees.
 depends=(libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic fonts-dejavu-core fonts-dejavu-extra)
 

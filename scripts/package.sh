@@ -13,7 +13,7 @@ dir=$1
 # The targets whose files the package installs. Only these are built: cpack's install step
 # builds nothing itself (CMAKE_SKIP_INSTALL_ALL_DEPENDENCY), so a target missing here makes it
 # fail on the file it cannot find.
-targets=(loopsmith transfold bmp2png)
+targets=(loopsmith loopsmith-window transfold bmp2png)
 
 cmake -S . -B "$dir" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -6,5 +6,8 @@ program="${1:-loopsmith}"
 case "$program" in loopsmith|transfold) ;; *) echo "usage: $0 [loopsmith|transfold]" >&2; exit 2 ;; esac
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target "$program"
+targets=("$program")
+# loopsmith starts its window's own program, loopsmith-window, built beside it
+[[ "$program" == loopsmith ]] && targets+=(loopsmith-window)
+cmake --build build -j"$(nproc)" --target "${targets[@]}"
 exec "build/$program/$program"

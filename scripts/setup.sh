@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libgif-dev clang-format ccache
+  libgif-dev clang-format ccache gifsicle
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
   dpkg-dev file appstream man-db groff-base desktop-file-utils
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools

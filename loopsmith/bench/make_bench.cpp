@@ -1,8 +1,11 @@
 // Make over many synthetic frames against plainly copying the same bytes, and Make's peak
-// memory measured in a child process. Prints its figures; the goals are a time ratio of at
-// most 2 and a peak that follows the largest frame rather than the sum of all frames.
+// memory measured in a child process; then the loopsmith program itself, started as a user
+// starts it, against gifsicle on a two-frame join and against cat on the 200 frames. Prints its
+// figures; the goals are a time ratio of at most 2 in process, a peak that follows the largest
+// frame rather than the sum of all frames, and at most 1.5 times gifsicle's and cat's times.
 #include "loopsmith/core/make.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -25,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 200;
 constexpr std::size_t kFrameBytes = 125 * 1000;
 constexpr int kRounds = 7;
+constexpr int kProgramRounds = 21;
 
 void Put(std::vector<std::uint8_t>& out, std::initializer_list<std::uint8_t> bytes)
 {
@@ -146,6 +151,119 @@ long ChildPeakKilobytes(Job job)
     return usage.ru_maxrss;
 }
 
+// Runs a program to its end, its standard output going to `output` (nothing: /dev/null); false
+// when it cannot be started or fails.
+bool RunProgram(const std::vector<std::string>& args, const fs::path& output = "/dev/null")
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(out, 1);
+        dup2(null, 2);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The median wall time of each program over kProgramRounds rounds, run one after the other in
+// each round after a warm-up round; nothing for a program that does not run.
+std::vector<std::optional<double>> ProgramMedians(const std::vector<std::function<bool()>>& runs)
+{
+    std::vector<std::optional<double>> medians;
+    std::vector<std::vector<double>> times(runs.size());
+    std::vector<bool> works;
+    for (const auto& run : runs) {
+        works.push_back(run());
+    }
+    for (int round = 0; round < kProgramRounds; ++round) {
+        for (std::size_t j = 0; j < runs.size(); ++j) {
+            if (works[j]) {
+                times[j].push_back(Milliseconds([&] { runs[j](); }));
+            }
+        }
+    }
+    for (std::size_t j = 0; j < runs.size(); ++j) {
+        if (!works[j]) {
+            medians.push_back(std::nullopt);
+            continue;
+        }
+        std::sort(times[j].begin(), times[j].end());
+        medians.push_back(times[j][times[j].size() / 2]);
+    }
+    return medians;
+}
+
+// An 8 x 8 frame of two colours, as small as a real GIF gets.
+std::vector<std::uint8_t> TinyFrame(std::uint8_t colour)
+{
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 8, 0, 8, 0, 0x80, 0, 0};
+    Put(gif, {colour, 0, 0, 0, 0, colour});
+    Put(gif, {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x01, 0x00});
+    Put(gif, {0x2C, 0, 0, 0, 0, 8, 0, 8, 0, 0x00, 0x02});
+    // clear code, then 64 pixels of index 0 each followed by a clear code, and the end code
+    std::vector<std::uint8_t> data;
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto code = [&](std::uint32_t value) {
+        bits |= value << count;
+        count += 3;
+        while (count >= 8) {
+            data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    code(4);
+    for (int i = 0; i < 64; ++i) {
+        code(0);
+        code(4);
+    }
+    code(5);
+    if (count > 0) {
+        data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+    }
+    gif.push_back(static_cast<std::uint8_t>(data.size()));
+    gif.insert(gif.end(), data.begin(), data.end());
+    Put(gif, {0x00, 0x3B});
+    return gif;
+}
+
+void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Figure(const std::optional<double>& ms)
+{
+    if (!ms) {
+        return "(not run)";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f ms", *ms);
+    return text;
+}
+
+void PrintRatio(const char* what, const std::optional<double>& ours, const std::optional<double>& peer,
+                const char* peerName)
+{
+    std::printf("%-34s loopsmith %10s   %-8s %10s", what, Figure(ours).c_str(), peerName,
+                Figure(peer).c_str());
+    if (ours && peer) {
+        std::printf("   ratio %.2f (goal: at most 1.5)", *ours / *peer);
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main()
@@ -179,6 +297,34 @@ int main()
     std::printf("peak memory above an idle process: Make of 20 frames %ld KB, of %d frames %ld KB "
                 "(largest frame %zu KB, all frames %.0f KB)\n",
                 makeFew - idle, kFrames, makeAll - idle, fs::file_size(same[0].path) / 1000, totalMb * 1000);
+
+    // the programs, as a shell starts them
+    const std::string program = LOOPSMITH_PROGRAM;
+    const fs::path tinyA = folder / "tiny-a.gif";
+    const fs::path tinyB = folder / "tiny-b.gif";
+    WriteFile(tinyA, TinyFrame(0xFF));
+    WriteFile(tinyB, TinyFrame(0x80));
+    const fs::path tinyOut = folder / "tiny-out.gif";
+    const fs::path peerOut = folder / "tiny-gifsicle.gif";
+    const auto tiny = ProgramMedians(
+        {[&] {
+             return RunProgram({program, "make", "-o", tinyOut.string(), tinyA.string(), tinyB.string()});
+         },
+         [&] {
+             return RunProgram({"gifsicle", "-o", peerOut.string(), tinyA.string(), tinyB.string()});
+         }});
+    std::vector<std::string> makeArgs = {program, "make", "-o", output.string()};
+    std::vector<std::string> catArgs = {"cat"};
+    for (const auto& frame : same) {
+        makeArgs.push_back(frame.path);
+        catArgs.push_back(frame.path);
+    }
+    const fs::path catOut = folder / "cat-out.gif";
+    const auto joined =
+        ProgramMedians({[&] { return RunProgram(makeArgs); }, [&] { return RunProgram(catArgs, catOut); }});
+    std::printf("programs, median of %d runs each, taken in turn:\n", kProgramRounds);
+    PrintRatio("two 8 x 8 frames:", tiny[0], tiny[1], "gifsicle");
+    PrintRatio("200 frames, 25 MB (ours synced):", joined[0], joined[1], "cat");
 
     std::error_code ec;
     fs::remove_all(folder, ec);

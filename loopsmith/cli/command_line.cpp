@@ -9,27 +9,43 @@ namespace loopsmith {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: loopsmith                 open the window\n"
-    "       loopsmith make -o OUT [--no-transparent] [--index TEXT] [-d DELAY] FILE [-d DELAY] FILE ...\n"
+    "Usage: loopsmith [FILE ...]      open the window (with these GIF files)\n"
+    "       loopsmith make -o OUT [--transparent | --no-transparent] [--index TEXT]\n"
+    "                      [-d DELAY] FILE [-d DELAY] FILE ...\n"
     "       loopsmith --help\n"
     "\n"
     "make joins two or more single-image GIF files, in the order given, into one looping\n"
-    "animated GIF, the same bytes as Make in the window.\n"
+    "animated GIF, copying each file's image data byte for byte.\n"
     "\n"
-    "  -o, --output OUT    the animation to write; an earlier file is replaced only on success\n"
+    "  -o, --output OUT    the animation to write; '-' writes it to standard output. A file is\n"
+    "                      written as .OUT.tmp-XXXXXXXX beside it and renamed over OUT only on\n"
+    "                      success (such a file left after a crash can be deleted); a read-only\n"
+    "                      OUT is refused; a FIFO or a device such as /dev/null is written into\n"
     "  -d, --delay DELAY   delay in hundredths of a second for the files that follow\n"
-    "                      (read as the number the text begins with; 50 before any -d)\n"
-    "  --no-transparent    frames without a transparent colour (on by default)\n"
-    "  --index TEXT        every frame takes this transparent colour index (0 to 255);\n"
-    "                      without it each frame takes its own file's index\n"
+    "                      (read as the number the text begins with; 50 before any -d).\n"
+    "                      Browsers play a delay of 0 or 1 as 10: such frames are written as\n"
+    "                      given, with a warning for each\n"
+    "  --transparent       as the window's transparent colour ticked: every frame is drawn with\n"
+    "                      a transparent colour, its file's own index (or 0 when it has none)\n"
+    "  --no-transparent    as the window's transparent colour unticked: no frame has one\n"
+    "  --index TEXT        every frame takes this transparent colour index (0 to 255), as the\n"
+    "                      window's specified colour; alone it means --transparent\n"
+    "                      Without any of these three each frame keeps what its own file\n"
+    "                      declares: a file whose control extension sets the transparent flag\n"
+    "                      keeps that colour transparent, any other file has no transparent colour\n"
     "  --                  everything after it is a file\n"
-    "  -h, --help          show this text\n";
+    "  -h, --help          show this text\n"
+    "\n"
+    "Any other first argument is a file for the window; a file named make is given as ./make.\n";
 
 struct MakeCommand {
     std::optional<std::string> output;
     MakeOptions options;
+    std::optional<bool> transparent; // --transparent or --no-transparent, the last one given
     std::vector<FrameEntry> frames;
 };
+
+constexpr int kStandardOutput = 1;
 
 ExitStatus UsageError(std::ostream& err, const std::string& message)
 {
@@ -66,11 +82,14 @@ std::optional<std::string> ParseMake(const std::vector<std::string>& args, MakeC
             command.frames.push_back({arg, delay});
         } else if (arg == "--") {
             filesOnly = true;
-        } else if (arg == "--no-transparent") {
-            command.options.transparent = false;
+        } else if (arg == "--transparent" || arg == "--no-transparent") {
+            command.transparent = arg == "--transparent";
         } else if (TakesValue(arg)) {
             if (i + 1 >= args.size()) {
                 return "option '" + arg + "' needs a value";
+            }
+            if (args[i + 1].empty() && (arg == "-o" || arg == "--output")) {
+                return "option '" + arg + "' needs a file name, not an empty text";
             }
             ApplyOption(arg, args[++i], command, delay);
         } else {
@@ -83,6 +102,15 @@ std::optional<std::string> ParseMake(const std::vector<std::string>& args, MakeC
     if (command.frames.size() < 2) {
         return "make needs two or more GIF files";
     }
+    // the window's modes when asked for; else each frame as its own file declares
+    if (command.options.indexText) {
+        command.options.transparent = command.transparent.value_or(true);
+    } else if (command.transparent) {
+        command.options.transparent = *command.transparent;
+    } else {
+        command.options.asDeclared = true;
+    }
+    command.options.warnShortDelays = true;
     return std::nullopt;
 }
 
@@ -101,7 +129,11 @@ ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std:
     if (const auto problem = ParseMake(args, command)) {
         return UsageError(err, *problem);
     }
-    const Status result = MakeAnimation(command.frames, command.options, *command.output);
+    // "-": the animation alone goes to standard output
+    const Status result =
+        *command.output == "-"
+            ? MakeAnimationInto(command.frames, command.options, kStandardOutput, "standard output")
+            : MakeAnimation(command.frames, command.options, *command.output);
     if (!result.ok()) {
         err << "loopsmith: " << result.message << "\n";
         return ExitStatus::MakeFailed;
@@ -113,6 +145,11 @@ ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std:
 }
 
 } // namespace
+
+bool IsCommand(const std::vector<std::string>& args)
+{
+    return !args.empty() && (args[0] == "make" || (!args[0].empty() && args[0][0] == '-'));
+}
 
 ExitStatus RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {

@@ -9,11 +9,18 @@ namespace loopsmith {
 enum class ExitStatus {
     Done = 0,       // the command did its work (or printed the help)
     MakeFailed = 1, // Make failed; nothing was written
-    BadUsage = 2    // the command line is wrong
+    BadUsage = 2,   // the command line is wrong
+    NoWindow = 127  // the window's program could not be found or started
 };
 
+// True when `args` (without the program name) are the command line's to run: "make", or a
+// first argument that starts with '-' (the help, or a mistake to report); anything else (no
+// arguments, or files) is the window's.
+bool IsCommand(const std::vector<std::string>& args);
+
 // Runs the command in `args` (without the program name). Messages go to `err`, help to `out`;
-// a successful make prints nothing but warnings about damaged input files.
+// a successful make prints nothing but warnings about damaged input files and about delays that
+// browsers do not honour. "make -o -" writes the animation, and nothing else, to standard output.
 ExitStatus RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace loopsmith

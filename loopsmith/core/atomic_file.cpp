@@ -1,12 +1,20 @@
 #include "loopsmith/core/atomic_file.h"
 
+#include "loopsmith/core/interrupt_cleanup.h"
+
 #include <cerrno>
 #include <random>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace loopsmith {
 namespace fs = std::filesystem;
 namespace {
+
+constexpr std::size_t kBufferBytes = 1 << 16;
 
 std::string ReasonOf(int code)
 {
@@ -38,6 +46,47 @@ std::string RandomSuffix()
     return suffix;
 }
 
+// Every byte written, through interruptions and short writes; 0, or the error number.
+int WriteAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (done == 0) {
+            return EIO;
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return 0;
+}
+
+// The same at `offset`, without moving the file position.
+int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t done = ::pwrite(fd, data, size, offset);
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (done == 0) {
+            return EIO;
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+        offset += done;
+    }
+    return 0;
+}
+
 } // namespace
 
 AtomicFile::~AtomicFile()
@@ -48,15 +97,14 @@ AtomicFile::~AtomicFile()
 Status AtomicFile::lastFailure() const
 {
     if (m_error.empty()) {
-        return Failure(ErrorCode::CannotWrite,
-                       "cannot write " + m_target.string() + ": the file is not open");
+        return Failure(ErrorCode::CannotWrite, "cannot write " + m_name + ": the file is not open");
     }
     return Failure(ErrorCode::CannotWrite, m_error);
 }
 
 Status AtomicFile::fail(const std::string& what, int code)
 {
-    m_error = "cannot write " + m_target.string() + ": " + what;
+    m_error = "cannot write " + m_name + ": " + what;
     if (code != 0) {
         m_error += ": " + ReasonOf(code);
     }
@@ -68,21 +116,59 @@ Status AtomicFile::open(const fs::path& target)
 {
     discard();
     m_error.clear();
-    m_target = ResolvedTarget(target);
-    std::error_code ec;
-    if (fs::is_directory(m_target, ec)) {
-        return fail("it is a folder", 0);
+    m_name = target.string();
+    if (target.empty()) {
+        return fail("no file name given", 0);
     }
+    struct stat existing = {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) {
+            return fail("it is a folder", 0);
+        }
+        if (!S_ISREG(existing.st_mode)) {
+            return openDirect(target);
+        }
+    }
+    m_target = ResolvedTarget(target);
+    // as cp and editors do, a file its owner made read-only is not replaced
+    if (::access(m_target.c_str(), F_OK) == 0 && ::access(m_target.c_str(), W_OK) != 0) {
+        m_error = m_name + " is not writable";
+        discard();
+        return lastFailure();
+    }
+    return openTemporary();
+}
+
+Status AtomicFile::openDirect(const fs::path& target)
+{
+    errno = 0;
+    m_fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) {
+        return fail("cannot open it", errno);
+    }
+    m_direct = true;
+    m_ownsFd = true;
+    m_target = target;
+    m_buffer.reserve(kBufferBytes);
+    return {};
+}
+
+Status AtomicFile::openTemporary()
+{
     const fs::path folder = m_target.has_parent_path() ? m_target.parent_path() : fs::path(".");
     std::string stem = ".";
     stem.append(m_target.filename().string()).append(".tmp-");
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = folder / (stem + RandomSuffix());
         errno = 0;
-        // "x": created here and now, never an existing file
-        m_file = std::fopen(candidate.c_str(), "wbx");
-        if (m_file != nullptr) {
+        // O_EXCL: created here and now, never an existing file
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_cleanupSlot = RemoveOnInterrupt(candidate.string());
+            m_fd = fd;
+            m_ownsFd = true;
             m_temporary = candidate;
+            m_buffer.reserve(kBufferBytes);
             return {};
         }
         if (errno != EEXIST) {
@@ -92,34 +178,112 @@ Status AtomicFile::open(const fs::path& target)
     return fail("cannot find a free temporary name in " + folder.string(), 0);
 }
 
-bool AtomicFile::write(std::span<const std::uint8_t> bytes)
+Status AtomicFile::openStream(int fd, std::string name)
 {
-    if (m_file == nullptr) {
-        return false;
+    discard();
+    m_error.clear();
+    m_name = std::move(name);
+    if (fd < 0) {
+        return fail("the stream is not open", EBADF);
     }
-    if (bytes.empty()) {
+    m_fd = fd;
+    m_direct = true;
+    m_ownsFd = false;
+    m_buffer.reserve(kBufferBytes);
+    return {};
+}
+
+bool AtomicFile::flushBuffer()
+{
+    if (m_buffer.empty()) {
         return true;
     }
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) {
-        fail("write failed", errno);
+    const int error = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    if (error != 0) {
+        fail("write failed", error);
         return false;
     }
     return true;
 }
 
+bool AtomicFile::write(std::span<const std::uint8_t> bytes)
+{
+    if (m_fd < 0) {
+        return false;
+    }
+    if (m_buffer.size() + bytes.size() <= kBufferBytes) {
+        m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    if (!flushBuffer()) {
+        return false;
+    }
+    if (bytes.size() < kBufferBytes) {
+        m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    if (const int error = WriteAll(m_fd, bytes.data(), bytes.size()); error != 0) {
+        fail("write failed", error);
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::patch(std::size_t offset, std::span<const std::uint8_t> bytes)
+{
+    if (!canPatch() || !flushBuffer()) {
+        return false;
+    }
+    if (const int error = WriteAllAt(m_fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        error != 0) {
+        fail("write failed", error);
+        return false;
+    }
+    return true;
+}
+
+void AtomicFile::closeDescriptor()
+{
+    if (m_fd >= 0 && m_ownsFd) {
+        ::close(m_fd);
+    }
+    m_fd = -1;
+    m_ownsFd = false;
+    m_direct = false;
+    m_buffer.clear();
+}
+
 Status AtomicFile::commit()
 {
-    if (m_file == nullptr) {
+    if (m_fd < 0) {
         return lastFailure();
     }
-    errno = 0;
-    const bool flushed = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
-    const int flushError = errno;
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    if (!flushed || !closed) {
-        return fail("write failed", flushError != 0 ? flushError : errno);
+    if (!flushBuffer()) {
+        return lastFailure();
+    }
+    if (m_direct) {
+        const bool owned = m_ownsFd;
+        const int fd = m_fd;
+        m_fd = -1;
+        m_direct = false;
+        m_ownsFd = false;
+        if (owned && ::close(fd) != 0 && errno != EINTR) {
+            m_error = "cannot write " + m_name + ": write failed: " + ReasonOf(errno);
+            return lastFailure();
+        }
+        return {};
+    }
+    // the bytes reach the disk before the name does, so that a power cut cannot leave an empty
+    // file under the old name
+    if (::fsync(m_fd) != 0) {
+        return fail("write failed", errno);
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    m_ownsFd = false;
+    if (::close(fd) != 0 && errno != EINTR) {
+        return fail("write failed", errno);
     }
     std::error_code ec;
     const auto old = fs::status(m_target, ec);
@@ -130,21 +294,22 @@ Status AtomicFile::commit()
     if (ec) {
         return fail("cannot rename the temporary file over it", ec.value());
     }
+    ForgetOnInterrupt(m_cleanupSlot);
+    m_cleanupSlot = -1;
     m_temporary.clear();
     return {};
 }
 
 void AtomicFile::discard()
 {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    closeDescriptor();
     if (!m_temporary.empty()) {
         std::error_code ec;
         fs::remove(m_temporary, ec);
         m_temporary.clear();
     }
+    ForgetOnInterrupt(m_cleanupSlot);
+    m_cleanupSlot = -1;
 }
 
 } // namespace loopsmith

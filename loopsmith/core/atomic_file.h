@@ -1,11 +1,15 @@
 #pragma once
-// A file written under a temporary name in its target's folder and renamed over the target
-// only when every byte is in; until then, and whenever anything fails, the target is untouched.
+// An output file written safely. A regular file (or none yet) is written under a temporary name
+// in its folder, synced, and renamed over the target only when every byte is in; until then, and
+// whenever anything fails, the target is untouched, and an interrupt removes the temporary file.
+// An existing target that is not a regular file (a FIFO, a character device such as /dev/null)
+// is written into directly, never replaced, as is an open stream such as standard output.
 #include "loopsmith/core/byte_sink.h"
 
-#include <cstdio>
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace loopsmith {
 
@@ -17,24 +21,45 @@ public:
     // Removes the temporary file unless commit() succeeded.
     ~AtomicFile() override;
 
-    // Creates the temporary file beside `target`; a CannotWrite failure naming it when it cannot.
+    // Opens the output `target`; the file a symbolic link names is the one replaced. A
+    // CannotWrite failure naming it when the name is empty, when it is a folder, when an existing
+    // regular file may not be written ("... is not writable"), or when the temporary file or the
+    // special file cannot be opened (with the system's reason).
     Status open(const std::filesystem::path& target);
+    // Writes into the open descriptor `fd` (standard output, say), which is never closed;
+    // `name` stands for it in messages.
+    Status openStream(int fd, std::string name);
     // False when the bytes could not be written; lastFailure() says why and the temporary file is gone.
     bool write(std::span<const std::uint8_t> bytes) override;
-    // Closes the temporary file and renames it over the target; a CannotWrite failure when either fails.
+    // True when bytes already written can be written over in place (a temporary file).
+    bool canPatch() const { return m_fd >= 0 && !m_direct; }
+    // Writes `bytes` over those already written at `offset`; false as write() is.
+    bool patch(std::size_t offset, std::span<const std::uint8_t> bytes);
+    // Writes out what is buffered. A temporary file is then synced to the disk, closed, given the
+    // replaced file's mode and renamed over the target; a CannotWrite failure when any step fails.
     Status commit();
     // Closes and removes the temporary file.
     void discard();
 
     // Why the last open(), write() or commit() failed; "not open" when no file was opened.
     Status lastFailure() const override;
+    // Empty when the output is written directly.
     const std::filesystem::path& temporaryPath() const { return m_temporary; }
 
 private:
     Status fail(const std::string& what, int code);
+    Status openDirect(const std::filesystem::path& target);
+    Status openTemporary();
+    bool flushBuffer();
+    void closeDescriptor();
 
-    std::FILE* m_file = nullptr;
+    int m_fd = -1;
+    bool m_direct = false;  // written in place: no temporary file, no rename
+    bool m_ownsFd = false;  // closed here (not for a stream handed in)
+    int m_cleanupSlot = -1; // the temporary file's entry for removal on an interrupt
+    std::vector<std::uint8_t> m_buffer;
     std::filesystem::path m_target;
+    std::string m_name; // the target as messages name it
     std::filesystem::path m_temporary;
     std::string m_error;
 };

@@ -66,6 +66,12 @@ std::optional<std::uint8_t> IndexOfControlBlock(Bytes bytes, std::size_t gce)
     return bytes[gce + 6];
 }
 
+// Bit 0 of the packed byte, the extension's 4th byte, says the index is a transparent colour.
+bool TransparencyFlagOf(Bytes bytes, std::size_t gce)
+{
+    return bytes[gce + 2] >= 4 && (bytes[gce + 3] & 0x01) != 0;
+}
+
 struct HeadWalk {
     ErrorCode error = ErrorCode::None;
     std::size_t separator = 0;
@@ -181,6 +187,7 @@ Result<GifLayout> ReadGifLayout(Bytes bytes)
     layout.headEnd = head.lastControl.value_or(head.separator);
     if (head.lastControl) {
         layout.transparentIndex = IndexOfControlBlock(bytes, *head.lastControl);
+        layout.transparentFlag = TransparencyFlagOf(bytes, *head.lastControl);
     }
     layout.images.push_back(0); // the first image starts the body
     if (first.end == ImageEnd::DataCut) {

@@ -27,6 +27,7 @@ struct GifLayout {
     std::size_t bodyBegin = 0; // the first image separator
     std::size_t bodyEnd = 0;   // the trailer, a stray byte or the end of the file
     std::optional<std::uint8_t> transparentIndex;
+    bool transparentFlag = false;     // bit 0 of that control extension's packed byte
     std::uint8_t screenFlags = 0;     // packed byte of the logical screen descriptor
     std::size_t globalTableBytes = 0; // the global table is [13, 13 + globalTableBytes)
     std::vector<std::size_t> images;  // offsets from bodyBegin of every whole image descriptor

@@ -18,6 +18,7 @@ Result<GifParts> ReadGifParts(std::span<const std::uint8_t> bytes)
     const auto body = BodyOf(bytes, layout);
     parts.body.assign(body.begin(), body.end());
     parts.transparentIndex = layout.transparentIndex;
+    parts.transparentFlag = layout.transparentFlag;
     parts.screenFlags = layout.screenFlags;
     const auto table = GlobalTableOf(bytes, layout);
     parts.globalTable.assign(table.begin(), table.end());

@@ -16,8 +16,9 @@ struct GifParts {
     std::vector<std::uint8_t> head; // signature, screen descriptor, global table, extensions
     std::vector<std::uint8_t> body; // from the first image separator 0x2C up to the trailer, exclusive
     std::optional<std::uint8_t>
-        transparentIndex;                  // 7th byte of the last graphic control extension before the image
-    std::uint8_t screenFlags = 0;          // packed byte of the logical screen descriptor
+        transparentIndex;         // 7th byte of the last graphic control extension before the image
+    bool transparentFlag = false; // that extension's packed byte sets bit 0, the transparent-colour flag
+    std::uint8_t screenFlags = 0; // packed byte of the logical screen descriptor
     std::vector<std::uint8_t> globalTable; // the global colour table; empty when there is none
     std::vector<std::size_t> imageOffsets; // offset in `body` of every whole image descriptor
     bool endsEarly = false;                // the file ends inside a block; the body runs to its end

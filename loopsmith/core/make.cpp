@@ -8,6 +8,8 @@
 #include "loopsmith/core/palette_mend.h"
 #include "loopsmith/core/rounding.h"
 
+#include <algorithm>
+
 namespace loopsmith {
 namespace {
 
@@ -78,6 +80,49 @@ struct FirstTable {
     GlobalTable view() const { return {screenFlags, table}; }
 };
 
+// Logical screen width and height: bytes 6 to 9 of the head, little-endian.
+constexpr std::size_t kScreenSizeAt = 6;
+using ScreenBytes = std::array<std::uint8_t, 4>;
+
+struct ScreenSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+std::uint32_t Word(Bytes bytes, std::size_t at)
+{
+    return bytes[at] | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+}
+
+ScreenSize ScreenOf(Bytes file)
+{
+    return {Word(file, kScreenSizeAt), Word(file, kScreenSizeAt + 2)};
+}
+
+// Widens `edges` to the right and bottom edges of every image of one file.
+void GrowToImages(Bytes file, const GifLayout& layout, ScreenSize& edges)
+{
+    const Bytes body = BodyOf(file, layout);
+    for (const std::size_t image : layout.images) {
+        // descriptor: separator, left, top, width, height (16 bits each), packed byte
+        edges.width = std::max(edges.width, Word(body, image + 1) + Word(body, image + 5));
+        edges.height = std::max(edges.height, Word(body, image + 3) + Word(body, image + 7));
+    }
+}
+
+// The first file's screen widened to `edges`, or nothing when every image fits it. A screen
+// holds at most 65535 pixels each way.
+std::optional<ScreenBytes> GrownScreen(ScreenSize first, ScreenSize edges)
+{
+    if (edges.width <= first.width && edges.height <= first.height) {
+        return std::nullopt;
+    }
+    const std::uint32_t width = std::min<std::uint32_t>(std::max(first.width, edges.width), 0xFFFF);
+    const std::uint32_t height = std::min<std::uint32_t>(std::max(first.height, edges.height), 0xFFFF);
+    return ScreenBytes{static_cast<std::uint8_t>(width & 0xFF), static_cast<std::uint8_t>(width >> 8),
+                       static_cast<std::uint8_t>(height & 0xFF), static_cast<std::uint8_t>(height >> 8)};
+}
+
 // A later frame whose global table differs from the first frame's takes its own as local tables.
 bool WriteLaterBody(Bytes file, const GifLayout& layout, const FirstTable& first, ByteSink& sink)
 {
@@ -88,9 +133,20 @@ bool WriteLaterBody(Bytes file, const GifLayout& layout, const FirstTable& first
     return WriteBodyWithOwnTable(BodyOf(file, layout), layout.images, own, sink);
 }
 
+// The first file's head, with the screen size given in place of its own when there is one.
+bool WriteHead(Bytes file, const GifLayout& layout, const std::optional<ScreenBytes>& screen, ByteSink& sink)
+{
+    const Bytes head = file.first(layout.headEnd);
+    if (!screen) {
+        return sink.write(head);
+    }
+    return sink.write(head.first(kScreenSizeAt)) && sink.write(*screen) &&
+           sink.write(head.subspan(kScreenSizeAt + screen->size()));
+}
+
 // Control block and body of one frame; the first frame also gives the head and the looping block.
 bool WriteFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8_t, 8>& control,
-                FirstTable& first, bool isFirst, ByteSink& sink)
+                FirstTable& first, bool isFirst, const std::optional<ScreenBytes>& screen, ByteSink& sink)
 {
     if (!isFirst) {
         return sink.write(control) && WriteLaterBody(file, layout, first, sink);
@@ -98,42 +154,142 @@ bool WriteFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8
     const Bytes table = GlobalTableOf(file, layout);
     first.screenFlags = layout.screenFlags;
     first.table.assign(table.begin(), table.end());
-    return sink.write(file.first(layout.headEnd)) && sink.write(LoopingBlock()) && sink.write(control) &&
+    return WriteHead(file, layout, screen, sink) && sink.write(LoopingBlock()) && sink.write(control) &&
            sink.write(BodyOf(file, layout));
 }
 
+// What the file itself declares: its flag and index, or disposal 2 alone.
+std::array<std::uint8_t, 8> DeclaredControlBlock(std::int16_t delay, const GifLayout& layout)
+{
+    if (layout.transparentFlag) {
+        return MakeControlBlock(delay, layout.transparentIndex.value_or(0), true);
+    }
+    auto block = MakeControlBlock(delay, 0, false);
+    block[3] = 0x08; // disposal method 2 (restore to background), no transparent colour
+    return block;
+}
+
+std::array<std::uint8_t, 8> ControlBlockOf(const MakeOptions& options, const MakePlan& plan, std::size_t row,
+                                           const GifLayout& layout)
+{
+    if (options.asDeclared) {
+        return DeclaredControlBlock(plan.delays[row], layout);
+    }
+    const std::uint8_t index = plan.fixedIndex.value_or(layout.transparentIndex.value_or(0));
+    return MakeControlBlock(plan.delays[row], index, options.transparent);
+}
+
+// Files the first pass read that cannot be read again (pipes, FIFOs): their bytes, by row.
+using HeldFiles = std::vector<std::optional<std::vector<std::uint8_t>>>;
+
+// Reads (or takes from `held`) and splits one frame's file into `file`; a failure names the frame.
+Result<GifLayout> ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row,
+                            std::vector<std::uint8_t>& file, HeldFiles* held)
+{
+    if (held != nullptr && (*held)[row]) {
+        file = std::move(*(*held)[row]);
+        (*held)[row].reset();
+    } else if (const Status read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
+        return FailureOf<GifLayout>(FrameFailure(frames, row, read.code, read.message));
+    }
+    Result<GifLayout> split = ReadGifLayout(file);
+    if (!split.ok()) {
+        return FailureOf<GifLayout>(FrameFailure(frames, row, split.code, split.message));
+    }
+    return split;
+}
+
+// A first pass for outputs that cannot be written over: the screen the head must carry, found
+// by reading every file once. Files that are not regular files are kept in `held`.
+Result<std::optional<ScreenBytes>> ScreenForAll(const std::vector<FrameEntry>& frames, HeldFiles& held)
+{
+    held.assign(frames.size(), std::nullopt);
+    std::vector<std::uint8_t> file;
+    ScreenSize first;
+    ScreenSize edges;
+    for (std::size_t row = 0; row < frames.size(); ++row) {
+        const Result<GifLayout> split = ReadFrame(frames, row, file, nullptr);
+        if (!split.ok()) {
+            return FailureOf<std::optional<ScreenBytes>>(split);
+        }
+        if (row == 0) {
+            first = ScreenOf(file);
+        }
+        GrowToImages(file, split.value, edges);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(frames[row].path, ec)) {
+            held[row] = file;
+        }
+    }
+    Result<std::optional<ScreenBytes>> result;
+    result.value = GrownScreen(first, edges);
+    return result;
+}
+
 // Reads and splits each file in turn and writes it to `sink` at once, so that only one frame
-// is held in memory. Stops at the first failure.
+// is held in memory (besides those a first pass left in `held`, taken from there). Stops at the
+// first failure. The head carries `screen` when given; the screen every image needs is left in
+// `grown` (nothing when the first file's holds them all).
 Status AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                         const MakePlan& plan, ByteSink& sink)
+                         const MakePlan& plan, const std::optional<ScreenBytes>& screen, HeldFiles* held,
+                         ByteSink& sink, std::optional<ScreenBytes>& grown)
 {
     FirstTable first;
+    ScreenSize firstScreen;
+    ScreenSize edges;
     std::vector<std::string> warnings;
     std::vector<std::uint8_t> file; // one frame at a time, its storage reused
     for (std::size_t row = 0; row < frames.size(); ++row) {
-        if (const Status read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
-            return FrameFailure(frames, row, read.code, read.message);
-        }
-        const Result<GifLayout> split = ReadGifLayout(file);
+        const Result<GifLayout> split = ReadFrame(frames, row, file, held);
         if (!split.ok()) {
-            return FrameFailure(frames, row, split.code, split.message);
+            return split;
         }
         if (split.value.endsEarly) {
             warnings.push_back(
                 FrameMessage(frames, row, "the file ends inside a block; copied as far as it goes"));
         }
-        const std::uint8_t index = plan.fixedIndex.value_or(split.value.transparentIndex.value_or(0));
-        const auto control = MakeControlBlock(plan.delays[row], index, options.transparent);
-        if (!WriteFrame(file, split.value, control, first, row == 0, sink)) {
+        if (options.warnShortDelays && plan.delays[row] <= 1) {
+            warnings.push_back(FrameMessage(frames, row,
+                                            "delay " + std::to_string(plan.delays[row]) +
+                                                ": browsers play a delay of 0 or 1 as 10 hundredths; "
+                                                "written as given"));
+        }
+        if (row == 0) {
+            firstScreen = ScreenOf(file);
+        }
+        GrowToImages(file, split.value, edges);
+        const auto control = ControlBlockOf(options, plan, row, split.value);
+        if (!WriteFrame(file, split.value, control, first, row == 0, screen, sink)) {
             return sink.lastFailure();
         }
     }
     if (!sink.write(kTrailerBytes)) {
         return sink.lastFailure();
     }
+    grown = GrownScreen(firstScreen, edges);
     Status done;
     done.warnings = std::move(warnings);
     return done;
+}
+
+// Both passes into an output that cannot be written over.
+Status AssembleDirect(const std::vector<FrameEntry>& frames, const MakeOptions& options, const MakePlan& plan,
+                      AtomicFile& file)
+{
+    HeldFiles held;
+    const Result<std::optional<ScreenBytes>> screen = ScreenForAll(frames, held);
+    if (!screen.ok()) {
+        return screen;
+    }
+    std::optional<ScreenBytes> grown;
+    Status status = AssembleAnimation(frames, options, plan, screen.value, &held, file, grown);
+    if (!status.ok()) {
+        return status;
+    }
+    if (Status committed = file.commit(); !committed.ok()) {
+        return committed;
+    }
+    return status;
 }
 
 } // namespace
@@ -171,9 +327,12 @@ Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& 
         return plan;
     }
     VectorSink sink(out);
-    Status status = AssembleAnimation(frames, options, plan.value, sink);
+    std::optional<ScreenBytes> grown;
+    Status status = AssembleAnimation(frames, options, plan.value, std::nullopt, nullptr, sink, grown);
     if (!status.ok()) {
         out.clear();
+    } else if (grown) {
+        std::copy(grown->begin(), grown->end(), out.begin() + kScreenSizeAt);
     }
     return status;
 }
@@ -189,14 +348,35 @@ Status MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& o
     if (Status opened = file.open(output); !opened.ok()) {
         return opened;
     }
-    Status status = AssembleAnimation(frames, options, plan.value, file);
+    if (!file.canPatch()) {
+        return AssembleDirect(frames, options, plan.value, file);
+    }
+    std::optional<ScreenBytes> grown;
+    Status status = AssembleAnimation(frames, options, plan.value, std::nullopt, nullptr, file, grown);
     if (!status.ok()) {
         return status; // the temporary file goes with `file`
+    }
+    if (grown && !file.patch(kScreenSizeAt, *grown)) {
+        return file.lastFailure();
     }
     if (Status committed = file.commit(); !committed.ok()) {
         return committed;
     }
     return status;
+}
+
+Status MakeAnimationInto(const std::vector<FrameEntry>& frames, const MakeOptions& options, int fd,
+                         const std::string& name)
+{
+    const Result<MakePlan> plan = PlanMake(frames, options);
+    if (!plan.ok()) {
+        return plan;
+    }
+    AtomicFile file;
+    if (Status opened = file.openStream(fd, name); !opened.ok()) {
+        return opened;
+    }
+    return AssembleDirect(frames, options, plan.value, file);
 }
 
 } // namespace loopsmith

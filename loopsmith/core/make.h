@@ -21,6 +21,13 @@ struct FrameEntry {
 struct MakeOptions {
     bool transparent = true;              // "透過色"
     std::optional<std::string> indexText; // "特定色" with this text; nothing: each file's own index
+    // Each frame keeps what its own file declares instead: 0x09 and the file's index when the
+    // file's last graphic control extension before its image sets the transparent-colour flag,
+    // else 0x08 (disposal 2, no transparent colour) and index 0. `transparent` is then not read;
+    // an `indexText` is still checked but not used.
+    bool asDeclared = false;
+    // A warning for each frame whose delay is 0 or 1 hundredth, which browsers play as 10.
+    bool warnShortDelays = false;
 };
 
 // The 8-byte graphic control extension of one frame: disposal 2 and the transparency flag
@@ -38,10 +45,24 @@ const std::array<std::uint8_t, 19>& LoopingBlock();
 Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                       std::vector<std::uint8_t>& out);
 
-// The same written to `output` through a temporary file in the same folder that is renamed
-// over the target only when complete; on failure (also CannotWrite, naming the output) an
-// earlier file is untouched and nothing remains. Only one frame is held in memory at a time.
+// When an image of any file reaches beyond the first file's logical screen (left + width above
+// its width, or top + height above its height), the screen's width and height (bytes 6 to 9 of
+// the head) become the largest right and bottom edges of all images, so that decoders show every
+// frame whole; an animation whose images all fit keeps the first file's head as it is.
+
+// The same written to `output` through a temporary file in the same folder that is synced and
+// renamed over the target only when complete; on failure (also CannotWrite, naming the output)
+// an earlier file is untouched and nothing remains. An existing output that is not a regular
+// file (a FIFO, a character device) is written into directly; its files are then read once
+// beforehand for the images' edges, and an input that cannot be read twice (a pipe, a FIFO) is
+// kept in memory from that pass. Otherwise only one frame is held in memory at a time.
 Status MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                      const std::filesystem::path& output);
+
+// The same written into the open descriptor `fd` (standard output, say), which stays open;
+// `name` stands for it in messages. The files are read once beforehand for the images' edges,
+// so that a failure to read or split one writes nothing.
+Status MakeAnimationInto(const std::vector<FrameEntry>& frames, const MakeOptions& options, int fd,
+                         const std::string& name);
 
 } // namespace loopsmith

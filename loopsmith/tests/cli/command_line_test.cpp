@@ -1,5 +1,6 @@
 #include "loopsmith/cli/command_line.h"
 
+#include "loopsmith/core/gif_parts.h"
 #include "loopsmith/core/make.h"
 #include "loopsmith/tests/core/gif_builder.h"
 
@@ -43,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(CommandLine, MakeWritesWhatTheWindowsMakeWrites)
+TEST_F(CommandLine, MakeWritesWhatTheEngineWritesInEachMode)
 {
     struct Case {
         const char* name;
@@ -52,19 +53,33 @@ TEST_F(CommandLine, MakeWritesWhatTheWindowsMakeWrites)
         MakeOptions options;
     };
     const std::vector<Case> cases = {
-        {"DefaultDelay", {"make", "-o", m_out, m_a, m_b}, {{m_a, "50"}, {m_b, "50"}}, Options(true)},
+        {"DefaultDelay", {"make", "-o", m_out, m_a, m_b}, {{m_a, "50"}, {m_b, "50"}}, AsDeclared()},
         {"DelaysApplyToFilesAfter",
          {"make", "-d", "10", m_a, "--delay", "20x", m_b, m_a},
          {{m_a, "10"}, {m_b, "20x"}, {m_a, "20x"}},
+         AsDeclared()},
+        {"Transparent", {"make", "--transparent", m_a, m_b}, {{m_a, "50"}, {m_b, "50"}}, Options(true)},
+        {"NoTransparent", {"make", "--no-transparent", m_a, m_b}, {{m_a, "50"}, {m_b, "50"}}, Options(false)},
+        {"TheLastOfTheTwoHolds",
+         {"make", "--no-transparent", "--transparent", m_a, m_b},
+         {{m_a, "50"}, {m_b, "50"}},
          Options(true)},
         {"NoTransparentAndIndex",
          {"make", "--no-transparent", "--index", "7", "-o", m_out, m_a, m_b},
          {{m_a, "50"}, {m_b, "50"}},
          Options(false, "7")},
+        {"IndexAloneMeansTransparent",
+         {"make", "--index", "7", m_a, m_b},
+         {{m_a, "50"}, {m_b, "50"}},
+         Options(true, "7")},
+        {"TransparentAndIndex",
+         {"make", "--index", "7", "--transparent", m_a, m_b},
+         {{m_a, "50"}, {m_b, "50"}},
+         Options(true, "7")},
         {"FilesAfterDoubleDash",
          {"make", "-o", m_out, "--", m_a, m_b},
          {{m_a, "50"}, {m_b, "50"}},
-         Options(true)},
+         AsDeclared()},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +95,67 @@ TEST_F(CommandLine, MakeWritesWhatTheWindowsMakeWrites)
     }
 }
 
+Bytes Block(std::uint8_t flags, std::uint8_t index)
+{
+    return {0x21, 0xF9, 0x04, flags, 50, 0x00, index, 0x00};
+}
+
+TEST_F(CommandLine, DefaultKeepsWhatEachFileDeclares)
+{
+    // as ImageMagick writes them: a control extension with the flag clear and index 0
+    const Bytes flagClear =
+        GifBuilder().screen(2, 2, kPalette).control(0x00, 0, 0).image({}).trailer().bytes();
+    const std::string clear = m_folder.write("clear.gif", flagClear).string();
+    const Outcome run = RunWith({"make", "-o", m_out, m_a, clear, m_b});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto parts = [](const std::string& path) { return ReadGifParts(fs::path(path)).value; };
+    // a.gif sets the flag with index 1; the others have no transparent colour
+    EXPECT_EQ(ReadBytes(m_out), Concat({parts(m_a).head, Bytes(LoopingBlock().begin(), LoopingBlock().end()),
+                                        Block(0x09, 1), parts(m_a).body, Block(0x08, 0), parts(clear).body,
+                                        Block(0x08, 0), parts(m_b).body, Bytes{0x3B}}));
+}
+
+TEST_F(CommandLine, ShortDelaysAreWarnedAboutOncePerFrame)
+{
+    const Outcome run = RunWith({"make", "-o", m_out, "-d", "0", m_a, "-d", "1", m_b, "-d", "2", m_a});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    std::istringstream lines(run.err);
+    std::vector<std::string> warnings;
+    for (std::string line; std::getline(lines, line);) {
+        warnings.push_back(line);
+    }
+    ASSERT_EQ(warnings.size(), 2u) << run.err;
+    EXPECT_EQ(warnings[0].rfind("loopsmith: warning: frame 1 (" + m_a + "): delay 0", 0), 0u) << warnings[0];
+    EXPECT_EQ(warnings[1].rfind("loopsmith: warning: frame 2 (" + m_b + "): delay 1", 0), 0u) << warnings[1];
+    EXPECT_EQ(ReadBytes(m_out),
+              expectedOutput({{m_a, "0"}, {m_b, "1"}, {m_a, "2"}}, AsDeclared())); // written as asked
+}
+
+TEST(CommandLineOrWindow, CommandsRunHereAndFilesGoToTheWindow)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool command;
+    };
+    const std::vector<Case> cases = {
+        {{}, false},
+        {{"a.gif"}, false},
+        {{"./make"}, false},
+        {{"a.gif", "make"}, false},
+        {{""}, false},
+        {{"make"}, true},
+        {{"make", "-o", "x.gif", "a.gif", "b.gif"}, true},
+        {{"--help"}, true},
+        {{"-h"}, true},
+        {{"--bogus"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+        EXPECT_EQ(IsCommand(c.args), c.command);
+    }
+}
+
 TEST_F(CommandLine, DamagedInputIsWrittenWithAWarning)
 {
     Bytes cut = PlainGif(kPalette, 1);
@@ -88,7 +164,7 @@ TEST_F(CommandLine, DamagedInputIsWrittenWithAWarning)
     const Outcome run = RunWith({"make", "-o", m_out, m_a, path});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("warning: frame 2 (" + path + ")"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadBytes(m_out), expectedOutput({{m_a, "50"}, {path, "50"}}, Options(true)));
+    EXPECT_EQ(ReadBytes(m_out), expectedOutput({{m_a, "50"}, {path, "50"}}, AsDeclared()));
 }
 
 TEST_F(CommandLine, HelpExplainsMake)
@@ -99,7 +175,10 @@ TEST_F(CommandLine, HelpExplainsMake)
         const Outcome run = RunWith(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find("make -o OUT"), std::string::npos);
-        EXPECT_NE(run.out.find("--no-transparent"), std::string::npos);
+        for (const char* explained : {"--transparent", "--no-transparent", "--index", "declares", "0 or 1",
+                                      ".OUT.tmp-XXXXXXXX", "'-'", "./make"}) {
+            EXPECT_NE(run.out.find(explained), std::string::npos) << explained;
+        }
         EXPECT_EQ(run.err, "");
     }
 }
@@ -119,10 +198,17 @@ TEST_F(CommandLine, MistakesAndFailuresWriteNothing)
         {"UnknownOption", {"make", "-o", m_out, "--loop", m_a, m_b}, 2, "unknown option '--loop'"},
         {"MissingValue", {"make", "-o", m_out, m_a, m_b, "-d"}, 2, "'-d' needs a value"},
         {"NoOutput", {"make", m_a, m_b}, 2, "-o OUT"},
+        {"EmptyOutput", {"make", "-o", "", m_a, m_b}, 2, "'-o' needs a file name"},
+        {"EmptyLongOutput", {"make", "--output", "", m_a, m_b}, 2, "'--output' needs a file name"},
         {"OneFile", {"make", "-o", m_out, m_a}, 2, "two or more"},
         {"BadDelay", {"make", "-o", m_out, m_a, "-d", "-5", m_b}, 1, "frame 2 (" + m_b + "): delay"},
         {"BadIndex", {"make", "-o", m_out, "--index", "300", m_a, m_b}, 1, "index \"300\""},
         {"NotAGif", {"make", "-o", m_out, m_a, text}, 1, "frame 2 (" + text + "): not a GIF file"},
+        {"FullDevice", {"make", "-o", "/dev/full", m_a, m_b}, 1, "/dev/full: write failed: No space left"},
+        {"Folder",
+         {"make", "-o", m_folder.path().string(), m_a, m_b},
+         1,
+         m_folder.path().string() + ": it is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

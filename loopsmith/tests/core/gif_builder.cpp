@@ -285,4 +285,11 @@ MakeOptions Options(bool transparent, const char* indexText)
     return options;
 }
 
+MakeOptions AsDeclared()
+{
+    MakeOptions options;
+    options.asDeclared = true;
+    return options;
+}
+
 } // namespace loopsmith::test

@@ -83,5 +83,7 @@ Bytes ReadBytes(const std::filesystem::path& file);
 // Make's options, built field by field: brace-initialised optionals in case tables trip
 // GCC 12's maybe-uninitialized warning.
 MakeOptions Options(bool transparent, const char* indexText = nullptr);
+// The command line's default: each frame as its own file declares.
+MakeOptions AsDeclared();
 
 } // namespace loopsmith::test

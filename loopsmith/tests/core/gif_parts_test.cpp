@@ -119,6 +119,32 @@ TEST(GifParts, SplitsByBlockStructure)
     }
 }
 
+TEST(GifParts, ReportsTheLastControlsTransparencyFlag)
+{
+    const Bytes header = Header();
+    const Bytes image = Image();
+    struct Case {
+        const char* name;
+        Bytes beforeImage;
+        bool flag;
+    };
+    const std::vector<Case> cases = {
+        {"FlagSet", Control(0x01, 1), true},
+        {"FlagSetWithDisposal", Control(0x09, 1), true},
+        {"FlagClear", Control(0x08, 1), false},
+        {"NoControl", {}, false},
+        {"LastControlClearsIt", Concat({Control(0x01, 1), Control(0x00, 1)}), false},
+        {"ShortControl", Bytes{0x21, 0xF9, 0x02, 0x01, 0x00, 0x00}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = Concat({header, c.beforeImage, image, kTrailerByte});
+        const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(file));
+        ASSERT_TRUE(result.ok()) << describe(result.code);
+        EXPECT_EQ(result.value.transparentFlag, c.flag);
+    }
+}
+
 TEST(GifParts, ReportsGlobalTableAndEveryImage)
 {
     const Bytes header = GifBuilder().screen(2, 2, kTwoColours, true).bytes();

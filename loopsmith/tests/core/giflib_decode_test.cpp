@@ -6,7 +6,12 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
 #include <random>
 
 namespace loopsmith::test {
@@ -123,6 +128,59 @@ TEST(GiflibDecode, LargeFramesKeepEveryPixel)
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif->ImageCount, 2);
     EXPECT_EQ(FrameColours(*gif, 1), Through(table, noisy));
+}
+
+TEST(GiflibDecode, FramesBeyondTheFirstScreenAreReadWhole)
+{
+    TempFolder folder;
+    const std::vector<Rgb> table = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const Bytes small = {0, 1, 2, 3};
+    Bytes large(6 * 5);
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<std::uint8_t>(i % 4);
+    }
+    const auto a = folder.write("small.gif", PlainGif(table, 1, small, 2, 2));
+    const auto b = folder.write("large.gif", PlainGif(table, std::nullopt, large, 6, 5));
+    ImageOptions placed;
+    placed.left = 5;
+    placed.top = 6;
+    placed.pixels = small;
+    const auto c =
+        folder.write("placed.gif", GifBuilder().screen(2, 2, table).image(placed).trailer().bytes());
+    for (const bool toStream : {false, true}) {
+        SCOPED_TRACE(toStream ? "through a FIFO" : "through a temporary file");
+        const auto out = folder.path() / "out.gif";
+        const std::vector<FrameEntry> frames = {{a.string(), "10"}, {b.string(), "10"}, {c.string(), "10"}};
+        Bytes expected;
+        ASSERT_TRUE(BuildAnimation(frames, {}, expected).ok());
+        Status result;
+        if (toStream) {
+            // a FIFO cannot be written over: the screen comes from a first pass
+            std::filesystem::remove(out);
+            ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+            std::thread writer([&] { result = MakeAnimation(frames, {}, out); });
+            std::ifstream in(out, std::ios::binary);
+            const Bytes got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            writer.join();
+            std::filesystem::remove(out);
+            folder.write("out.gif", got); // what the reader got, for giflib to open
+        } else {
+            result = MakeAnimation(frames, {}, out);
+        }
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(ReadBytes(out), expected);
+
+        const GifHandle gif = Decode(out); // giflib refuses an image not confined to the screen
+        ASSERT_TRUE(gif);
+        EXPECT_EQ(gif->SWidth, 7);
+        EXPECT_EQ(gif->SHeight, 8);
+        ASSERT_EQ(gif->ImageCount, 3);
+        EXPECT_EQ(FrameColours(*gif, 0), Through(table, small));
+        EXPECT_EQ(FrameColours(*gif, 1), Through(table, large));
+        EXPECT_EQ(FrameColours(*gif, 2), Through(table, small));
+        EXPECT_EQ(gif->SavedImages[2].ImageDesc.Left, 5);
+        EXPECT_EQ(gif->SavedImages[2].ImageDesc.Top, 6);
+    }
 }
 
 } // namespace

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
 #include <filesystem>
+#include <thread>
 
 namespace loopsmith::test {
 namespace {
@@ -297,6 +303,226 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
     ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(real), build({{m_firstPath, "5"}, {m_secondPath, "6"}}));
+}
+
+TEST_F(MakeOutput, AsDeclaredKeepsWhatEachFileSays)
+{
+    struct Case {
+        const char* name;
+        Bytes file;
+        Bytes block; // delay 7
+    };
+    const Bytes pixels = {0, 1, 2, 3};
+    const auto withControls = [&](std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> controls) {
+        GifBuilder gif;
+        gif.screen(2, 2, kPalette);
+        for (const auto& [flags, index] : controls) {
+            gif.control(flags, 0, index);
+        }
+        ImageOptions image;
+        image.pixels = pixels;
+        return gif.image(image).trailer().bytes();
+    };
+    const std::vector<Case> cases = {
+        {"FlagSet", withControls({{0x01, 2}}), Block(0x09, 7, 2)},
+        {"FlagClearWithAnIndex", withControls({{0x00, 2}}), Block(0x08, 7, 0)},
+        {"OtherBitsBesideTheFlag", withControls({{0x0D, 1}}), Block(0x09, 7, 1)},
+        {"NoControlExtension", m_second, Block(0x08, 7, 0)},
+        {"LastExtensionClearsIt", withControls({{0x01, 2}, {0x00, 3}}), Block(0x08, 7, 0)},
+        {"LastExtensionSetsIt", withControls({{0x00, 2}, {0x01, 3}}), Block(0x09, 7, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder.write("declared.gif", c.file).string();
+        // the first file (flag set, index 3) keeps its own colour in every mode of its own
+        const Bytes out = build({{m_firstPath, "7"}, {path, "7"}}, AsDeclared());
+        EXPECT_EQ(out, expectedOutput(Block(0x09, 7, 3), c.block, c.file));
+    }
+}
+
+TEST_F(MakeOutput, ShortDelaysAreWrittenAndWarnedAboutWhenAsked)
+{
+    const std::vector<FrameEntry> frames = {
+        {m_firstPath, "0"}, {m_secondPath, "1"}, {m_firstPath, "2"}, {m_secondPath, "0.4"}};
+    MakeOptions options;
+    Bytes quiet;
+    ASSERT_TRUE(BuildAnimation(frames, options, quiet).warnings.empty());
+    options.warnShortDelays = true;
+    Bytes out;
+    const Status result = BuildAnimation(frames, options, out);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(out, quiet);
+    ASSERT_EQ(result.warnings.size(), 3u);
+    const char* expected[] = {"frame 1 (", "frame 2 (", "frame 4 ("};
+    const std::string paths[] = {m_firstPath, m_secondPath, m_secondPath};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(result.warnings[i].rfind(expected[i] + paths[i] + "): delay", 0), 0u) << result.warnings[i];
+        EXPECT_NE(result.warnings[i].find("as 10"), std::string::npos) << result.warnings[i];
+    }
+}
+
+// A file with the given screen whose images lie where `images` say (left, top, width, height).
+Bytes ImagesAt(std::uint16_t screenWidth, std::uint16_t screenHeight,
+               std::initializer_list<std::array<std::uint16_t, 4>> images)
+{
+    GifBuilder gif;
+    gif.screen(screenWidth, screenHeight, kPalette);
+    for (const auto& [left, top, width, height] : images) {
+        ImageOptions image;
+        image.left = left;
+        image.top = top;
+        image.width = width;
+        image.height = height;
+        gif.control(0x01, 5, 0).image(image);
+    }
+    return gif.trailer().bytes();
+}
+
+// The output with bytes 6 to 9 of its head put back to the first file's screen.
+Bytes WithScreen(Bytes out, const Bytes& first)
+{
+    std::copy(first.begin() + 6, first.begin() + 10, out.begin() + 6);
+    return out;
+}
+
+TEST_F(MakeOutput, ScreenGrowsToTheFarthestEdgeOfEveryImage)
+{
+    struct Case {
+        const char* name;
+        Bytes first;
+        Bytes later;
+        std::uint16_t width, height; // the output's screen
+    };
+    const std::vector<Case> cases = {
+        {"LaterFileLarger", ImagesAt(2, 2, {{0, 0, 2, 2}}), ImagesAt(6, 5, {{0, 0, 6, 5}}), 6, 5},
+        {"LaterImagePlacedBeyond", ImagesAt(4, 4, {{0, 0, 4, 4}}), ImagesAt(4, 4, {{3, 1, 2, 2}}), 5, 4},
+        {"OnlyTheHeightGrows", ImagesAt(8, 2, {{0, 0, 8, 2}}), ImagesAt(2, 2, {{0, 3, 2, 2}}), 8, 5},
+        {"LaterFilesSecondImage", ImagesAt(4, 4, {{0, 0, 4, 4}}),
+         ImagesAt(4, 4, {{0, 0, 2, 2}, {7, 0, 2, 2}}), 9, 4},
+        {"FirstFilesOwnImageBeyond", ImagesAt(2, 2, {{1, 1, 3, 2}}), ImagesAt(2, 2, {{0, 0, 2, 2}}), 4, 3},
+        {"EdgesBeyondWhatAScreenHolds", ImagesAt(2, 2, {{0, 0, 2, 2}}),
+         ImagesAt(2, 2, {{65535, 65534, 2, 1}}), 65535, 65535},
+        {"EverythingFits", ImagesAt(6, 6, {{0, 0, 2, 2}}), ImagesAt(3, 3, {{4, 4, 2, 2}}), 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string first = m_folder.write("first.gif", c.first).string();
+        const std::string later = m_folder.write("later.gif", c.later).string();
+        const std::vector<FrameEntry> frames = {{first, "5"}, {later, "5"}};
+        const Bytes out = build(frames, Options(false));
+        ASSERT_GT(out.size(), 10u);
+        EXPECT_EQ(out[6] | out[7] << 8, c.width);
+        EXPECT_EQ(out[8] | out[9] << 8, c.height);
+        // nothing else changes
+        EXPECT_EQ(WithScreen(out, c.first),
+                  Concat({Split(c.first).head, Looping(), Block(0x00, 5, 0), Split(c.first).body,
+                          Block(0x00, 5, 0), Split(c.later).body, Bytes{0x3B}}));
+
+        const fs::path file = m_folder.path() / "out.gif";
+        const Status made = MakeAnimation(frames, Options(false), file);
+        ASSERT_TRUE(made.ok()) << made.message;
+        EXPECT_EQ(ReadBytes(file), out);
+    }
+}
+
+// Everything written into the FIFO `path`, read by a thread of its own.
+class FifoReader {
+public:
+    explicit FifoReader(const fs::path& path)
+        : m_thread([this, path] {
+              const int fd = ::open(path.c_str(), O_RDONLY);
+              std::uint8_t chunk[4096];
+              ssize_t got = 0;
+              while (fd >= 0 && (got = ::read(fd, chunk, sizeof chunk)) > 0) {
+                  m_bytes.insert(m_bytes.end(), chunk, chunk + got);
+              }
+              ::close(fd);
+          })
+    {}
+    Bytes finish()
+    {
+        m_thread.join();
+        return m_bytes;
+    }
+
+private:
+    Bytes m_bytes;
+    std::thread m_thread;
+};
+
+TEST_F(MakeOutput, SpecialFilesAndStreamsAreWrittenInPlace)
+{
+    // the later file's image is larger: the head's screen must be right before anything is read
+    const std::string larger = m_folder.write("larger.gif", ImagesAt(3, 3, {{0, 0, 3, 3}})).string();
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {larger, "6"}};
+    const Bytes expected = build(frames);
+    ASSERT_EQ(expected[6], 3);
+
+    const fs::path fifo = m_folder.path() / "out.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FifoReader reader(fifo);
+    const Status intoFifo = MakeAnimation(frames, {}, fifo);
+    ASSERT_TRUE(intoFifo.ok()) << intoFifo.message;
+    EXPECT_EQ(reader.finish(), expected);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    FifoReader pipeReader(fs::path("/proc/self/fd") / std::to_string(ends[0]));
+    const Status intoPipe = MakeAnimationInto(frames, {}, ends[1], "standard output");
+    ::close(ends[1]);
+    ASSERT_TRUE(intoPipe.ok()) << intoPipe.message;
+    EXPECT_EQ(pipeReader.finish(), expected);
+    ::close(ends[0]);
+
+    // an input that can be read only once, as a shell's <(...) gives it, is read once
+    const fs::path input = m_folder.path() / "in.fifo";
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    std::thread feeder([&] {
+        const Bytes bytes = ReadBytes(larger);
+        const int fd = ::open(input.c_str(), O_WRONLY);
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    });
+    ASSERT_EQ(::pipe(ends), 0);
+    FifoReader fedReader(fs::path("/proc/self/fd") / std::to_string(ends[0]));
+    const Status fed = MakeAnimationInto({{m_firstPath, "5"}, {input.string(), "6"}}, {}, ends[1], "-");
+    ::close(ends[1]);
+    feeder.join();
+    ASSERT_TRUE(fed.ok()) << fed.message;
+    EXPECT_EQ(fedReader.finish(), expected);
+    ::close(ends[0]);
+    fs::remove(input);
+
+    const Status intoNull = MakeAnimation(frames, {}, "/dev/null");
+    EXPECT_TRUE(intoNull.ok()) << intoNull.message;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "larger.gif", "out.fifo"}));
+}
+
+TEST_F(MakeFailure, SpecialOutputsSayWhyTheyFailed)
+{
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "5"}};
+    const Status full = MakeAnimation(frames, {}, "/dev/full");
+    EXPECT_FALSE(full.ok());
+    EXPECT_EQ(full.code, ErrorCode::CannotWrite);
+    EXPECT_NE(full.message.find("/dev/full"), std::string::npos) << full.message;
+    EXPECT_NE(full.message.find("No space left on device"), std::string::npos) << full.message;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    // a stream is read in a first pass: a file that cannot be split writes nothing at all
+    const std::string text = m_folder.write("text.gif", Bytes{'n', 'o'}).string();
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const Status bad = MakeAnimationInto({{m_firstPath, "5"}, {text, "5"}}, {}, ends[1], "standard output");
+    ::close(ends[1]);
+    EXPECT_EQ(bad.failedRow, 1);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(::read(ends[0], &byte, 1), 0);
+    ::close(ends[0]);
+
+    const Status unnamed = MakeAnimation(frames, {}, "");
+    EXPECT_EQ(unnamed.code, ErrorCode::CannotWrite);
 }
 
 } // namespace

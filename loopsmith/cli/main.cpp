@@ -1,0 +1,17 @@
+// The loopsmith program: runs its commands itself, without Qt, and hands everything else (no
+// arguments, or files to open) to the window's program.
+#include "loopsmith/cli/command_line.h"
+#include "loopsmith/cli/window_launch.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char* argv[])
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!loopsmith::IsCommand(args)) {
+        return static_cast<int>(loopsmith::StartWindow(argv, std::cerr));
+    }
+    return static_cast<int>(loopsmith::RunCommandLine(args, std::cout, std::cerr));
+}

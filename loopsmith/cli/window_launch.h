@@ -1,0 +1,28 @@
+#pragma once
+// Loopsmith's window is a program of its own, loopsmith-window, so that the command line never
+// loads Qt: "loopsmith" without a command replaces itself with it.
+#include "loopsmith/cli/command_line.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+namespace loopsmith {
+
+inline constexpr const char* kWindowProgram = "loopsmith-window";
+
+// Where the window's program is looked for, in order: beside this program (a build tree, or a
+// copy kept together), then the installed folder.
+std::vector<std::filesystem::path> WindowCandidates(const std::filesystem::path& programFolder,
+                                                    const std::filesystem::path& installedFolder);
+
+// The first candidate that is a regular file this process may run; nothing when none is.
+std::optional<std::filesystem::path> FirstRunnable(const std::vector<std::filesystem::path>& candidates);
+
+// Replaces this process with the window's program, handing it argv[1], argv[2], ... Returns only
+// when it cannot: NoWindow, after a message on `err` naming the places looked in or the
+// system's reason.
+ExitStatus StartWindow(char* argv[], std::ostream& err);
+
+} // namespace loopsmith

@@ -1,0 +1,19 @@
+#pragma once
+// Temporary files that an interrupt (SIGINT, SIGTERM, SIGHUP) removes before the process ends
+// with that signal, as it would have ended without them.
+#include <string>
+
+namespace loopsmith {
+
+// Registers `path` for removal on an interrupt. The first call installs the handler for each of
+// the three signals whose action is still the default (an ignored signal stays ignored) and
+// ignores SIGXFSZ if it is still the default, so that writing past the file size limit fails
+// with "File too large" instead of ending the process. Returns the slot to give to
+// ForgetOnInterrupt(), or -1 when the path is too long or every slot is taken (the file is then
+// not removed on an interrupt).
+int RemoveOnInterrupt(const std::string& path);
+
+// Stops removing the file of `slot` on an interrupt; -1 does nothing.
+void ForgetOnInterrupt(int slot);
+
+} // namespace loopsmith
