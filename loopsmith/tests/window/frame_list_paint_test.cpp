@@ -1,0 +1,125 @@
+// What the frame lists show: the highlight on the screen always matches the selection, and a
+// delay is shown whole however many rows there are.
+#include "loopsmith/tests/window/window_test_support.h"
+
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace loopsmith::test {
+namespace {
+
+class FrameListPaint : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"}) {
+            workFile(QString::fromLatin1(name), OnePixelGif());
+        }
+    }
+
+    // The screen shows the selection of ListTime and List2: by what was painted last and by a
+    // fresh paint alike.
+    void expectShownSelection()
+    {
+        mainform& form = window();
+        for (QListWidget* list :
+             {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            EXPECT_EQ(ShownHighlightedRows(list), SelectedRows(list));
+            EXPECT_EQ(GrabbedHighlightedRows(list), SelectedRows(list));
+        }
+    }
+
+    void typeInDelayBox(const QString& text)
+    {
+        QLineEdit* box = window().Text2;
+        QTest::mouseDClick(box, Qt::LeftButton);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+};
+
+TEST_F(FrameListPaint, ThreeDoubleClicksInTheFileListShowTheLastRowHighlighted)
+{
+    mainform& form = window();
+    QCoreApplication::processEvents();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"}) {
+        SCOPED_TRACE(name);
+        addFromFileList(QString::fromLatin1(name));
+        expectShownSelection();
+    }
+    EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{2});
+}
+
+TEST_F(FrameListPaint, TypingADelayThenMakeLeavesTheRowsItChangesHighlighted)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"}) {
+        addFromFileList(QString::fromLatin1(name));
+    }
+    ClickRow(form.ListTime, 1);
+    ClickRow(form.ListTime, 3, Qt::ShiftModifier);
+    ASSERT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3}));
+    typeInDelayBox(QStringLiteral("20"));
+    expectShownSelection();
+
+    m_dialogs.saveAnswers.push_back(workFolder() + QStringLiteral("/out.gif"));
+    QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(1)), Qt::LeftButton);
+    ASSERT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(workFolder() + QStringLiteral("/out.gif")));
+    expectShownSelection();
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3}));
+
+    // the next keystroke changes exactly the rows shown highlighted
+    typeInDelayBox(QStringLiteral("7"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "7", "7", "7"}));
+    expectShownSelection();
+}
+
+// With more rows than fit, one scroll bar at the right edge moves the lists together, and the
+// delay list keeps its whole width for the delays.
+TEST_F(FrameListPaint, ManyRowsLeaveTheDelaysTheirWholeWidth)
+{
+    mainform& form = window();
+    const QString file = workFolder() + QStringLiteral("/a.gif");
+    for (int i = 0; i < 20; ++i) {
+        dropFiles({file});
+    }
+    form.Text2->setText(QStringLiteral("100"));
+    QCoreApplication::processEvents();
+    ASSERT_GT(form.List2->verticalScrollBar()->maximum(), 0) << "20 rows do not fit";
+    EXPECT_TRUE(form.List2->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(form.ListTime->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form.ListTime->viewport()->width(), form.ListTime->width() - 2 * form.ListTime->frameWidth());
+    const int row = form.currentRow();
+    ASSERT_EQ(form.ListTime->item(row)->text(), QStringLiteral("100"));
+    const QRect place = form.ListTime->visualItemRect(form.ListTime->item(row));
+    // the item's text stands between margins of the style's focus frame and one pixel
+    const int margin = form.ListTime->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form.ListTime) + 1;
+    EXPECT_GE(place.width() - 2 * margin,
+              QFontMetrics(form.ListTime->font()).horizontalAdvance(QStringLiteral("100")));
+
+    // the wheel over the delays moves the paths with them
+    form.List2->verticalScrollBar()->setValue(form.List2->verticalScrollBar()->maximum());
+    const QPoint over = form.ListTime->viewport()->rect().center();
+    QWheelEvent wheel(over, form.ListTime->viewport()->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(form.ListTime->viewport(), &wheel);
+    EXPECT_LT(form.List2->verticalScrollBar()->value(), form.List2->verticalScrollBar()->maximum());
+    EXPECT_EQ(form.ListTime->verticalScrollBar()->value(), form.List2->verticalScrollBar()->value());
+}
+
+} // namespace
+} // namespace loopsmith::test
