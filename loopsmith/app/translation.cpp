@@ -20,7 +20,8 @@ bool PrefersEnglish(const QString& messagesLocale, const QStringList& uiLanguage
 {
     // an unset locale is C as well; "C.UTF-8" is C with another character set
     const bool cLocale = messagesLocale.isEmpty() || messagesLocale == QLatin1String("C") ||
-                         messagesLocale == QLatin1String("POSIX") || messagesLocale.startsWith(QLatin1String("C.")) ||
+                         messagesLocale == QLatin1String("POSIX") ||
+                         messagesLocale.startsWith(QLatin1String("C.")) ||
                          messagesLocale.startsWith(QLatin1String("POSIX."));
     if (cLocale || uiLanguages.isEmpty()) {
         return false;

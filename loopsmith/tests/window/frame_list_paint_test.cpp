@@ -107,15 +107,16 @@ TEST_F(FrameListPaint, ManyRowsLeaveTheDelaysTheirWholeWidth)
     ASSERT_EQ(form.ListTime->item(row)->text(), QStringLiteral("100"));
     const QRect place = form.ListTime->visualItemRect(form.ListTime->item(row));
     // the item's text stands between margins of the style's focus frame and one pixel
-    const int margin = form.ListTime->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form.ListTime) + 1;
+    const int margin =
+        form.ListTime->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form.ListTime) + 1;
     EXPECT_GE(place.width() - 2 * margin,
               QFontMetrics(form.ListTime->font()).horizontalAdvance(QStringLiteral("100")));
 
     // the wheel over the delays moves the paths with them
     form.List2->verticalScrollBar()->setValue(form.List2->verticalScrollBar()->maximum());
     const QPoint over = form.ListTime->viewport()->rect().center();
-    QWheelEvent wheel(over, form.ListTime->viewport()->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(over, form.ListTime->viewport()->mapToGlobal(over), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(form.ListTime->viewport(), &wheel);
     EXPECT_LT(form.List2->verticalScrollBar()->value(), form.List2->verticalScrollBar()->maximum());
     EXPECT_EQ(form.ListTime->verticalScrollBar()->value(), form.List2->verticalScrollBar()->value());
