@@ -3,14 +3,16 @@
 #include <QAbstractItemModel>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace loopsmith {
 
 // The view itself repaints only the region that it works out from the rows' places at the
-// moment of a change, while one handler of the window changes the rows, the selection, the
-// focus mark and the scrolling of three lists in turn. So that the highlight shown never hangs
-// on that reckoning, each change repaints all that the list shows: a few hundred pixels.
+// moment of a change, and moves what it had painted when it scrolls, while one handler of the
+// window changes the rows, the selection, the focus mark and the scrolling of three lists in
+// turn. So that the highlight shown never hangs on that reckoning, each change repaints all
+// that the list shows: a few hundred pixels.
 FrameRowList::FrameRowList(QWidget* parent) : QListWidget(parent)
 {
     // tied to the viewport, so that nothing is repainted once the list is being taken down
@@ -22,6 +24,7 @@ FrameRowList::FrameRowList(QWidget* parent) : QListWidget(parent)
     connect(model(), &QAbstractItemModel::rowsInserted, shown, repaint);
     connect(model(), &QAbstractItemModel::rowsRemoved, shown, repaint);
     connect(model(), &QAbstractItemModel::modelReset, shown, repaint);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, shown, repaint);
 }
 
 // A list without a focus mark that takes the keyboard focus (by Tab, or when the window comes

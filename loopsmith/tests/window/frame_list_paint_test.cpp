@@ -29,16 +29,22 @@ protected:
         }
     }
 
-    // The screen shows the selection of ListTime and List2: by what was painted last and by a
-    // fresh paint alike.
+    // The screen shows the selection of ListTime and List2 in view: by what was painted last
+    // and by a fresh paint alike.
     void expectShownSelection()
     {
         mainform& form = window();
         for (QListWidget* list :
              {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
             SCOPED_TRACE(list->objectName().toStdString());
-            EXPECT_EQ(ShownHighlightedRows(list), SelectedRows(list));
-            EXPECT_EQ(GrabbedHighlightedRows(list), SelectedRows(list));
+            QList<int> selectedInView;
+            for (const int row : SelectedRows(list)) {
+                if (list->visualItemRect(list->item(row)).intersects(list->viewport()->rect())) {
+                    selectedInView << row;
+                }
+            }
+            EXPECT_EQ(ShownHighlightedRows(list), selectedInView);
+            EXPECT_EQ(GrabbedHighlightedRows(list), selectedInView);
         }
     }
 
@@ -86,6 +92,38 @@ TEST_F(FrameListPaint, TypingADelayThenMakeLeavesTheRowsItChangesHighlighted)
     typeInDelayBox(QStringLiteral("7"));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "7", "7", "7"}));
     expectShownSelection();
+}
+
+// The lists scroll together while rows are added at the bottom, clicked and widened.
+TEST_F(FrameListPaint, ScrolledListsShowTheSelection)
+{
+    mainform& form = window();
+    const QString file = workFolder() + QStringLiteral("/a.gif");
+    for (int i = 0; i < 25; ++i) {
+        dropFiles({file});
+    }
+    {
+        SCOPED_TRACE("the last added, scrolled into view");
+        expectShownSelection();
+        EXPECT_EQ(ShownHighlightedRows(form.ListTime), QList<int>{24});
+    }
+    form.List2->verticalScrollBar()->setValue(3);
+    ClickRow(form.List2, 5);
+    ClickRow(form.ListTime, 8, Qt::ShiftModifier);
+    typeInDelayBox(QStringLiteral("9"));
+    {
+        SCOPED_TRACE("a range widened after scrolling");
+        EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{5, 6, 7, 8}));
+        expectShownSelection();
+    }
+    const QPoint over = form.ListTime->viewport()->rect().center();
+    QWheelEvent wheel(over, form.ListTime->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(form.ListTime->viewport(), &wheel);
+    {
+        SCOPED_TRACE("scrolled by the wheel");
+        expectShownSelection();
+    }
 }
 
 // With more rows than fit, one scroll bar at the right edge moves the lists together, and the
