@@ -8,11 +8,11 @@
 
 namespace loopsmith {
 
-// The view itself repaints only the region that it works out from the rows' places at the
-// moment of a change, and moves what it had painted when it scrolls, while one handler of the
-// window changes the rows, the selection, the focus mark and the scrolling of three lists in
-// turn. So that the highlight shown never hangs on that reckoning, each change repaints all
-// that the list shows: a few hundred pixels.
+// The view itself repaints only the rows that it reckons a change touched, from their places
+// at that moment, and moves what it had painted when it scrolls; one handler of the window
+// changes the rows, the selection, the focus mark and the scrolling of three lists in turn. So
+// that the highlight shown never hangs on that reckoning, every such change repaints all that
+// the list shows: a few hundred pixels.
 FrameRowList::FrameRowList(QWidget* parent) : QListWidget(parent)
 {
     // tied to the viewport, so that nothing is repainted once the list is being taken down

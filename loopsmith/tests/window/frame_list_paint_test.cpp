@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolBar>
 #include <QTest>
@@ -56,6 +57,23 @@ protected:
         QTest::keyClicks(box, text);
     }
 };
+
+// What the screen shows is read from what was painted: a selection that no list was told of
+// is not shown, although a fresh paint would show it.
+TEST_F(FrameListPaint, TheShownRowsAreThoseLastPainted)
+{
+    mainform& form = window();
+    addFromFileList(QStringLiteral("a.gif"));
+    addFromFileList(QStringLiteral("b.gif"));
+    ASSERT_EQ(ShownHighlightedRows(form.ListTime), QList<int>{1});
+    {
+        const QSignalBlocker quiet(form.ListTime->selectionModel());
+        form.ListTime->selectionModel()->select(form.ListTime->model()->index(0, 0),
+                                                QItemSelectionModel::Select);
+    }
+    EXPECT_EQ(ShownHighlightedRows(form.ListTime), QList<int>{1});
+    EXPECT_EQ(GrabbedHighlightedRows(form.ListTime), (QList<int>{0, 1}));
+}
 
 TEST_F(FrameListPaint, ThreeDoubleClicksInTheFileListShowTheLastRowHighlighted)
 {
