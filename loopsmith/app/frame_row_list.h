@@ -1,7 +1,7 @@
 #pragma once
 // The common ground of the frame lists that the user clicks: the focus mark means the current
 // entry, so taking the keyboard focus never makes one up; and what the list shows is repainted
-// whole whenever its selection, focus mark or texts change.
+// whole whenever its rows, texts, selection, focus mark or scrolling change.
 #include <QListWidget>
 
 namespace loopsmith {
