@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev clang-format ccache gifsicle
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic

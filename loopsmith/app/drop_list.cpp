@@ -15,32 +15,38 @@ DropList::DropList(QWidget* parent) : FrameRowList(parent)
     setDragDropMode(QAbstractItemView::DropOnly);
 }
 
-QStringList DropList::localFiles(const QMimeData* data)
+QString DropList::firstLocalFile(const QMimeData* data)
 {
-    QStringList files;
     if (!data || !data->hasUrls()) {
-        return files;
+        return {};
     }
-    for (QUrl url : data->urls()) {
-        if (!url.isLocalFile()) {
-            continue;
-        }
-        // "file://localhost/..." is this machine; Qt would make it a network path "//localhost/..."
-        if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
-            url.setHost(QString());
-        }
-        if (url.host().isEmpty()) {
-            files << url.toLocalFile();
-        }
+    return firstLocalFile(data->urls());
+}
+
+QString DropList::firstLocalFile(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty()) {
+        return {};
     }
-    return files;
+    QUrl url = urls.first();
+    if (!url.isLocalFile()) {
+        return {};
+    }
+    // "file://localhost/..." is this machine; Qt would make it a network path "//localhost/..."
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        url.setHost(QString());
+    }
+    if (!url.host().isEmpty()) {
+        return {};
+    }
+    return url.toLocalFile();
 }
 
 // The list only takes the file's name: a drop is always a copy (or a link), never a move, so
 // that the file manager the file comes from has no cause to delete it afterwards.
 bool DropList::acceptAsCopy(QDropEvent* event)
 {
-    if (localFiles(event->mimeData()).isEmpty()) {
+    if (firstLocalFile(event->mimeData()).isEmpty()) {
         event->ignore();
         return false;
     }
@@ -70,7 +76,7 @@ void DropList::dragMoveEvent(QDragMoveEvent* event)
 void DropList::dropEvent(QDropEvent* event)
 {
     if (acceptAsCopy(event)) {
-        emit filesDropped(localFiles(event->mimeData()));
+        emit fileDropped(firstLocalFile(event->mimeData()));
     }
 }
 

@@ -2,7 +2,9 @@
 // `List2`: the display paths; takes local files dropped from a file manager.
 #include "loopsmith/app/frame_row_list.h"
 
-#include <QStringList>
+#include <QList>
+#include <QString>
+#include <QUrl>
 
 namespace loopsmith {
 
@@ -11,11 +13,13 @@ class DropList : public FrameRowList {
 public:
     explicit DropList(QWidget* parent = nullptr);
 
-    // The local files a drop carries, in the drop's order.
-    static QStringList localFiles(const QMimeData* data);
+    // The file a drop gives: its first URL when that names a local file; empty when the drop
+    // carries no URL or its first one is not a local file (later URLs are never looked at).
+    static QString firstLocalFile(const QList<QUrl>& urls);
+    static QString firstLocalFile(const QMimeData* data);
 
 signals:
-    void filesDropped(const QStringList& paths);
+    void fileDropped(const QString& path);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -27,7 +31,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // Accepts a drop of local files as a copy; false (and ignored) for anything else.
+    // Accepts a drop whose first URL is a local file, as a copy; false (and ignored) for anything else.
     static bool acceptAsCopy(QDropEvent* event);
 
     bool m_ignoredPress = false;

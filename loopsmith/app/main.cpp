@@ -1,31 +1,30 @@
-// With arguments Loopsmith works headless over the engine; without, it opens its window.
+// The window of Loopsmith. Every argument is a file, added to the frame list in order as a
+// drop of that one file adds it.
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/mainform.h"
 #include "loopsmith/app/program_places.h"
 #include "loopsmith/app/shell_services.h"
-
-#include "loopsmith/cli/command_line.h"
+#include "loopsmith/app/translation.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QStringList>
 #include <QStyleFactory>
-
-#include <iostream>
-#include <string>
-#include <vector>
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1) {
-        const std::vector<std::string> args(argv + 1, argv + argc);
-        return static_cast<int>(loopsmith::RunCommandLine(args, std::cout, std::cerr));
-    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Loopsmith"));
+    // the window belongs to the desktop entry loopsmith.desktop, whatever this executable's name
+    QGuiApplication::setDesktopFileName(QStringLiteral("loopsmith"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    loopsmith::InstallTranslation(app);
 
+    // Qt has taken its own options (such as -style) out of the arguments already
+    const QStringList files = QApplication::arguments().mid(1);
     loopsmith::QtDialogHost dialogs;
     loopsmith::DesktopShell shell;
-    loopsmith::mainform window(loopsmith::ResolveProgramPlaces(), dialogs, shell);
+    loopsmith::mainform window(loopsmith::ResolveProgramPlaces(), dialogs, shell, files);
     window.show();
     return QApplication::exec();
 }

@@ -98,7 +98,8 @@ QGroupBox* MakeFrame(QWidget* parent, const QString& name, QRect place)
 
 } // namespace
 
-mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell, QWidget* parent)
+mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell,
+                   const QStringList& startFiles, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       Dialog1(dialogs, this),
@@ -118,7 +119,7 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
     StatusBar1 = new StatusClock(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, 279, kClientWidth, 20);
-    Command1 = new QPushButton(QStringLiteral("Make"), this);
+    Command1 = new QPushButton(tr("Make"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(72, 304, 73, 25);
     stackInLayoutOrder();
@@ -128,6 +129,7 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
 
     writePreviewPageIfMissing();
     iniload();
+    addStartFiles(startFiles);
 }
 
 mainform::~mainform() = default;
@@ -154,9 +156,10 @@ void mainform::buildToolbar()
         const char* caption;
         const char* icon;
     };
-    const Button buttons[] = {{"Make", "make"},        {"Open", "open"},   {nullptr, nullptr},
-                              {"View", "view"},        {nullptr, nullptr}, {nullptr, nullptr},
-                              {"List Clear", "clear"}, {"Help", "help"},   {"END", "end"}};
+    const Button buttons[] = {
+        {QT_TR_NOOP("Make"), "make"},        {QT_TR_NOOP("Open"), "open"}, {nullptr, nullptr},
+        {QT_TR_NOOP("View"), "view"},        {nullptr, nullptr},           {nullptr, nullptr},
+        {QT_TR_NOOP("List Clear"), "clear"}, {QT_TR_NOOP("Help"), "help"}, {QT_TR_NOOP("END"), "end"}};
     m_toolbarActions.append(nullptr);
     for (const Button& button : buttons) {
         const int index = static_cast<int>(m_toolbarActions.size());
@@ -166,7 +169,7 @@ void mainform::buildToolbar()
         }
         auto* widget =
             new ToolbarButton(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))),
-                              QString::fromLatin1(button.caption), Toolbar1);
+                              tr(button.caption), Toolbar1);
         widget->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
         connect(widget, &QToolButton::clicked, this, [this, index] { toolbarButtonClick(index); });
         m_toolbarActions.append(Toolbar1->addWidget(widget));
@@ -185,7 +188,7 @@ void mainform::buildBrowser()
     File1 = new GifFileList(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setGeometry(120, 32, 121, 222);
-    File1->setToolTip(QStringLiteral("DoubleClick to Add List"));
+    File1->setToolTip(tr("DoubleClick to Add List"));
 
     // the folder current at start; when that one has gone (a terminal left in a deleted folder),
     // home or the root, so that the browser always has a folder to show
@@ -213,7 +216,7 @@ void mainform::buildFrameList()
     List2 = new DropList(this);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(288, 32, 185, 220);
-    List2->setToolTip(QStringLiteral("DoubleClick to Remove"));
+    List2->setToolTip(tr("DoubleClick to Remove"));
     for (QListWidget* list : {static_cast<QListWidget*>(ListTime), List1, static_cast<QListWidget*>(List2)}) {
         PaintFrameListBackground(list);
         // a long text is cut at the edge, as in a plain list box: a horizontal scroll bar in
@@ -222,7 +225,9 @@ void mainform::buildFrameList()
     }
     // a delay wider than its narrow list shows its first digits, not an ellipsis in their place
     ListTime->setTextElideMode(Qt::ElideNone);
-    // each delay stands beside its path: the two lists scroll as one
+    // each delay stands beside its path: the lists scroll as one, by List2's scroll bar at the
+    // right edge; a bar of ListTime's own would take 14 of its 41 pixels and cut "100" to "10"
+    ListTime->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScrollBar* delays = ListTime->verticalScrollBar();
     QScrollBar* paths = List2->verticalScrollBar();
     connect(delays, &QScrollBar::valueChanged, paths, &QScrollBar::setValue);
@@ -232,30 +237,30 @@ void mainform::buildFrameList()
 void mainform::buildOptions()
 {
     Frame2 = MakeFrame(this, QStringLiteral("Frame2"), QRect(0, 248, 113, 31));
-    Check2 = new QCheckBox(QStringLiteral("確認（ｈｔｍ）"), Frame2);
+    Check2 = new QCheckBox(tr("確認（ｈｔｍ）"), Frame2);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setGeometry(8, 8, 81, 17);
 
     Frame1 = MakeFrame(this, QStringLiteral("Frame1"), QRect(120, 248, 233, 31));
-    Check1 = new QCheckBox(QStringLiteral("透過色"), Frame1);
+    Check1 = new QCheckBox(tr("透過色"), Frame1);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(8, 8, 65, 17);
     Check1->setChecked(true);
-    Option2 = new QRadioButton(QStringLiteral("背景色"), Frame1);
+    Option2 = new QRadioButton(tr("背景色"), Frame1);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(72, 8, 73, 20);
     Option2->setChecked(true);
-    Option1 = new QRadioButton(QStringLiteral("特定色"), Frame1);
+    Option1 = new QRadioButton(tr("特定色"), Frame1);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option1->setGeometry(128, 8, 65, 17);
     Text3 = new QLineEdit(QStringLiteral("0"), Frame1);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setGeometry(192, 8, 25, 18);
-    Text3->setToolTip(QStringLiteral("Color Index"));
+    Text3->setToolTip(tr("Color Index"));
     Text3->setEnabled(false);
 
     Frame3 = MakeFrame(this, QStringLiteral("Frame3"), QRect(360, 248, 113, 31));
-    Label1 = new QLabel(QStringLiteral("Delay Time"), Frame3);
+    Label1 = new QLabel(tr("Delay Time"), Frame3);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 11, 65, 17);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
@@ -283,7 +288,7 @@ void mainform::wireEvents()
     connect(List2, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { pathRowClick(index.row()); });
     connect(List2, &QAbstractItemView::doubleClicked, this, &mainform::removeCurrent);
-    connect(List2, &DropList::filesDropped, this, &mainform::addDropped);
+    connect(List2, &DropList::fileDropped, this, &mainform::addDropped);
     connect(ListTime, &DelayList::rowClicked, this, &mainform::delayRowClick);
     connect(Text2, &QLineEdit::textChanged, this, &mainform::delayEdit);
     connect(Check1, &QCheckBox::toggled, this, &mainform::check1Click);

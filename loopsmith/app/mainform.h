@@ -32,9 +32,11 @@ class StatusClock;
 class mainform : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window in its initial state, writes the preview page when it is missing and
-    // restores the settings. `places.folder` receives prev.gif and the two pages.
-    mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell, QWidget* parent = nullptr);
+    // Builds the window in its initial state, writes the preview page when it is missing,
+    // restores the settings and then adds `startFiles` (see addStartFiles). `places.folder`
+    // receives prev.gif and the two pages.
+    mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell,
+             const QStringList& startFiles = {}, QWidget* parent = nullptr);
     ~mainform() override;
 
     // The public operations of the window.
@@ -44,6 +46,9 @@ public:
     void giffileopen();
     void make();
     void clearList();
+    // Adds each file, in order, as a drop of that one file onto List2 adds it: a relative path
+    // is taken from the current folder, and the file's type is not examined.
+    void addStartFiles(const QStringList& files);
     // Toolbar dispatch by the button's index, counted from 1.
     void toolbarButtonClick(int index);
 
@@ -95,7 +100,7 @@ private:
     void delayEdit();
     void removeCurrent();
     void addFromFileList();
-    void addDropped(const QStringList& files);
+    void addDropped(const QString& path);
     QString delayForAddition() const;
 
     void driveChange(const QString& root);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScopedValueRollback>
+#include <QUrl>
 
 namespace loopsmith {
 
@@ -154,12 +155,24 @@ void mainform::addFromFileList()
     }
 }
 
-void mainform::addDropped(const QStringList& files)
+void mainform::addDropped(const QString& path)
 {
-    if (files.isEmpty()) {
+    if (path.isEmpty()) {
         return;
     }
-    insertEntry(files.first(), delayForAddition());
+    insertEntry(path, delayForAddition());
+}
+
+void mainform::addStartFiles(const QStringList& files)
+{
+    for (const QString& file : files) {
+        if (file.isEmpty()) {
+            continue;
+        }
+        // the absolute file URL that a file manager's drop of this file carries
+        const QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+        addDropped(DropList::firstLocalFile(QList<QUrl>{url}));
+    }
 }
 
 void mainform::giffileopen()

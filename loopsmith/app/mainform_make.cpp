@@ -39,7 +39,7 @@ std::span<const std::uint8_t> AsBytes(const std::string& text)
 void mainform::make()
 {
     if (List1->count() < 2) {
-        Dialog1.host().message(this, QStringLiteral("2つ以上の画像を選択してください。"));
+        Dialog1.host().message(this, tr("2つ以上の画像を選択してください。"));
         return;
     }
     QStringList warnings;
@@ -65,7 +65,7 @@ bool mainform::runMake(QStringList& warnings)
         return false;
     }
     const QString output = Dialog1.fileName();
-    if (QFileInfo::exists(output) && !Dialog1.host().confirm(this, QStringLiteral("OverWrite OK?"))) {
+    if (QFileInfo::exists(output) && !Dialog1.host().confirm(this, tr("OverWrite OK?"))) {
         return false;
     }
     QCoreApplication::processEvents();

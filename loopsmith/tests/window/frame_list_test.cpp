@@ -210,15 +210,20 @@ TEST_F(FrameList, DropAddsOnlyTheFirstLocalFileWhateverItsType)
 
     dropFiles({QStringLiteral("http://example.invalid/x.gif")});
     EXPECT_EQ(form.List1->count(), 1) << "a drop without a local file adds nothing";
+    dropFiles({QStringLiteral("http://example.invalid/x.gif"), m_paths[0]});
+    EXPECT_EQ(form.List1->count(), 1) << "a drop takes its first file, which is not a local one";
 }
 
 // "file://localhost/..." names a file on this machine as "file:///..." does; a file URL of
-// another host names no local file.
+// another host names no local file, and a drop that starts with one adds nothing.
 TEST_F(FrameList, DropTakesLocalhostFileUrlsAndNoOtherHosts)
 {
     mainform& form = window();
     dropFiles(
-        {QStringLiteral("file://otherhost") + m_paths[1], QStringLiteral("file://localhost") + m_paths[0]});
+        {QStringLiteral("file://localhost") + m_paths[0], QStringLiteral("file://otherhost") + m_paths[1]});
+    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
+    dropFiles(
+        {QStringLiteral("file://otherhost") + m_paths[1], QStringLiteral("file://localhost") + m_paths[2]});
     EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
     dropFiles({QStringLiteral("file://otherhost") + m_paths[1]});
     EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});

@@ -1,4 +1,5 @@
-// Runs the window tests on a headless platform, with the settings store in a temporary folder.
+// Runs the window tests on a headless platform, in the C locale, with the settings store in a
+// temporary folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // the texts the tests look for are the untranslated ones, whatever language the user reads
+    for (const char* name : {"LC_ALL", "LANG"}) {
+        qputenv(name, "C.UTF-8");
+    }
+    qputenv("LANGUAGE", "C");
     QTemporaryDir settingsHome;
     if (!settingsHome.isValid()) {
         return 2;

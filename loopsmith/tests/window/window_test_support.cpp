@@ -4,6 +4,9 @@
 #include "loopsmith/app/drop_list.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QDropEvent>
 #include <QFile>
 #include <QListWidget>
@@ -93,10 +96,10 @@ void WindowTest::TearDown()
     QDir::setCurrent(m_currentBefore);
 }
 
-mainform& WindowTest::openWindow()
+mainform& WindowTest::openWindow(const QStringList& startFiles)
 {
     ProgramPlaces places{m_program.path(), QString()};
-    m_windows.push_back(std::make_unique<mainform>(places, m_dialogs, m_shell));
+    m_windows.push_back(std::make_unique<mainform>(places, m_dialogs, m_shell, startFiles));
     mainform& form = *m_windows.back();
     form.show();
     form.activateWindow();
@@ -184,6 +187,55 @@ QList<int> SelectedRows(const QListWidget* list)
         }
     }
     return rows;
+}
+
+} // namespace loopsmith::test
+
+namespace loopsmith::test {
+
+namespace {
+
+// The rows of `list` whose place in `image` (the list's viewport at `origin`) is mostly the
+// highlight colour.
+QList<int> HighlightedRowsIn(const QListWidget* list, const QImage& image, QPoint origin)
+{
+    const QRgb highlight = list->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    QList<int> rows;
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect place = list->visualItemRect(list->item(row)).intersected(list->viewport()->rect());
+        if (place.isEmpty()) {
+            continue;
+        }
+        int lit = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                lit += image.pixel(origin + QPoint(x, y)) == highlight ? 1 : 0;
+            }
+        }
+        if (2 * lit > place.width() * place.height()) {
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<int> ShownHighlightedRows(const QListWidget* list)
+{
+    // the repaints that changes asked for, and their showing, are posted events
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents();
+    }
+    QWidget* window = list->window();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    return HighlightedRowsIn(list, shown, list->viewport()->mapTo(window, QPoint(0, 0)));
+}
+
+QList<int> GrabbedHighlightedRows(QListWidget* list)
+{
+    const QImage painted = list->grab().toImage();
+    return HighlightedRowsIn(list, painted, list->viewport()->mapTo(list, QPoint(0, 0)));
 }
 
 } // namespace loopsmith::test

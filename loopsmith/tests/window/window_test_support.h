@@ -73,8 +73,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens a new window (closing none), shown and active, as the program's start does.
-    mainform& openWindow();
+    // Opens a new window (closing none), shown and active, as the program's start does with
+    // `startFiles` as its arguments.
+    mainform& openWindow(const QStringList& startFiles = {});
     mainform& window();
 
     QString programFolder() const { return m_program.path(); }
@@ -103,5 +104,10 @@ void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::
 void DoubleClickRow(QListWidget* list, int row);
 QStringList RowTexts(const QListWidget* list);
 QList<int> SelectedRows(const QListWidget* list);
+// The rows of `list` that the screen shows highlighted: read from what the window last painted
+// and showed (its backing store), after the pending repaints have run, not from a fresh paint.
+QList<int> ShownHighlightedRows(const QListWidget* list);
+// The rows that a fresh paint of `list` (its grab()) shows highlighted.
+QList<int> GrabbedHighlightedRows(QListWidget* list);
 
 } // namespace loopsmith::test

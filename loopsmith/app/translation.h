@@ -1,0 +1,31 @@
+#pragma once
+// The window's English face: its texts are written as the window shows them everywhere else
+// (Japanese ones included), and the English translation compiled into the program replaces
+// them when the user reads English first.
+#include <QLocale>
+#include <QStringList>
+#include <QTranslator>
+
+#include <memory>
+
+class QCoreApplication;
+
+namespace loopsmith {
+
+// True when the first of `uiLanguages` is English and `messagesLocale` (the first set of
+// LC_ALL, LC_MESSAGES and LANG) is not the C locale: under C and POSIX, as for every program,
+// the texts stay untranslated whatever LANGUAGE asks for.
+bool PrefersEnglish(const QString& messagesLocale, const QStringList& uiLanguages);
+
+// The first set of LC_ALL, LC_MESSAGES and LANG; empty when none is set.
+QString MessagesLocale();
+
+// The English translation, loaded from the program's resources; null when it cannot be loaded.
+// The caller owns it.
+std::unique_ptr<QTranslator> LoadEnglishTranslation();
+
+// Installs the English translation into `app` when the system's locale asks for it; the
+// translator then lives as long as `app`. Returns whether it was installed.
+bool InstallTranslation(QCoreApplication& app);
+
+} // namespace loopsmith

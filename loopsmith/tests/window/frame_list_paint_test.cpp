@@ -1,0 +1,182 @@
+// What the frame lists show: the highlight on the screen always matches the selection, and a
+// delay is shown whole however many rows there are.
+#include "loopsmith/tests/window/window_test_support.h"
+
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolBar>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace loopsmith::test {
+namespace {
+
+class FrameListPaint : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"}) {
+            workFile(QString::fromLatin1(name), OnePixelGif());
+        }
+    }
+
+    // The screen shows the selection of ListTime and List2 in view: by what was painted last
+    // and by a fresh paint alike.
+    void expectShownSelection()
+    {
+        mainform& form = window();
+        for (QListWidget* list :
+             {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            QList<int> selectedInView;
+            for (const int row : SelectedRows(list)) {
+                if (list->visualItemRect(list->item(row)).intersects(list->viewport()->rect())) {
+                    selectedInView << row;
+                }
+            }
+            EXPECT_EQ(ShownHighlightedRows(list), selectedInView);
+            EXPECT_EQ(GrabbedHighlightedRows(list), selectedInView);
+        }
+    }
+
+    void typeInDelayBox(const QString& text)
+    {
+        QLineEdit* box = window().Text2;
+        QTest::mouseDClick(box, Qt::LeftButton);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+};
+
+// What the screen shows is read from what was painted: a selection that no list was told of
+// is not shown, although a fresh paint would show it.
+TEST_F(FrameListPaint, TheShownRowsAreThoseLastPainted)
+{
+    mainform& form = window();
+    addFromFileList(QStringLiteral("a.gif"));
+    addFromFileList(QStringLiteral("b.gif"));
+    ASSERT_EQ(ShownHighlightedRows(form.ListTime), QList<int>{1});
+    {
+        const QSignalBlocker quiet(form.ListTime->selectionModel());
+        form.ListTime->selectionModel()->select(form.ListTime->model()->index(0, 0),
+                                                QItemSelectionModel::Select);
+    }
+    EXPECT_EQ(ShownHighlightedRows(form.ListTime), QList<int>{1});
+    EXPECT_EQ(GrabbedHighlightedRows(form.ListTime), (QList<int>{0, 1}));
+}
+
+TEST_F(FrameListPaint, ThreeDoubleClicksInTheFileListShowTheLastRowHighlighted)
+{
+    mainform& form = window();
+    QCoreApplication::processEvents();
+    for (const char* name : {"a.gif", "b.gif", "c.gif"}) {
+        SCOPED_TRACE(name);
+        addFromFileList(QString::fromLatin1(name));
+        expectShownSelection();
+    }
+    EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{2});
+}
+
+TEST_F(FrameListPaint, TypingADelayThenMakeLeavesTheRowsItChangesHighlighted)
+{
+    mainform& form = window();
+    for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"}) {
+        addFromFileList(QString::fromLatin1(name));
+    }
+    ClickRow(form.ListTime, 1);
+    ClickRow(form.ListTime, 3, Qt::ShiftModifier);
+    ASSERT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3}));
+    typeInDelayBox(QStringLiteral("20"));
+    expectShownSelection();
+
+    m_dialogs.saveAnswers.push_back(workFolder() + QStringLiteral("/out.gif"));
+    QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(1)), Qt::LeftButton);
+    ASSERT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(workFolder() + QStringLiteral("/out.gif")));
+    expectShownSelection();
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3}));
+
+    // the next keystroke changes exactly the rows shown highlighted
+    typeInDelayBox(QStringLiteral("7"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "7", "7", "7"}));
+    expectShownSelection();
+}
+
+// The lists scroll together while rows are added at the bottom, clicked and widened.
+TEST_F(FrameListPaint, ScrolledListsShowTheSelection)
+{
+    mainform& form = window();
+    const QString file = workFolder() + QStringLiteral("/a.gif");
+    for (int i = 0; i < 25; ++i) {
+        dropFiles({file});
+    }
+    {
+        SCOPED_TRACE("the last added, scrolled into view");
+        expectShownSelection();
+        EXPECT_EQ(ShownHighlightedRows(form.ListTime), QList<int>{24});
+    }
+    form.List2->verticalScrollBar()->setValue(3);
+    ClickRow(form.List2, 5);
+    ClickRow(form.ListTime, 8, Qt::ShiftModifier);
+    typeInDelayBox(QStringLiteral("9"));
+    {
+        SCOPED_TRACE("a range widened after scrolling");
+        EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{5, 6, 7, 8}));
+        expectShownSelection();
+    }
+    const QPoint over = form.ListTime->viewport()->rect().center();
+    QWheelEvent wheel(over, form.ListTime->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(form.ListTime->viewport(), &wheel);
+    {
+        SCOPED_TRACE("scrolled by the wheel");
+        expectShownSelection();
+    }
+}
+
+// With more rows than fit, one scroll bar at the right edge moves the lists together, and the
+// delay list keeps its whole width for the delays.
+TEST_F(FrameListPaint, ManyRowsLeaveTheDelaysTheirWholeWidth)
+{
+    mainform& form = window();
+    const QString file = workFolder() + QStringLiteral("/a.gif");
+    for (int i = 0; i < 20; ++i) {
+        dropFiles({file});
+    }
+    form.Text2->setText(QStringLiteral("100"));
+    QCoreApplication::processEvents();
+    ASSERT_GT(form.List2->verticalScrollBar()->maximum(), 0) << "20 rows do not fit";
+    EXPECT_TRUE(form.List2->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(form.ListTime->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form.ListTime->viewport()->width(), form.ListTime->width() - 2 * form.ListTime->frameWidth());
+    const int row = form.currentRow();
+    ASSERT_EQ(form.ListTime->item(row)->text(), QStringLiteral("100"));
+    const QRect place = form.ListTime->visualItemRect(form.ListTime->item(row));
+    // the item's text stands between margins of the style's focus frame and one pixel
+    const int margin =
+        form.ListTime->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form.ListTime) + 1;
+    EXPECT_GE(place.width() - 2 * margin,
+              QFontMetrics(form.ListTime->font()).horizontalAdvance(QStringLiteral("100")));
+
+    // the wheel over the delays moves the paths with them
+    form.List2->verticalScrollBar()->setValue(form.List2->verticalScrollBar()->maximum());
+    const QPoint over = form.ListTime->viewport()->rect().center();
+    QWheelEvent wheel(over, form.ListTime->viewport()->mapToGlobal(over), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(form.ListTime->viewport(), &wheel);
+    EXPECT_LT(form.List2->verticalScrollBar()->value(), form.List2->verticalScrollBar()->maximum());
+    EXPECT_EQ(form.ListTime->verticalScrollBar()->value(), form.List2->verticalScrollBar()->value());
+}
+
+} // namespace
+} // namespace loopsmith::test

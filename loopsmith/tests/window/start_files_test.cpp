@@ -1,0 +1,50 @@
+// Files given to the program at start: each is added as a drop of that one file adds it.
+#include "loopsmith/tests/window/window_test_support.h"
+
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace loopsmith::test {
+namespace {
+
+using StartFiles = WindowTest;
+
+TEST_F(StartFiles, AreAddedInOrderAsDropsOfOneFileEach)
+{
+    const QString a = workFile(QStringLiteral("a.gif"), OnePixelGif());
+    const QString b = workFile(QStringLiteral("b.gif"), OnePixelGif(7));
+    const QString notes = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
+    const QString make = workFile(QStringLiteral("make"), OnePixelGif());
+    // relative names are taken from the folder current at start, which is the work folder
+    mainform& started = openWindow({a, QStringLiteral("b.gif"), notes, QStringLiteral("./make"), a});
+    const QStringList expected{a, b, notes, make, a};
+    EXPECT_EQ(RowTexts(started.List1), expected);
+    EXPECT_EQ(RowTexts(started.ListTime), (QStringList{"50", "50", "50", "50", "50"}));
+    EXPECT_EQ(started.List2->count(), 5);
+    EXPECT_EQ(started.currentRow(), 4);
+    EXPECT_EQ(SelectedRows(started.ListTime), QList<int>{4});
+    EXPECT_EQ(started.Text3->text(), QStringLiteral("0")) << "a drop does not read the file";
+
+    mainform& dropped = openWindow();
+    for (const QString& file : expected) {
+        dropFiles({file});
+    }
+    EXPECT_EQ(RowTexts(dropped.List1), RowTexts(started.List1));
+    EXPECT_EQ(RowTexts(dropped.List2), RowTexts(started.List2));
+    EXPECT_EQ(RowTexts(dropped.ListTime), RowTexts(started.ListTime));
+}
+
+TEST_F(StartFiles, NoFilesOrEmptyNamesAddNothing)
+{
+    mainform& form = openWindow({QString(), QString()});
+    EXPECT_EQ(form.List1->count(), 0);
+    EXPECT_EQ(form.currentRow(), -1);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("50"));
+}
+
+} // namespace
+} // namespace loopsmith::test
