@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev clang-format ccache
-  fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
+  fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic fonts-liberation
   dpkg-dev file appstream man-db groff-base desktop-file-utils
 )
 if [[ "${1:-}" == "--fuzz" ]]; then

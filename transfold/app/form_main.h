@@ -111,7 +111,6 @@ private:
     bool m_timerEnabled = true;
     int m_timerInterval = 0;
     bool m_drawing = false;
-    bool m_fontPickPending = false; // a change of FontList was just handled; its choice is the same pick
     std::array<int, 2> m_scrollSign{1, 1};
 };
 
