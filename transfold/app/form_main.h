@@ -81,6 +81,10 @@ public:
     void bitmapFrameClick();
     void slotClick(int k);
 
+signals:
+    // After every font pick, with the face both masters now draw in.
+    void fontPicked(const QString& family);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -36,6 +36,7 @@ int main(int argc, char* argv[])
         return RunHeadless(argc, argv);
     }
 
+    const transfold::app::PrivateRuntimeFolder runtimeFolder; // outlives the application
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));

@@ -160,10 +160,13 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
         }
     }
     // start-up with the widgets holding the given values: the masters' font is picked, which fits
-    // and draws both captions at the slider's width
-    studio.Master(0).setFontName(o.font.value_or(studio.Master(0).fontName()));
+    // and draws both captions at the slider's width; a face of the user's own is then chosen from
+    // the font list, as in the window, whose fit starts from the sizes the start-up left
     studio.setSliderWidth(o.width);
     StartUp(studio);
+    if (o.font) {
+        studio.FontPick(*o.font);
+    }
     const bool short0 = studio.caption(0).text.toUcs4().size() < 2;
     const bool short1 = studio.caption(1).text.toUcs4().size() < 2;
     if (short0 && !short1) {
