@@ -194,8 +194,10 @@ constexpr Color kBlue = 0x00FF0000;
 // Masters of 360 x 90: the first all red, the second all blue.
 QStringList RedToBlue(const QTemporaryDir& dir)
 {
-    return {"--picture1", test::WritePicture(dir, QStringLiteral("red.png"), test::SolidPicture(400, 100, kRed)),
-            "--picture2", test::WritePicture(dir, QStringLiteral("blue.png"), test::SolidPicture(400, 100, kBlue))};
+    return {"--picture1",
+            test::WritePicture(dir, QStringLiteral("red.png"), test::SolidPicture(400, 100, kRed)),
+            "--picture2",
+            test::WritePicture(dir, QStringLiteral("blue.png"), test::SolidPicture(400, 100, kBlue))};
 }
 
 // 0x00BBGGRR of a decoded frame's pixel.
@@ -219,9 +221,11 @@ TEST(CommandLine, MaxstepGivesNPlusOneFramesAtTheFirstAMiddleAndTheLastStep)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("slide"));
-    const CliRun r = Cli(QStringList{"render", "-o", out, "--effect", "Slide", "--maxstep", "12"} + RedToBlue(dir));
+    const CliRun r =
+        Cli(QStringList{"render", "-o", out, "--effect", "Slide", "--maxstep", "12"} + RedToBlue(dir));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("wrote 13 frames of 360 x 90 (Slide)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("wrote 13 frames of 360 x 90 (Slide)")))
+        << r.out.toStdString();
     ASSERT_EQ(Files(out).size(), 13);
     EXPECT_EQ(Files(out).last(), QStringLiteral("fade13.bmp"));
     const QImage first = Frame(out, 0);
@@ -275,8 +279,11 @@ TEST(CommandLine, LumaWipeTurnsDarkPartsFirstAtTheFirstAMiddleAndTheLastStep)
         Color black, grey, white;
     };
     // v x 8 < 256 x k: black from step 1, grey 128 from step 5 (1024 < 1280), white at step 8
-    const Step steps[] = {{0, kRed, kRed, kRed}, {1, kBlue, kRed, kRed}, {4, kBlue, kRed, kRed},
-                          {5, kBlue, kBlue, kRed}, {8, kBlue, kBlue, kBlue}};
+    const Step steps[] = {{0, kRed, kRed, kRed},
+                          {1, kBlue, kRed, kRed},
+                          {4, kBlue, kRed, kRed},
+                          {5, kBlue, kBlue, kRed},
+                          {8, kBlue, kBlue, kBlue}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.k);
         const QImage frame = Frame(out, s.k);
@@ -290,7 +297,8 @@ TEST(CommandLine, LumaWipeTurnsDarkPartsFirstAtTheFirstAMiddleAndTheLastStep)
 
     // at 2 steps the grey 128 is exactly on the line: 128 x 2 < 256 x 1 is false
     const QString two = dir.filePath(QStringLiteral("two"));
-    ASSERT_EQ(Cli(QStringList{"render", "-o", two, "--luma", luma, "--maxstep", "2"} + RedToBlue(dir)).status, 0);
+    ASSERT_EQ(Cli(QStringList{"render", "-o", two, "--luma", luma, "--maxstep", "2"} + RedToBlue(dir)).status,
+              0);
     ASSERT_EQ(Files(two).size(), 3);
     EXPECT_EQ(At(Frame(two, 1), 60, 45), kBlue);
     EXPECT_EQ(At(Frame(two, 1), 180, 45), kRed);
@@ -320,6 +328,8 @@ TEST(CommandLine, AFrameThatCannotBeWrittenWholeFailsWithTheSystemsReason)
                          .arg(dir.filePath(QStringLiteral("fade04.bmp"))));
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), first);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .size(),
               6);
 }

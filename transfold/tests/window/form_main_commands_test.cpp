@@ -123,8 +123,9 @@ TEST_F(FormMainCommands, SaveShowsTheSystemsReasonAndKeepsTheEarlierFrames)
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_EQ(m_messages.shown[0], AniBase() + "/fade02.bmp: cannot write (No space left on device)");
     EXPECT_EQ(Contents(AniBase() + "/fade01.bmp"), "old");
-    EXPECT_EQ(QDir(AniBase()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{"fade01.bmp", "fade02.bmp"}));
+    EXPECT_EQ(
+        QDir(AniBase()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList{"fade01.bmp", "fade02.bmp"}));
 
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root may write a read-only file";
