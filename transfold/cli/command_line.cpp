@@ -1,4 +1,5 @@
 #include "transfold/cli/command_line.h"
+#include <csignal>
 #include <optional>
 #include <vector>
 #include <QCommandLineOption>
@@ -151,8 +152,23 @@ ParsedRender ParseRender(const QStringList& args)
     return o;
 }
 
+// While it lives, a write past the file-size limit (ulimit -f) fails with "File too large", so
+// that the frames' usual cleanup runs, instead of the signal ending the process and leaving a
+// temporary file behind.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() : m_saved(std::signal(SIGXFSZ, SIG_IGN)) {}
+    ~FileSizeSignalIgnored() { std::signal(SIGXFSZ, m_saved == SIG_ERR ? SIG_DFL : m_saved); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    void (*m_saved)(int);
+};
+
 ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
 {
+    const FileSizeSignalIgnored fileSizeSignal;
     Studio studio;
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {

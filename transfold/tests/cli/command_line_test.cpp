@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 #include "transfold/core/bmp_writer.h"
 #include "transfold/cli/command_line.h"
 #include "transfold/core/studio.h"
@@ -332,4 +333,22 @@ TEST(CommandLine, AFrameThatCannotBeWrittenWholeFailsWithTheSystemsReason)
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                   .size(),
               6);
+}
+
+// Under a file-size limit (ulimit -f) render fails with "File too large" instead of dying of
+// SIGXFSZ, and leaves no temporary file.
+TEST(CommandLine, AFileSizeLimitIsAFailureWithItsReasonAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const CliRun r = Cli({"render", "-o", dir.path()});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("fade01.bmp: cannot write (File too large)")))
+        << r.err.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
