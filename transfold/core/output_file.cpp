@@ -30,8 +30,8 @@ Status OutputFile::failure(const QString& reason)
 Status OutputFile::open()
 {
     // a link is judged by what it points to
-    const QFileInfo target(
-        QFileInfo(m_path).canonicalFilePath().isEmpty() ? m_path : QFileInfo(m_path).canonicalFilePath());
+    const QString resolved = QFileInfo(m_path).canonicalFilePath();
+    const QFileInfo target(resolved.isEmpty() ? m_path : resolved);
     if (target.exists() && target.isDir()) {
         m_failed = true;
         return {StatusCode::Unwritable, QStringLiteral("%1 is a folder").arg(m_path)};
