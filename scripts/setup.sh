@@ -9,9 +9,8 @@ packages=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev clang-format ccache gifsicle
-  fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
+  fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic fonts-liberation
   dpkg-dev file appstream man-db groff-base desktop-file-utils
-  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,5 +1,7 @@
 #pragma once
 // Elements that take clicks: a click is a left press and release inside the element.
+#include "transfold/app/titled_frame.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -59,7 +61,7 @@ private:
 
 // A label whose clicks are its own, not the window's.
 using ClickableLabel = Clickable<QLabel>;
-using ClickableGroupBox = Clickable<QGroupBox>;
+using ClickableGroupBox = Clickable<TitledFrame>;
 // The window's inner area: a click on its own background (no element under the pointer).
 using FormBackground = Clickable<QWidget>;
 

@@ -128,20 +128,10 @@ void FormMain::wireMasters()
 
 void FormMain::wireCaptions()
 {
-    // Choosing the face already shown is a pick too. A choice of another face reports the change
-    // first and then the choice, within the same event; that pick must run only once.
-    connect(m_w.FontList, &QComboBox::currentIndexChanged, this, [this] {
-        m_fontPickPending = true;
-        QTimer::singleShot(0, this, [this] { m_fontPickPending = false; });
-        FontPick();
-    });
-    connect(m_w.FontList, &QComboBox::activated, this, [this] {
-        if (m_fontPickPending) {
-            m_fontPickPending = false;
-        } else {
-            FontPick();
-        }
-    });
+    // Every choice of the user, of another face or of the one already shown, is one `activated`;
+    // the index change that comes with it is not a pick of its own. The program's own change of the
+    // list at start-up runs the pick itself.
+    connect(m_w.FontList, &QComboBox::activated, this, [this] { FontPick(); });
     for (int i = 0; i < 2; ++i) {
         connect(m_w.Text1[i], &QPlainTextEdit::textChanged, this, [this, i] { captionChange(i); });
         connect(m_w.Check1[i], &QCheckBox::clicked, this, [this, i] { boldClick(i); });
@@ -163,6 +153,7 @@ void FormMain::runStartUp()
     const int font = m_w.FontList->findText(m_studio.Master(0).fontName(), Qt::MatchFixedString);
     if (font >= 0) {
         m_w.FontList->setCurrentIndex(font);
+        FontPick();
     }
     m_w.Combo1->setCurrentIndex(kStartEffect);
     m_studio.setMaxstep(kStartMaxstep);

@@ -81,6 +81,10 @@ public:
     void bitmapFrameClick();
     void slotClick(int k);
 
+signals:
+    // After every font pick, with the face both masters now draw in.
+    void fontPicked(const QString& family);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -111,7 +115,6 @@ private:
     bool m_timerEnabled = true;
     int m_timerInterval = 0;
     bool m_drawing = false;
-    bool m_fontPickPending = false; // a change of FontList was just handled; its choice is the same pick
     std::array<int, 2> m_scrollSign{1, 1};
 };
 

@@ -37,6 +37,7 @@ void FormMain::FontPick()
     m_studio.FontPick(m_w.FontList->itemText(index));
     m_w.Wlabel->setText(QString::number(m_studio.sliderWidth()));
     refreshViews();
+    emit fontPicked(m_studio.Master(0).fontName());
 }
 
 void FormMain::setUpColorBars()

@@ -48,6 +48,8 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
         QTextStream(stderr) << "transfold: the window takes two pictures, one for each side; not opened: "
                             << start.unused.join(QStringLiteral(", ")) << Qt::endl;
     }
+
+    const transfold::app::PrivateRuntimeFolder runtimeFolder; // outlives the application
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));

@@ -1,9 +1,13 @@
 #include "transfold/cli/command_line.h"
+#include <csignal>
 #include <optional>
+#include <vector>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include "transfold/core/font_stand_ins.h"
 #include "transfold/core/effect_catalogue.h"
+#include "transfold/core/frame_files.h"
+#include "transfold/core/luma_wipe.h"
 #include "transfold/core/result.h"
 #include "transfold/core/studio.h"
 
@@ -18,7 +22,12 @@ struct RenderOptions {
     std::optional<QString> text[2];
     std::optional<QString> font;
     std::optional<QString> picture[2];
+    std::optional<int> maxstep;
+    std::optional<QString> luma;
 };
+
+// A luma wipe takes this many steps unless --maxstep says otherwise.
+constexpr int kLumaMaxstep = 8;
 
 // What render was asked, or the message for a command line it cannot take.
 using ParsedRender = Result<RenderOptions>;
@@ -45,10 +54,13 @@ struct RenderParser {
                                   {QStringLiteral("text2"), QString(), QStringLiteral("T")}};
     QCommandLineOption picture[2] = {{QStringLiteral("picture1"), QString(), QStringLiteral("FILE")},
                                      {QStringLiteral("picture2"), QString(), QStringLiteral("FILE")}};
+    QCommandLineOption maxstep{QStringLiteral("maxstep"), QString(), QStringLiteral("N")};
+    QCommandLineOption luma{QStringLiteral("luma"), QString(), QStringLiteral("FILE")};
 
     RenderParser()
     {
-        parser.addOptions({output, effect, width, font, text[0], text[1], picture[0], picture[1]});
+        parser.addOptions(
+            {output, effect, width, font, text[0], text[1], picture[0], picture[1], maxstep, luma});
     }
 };
 
@@ -73,6 +85,25 @@ Status CheckValues(const RenderParser& p, RenderOptions& o)
                                     .arg(Studio::kMinWidth)
                                     .arg(Studio::kMaxWidth)
                                     .arg(v));
+        }
+    }
+    if (p.parser.isSet(p.maxstep)) {
+        const QString v = p.parser.value(p.maxstep);
+        bool ok = false;
+        o.maxstep = v.toInt(&ok);
+        if (!ok || *o.maxstep < 1 || *o.maxstep > Studio::kMaxSequenceSteps) {
+            return BadArguments(QStringLiteral("--maxstep must be a whole number from 1 to %1, not \"%2\"")
+                                    .arg(Studio::kMaxSequenceSteps)
+                                    .arg(v));
+        }
+    }
+    if (p.parser.isSet(p.luma)) {
+        o.luma = p.parser.value(p.luma);
+        if (o.luma->isEmpty()) {
+            return BadArguments(QStringLiteral("--luma needs a picture file"));
+        }
+        if (o.effect) {
+            return BadArguments(QStringLiteral("--luma is a wipe of its own; give it or --effect, not both"));
         }
     }
     if (p.parser.isSet(p.font)) {
@@ -121,8 +152,23 @@ ParsedRender ParseRender(const QStringList& args)
     return o;
 }
 
+// While it lives, a write past the file-size limit (ulimit -f) fails with "File too large", so
+// that the frames' usual cleanup runs, instead of the signal ending the process and leaving a
+// temporary file behind.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() : m_saved(std::signal(SIGXFSZ, SIG_IGN)) {}
+    ~FileSizeSignalIgnored() { std::signal(SIGXFSZ, m_saved == SIG_ERR ? SIG_DFL : m_saved); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    void (*m_saved)(int);
+};
+
 ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
 {
+    const FileSizeSignalIgnored fileSizeSignal;
     Studio studio;
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {
@@ -130,10 +176,13 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
         }
     }
     // start-up with the widgets holding the given values: the masters' font is picked, which fits
-    // and draws both captions at the slider's width
-    studio.Master(0).setFontName(o.font.value_or(studio.Master(0).fontName()));
+    // and draws both captions at the slider's width; a face of the user's own is then chosen from
+    // the font list, as in the window, whose fit starts from the sizes the start-up left
     studio.setSliderWidth(o.width);
     StartUp(studio);
+    if (o.font) {
+        studio.FontPick(*o.font);
+    }
     const bool short0 = studio.caption(0).text.toUcs4().size() < 2;
     const bool short1 = studio.caption(1).text.toUcs4().size() < 2;
     if (short0 && !short1) {
@@ -151,18 +200,31 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
             }
         }
     }
-    const int ptn = o.effect.value_or(kStartEffect);
-    if (o.effect) {
-        studio.selectEffect(ptn);
+    std::vector<Picture> frames;
+    QString label;
+    if (o.luma) {
+        const Result<LumaWipe> luma = LumaWipe::Load(*o.luma);
+        if (!luma.ok()) {
+            err << "transfold: " << luma.describe() << Qt::endl;
+            return ExitCode::Failed;
+        }
+        frames = studio.DrawLumaSequence(luma.value(), o.maxstep.value_or(kLumaMaxstep));
+        label = QStringLiteral("luma wipe %1").arg(*o.luma);
+    } else {
+        const int ptn = o.effect.value_or(kStartEffect);
+        if (o.effect) {
+            studio.selectEffect(ptn);
+        }
+        frames = studio.DrawSequence(ptn, o.maxstep.value_or(studio.maxstep()));
+        label = Effect(ptn)->label;
     }
-    studio.Draw(ptn);
-    const Result<QStringList> saved = studio.saveFrames(o.outDir);
+    const Result<QStringList> saved = SaveFrameFiles(o.outDir, frames);
     if (!saved.ok()) {
         err << "transfold: " << saved.describe() << Qt::endl;
         return ExitCode::Failed;
     }
     out << "wrote " << saved.value().size() << " frames of " << studio.Master(0).width() << " x "
-        << studio.Master(0).height() << " (" << Effect(ptn)->label << ") to " << o.outDir << Qt::endl;
+        << studio.Master(0).height() << " (" << label << ") to " << o.outDir << Qt::endl;
     return ExitCode::Success;
 }
 
@@ -191,10 +253,19 @@ QString CommandLineHelp()
                "                       a BMP, JPEG or PNG picture for a master; either selects Picture\n"
                "                       mode, where both masters take the proportion of picture 1 (or of\n"
                "                       the built-in sample 1 when only picture 2 is given)\n"
+               "  --maxstep N          the transition's last step, 1 ... 99: N + 1 frames fade01 ...\n"
+               "                       (default: the effect's own, 4 ... 8; 8 for --luma)\n"
+               "  --luma FILE          a grey picture as a wipe of your own, in place of --effect: it\n"
+               "                       is stretched to the masters' size, and at step k of N a pixel\n"
+               "                       shows the second master where its grey v has v x N < 256 x k,\n"
+               "                       the first elsewhere; dark parts turn first, white ones last\n"
                "\n"
-               "Writes maxstep + 1 frames (5 to 9 files), replacing files of those names and leaving\n"
-               "every other file in DIR as it is. On bad arguments (status 2) or an unreadable\n"
-               "picture or folder (status 1) it writes nothing.\n")
+               "Writes maxstep + 1 frames fade01.bmp, fade02.bmp, ... (at least two digits), replacing\n"
+               "files of those names and leaving every other file in DIR as it is. Each file is written\n"
+               "to a temporary name and renamed into place only when all are complete; a frame name\n"
+               "that is a FIFO or a device is written into, and a read-only one is refused. On bad\n"
+               "arguments (status 2), or a picture, luma file or folder that cannot be read or\n"
+               "written (status 1, with the system's reason), it writes nothing.\n")
         .arg(EffectLabels().join(QStringLiteral(", ")), Studio::StartCaption(0), Studio::StartCaption(1));
 }
 

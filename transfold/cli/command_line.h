@@ -8,7 +8,7 @@ namespace transfold {
 // The program's exit status.
 enum class ExitCode {
     Success = 0,      // the frames were written, or help or the version was shown
-    Failed = 1,       // a picture or the folder could not be read or written
+    Failed = 1,       // a picture, the luma picture or a frame could not be read or written
     BadArguments = 2, // the command line was not understood
 };
 

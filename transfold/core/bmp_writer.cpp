@@ -1,5 +1,5 @@
 #include "transfold/core/bmp_writer.h"
-#include <QSaveFile>
+#include "transfold/core/output_file.h"
 
 namespace transfold {
 
@@ -68,18 +68,7 @@ Status WriteBmpFile(const QString& path, const Picture& picture)
         return {StatusCode::NothingToSave,
                 QStringLiteral("%1: nothing to write (the picture is empty)").arg(path)};
     }
-    const QByteArray bytes = EncodeBmp(picture);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {StatusCode::Unwritable,
-                QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString())};
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return {StatusCode::Unwritable,
-                QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString())};
-    }
-    return {};
+    return WriteWholeFile(path, EncodeBmp(picture));
 }
 
 } // namespace transfold

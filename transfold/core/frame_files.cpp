@@ -1,10 +1,10 @@
 #include "transfold/core/frame_files.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 #include <vector>
 #include "transfold/core/bmp_writer.h"
+#include "transfold/core/output_file.h"
 
 namespace transfold {
 
@@ -35,25 +35,23 @@ Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Pictur
         return Status{StatusCode::Unwritable, QStringLiteral("%1: cannot create the folder").arg(folder)};
     }
     // Every file is complete under its temporary name before any is renamed into place.
-    std::vector<std::unique_ptr<QSaveFile>> files;
+    std::vector<std::unique_ptr<OutputFile>> files;
     QStringList paths;
     for (std::size_t k = 0; k < frames.size(); ++k) {
         const QString path = dir.absoluteFilePath(FrameFileName(static_cast<int>(k)));
-        auto file = std::make_unique<QSaveFile>(path);
-        file->setDirectWriteFallback(false);
-        const QByteArray bytes = EncodeBmp(frames[k]);
-        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size()) {
-            return Status{StatusCode::Unwritable,
-                          QStringLiteral("%1: cannot write (%2)").arg(path, file->errorString())};
+        auto file = std::make_unique<OutputFile>(path);
+        if (Status opened = file->open(); !opened.ok()) {
+            return opened;
+        }
+        if (Status written = file->write(EncodeBmp(frames[k])); !written.ok()) {
+            return written;
         }
         files.push_back(std::move(file));
         paths << path;
     }
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        if (!files[k]->commit()) {
-            return Status{StatusCode::Unwritable,
-                          QStringLiteral("%1: cannot write (%2)")
-                              .arg(paths[static_cast<qsizetype>(k)], files[k]->errorString())};
+    for (const auto& file : files) {
+        if (Status committed = file->commit(); !committed.ok()) {
+            return committed;
         }
     }
     return paths;

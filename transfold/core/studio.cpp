@@ -208,11 +208,7 @@ void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
 {
     m_ptn = ptn;
     m_slots.fill(Picture());
-    for (Surface& m : m_ws.Mask) {
-        m.setBackColor(kWhite);
-    }
-    m_ws.Mask[0].Clear();
-    m_ws.Mask[1].Clear();
+    clearMasksWhite();
     const int last = m_maxstep;
     for (int ofset = 0; ofset <= last; ++ofset) {
         DrawMask(m_ws, ptn, ofset, m_maxstep);
@@ -221,6 +217,44 @@ void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
             onFrame(ofset, m_maxstep);
         }
     }
+}
+
+void Studio::clearMasksWhite()
+{
+    for (Surface& m : m_ws.Mask) {
+        m.setBackColor(kWhite);
+    }
+    m_ws.Mask[0].Clear();
+    m_ws.Mask[1].Clear();
+}
+
+std::vector<Picture> Studio::drawSteps(int maxstep, const std::function<void(int, int)>& step)
+{
+    const int last = std::clamp(maxstep, 1, kMaxSequenceSteps);
+    clearMasksWhite();
+    std::vector<Picture> frames;
+    frames.reserve(static_cast<std::size_t>(last) + 1);
+    for (int ofset = 0; ofset <= last; ++ofset) {
+        step(ofset, last);
+        frames.push_back(m_ws.PicOut.Image());
+    }
+    return frames;
+}
+
+std::vector<Picture> Studio::DrawSequence(int ptn, int maxstep)
+{
+    return drawSteps(maxstep, [this, ptn](int ofset, int last) { DrawMask(m_ws, ptn, ofset, last); });
+}
+
+std::vector<Picture> Studio::DrawLumaSequence(const LumaWipe& luma, int maxstep)
+{
+    const QImage greys = luma.stretchedTo(m_ws.Mask[1].width(), m_ws.Mask[1].height());
+    return drawSteps(maxstep, [this, &greys](int ofset, int last) {
+        // DrawMask's first step: both masks cleared
+        m_ws.Mask[0].Clear();
+        m_ws.Mask[1].Clear();
+        MaskLuma(m_ws, greys, ofset, last);
+    });
 }
 
 Result<QStringList> Studio::saveFrames(const QString& folder)

@@ -6,7 +6,9 @@
 #include <functional>
 #include <QString>
 #include <QStringList>
+#include <vector>
 #include "transfold/core/captions.h"
+#include "transfold/core/luma_wipe.h"
 #include "transfold/core/result.h"
 #include "transfold/core/picture.h"
 #include "transfold/core/workspace.h"
@@ -108,6 +110,13 @@ public:
     // ofset; onFrame(ofset, currentMaxstep) follows each snapshot (for the thumbnails' layout).
     void Draw(int ptn, const std::function<void(int ofset, int maxstep)>& onFrame = {});
     const std::array<Picture, 9>& AniImage() const { return m_slots; }
+    // The command line's sequences, beyond the slots: Draw's steps with white masks cleared, for
+    // ofset = 0 ... maxstep (at least 1; up to kMaxSequenceSteps), of effect ptn or of a luma wipe
+    // stretched to the masters' size. The frames are returned in step order at the masters' size;
+    // the slots, maxstep and ptn stay as they were. An unknown ptn gives PicOut as it stood.
+    static constexpr int kMaxSequenceSteps = 99;
+    std::vector<Picture> DrawSequence(int ptn, int maxstep);
+    std::vector<Picture> DrawLumaSequence(const LumaWipe& luma, int maxstep);
     // SAVE: slots 0 ... maxstep, each staged through PicOut (PicOut's background with the slot at
     // (0, 0), at the masters' current size), written as folder/fade01.bmp ... The folder is made
     // when missing. Nothing is replaced unless every file could be written. The value is the
@@ -117,6 +126,8 @@ public:
 private:
     static int side(int i) { return i == 0 ? 0 : 1; }
     void paintFromDropHolders();
+    void clearMasksWhite();
+    std::vector<Picture> drawSteps(int maxstep, const std::function<void(int ofset, int maxstep)>& step);
     void notifySizes();
 
     Workspace m_ws;

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 #include "transfold/core/bmp_writer.h"
 #include "transfold/cli/command_line.h"
 #include "transfold/core/studio.h"
@@ -135,6 +136,13 @@ TEST(CommandLine, BadArgumentsFailClearlyAndWriteNothing)
         {{"render", "-o", out, "--picture1", junk}, 1, "junk.jpg"},
         {{"render", "-o", out, "--picture2", dir.filePath(QStringLiteral("none.png"))}, 1, "none.png"},
         {{"render", "-o", out, "--picture1", dir.filePath(QStringLiteral("a.gif"))}, 1, "a.gif"},
+        {{"render", "-o", out, "--maxstep", "0"}, 2, "--maxstep"},
+        {{"render", "-o", out, "--maxstep", "100"}, 2, "--maxstep"},
+        {{"render", "-o", out, "--maxstep", "many"}, 2, "many"},
+        {{"render", "-o", out, "--luma", ""}, 2, "--luma"},
+        {{"render", "-o", out, "--luma", junk, "--effect", "3"}, 2, "--effect"},
+        {{"render", "-o", out, "--luma", junk}, 1, "junk.jpg"},
+        {{"render", "-o", out, "--luma", dir.filePath(QStringLiteral("none.png"))}, 1, "none.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QStringLiteral(" ")).toStdString());
@@ -177,4 +185,170 @@ TEST(CommandLine, ShortFirstCaptionIsDrawnThroughTheSecond)
         Cli({"render", "-o", dir.filePath(QStringLiteral("b")), "--text1", "a", "--text2", "b"});
     EXPECT_EQ(none.status, 0);
     EXPECT_TRUE(none.err.contains(QStringLiteral("shorter than 2")));
+}
+
+namespace {
+
+constexpr Color kRed = 0x000000FF;
+constexpr Color kBlue = 0x00FF0000;
+
+// Masters of 360 x 90: the first all red, the second all blue.
+QStringList RedToBlue(const QTemporaryDir& dir)
+{
+    return {"--picture1",
+            test::WritePicture(dir, QStringLiteral("red.png"), test::SolidPicture(400, 100, kRed)),
+            "--picture2",
+            test::WritePicture(dir, QStringLiteral("blue.png"), test::SolidPicture(400, 100, kBlue))};
+}
+
+// 0x00BBGGRR of a decoded frame's pixel.
+Color At(const QImage& frame, int x, int y)
+{
+    const QRgb p = frame.pixel(x, y);
+    return static_cast<Color>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+}
+
+// Frame k of a render, decoded.
+QImage Frame(const QString& folder, int k)
+{
+    return QImage(QDir(folder).filePath(QStringLiteral("fade%1.bmp").arg(k + 1, 2, 10, QLatin1Char('0'))));
+}
+
+} // namespace
+
+// --maxstep N gives N + 1 frames through the effect's own formula: Slide at 12 steps uncovers
+// the second master by 30 columns a step.
+TEST(CommandLine, MaxstepGivesNPlusOneFramesAtTheFirstAMiddleAndTheLastStep)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("slide"));
+    const CliRun r =
+        Cli(QStringList{"render", "-o", out, "--effect", "Slide", "--maxstep", "12"} + RedToBlue(dir));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("wrote 13 frames of 360 x 90 (Slide)")))
+        << r.out.toStdString();
+    ASSERT_EQ(Files(out).size(), 13);
+    EXPECT_EQ(Files(out).last(), QStringLiteral("fade13.bmp"));
+    const QImage first = Frame(out, 0);
+    const QImage middle = Frame(out, 6);
+    const QImage last = Frame(out, 12);
+    ASSERT_EQ(first.size(), QSize(360, 90));
+    EXPECT_EQ(At(first, 0, 45), kBlue); // the box of step 0 covers column 0
+    EXPECT_EQ(At(first, 1, 45), kRed);
+    EXPECT_EQ(At(first, 359, 45), kRed);
+    EXPECT_EQ(At(middle, 179, 45), kBlue); // 6 x 360 / 12 = 180
+    EXPECT_EQ(At(middle, 181, 45), kRed);
+    for (int x = 0; x < 360; x += 7) {
+        EXPECT_EQ(At(last, x, 45), kBlue) << x;
+    }
+
+    // the effect's own maxstep given again is the default render, byte for byte
+    const QString own = dir.filePath(QStringLiteral("own"));
+    const QString given = dir.filePath(QStringLiteral("given"));
+    ASSERT_EQ(Cli({"render", "-o", own, "--effect", "Fade1"}).status, 0);
+    ASSERT_EQ(Cli({"render", "-o", given, "--effect", "Fade1", "--maxstep", "6"}).status, 0);
+    ASSERT_EQ(Files(own), Files(given));
+    for (const QString& name : Files(own)) {
+        EXPECT_EQ(Read(QDir(own).filePath(name)), Read(QDir(given).filePath(name))) << name.toStdString();
+    }
+
+    // 99 steps: 100 frames, the last named with three digits
+    const QString many = dir.filePath(QStringLiteral("many"));
+    ASSERT_EQ(Cli({"render", "-o", many, "--width", "30", "--maxstep", "99"}).status, 0);
+    EXPECT_EQ(Files(many).size(), 100);
+    EXPECT_TRUE(QFileInfo::exists(QDir(many).filePath(QStringLiteral("fade100.bmp"))));
+}
+
+// A luma picture of three bands, black | grey 128 | white, stretched from 90 x 10 to 360 x 90.
+TEST(CommandLine, LumaWipeTurnsDarkPartsFirstAtTheFirstAMiddleAndTheLastStep)
+{
+    QTemporaryDir dir;
+    QImage bands(90, 10, QImage::Format_RGB32);
+    for (int x = 0; x < 90; ++x) {
+        const int v = x < 30 ? 0 : x < 60 ? 128 : 255;
+        for (int y = 0; y < 10; ++y) {
+            bands.setPixel(x, y, qRgb(v, v, v));
+        }
+    }
+    const QString luma = test::WritePicture(dir, QStringLiteral("bands.png"), Picture(bands));
+    const QString out = dir.filePath(QStringLiteral("luma"));
+    const CliRun r = Cli(QStringList{"render", "-o", out, "--luma", luma} + RedToBlue(dir));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_EQ(Files(out).size(), 9); // 8 steps unless --maxstep says otherwise
+    struct Step {
+        int k;
+        Color black, grey, white;
+    };
+    // v x 8 < 256 x k: black from step 1, grey 128 from step 5 (1024 < 1280), white at step 8
+    const Step steps[] = {{0, kRed, kRed, kRed},
+                          {1, kBlue, kRed, kRed},
+                          {4, kBlue, kRed, kRed},
+                          {5, kBlue, kBlue, kRed},
+                          {8, kBlue, kBlue, kBlue}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.k);
+        const QImage frame = Frame(out, s.k);
+        ASSERT_EQ(frame.size(), QSize(360, 90));
+        for (int y : {0, 45, 89}) {
+            EXPECT_EQ(At(frame, 60, y), s.black);
+            EXPECT_EQ(At(frame, 180, y), s.grey);
+            EXPECT_EQ(At(frame, 300, y), s.white);
+        }
+    }
+
+    // at 2 steps the grey 128 is exactly on the line: 128 x 2 < 256 x 1 is false
+    const QString two = dir.filePath(QStringLiteral("two"));
+    ASSERT_EQ(Cli(QStringList{"render", "-o", two, "--luma", luma, "--maxstep", "2"} + RedToBlue(dir)).status,
+              0);
+    ASSERT_EQ(Files(two).size(), 3);
+    EXPECT_EQ(At(Frame(two, 1), 60, 45), kBlue);
+    EXPECT_EQ(At(Frame(two, 1), 180, 45), kRed);
+    EXPECT_EQ(At(Frame(two, 2), 300, 45), kBlue);
+}
+
+TEST(CommandLine, HelpDescribesMaxstepAndLuma)
+{
+    const CliRun r = Cli({"--help"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("--maxstep N")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("--luma FILE")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1 ... 99")));
+}
+
+// A frame name linked to /dev/full: the write fails part-way with the system's reason, status 1,
+// and the earlier frames are as they were.
+TEST(CommandLine, AFrameThatCannotBeWrittenWholeFailsWithTheSystemsReason)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(Cli({"render", "-o", dir.path(), "--text1", "Earlier"}).status, 0);
+    const QByteArray first = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("fade04.bmp"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("fade04.bmp"))));
+    const CliRun r = Cli({"render", "-o", dir.path(), "--text1", "Later"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral("transfold: %1: cannot write (No space left on device)\n")
+                         .arg(dir.filePath(QStringLiteral("fade04.bmp"))));
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), first);
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .size(),
+              6);
+}
+
+// Under a file-size limit (ulimit -f) render fails with "File too large" instead of dying of
+// SIGXFSZ, and leaves no temporary file.
+TEST(CommandLine, AFileSizeLimitIsAFailureWithItsReasonAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const CliRun r = Cli({"render", "-o", dir.path()});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("fade01.bmp: cannot write (File too large)")))
+        << r.err.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }

@@ -4,8 +4,12 @@
 #include "transfold/core/color.h"
 #include "transfold/app/look.h"
 #include "transfold/app/surface_view.h"
+#include "transfold/cli/command_line.h"
+#include "transfold/core/frame_files.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -14,7 +18,12 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
 
 namespace transfold::app::testing {
 namespace {
@@ -184,17 +193,96 @@ TEST_F(FormMainCaptions, ABarLeftOpenPicksInPictureModeAndDrawsTheCaptions)
     EXPECT_EQ(studio().Master(0).PixelAt(0, 0), static_cast<std::int64_t>(studio().Master(0).backColor()));
 }
 
-TEST_F(FormMainCaptions, ChoosingAFontRefitsBothCaptionsInIt)
+// Opens FontList's popup and, as a user does, types the face and presses Enter.
+void TypeIntoPopup(QComboBox* list, const QString& face)
 {
-    const QStringList families = QFontDatabase::families();
-    const int other = static_cast<int>(families.indexOf(
-        families.first() == w().FontList->currentText() ? families.last() : families.first()));
-    const QImage before = Shown(studio(), 1);
-    w().FontList->setCurrentIndex(other);
-    EXPECT_EQ(studio().Master(0).fontName(), families[other]);
-    EXPECT_EQ(studio().Master(1).fontName(), families[other]);
-    EXPECT_EQ(w().Wlabel->text(), "360");
-    EXPECT_NE(Shown(studio(), 1), before);
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    QTest::keyClicks(view, face);
+    ASSERT_EQ(view->currentIndex().data().toString(), face);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_FALSE(view->window()->isVisible());
+}
+
+// Opens the popup and clicks the face's entry.
+void ClickInPopup(QComboBox* list, const QString& face)
+{
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex entry = list->model()->index(list->findText(face), 0);
+    ASSERT_TRUE(entry.isValid());
+    view->scrollTo(entry);
+    const QPoint at = view->visualRect(entry).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_FALSE(view->window()->isVisible());
+}
+
+// The frames that transfold render writes for a face, decoded.
+std::vector<QImage> RenderedFrames(const QString& folder, const QString& face)
+{
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const ExitCode code = RunCommandLine(
+        {QStringLiteral("render"), QStringLiteral("-o"), folder, QStringLiteral("--font"), face}, out, err);
+    EXPECT_EQ(code, ExitCode::Success) << errText.toStdString();
+    std::vector<QImage> frames;
+    for (int k = 0;; ++k) {
+        const QImage frame(QDir(folder).filePath(FrameFileName(k)));
+        if (frame.isNull()) {
+            break;
+        }
+        frames.push_back(Pixels(frame));
+    }
+    return frames;
+}
+
+// A face chosen in the popup is picked once: the window's frames are those of the command line
+// for that face (a second pick would fit the captions again from the first pick's sizes).
+TEST_F(FormMainCaptions, AFaceChosenInThePopupGivesTheCommandLinesFrames)
+{
+    const QString faces[] = {QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Mono"),
+                             QStringLiteral("DejaVu Sans Mono")};
+    int face = 0;
+    for (const QString& family : faces) {
+        for (const bool typed : {true, false}) {
+            SCOPED_TRACE(family.toStdString() + (typed ? " typed" : " clicked"));
+            if (w().FontList->findText(family) < 0) {
+                ADD_FAILURE() << "font not installed (scripts/setup.sh installs it)";
+                continue;
+            }
+            Open();
+            QSignalSpy picks(&win(), &FormMain::fontPicked);
+            if (typed) {
+                TypeIntoPopup(w().FontList, family);
+            } else {
+                ClickInPopup(w().FontList, family);
+            }
+            ASSERT_EQ(picks.count(), 1);
+            EXPECT_EQ(picks.first().first().toString(), family);
+            EXPECT_EQ(studio().Master(0).fontName(), family);
+            EXPECT_EQ(w().FontList->currentText(), family);
+            ClickDraw();
+
+            // one headless pick of the same face after the same start-up
+            Studio once;
+            StartUp(once);
+            once.FontPick(family);
+            EXPECT_EQ(studio().Master(0).fontSize(), once.Master(0).fontSize());
+            EXPECT_EQ(studio().Master(1).fontSize(), once.Master(1).fontSize());
+
+            const QString folder = QDir(scratch()).filePath(QString::number(face++));
+            const std::vector<QImage> rendered = RenderedFrames(folder, family);
+            ASSERT_EQ(static_cast<int>(rendered.size()), studio().maxstep() + 1);
+            for (std::size_t k = 0; k < rendered.size(); ++k) {
+                EXPECT_EQ(Pixels(studio().AniImage()[k].image()), rendered[k]) << "frame " << k;
+            }
+        }
+    }
 }
 
 TEST_F(FormMainCaptions, ChoosingTheFaceAlreadyShownPicksItAgain)
@@ -202,8 +290,52 @@ TEST_F(FormMainCaptions, ChoosingTheFaceAlreadyShownPicksItAgain)
     QTest::mouseClick(w().Check1[0], Qt::LeftButton);
     ASSERT_FALSE(studio().Master(0).fontBold());
     const QImage bold = Shown(studio(), 0);
-    emit w().FontList->activated(w().FontList->currentIndex());
+    QSignalSpy picks(&win(), &FormMain::fontPicked);
+    TypeIntoPopup(w().FontList, w().FontList->currentText());
+    EXPECT_EQ(picks.count(), 1);
     EXPECT_NE(Shown(studio(), 0), bold);
+}
+
+// The caption frame's top line runs through the middle of its caption "Text1"/"Text2", above
+// Bold at y = 8, as a frame's border does on the desktop it was laid out for.
+TEST_F(FormMainCaptions, TheCaptionFramesBorderRunsThroughItsCaptionAboveBold)
+{
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* frame = static_cast<ClickableGroupBox*>(w().Frame2[i]);
+        const QImage shot = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shot.size(), frame->size());
+        const QRgb line = ToQColor(kButtonShadow).rgb();
+        // between the caption and Bold, the first grey row from the top
+        int row = -1;
+        for (int y = 0; y < shot.height() && row < 0; ++y) {
+            if (shot.pixel(150, y) == line) {
+                row = y;
+            }
+        }
+        EXPECT_EQ(row, frame->borderRow());
+        EXPECT_LT(row, w().Check1[i]->y());
+        // the caption's dark ink lies above and below the line
+        const QRect title = frame->titleRect();
+        int inkTop = shot.height();
+        int inkBottom = -1;
+        for (int y = title.top(); y <= title.bottom(); ++y) {
+            for (int x = title.left(); x <= title.right(); ++x) {
+                if (qGray(shot.pixel(x, y)) < 96) {
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
+            }
+        }
+        EXPECT_LT(inkTop, row);
+        EXPECT_GT(inkBottom, row);
+        // the line does not run through the caption: its background stands over the line
+        EXPECT_NE(shot.pixel(title.left() + 1, row), line);
+        // nor through Bold
+        for (int x = w().Check1[i]->x(); x < w().Check1[i]->x() + w().Check1[i]->width(); ++x) {
+            EXPECT_NE(shot.pixel(x, w().Check1[i]->y()), line) << x;
+        }
+    }
 }
 
 } // namespace

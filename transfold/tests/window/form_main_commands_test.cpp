@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace transfold::app::testing {
 namespace {
 
@@ -107,6 +109,34 @@ TEST_F(FormMainCommands, SaveFailureNamesTheFileAndReplacesNothing)
     EXPECT_FALSE(m_messages.shown[1].contains(kSaved));
     EXPECT_EQ(Contents(AniBase() + "/fade01.bmp"), "old");
     EXPECT_FALSE(QFile::exists(AniBase() + "/fade02.bmp"));
+}
+
+// A write that fails part-way (a frame name linked to /dev/full) and a read-only frame: the
+// window says which file and why, and the earlier frames stay as they were.
+TEST_F(FormMainCommands, SaveShowsTheSystemsReasonAndKeepsTheEarlierFrames)
+{
+    ClickDraw();
+    ASSERT_TRUE(QDir().mkpath(AniBase()));
+    Touch(AniBase() + "/fade01.bmp");
+    ASSERT_TRUE(QFile::link("/dev/full", AniBase() + "/fade02.bmp"));
+    Save();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0], AniBase() + "/fade02.bmp: cannot write (No space left on device)");
+    EXPECT_EQ(Contents(AniBase() + "/fade01.bmp"), "old");
+    EXPECT_EQ(
+        QDir(AniBase()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList{"fade01.bmp", "fade02.bmp"}));
+
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write a read-only file";
+    }
+    ASSERT_TRUE(QFile::remove(AniBase() + "/fade02.bmp"));
+    Touch(AniBase() + "/fade02.bmp");
+    ASSERT_TRUE(QFile::setPermissions(AniBase() + "/fade02.bmp", QFileDevice::ReadOwner));
+    Save();
+    ASSERT_EQ(m_messages.shown.size(), 2);
+    EXPECT_EQ(m_messages.shown[1], AniBase() + "/fade02.bmp is not writable");
+    EXPECT_EQ(Contents(AniBase() + "/fade01.bmp"), "old");
 }
 
 class FormMainConvert : public FormMainCommands {

@@ -119,5 +119,28 @@ TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
     }
 }
 
+// The window started from a login without a runtime folder says nothing about it.
+TEST(ProgramWindow, StartsWithoutAWordAboutTheRuntimeFolder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(tmp.path());
+    process.start(QStringLiteral(TRANSFOLD_EXE), QStringList());
+    ASSERT_TRUE(process.waitForStarted(10000));
+    // the window is up and idle once it has run its start-up; it is then closed from outside
+    EXPECT_FALSE(process.waitForFinished(3000));
+    process.kill();
+    process.waitForFinished(10000);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_FALSE(err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("QStandardPaths"))) << err.toStdString();
+}
+
 } // namespace
 } // namespace transfold::app::testing
