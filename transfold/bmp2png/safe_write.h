@@ -1,0 +1,19 @@
+#pragma once
+// Writing a converted file so that nothing is lost: the whole file or nothing.
+#include <QByteArray>
+#include <QString>
+
+#include "transfold/bmp2png/result.h"
+
+namespace bmp2png {
+
+// Writes `bytes` as the file `target`, converted from `sourcePath` (which the message names).
+// A regular file, or a new one, is written to a temporary file in its folder that is renamed over
+// `target` only once every byte has reached it, so a failure (a full disk, say) leaves an earlier
+// file as it was and no temporary file. A symbolic link stays a link and the file it points to
+// gets the bytes. An existing output that is not a regular file (a FIFO, a character device) is
+// written into directly, never replaced. A folder, and an existing file this process may not
+// write ("... is not writable"), are refused. Failures are Unwritable with the system's reason.
+Status WriteFileSafely(const QString& sourcePath, const QString& target, const QByteArray& bytes);
+
+} // namespace bmp2png
