@@ -59,8 +59,8 @@ std::optional<Indexed> Quantized(const QImage& rgb)
     if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK) {
         return std::nullopt;
     }
-    const std::unique_ptr<liq_image, LiqDeleter> image(
-        liq_image_create_rgba_rows(attr.get(), const_cast<void**>(reinterpret_cast<const void* const*>(rows.data())), w, h, 0));
+    const std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_rgba_rows(
+        attr.get(), const_cast<void**>(reinterpret_cast<const void* const*>(rows.data())), w, h, 0));
     if (!image) {
         return std::nullopt;
     }
@@ -113,8 +113,9 @@ QByteArray Encode(const Indexed& indexed, int w, int h)
     bool good = EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK &&
                 EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
     for (int y = 0; good && y < h; ++y) {
-        good = EGifPutLine(gif, const_cast<GifByteType*>(indexed.pixels.data()) + static_cast<std::ptrdiff_t>(y) * w, w) ==
-               GIF_OK;
+        good = EGifPutLine(
+                   gif, const_cast<GifByteType*>(indexed.pixels.data()) + static_cast<std::ptrdiff_t>(y) * w,
+                   w) == GIF_OK;
     }
     good = EGifCloseFile(gif, &error) == GIF_OK && good;
     GifFreeMapObject(map);
@@ -148,7 +149,8 @@ Result<GifEncoding> EncodeGif(const QImage& image, const QString& name)
         indexed = Quantized(rgb);
     }
     if (!indexed) {
-        return Status{StatusCode::Unwritable, QStringLiteral("%1: cannot choose the GIF's colours").arg(name)};
+        return Status{StatusCode::Unwritable,
+                      QStringLiteral("%1: cannot choose the GIF's colours").arg(name)};
     }
     encoding.colors = static_cast<int>(indexed->table.size());
     encoding.bytes = Encode(*indexed, rgb.width(), rgb.height());

@@ -13,8 +13,8 @@ namespace bmp2png {
 QString GifPathFor(const QString& bmpPath);
 
 struct GifEncoding {
-    QByteArray bytes; // the whole GIF file
-    int colors = 0;   // entries used in its colour table
+    QByteArray bytes;   // the whole GIF file
+    int colors = 0;     // entries used in its colour table
     bool exact = false; // true when every pixel kept its colour (at most 256 colours)
 };
 

@@ -28,7 +28,8 @@ QString LinkTarget(const QString& path)
 Status WriteFileSafely(const QString& sourcePath, const QString& target, const QByteArray& bytes)
 {
     const auto fail = [&](const QString& cause) {
-        return Status{StatusCode::Unwritable, QStringLiteral("%1: cannot write %2 (%3)").arg(sourcePath, target, cause)};
+        return Status{StatusCode::Unwritable,
+                      QStringLiteral("%1: cannot write %2 (%3)").arg(sourcePath, target, cause)};
     };
     const QString path = LinkTarget(target);
     const QFileInfo info(path);
@@ -37,7 +38,8 @@ Status WriteFileSafely(const QString& sourcePath, const QString& target, const Q
             return fail(QStringLiteral("it is a folder"));
         }
         if (!info.isWritable()) {
-            return Status{StatusCode::Unwritable, QStringLiteral("%1: %2 is not writable").arg(sourcePath, target)};
+            return Status{StatusCode::Unwritable,
+                          QStringLiteral("%1: %2 is not writable").arg(sourcePath, target)};
         }
         if (!info.isFile()) {
             QFile device(path);

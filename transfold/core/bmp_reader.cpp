@@ -73,7 +73,7 @@ struct Header {
     qint64 pixelOffset = 0;
     qint64 paletteAt = 0;
     int paletteEntryBytes = 4;
-    qint64 paletteCount = 0; // entries the header asks for, before clipping to the file
+    qint64 paletteCount = 0;        // entries the header asks for, before clipping to the file
     std::array<quint32, 4> masks{}; // red, green, blue, alpha
 };
 
@@ -89,7 +89,8 @@ BmpDecoded ParseHeader(QByteArrayView bytes, Header& h)
     h.pixelOffset = Le(bytes, 10, 4);
     const qint64 infoSize = Le(bytes, 14, 4);
     if (infoSize != 12 && (infoSize < 40 || infoSize > 4096)) {
-        return Fault(BmpFault::Unsupported, QStringLiteral("unsupported BMP header of %1 bytes").arg(infoSize));
+        return Fault(BmpFault::Unsupported,
+                     QStringLiteral("unsupported BMP header of %1 bytes").arg(infoSize));
     }
     const qint64 needed = kFileHeaderBytes + (infoSize == 12 ? 12 : std::min<qint64>(infoSize, 124));
     if (bytes.size() < needed) {
@@ -130,7 +131,7 @@ BmpDecoded ParseHeader(QByteArrayView bytes, Header& h)
         return Fault(BmpFault::Unsupported,
                      QStringLiteral("the BMP has no pixels (%1 x %2)").arg(h.width).arg(h.height));
     }
-    if (h.width * h.height * 4 > static_cast<qint64>(kDecodedPictureLimitMb) * 1048576) {
+    if (h.width > static_cast<qint64>(kDecodedPictureLimitMb) * 1048576 / 4 / h.height) {
         return Fault(BmpFault::TooLarge, TooLargeCause(h.width, h.height));
     }
     h.paletteAt = kFileHeaderBytes + infoSize;
@@ -231,7 +232,8 @@ private:
     {
         const qint64 available = m_bytes.size() - m_h.pixelOffset;
         if (available < PixelBytes(m_h)) {
-            return Fault(BmpFault::Truncated, QStringLiteral("truncated BMP file (it ends before its pixels do)"));
+            return Fault(BmpFault::Truncated,
+                         QStringLiteral("truncated BMP file (it ends before its pixels do)"));
         }
         const Channel red(m_h.masks[0]), green(m_h.masks[1]), blue(m_h.masks[2]), alpha(m_h.masks[3]);
         const auto* data = reinterpret_cast<const uchar*>(m_bytes.data()) + m_h.pixelOffset;
@@ -278,7 +280,8 @@ private:
         qint64 x = 0, row = 0;
         const qint64 end = m_bytes.size();
         const BmpDecoded cut =
-            Fault(BmpFault::Truncated, QStringLiteral("truncated BMP file (its RLE data ends before its pixels do)"));
+            Fault(BmpFault::Truncated,
+                  QStringLiteral("truncated BMP file (its RLE data ends before its pixels do)"));
         while (row < m_h.height) {
             if (pos + 2 > end) {
                 // a stream that has drawn its last row's pixels may leave out the final codes
@@ -353,9 +356,8 @@ BmpDecoded DecodeBmp(QByteArrayView bytes)
     QImage image(static_cast<int>(h.width), static_cast<int>(h.height),
                  alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) {
-        return Fault(BmpFault::Unreadable, QStringLiteral("not enough memory for %1 x %2 pixels")
-                                               .arg(h.width)
-                                               .arg(h.height));
+        return Fault(BmpFault::Unreadable,
+                     QStringLiteral("not enough memory for %1 x %2 pixels").arg(h.width).arg(h.height));
     }
     return Decoder(bytes, h, image).Run();
 }
@@ -374,8 +376,8 @@ BmpDecoded ReadBmpFile(const QString& path)
         }
         return parsed;
     }
-    const qint64 wanted = std::max(h.pixelOffset, h.paletteAt + 256 * 4) +
-                          (IsRle(h) ? RleBound(h) : PixelBytes(h));
+    const qint64 wanted =
+        std::max(h.pixelOffset, h.paletteAt + 256 * 4) + (IsRle(h) ? RleBound(h) : PixelBytes(h));
     // in pieces, so that a header promising more than the file holds allocates no more than it has
     constexpr qint64 kPiece = 16 * 1048576;
     while (bytes.size() < wanted) {
