@@ -1,12 +1,35 @@
 #include "transfold/bmp2png/safe_write.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bmp2png {
 
 namespace {
+
+// The temporary file being written, for the signal handler to remove; empty when there is none.
+char g_temporary[4096];
+volatile std::sig_atomic_t g_haveTemporary = 0;
+
+extern "C" void RemoveTemporaryAndDie(int signal)
+{
+    if (g_haveTemporary != 0) {
+        unlink(g_temporary);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); a dangling
 // link gives the missing file it names, which is then created.
@@ -23,7 +46,45 @@ QString LinkTarget(const QString& path)
     return current;
 }
 
+// Every byte to `fd`, retrying short writes; the errno of the failure, or 0.
+int WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (written == 0) {
+            return EIO;
+        }
+        at += written;
+        left -= written;
+    }
+    return 0;
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
+
+void RemoveTemporaryFilesOnSignals()
+{
+    std::signal(SIGINT, RemoveTemporaryAndDie);
+    std::signal(SIGTERM, RemoveTemporaryAndDie);
+    std::signal(SIGHUP, RemoveTemporaryAndDie);
+    // past a file-size limit a write then fails with "File too large" and is cleaned up as usual
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 Status WriteFileSafely(const QString& sourcePath, const QString& target, const QByteArray& bytes)
 {
@@ -32,41 +93,71 @@ Status WriteFileSafely(const QString& sourcePath, const QString& target, const Q
                       QStringLiteral("%1: cannot write %2 (%3)").arg(sourcePath, target, cause)};
     };
     const QString path = LinkTarget(target);
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (info.isDir()) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat existing {};
+    const bool exists = ::stat(native.constData(), &existing) == 0;
+    if (exists) {
+        if (S_ISDIR(existing.st_mode)) {
             return fail(QStringLiteral("it is a folder"));
         }
-        if (!info.isWritable()) {
+        if (::access(native.constData(), W_OK) != 0) {
             return Status{StatusCode::Unwritable,
                           QStringLiteral("%1: %2 is not writable").arg(sourcePath, target)};
         }
-        if (!info.isFile()) {
-            QFile device(path);
-            if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-                return fail(device.errorString());
+        if (!S_ISREG(existing.st_mode)) {
+            const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) {
+                return fail(SystemReason(errno));
             }
-            if (device.write(bytes) != bytes.size()) {
-                return fail(device.errorString());
+            const int error = WriteAll(fd, bytes);
+            const int closed = ::close(fd) == 0 ? 0 : errno;
+            if (error != 0 || closed != 0) {
+                return fail(SystemReason(error != 0 ? error : closed));
             }
-            device.close();
             return {};
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fail(file.errorString());
+    const QFileInfo info(path);
+    const QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
+                                                 info.fileName() + QStringLiteral(".tmp-XXXXXX"));
+    if (static_cast<size_t>(pattern.size()) >= sizeof g_temporary) {
+        return fail(SystemReason(ENAMETOOLONG));
     }
-    // every byte must have reached the file before the rename: a buffered write that failed
-    // shows only in flush()
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString cause = file.errorString();
-        file.cancelWriting();
-        return fail(cause);
+    std::memcpy(g_temporary, pattern.constData(), static_cast<size_t>(pattern.size()) + 1);
+    const int fd = ::mkstemp(g_temporary);
+    if (fd < 0) {
+        return fail(SystemReason(errno));
     }
-    if (!file.commit()) {
-        return fail(file.errorString());
+    g_haveTemporary = 1;
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(g_temporary);
+        g_haveTemporary = 0;
+        return fail(SystemReason(error));
+    };
+    if (::fchmod(fd, exists ? (existing.st_mode & 07777) : NewFileMode()) != 0) {
+        return abandon(errno);
     }
+    if (const int error = WriteAll(fd, bytes); error != 0) {
+        return abandon(error);
+    }
+    // on the disk before it takes the name, so that a power cut cannot leave an empty file there
+    if (::fsync(fd) != 0) {
+        return abandon(errno);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(g_temporary);
+        g_haveTemporary = 0;
+        return fail(SystemReason(error));
+    }
+    if (::rename(g_temporary, native.constData()) != 0) {
+        const int error = errno;
+        ::unlink(g_temporary);
+        g_haveTemporary = 0;
+        return fail(SystemReason(error));
+    }
+    g_haveTemporary = 0;
     return {};
 }
 

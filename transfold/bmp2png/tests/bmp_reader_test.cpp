@@ -149,12 +149,18 @@ TEST(BmpReader, PixelsThatRleCodesSkipArePaletteIndexZero)
         QList<QRgb> expected; // top row first
     };
     const Case cases[] = {
-        {"RLE8 delta and end of bitmap", 8, test::RleDeltaStream(),
+        {"RLE8 delta and end of bitmap",
+         8,
+         test::RleDeltaStream(),
          {kRed, kRed, kRed, kRed, kGreen, kRed, kRed, kBlue}},
-        {"RLE8 end of line", 8, test::RleEndOfLineStream(),
+        {"RLE8 end of line",
+         8,
+         test::RleEndOfLineStream(),
          {kBlue, kBlue, kBlue, kBlue, kGreen, kGreen, kRed, kRed}},
         // RLE4: a run of 3 alternating 1 and 2, an end of line; a literal run of 3 pixels 2, 1, 2
-        {"RLE4 runs and literal", 4, QByteArray("\x03\x12\x00\x00\x00\x03\x21\x20\x00\x01", 10),
+        {"RLE4 runs and literal",
+         4,
+         QByteArray("\x03\x12\x00\x00\x00\x03\x21\x20\x00\x01", 10),
          {kBlue, kGreen, kBlue, kRed, kGreen, kBlue, kGreen, kRed}},
     };
     for (const Case& c : cases) {
@@ -207,7 +213,9 @@ TEST(BmpReader, FilesThatEndBeforeTheirPixelsAreRefusedAsTruncated)
 TEST(BmpReader, HeadersNoBitmapHasAreRefused)
 {
     const QByteArray good = QtBmp(Pattern(QImage::Format_RGB32, 0));
-    const auto with = [&](int at, QByteArray bytes) { return QByteArray(good).replace(at, bytes.size(), bytes); };
+    const auto with = [&](int at, QByteArray bytes) {
+        return QByteArray(good).replace(at, bytes.size(), bytes);
+    };
     const std::tuple<const char*, QByteArray, BmpFault> cases[] = {
         {"not BM", with(0, "XX"), BmpFault::NotBmp},
         {"empty", QByteArray(), BmpFault::NotBmp},
