@@ -76,7 +76,8 @@ QImage PhotoLike()
         for (int x = 0; x < image.width(); ++x) {
             const auto grain = [&] { return static_cast<int>(random.bounded(9)) - 4; };
             image.setPixel(x, y,
-                           qRgb(qBound(0, 40 + x * 180 / 120 + grain(), 255), qBound(0, 200 - y * 2 + grain(), 255),
+                           qRgb(qBound(0, 40 + x * 180 / 120 + grain(), 255),
+                                qBound(0, 200 - y * 2 + grain(), 255),
                                 qBound(0, 90 + (x + y) / 2 + grain(), 255)));
         }
     }
