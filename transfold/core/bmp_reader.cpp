@@ -352,6 +352,11 @@ BmpDecoded DecodeBmp(QByteArrayView bytes)
     if (BmpDecoded parsed = ParseHeader(bytes, h); parsed.fault != BmpFault::None) {
         return parsed;
     }
+    // checked again before the pixels are allocated, so that a short file costs no memory
+    if (h.pixelOffset > bytes.size() || (!IsRle(h) && bytes.size() - h.pixelOffset < PixelBytes(h))) {
+        return Fault(BmpFault::Truncated,
+                     QStringLiteral("truncated BMP file (it ends before its pixels do)"));
+    }
     const bool alpha = h.masks[3] != 0;
     QImage image(static_cast<int>(h.width), static_cast<int>(h.height),
                  alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
