@@ -7,7 +7,8 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libgif-dev clang-format ccache
+  libgif-dev libimagequant-dev clang-format ccache
+  imagemagick
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
   dpkg-dev file appstream man-db groff-base desktop-file-utils
 )
