@@ -141,8 +141,8 @@ QByteArray SmallBmp(int bitsPerPixel, quint32 compression, const QByteArray& pix
     const quint32 offset = 14 + 40 + static_cast<quint32>(extra.size());
     return "BM" + le(offset + static_cast<quint32>(pixels.size()), 4) + le(0, 4) + le(offset, 4) + le(40, 4) +
            le(4, 4) + le(2, 4) + le(1, 2) + le(static_cast<quint32>(bitsPerPixel), 2) + le(compression, 4) +
-           le(static_cast<quint32>(pixels.size()), 4) + le(0, 8) + le(compression == 3 ? 0 : 3, 4) +
-           le(0, 4) + extra + pixels;
+           le(static_cast<quint32>(pixels.size()), 4) + le(0, 4) + le(0, 4) +
+           le(compression == 3 ? 0 : 3, 4) + le(0, 4) + extra + pixels;
 }
 
 } // namespace
