@@ -5,7 +5,9 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "transfold/bmp2png/bmp_input.h"
@@ -51,16 +53,17 @@ std::optional<Indexed> Quantized(const QImage& rgb)
 {
     const QImage rgba = rgb.convertToFormat(QImage::Format_RGBA8888);
     const int w = rgba.width(), h = rgba.height();
-    std::vector<const unsigned char*> rows(static_cast<std::size_t>(h));
+    // libimagequant takes the rows as non-const pointers but only reads them
+    std::vector<void*> rows(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
-        rows[y] = rgba.constScanLine(y);
+        rows[y] = const_cast<uchar*>(rgba.constScanLine(y));
     }
     const std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK) {
         return std::nullopt;
     }
-    const std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_rgba_rows(
-        attr.get(), const_cast<void**>(reinterpret_cast<const void* const*>(rows.data())), w, h, 0));
+    const std::unique_ptr<liq_image, LiqDeleter> image(
+        liq_image_create_rgba_rows(attr.get(), rows.data(), w, h, 0));
     if (!image) {
         return std::nullopt;
     }

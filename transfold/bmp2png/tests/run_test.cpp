@@ -209,6 +209,9 @@ TEST(ConverterWrites, AReadOnlyOutputIsRefusedByName)
     Launch nobody;
     nobody.asNobody = true;
     const ProcessRun run = RunConverter({dir.filePath("fade01.bmp")}, nobody);
+    if (geteuid() == 0 && (run.exitCode == -1 || run.exitCode == 126)) {
+        GTEST_SKIP() << "the converter cannot be started as user nobody from where it was built";
+    }
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(png + " is not writable")) << run.err.toStdString();
     EXPECT_EQ(Contents(png), "read-only");
