@@ -97,6 +97,10 @@ Status WriteFileSafely(const QString& sourcePath, const QString& target, const Q
     struct stat existing {};
     const bool exists = ::stat(native.constData(), &existing) == 0;
     if (exists) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (!canonical.isEmpty() && canonical == QFileInfo(sourcePath).canonicalFilePath()) {
+            return fail(QStringLiteral("it is the file being converted"));
+        }
         if (S_ISDIR(existing.st_mode)) {
             return fail(QStringLiteral("it is a folder"));
         }

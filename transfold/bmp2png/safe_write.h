@@ -13,7 +13,7 @@ namespace bmp2png {
 // every byte has reached the disk, so a failure (a full disk, say) leaves an earlier file as it was
 // and no temporary file. A symbolic link stays a link and the file it points to
 // gets the bytes. An existing output that is not a regular file (a FIFO, a character device) is
-// written into directly, never replaced. A folder, and an existing file this process may not
+// written into directly, never replaced. The source file itself (through a link), a folder, and an existing file this process may not
 // write ("... is not writable"), are refused. Failures are Unwritable with the system's reason.
 // Not thread-safe: one write at a time, as the converter makes them.
 Status WriteFileSafely(const QString& sourcePath, const QString& target, const QByteArray& bytes);

@@ -137,14 +137,21 @@ TEST_F(SafeWrite, ADeviceIsWrittenIntoNeverReplacedAndItsFailureReported)
     EXPECT_EQ(Entries(), (QStringList{"fifo.gif", "full.png"}));
 }
 
-TEST_F(SafeWrite, AFolderIsRefusedByName)
+TEST_F(SafeWrite, AFolderAndTheSourceBehindALinkAreRefusedByName)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("fade01.png"));
-    const Status written = WriteFileSafely("fade01.bmp", Path("fade01.png"), Payload(10));
-    EXPECT_EQ(written.code(), StatusCode::Unwritable);
-    EXPECT_TRUE(written.message().contains(Path("fade01.png")) && written.message().contains("folder"))
-        << written.message().toStdString();
+    const Status folder = WriteFileSafely(Path("fade01.bmp"), Path("fade01.png"), Payload(10));
+    EXPECT_EQ(folder.code(), StatusCode::Unwritable);
+    EXPECT_TRUE(folder.message().contains(Path("fade01.png")) && folder.message().contains("folder"))
+        << folder.message().toStdString();
     EXPECT_TRUE(QFileInfo(Path("fade01.png")).isDir());
+
+    ASSERT_TRUE(Put(Path("fade02.bmp"), "the bitmap"));
+    ASSERT_TRUE(QFile::link(Path("fade02.bmp"), Path("fade02.png")));
+    const Status source = WriteFileSafely(Path("fade02.bmp"), Path("fade02.png"), Payload(10));
+    EXPECT_EQ(source.code(), StatusCode::Unwritable);
+    EXPECT_TRUE(source.message().contains("the file being converted")) << source.message().toStdString();
+    EXPECT_EQ(Contents(Path("fade02.bmp")), "the bitmap");
 }
 
 } // namespace
