@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libgif-dev clang-format ccache gifsicle
+  libgif-dev libimagequant-dev clang-format ccache
+  gifsicle imagemagick
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic fonts-liberation
   dpkg-dev file appstream man-db groff-base desktop-file-utils
 )

@@ -1,4 +1,5 @@
 #include "transfold/bmp2png/run.h"
+#include "transfold/bmp2png/safe_write.h"
 
 #include <QCoreApplication>
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char* argv[])
 {
+    bmp2png::RemoveTemporaryFilesOnSignals();
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

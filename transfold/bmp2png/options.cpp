@@ -8,6 +8,7 @@ bool ApplyFlag(QChar flag, Options& options)
 {
     switch (flag.unicode()) {
     case '8': options.palette8 = true; return true;
+    case 'g': options.gif = true; return true;
     case 'e': options.summary = true; return true;
     case 'i': options.info = true; return true;
     case 'h': options.help = true; return true;
@@ -28,6 +29,8 @@ Result<Options> ParseOptions(const QStringList& args)
             optionsEnded = true;
         } else if (arg == QLatin1String("--help")) {
             options.help = true;
+        } else if (arg == QLatin1String("--gif")) {
+            options.gif = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
             return Status{StatusCode::BadCommandLine, QStringLiteral("unknown option %1").arg(arg)};
         } else {
@@ -48,7 +51,7 @@ Result<Options> ParseOptions(const QStringList& args)
 QString UsageText()
 {
     return QStringLiteral(
-        "Usage: bmp2png [-8] [-e] [-i] PATTERN...\n"
+        "Usage: bmp2png [-8] [-g] [-e] [-i] PATTERN...\n"
         "Turns each BMP file that PATTERN names into a PNG file of the same name beside it\n"
         "(fade01.bmp gives fade01.png). PATTERN may hold the wildcards * ? and [...] in its\n"
         "last part; bmp2png expands it itself over that folder, matching letter case exactly,\n"
@@ -58,6 +61,10 @@ QString UsageText()
         "          palette holds the picture's exact colours (a palette that is just the grey\n"
         "          levels 0, 1, 2, ... is stored as 8-bit grey, the same pixels). Pictures with\n"
         "          more colours are written as without -8.\n"
+        "  -g, --gif  write a single-image GIF89a file in place of the PNG (fade01.bmp gives\n"
+        "          fade01.gif), ready for 'loopsmith make' to join: a picture of at most 256\n"
+        "          colours keeps them exactly; one of more gets 256 colours chosen and dithered\n"
+        "          by libimagequant. -8 has no effect on GIF files.\n"
         "  -e      when a file failed, end with an error summary on standard error: how many\n"
         "          files were converted and how many failed.\n"
         "  -i      print one line per file converted: the file written, its size and its kind.\n"
@@ -69,10 +76,17 @@ QString UsageText()
         "A file that cannot be converted is reported on standard error, naming the file and\n"
         "the cause, and the remaining files are still converted.\n"
         "\n"
-        "bmp2png writes nothing but the PNG files: each is written to a temporary file in its\n"
-        "folder and renamed over the PNG of that name only when complete, so a failed write\n"
-        "leaves an earlier PNG as it was. A file whose PNG name would be the file itself is\n"
-        "refused. No BMP file and no other file is deleted or changed.\n"
+        "bmp2png writes nothing but the PNG (or GIF) files: each is written to a temporary file\n"
+        "in its folder and renamed over the file of that name only when every byte reached it,\n"
+        "so a failed write (a full disk) leaves an earlier file as it was and no temporary file.\n"
+        "A symbolic link stays a link and the file it points to is written; an existing output\n"
+        "that is not a regular file (a FIFO, a device) is written into, never replaced; a\n"
+        "read-only existing output is refused. A file whose output name would be the file\n"
+        "itself is refused. No BMP file and no other file is deleted or changed.\n"
+        "\n"
+        "A BMP that ends before its pixels do (compressed or not) is refused as truncated; pixels\n"
+        "that RLE codes skip are palette index 0. Pictures of up to 512 MB decoded (32 bits a\n"
+        "pixel) are read, as Transfold reads them.\n"
         "\n"
         "Exit status: 0 when every file was converted; 1 when a file could not be converted or\n"
         "a pattern matched no file; 2 for a bad command line.\n");

@@ -8,6 +8,7 @@ namespace bmp2png {
 
 struct Options {
     bool palette8 = false; // -8: an 8-bit palette PNG when the picture has at most 256 colours
+    bool gif = false;      // -g, --gif: a single-image GIF in place of the PNG
     bool summary = false;  // -e: after a failure, end with a line counting converted and failed files
     bool info = false;     // -i: one information line per file converted
     bool help = false;     // -h, --help

@@ -9,6 +9,10 @@
 
 namespace bmp2png {
 
+// The path with the last suffix of its name replaced by `suffix` (".png"), or `suffix` appended
+// when the name has none.
+QString WithSuffix(const QString& path, const QString& suffix);
+
 // The PNG name for a file: its last suffix replaced by ".png" ("fade01.bmp" -> "fade01.png"),
 // or ".png" appended when the name has no suffix.
 QString PngPathFor(const QString& bmpPath);
@@ -18,12 +22,11 @@ QString PngPathFor(const QString& bmpPath);
 std::optional<QImage> ExactPalette(const QImage& image);
 
 struct Conversion {
-    QString pngPath;
+    QString outputPath;  // the file written
     QString description; // size and kind, e.g. "360x288, 8-bit palette, 37 colours"
 };
 
-// Reads `bmpPath` as a BMP (it must start with "BM") and writes the PNG of PngPathFor() through a
-// temporary file renamed over the target when complete. With `palette8` and at most 256 colours
+// Reads `bmpPath` as a BMP (ReadBmp) and writes the PNG of PngPathFor() as WriteFileSafely does. With `palette8` and at most 256 colours
 // the PNG is 8-bit palette, else 8 bits per channel RGB (RGBA when the BMP has alpha). Writes
 // nothing on failure, the message naming the file and the cause; never touches any file other
 // than that PNG.

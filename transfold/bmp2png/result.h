@@ -9,10 +9,12 @@ namespace bmp2png {
 enum class StatusCode {
     Ok,
     BadCommandLine, // an unknown flag, or no pattern
-    Unreadable,     // the file cannot be opened or is too large
+    Unreadable,     // the file cannot be opened or read
+    TooLarge,       // its picture is past the decoded-size limit
     NotBmp,         // it does not start with "BM", is cut short or does not decode
-    SameName,       // its PNG name is the file itself
-    Unwritable,     // the PNG cannot be written
+    SameName,       // its output name is the file itself
+    Unsupported,    // its picture cannot be stored in the output's format
+    Unwritable,     // the output cannot be written
 };
 
 // A short English text for the code, e.g. "not a BMP file"; "ok" for StatusCode::Ok.

@@ -1,5 +1,6 @@
 #include "transfold/bmp2png/run.h"
 
+#include "transfold/bmp2png/gif_convert.h"
 #include "transfold/bmp2png/options.h"
 #include "transfold/bmp2png/pattern_expand.h"
 #include "transfold/bmp2png/png_convert.h"
@@ -42,11 +43,13 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
     const QStringList files = CollectFiles(options.patterns, err, anyFailed);
     qsizetype converted = 0;
     for (const QString& file : files) {
-        const Result<Conversion> result = ConvertFile(file, options.palette8);
+        const Result<Conversion> result =
+            options.gif ? ConvertFileToGif(file) : ConvertFile(file, options.palette8);
         if (result.ok()) {
             ++converted;
             if (options.info) {
-                out << file << " -> " << result.value().pngPath << ": " << result.value().description << "\n";
+                out << file << " -> " << result.value().outputPath << ": " << result.value().description
+                    << "\n";
             }
             continue;
         }

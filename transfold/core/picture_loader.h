@@ -1,7 +1,9 @@
 #pragma once
-// Reading picture files for Picture mode through QImageReader (BMP, JPEG, PNG and whatever else
-// the installed image plug-ins read), refusing names that end in "gif".
+// Reading picture files for Picture mode: BMP files (by their content) through the shared BMP
+// decoder, JPEG, PNG and whatever else the installed image plug-ins read through QImageReader,
+// refusing names that end in "gif".
 #include <QString>
+#include "transfold/core/bmp_reader.h"
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"
 
@@ -10,11 +12,13 @@ namespace transfold {
 // True when the last three characters of the path, in lower case, are "gif" ("a.GIF", "bigif").
 bool IsRefusedPictureName(const QString& path);
 
-// Largest decoded picture LoadPicture takes, in megabytes of 32-bit pixels (about 134 megapixels).
-inline constexpr int kPictureMemoryLimitMb = 512;
+// Largest decoded picture LoadPicture takes, in megabytes of 32-bit pixels (about 134 megapixels);
+// the same limit as bmp2png's.
+inline constexpr int kPictureMemoryLimitMb = kDecodedPictureLimitMb;
 
 // Never throws. A name ending in "gif" is RefusedGif; a missing, unreadable or too large file is
-// Unreadable, the message naming the file and the cause, the picture empty. The picture has its
+// Unreadable, the message naming the file and the cause, the picture empty; a BMP that ends
+// before its pixels do is refused as truncated. The picture has its
 // natural pixel size (EXIF orientation applied); transparent parts are laid over white.
 Result<Picture> LoadPicture(const QString& path);
 

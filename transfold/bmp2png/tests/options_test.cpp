@@ -9,14 +9,17 @@ TEST(Bmp2PngOptions, FlagsAloneOrGroupedAndPatternsInOrder)
 {
     struct Case {
         QStringList args;
-        bool palette8, summary, info;
+        bool palette8, summary, info, gif;
         QStringList patterns;
     };
     const Case cases[] = {
-        {{"-8", "-e", "-i", "/f/AniBase/fade*.bmp"}, true, true, true, {"/f/AniBase/fade*.bmp"}},
-        {{"-8ei", "a.bmp", "b.bmp"}, true, true, true, {"a.bmp", "b.bmp"}},
-        {{"a.bmp", "-i"}, false, false, true, {"a.bmp"}},
-        {{"-e", "--", "-8", "-"}, false, true, false, {"-8", "-"}},
+        {{"-8", "-e", "-i", "/f/AniBase/fade*.bmp"}, true, true, true, false, {"/f/AniBase/fade*.bmp"}},
+        {{"-8ei", "a.bmp", "b.bmp"}, true, true, true, false, {"a.bmp", "b.bmp"}},
+        {{"a.bmp", "-i"}, false, false, true, false, {"a.bmp"}},
+        {{"-e", "--", "-8", "-"}, false, true, false, false, {"-8", "-"}},
+        {{"-g", "a.bmp"}, false, false, false, true, {"a.bmp"}},
+        {{"--gif", "-ei", "a.bmp"}, false, true, true, true, {"a.bmp"}},
+        {{"-gi", "--", "--gif"}, false, false, true, true, {"--gif"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -25,6 +28,7 @@ TEST(Bmp2PngOptions, FlagsAloneOrGroupedAndPatternsInOrder)
         EXPECT_EQ(r.value().palette8, c.palette8);
         EXPECT_EQ(r.value().summary, c.summary);
         EXPECT_EQ(r.value().info, c.info);
+        EXPECT_EQ(r.value().gif, c.gif);
         EXPECT_EQ(r.value().patterns, c.patterns);
     }
 }
@@ -46,7 +50,7 @@ TEST(Bmp2PngOptions, HelpNeedsNoPatternAndExplainsEveryFlag)
         EXPECT_TRUE(r.value().help);
     }
     const QString usage = UsageText();
-    for (const char* flag : {"-8", "-e", "-i", "--help"}) {
+    for (const char* flag : {"-8", "-g", "--gif", "-e", "-i", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(flag))) << flag;
     }
 }

@@ -131,10 +131,10 @@ TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColorCountWithPixelsUnchanged)
         SCOPED_TRACE(c.name);
         const Result<Conversion> r = ConvertFile(Bmp(c.name, c.image), c.palette8);
         ASSERT_TRUE(r.ok()) << r.message().toStdString();
-        const PngHeader header = ReadPngHeader(r.value().pngPath);
+        const PngHeader header = ReadPngHeader(r.value().outputPath);
         EXPECT_EQ(header.bitDepth, 8);
         EXPECT_EQ(header.colourType, c.colourType);
-        const QImage back(r.value().pngPath, "PNG");
+        const QImage back(r.value().outputPath, "PNG");
         EXPECT_TRUE(SamePixels(back, c.image));
     }
 }

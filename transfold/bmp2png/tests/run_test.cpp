@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "transfold/bmp2png/tests/bmp_fixtures.h"
+
 namespace {
 
 struct ProcessRun {
@@ -14,10 +19,38 @@ struct ProcessRun {
     QString err;
 };
 
-ProcessRun RunConverter(const QStringList& args)
+// How the converter is started: directly, under a file-size limit, as a user other than root, or
+// with malloc filling fresh memory with a given byte.
+struct Launch {
+    int fileSizeBlocks = 0; // ulimit -f, in the shell's blocks; 0 for none
+    bool asNobody = false;  // drops root's right to write anything (only when run as root)
+    QString mallocPerturb;  // MALLOC_PERTURB_
+};
+
+ProcessRun RunConverter(const QStringList& args, const Launch& launch = {})
 {
     QProcess process;
-    process.start(QStringLiteral(BMP2PNG_EXE), args);
+    if (!launch.mallocPerturb.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MALLOC_PERTURB_", launch.mallocPerturb);
+        process.setProcessEnvironment(env);
+    }
+    if (launch.asNobody && geteuid() == 0) {
+        process.setChildProcessModifier([] {
+            if (setgid(65534) != 0 || setuid(65534) != 0) {
+                _exit(126);
+            }
+        });
+    }
+    if (launch.fileSizeBlocks > 0) {
+        process.start(
+            "/bin/sh",
+            QStringList{"-c", QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(launch.fileSizeBlocks),
+                        QStringLiteral(BMP2PNG_EXE)} +
+                args);
+    } else {
+        process.start(QStringLiteral(BMP2PNG_EXE), args);
+    }
     ProcessRun run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
         return run;
@@ -113,6 +146,122 @@ TEST_F(ConverterRun, UsageErrorsAndHelp)
     const ProcessRun help = RunConverter({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("-8") && help.out.contains("-e") && help.out.contains("-i"));
+}
+
+QImage Noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, state >> 8);
+        }
+    }
+    return image;
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+TEST(ConverterWrites, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(Noise(120, 100).save(dir.filePath("fade01.bmp"), "BMP"));
+    for (const char* kind : {"png", "gif"}) {
+        SCOPED_TRACE(kind);
+        const QString output = dir.filePath(QStringLiteral("fade01.%1").arg(kind));
+        ASSERT_TRUE(Put(output, "the earlier file"));
+        QStringList args{"-i", dir.filePath("fade01.bmp")};
+        if (QByteArray(kind) == "gif") {
+            args.prepend("--gif");
+        }
+        // a limit of a few kilobytes, far below the converted file, fails its writes with EFBIG
+        Launch limited;
+        limited.fileSizeBlocks = 8;
+        const ProcessRun run = RunConverter(args, limited);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(output) && run.err.contains("File too large")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(Contents(output), "the earlier file");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"fade01.bmp", "fade01.gif", "fade01.png"}));
+}
+
+TEST(ConverterWrites, AReadOnlyOutputIsRefusedByName)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_TRUE(Noise(8, 8).save(dir.filePath("fade01.bmp"), "BMP"));
+    const QString png = dir.filePath("fade01.png");
+    ASSERT_TRUE(Put(png, "read-only"));
+    ASSERT_EQ(chmod(QFile::encodeName(png).constData(), 0444), 0);
+    Launch nobody;
+    nobody.asNobody = true;
+    const ProcessRun run = RunConverter({dir.filePath("fade01.bmp")}, nobody);
+    if (geteuid() == 0 && (run.exitCode == -1 || run.exitCode == 126)) {
+        GTEST_SKIP() << "the converter cannot be started as user nobody from where it was built";
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(png + " is not writable")) << run.err.toStdString();
+    EXPECT_EQ(Contents(png), "read-only");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"fade01.bmp", "fade01.png"}));
+}
+
+TEST(ConverterReads, DamagedRleBitmapsAreRefusedAndSkippedPixelsAreTheSameEveryRun)
+{
+    QTemporaryDir dir;
+    bmp2png::test::BmpSpec spec;
+    spec.compression = 1;
+    spec.palette = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    spec.pixels = bmp2png::test::RleDeltaStream();
+    ASSERT_TRUE(Put(dir.filePath("delta.bmp"), bmp2png::test::BmpFile(spec)));
+    spec.pixels = bmp2png::test::RleEndOfLineStream();
+    ASSERT_TRUE(Put(dir.filePath("eol.bmp"), bmp2png::test::BmpFile(spec)));
+    spec.height = 3; // two rows of three, the stream cut before its end of bitmap
+    spec.pixels = bmp2png::test::RleEndOfLineStream().left(6);
+    ASSERT_TRUE(Put(dir.filePath("cut.bmp"), bmp2png::test::BmpFile(spec)));
+
+    QList<QByteArray> outputs;
+    for (const char* perturb : {"0", "85", "170"}) {
+        SCOPED_TRACE(perturb);
+        Launch perturbed;
+        perturbed.mallocPerturb = perturb;
+        const ProcessRun run = RunConverter({"-8", dir.filePath("*.bmp")}, perturbed);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(dir.filePath("cut.bmp") + ": truncated BMP file"))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("cut.png")));
+        outputs << Contents(dir.filePath("delta.png")) + Contents(dir.filePath("eol.png"));
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[0], outputs[2]);
+    const QImage delta(dir.filePath("delta.png"));
+    EXPECT_EQ(delta.pixel(1, 1), qRgb(255, 0, 0)); // skipped by the delta: palette index 0
+    EXPECT_EQ(delta.pixel(0, 0), qRgb(255, 0, 0)); // left out by the end of bitmap
+}
+
+TEST_F(ConverterRun, GifFlagWritesGifFramesBesideTheBitmaps)
+{
+    ASSERT_TRUE(QFile::remove(base + "/fade02.bmp"));
+    const ProcessRun run = RunConverter({"-g", "-i", base + "/fade*.bmp"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(base).entryList(QDir::Files),
+              (QStringList{"fade01.bmp", "fade01.gif", "fade03.bmp", "fade03.gif"}));
+    EXPECT_TRUE(run.out.contains(base + "/fade01.gif: 36x29, GIF, 2 colours")) << run.out.toStdString();
+    EXPECT_EQ(Contents(base + "/fade03.gif").left(6), "GIF89a");
+    EXPECT_EQ(QImage(base + "/fade01.gif").convertToFormat(QImage::Format_RGB32), Frame(0));
 }
 
 } // namespace

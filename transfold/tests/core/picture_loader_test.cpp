@@ -118,3 +118,75 @@ TEST(PictureLoader, PhotosBeyondQtsDefaultLimitLoadAndHugeOnesAreRefusedByName)
     EXPECT_TRUE(refused.message().contains(QStringLiteral("40000 x 40000")))
         << refused.message().toStdString();
 }
+
+namespace {
+
+// A 4 x 2 bitmap with a 40-byte header and a palette of red, green and blue; `compression` 1 is
+// RLE8 over `pixels`, 3 is 16-bit with RGB565 masks.
+QByteArray SmallBmp(int bitsPerPixel, quint32 compression, const QByteArray& pixels)
+{
+    const auto le = [](quint32 value, int size) {
+        QByteArray out;
+        for (int k = 0; k < size; ++k) {
+            out.append(static_cast<char>((value >> (8 * k)) & 0xFF));
+        }
+        return out;
+    };
+    QByteArray extra;
+    if (compression == 3) {
+        extra = le(0xF800, 4) + le(0x07E0, 4) + le(0x001F, 4);
+    } else {
+        extra = le(0xFF0000, 4) + le(0x00FF00, 4) + le(0x0000FF, 4); // B, G, R, 0 each
+    }
+    const quint32 offset = 14 + 40 + static_cast<quint32>(extra.size());
+    return "BM" + le(offset + static_cast<quint32>(pixels.size()), 4) + le(0, 4) + le(offset, 4) + le(40, 4) +
+           le(4, 4) + le(2, 4) + le(1, 2) + le(static_cast<quint32>(bitsPerPixel), 2) + le(compression, 4) +
+           le(static_cast<quint32>(pixels.size()), 4) + le(0, 4) + le(0, 4) +
+           le(compression == 3 ? 0 : 3, 4) + le(0, 4) + extra + pixels;
+}
+
+} // namespace
+
+TEST(PictureLoader, BitmapsAreReadWholeOrRefusedTheSameOnEveryRun)
+{
+    QTemporaryDir dir;
+    const auto put = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    // bottom row: index 1, a delta of 2 to the right, index 2; the top row left out by the end of
+    // bitmap. Every skipped pixel is index 0, red.
+    const QString delta =
+        put("delta.bmp", SmallBmp(8, 1, QByteArray("\x01\x01\x00\x02\x02\x00\x01\x02\x00\x00\x00\x01", 12)));
+    // bottom row: two pixels of index 1 and an end of line; the top row: four of index 2
+    const QString eol = put("eol.bmp", SmallBmp(8, 1, QByteArray("\x02\x01\x00\x00\x04\x02\x00\x01", 8)));
+    const QString cut = put("cut.bmp", SmallBmp(8, 1, QByteArray("\x02\x01\x00\x00\x04", 5)));
+    // RGB565: white, pure red, pure green, half blue on both rows
+    const QString deep =
+        put("rgb565.bmp", SmallBmp(16, 3, QByteArray("\xFF\xFF\x00\xF8\xE0\x07\x10\x00", 8).repeated(2)));
+
+    const std::pair<QString, QList<std::int64_t>> good[] = {
+        {delta, {0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF, 0x00FF00, 0x0000FF, 0x0000FF, 0xFF0000}},
+        {eol, {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0x0000FF, 0x0000FF}},
+        {deep, {0xFFFFFF, 0x0000FF, 0x00FF00, 0x840000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0x840000}},
+    };
+    for (const auto& [path, colors] : good) {
+        SCOPED_TRACE(path.toStdString());
+        const Result<Picture> r = LoadPicture(path);
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        QList<std::int64_t> seen;
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                seen << r.value().colorAt(x, y);
+            }
+        }
+        EXPECT_EQ(seen, colors);
+    }
+    const Result<Picture> refused = LoadPicture(cut);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().startsWith(cut + QStringLiteral(": truncated BMP file")))
+        << refused.message().toStdString();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// One BMP file into one single-image GIF89a file beside it, ready for Loopsmith to join.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include "transfold/bmp2png/png_convert.h"
+#include "transfold/bmp2png/result.h"
+
+namespace bmp2png {
+
+// The GIF name for a file: its last suffix replaced by ".gif" ("fade01.bmp" -> "fade01.gif").
+QString GifPathFor(const QString& bmpPath);
+
+struct GifEncoding {
+    QByteArray bytes;   // the whole GIF file
+    int colors = 0;     // entries used in its colour table
+    bool exact = false; // true when every pixel kept its colour (at most 256 colours)
+};
+
+// The picture as a GIF89a file with one image and a global colour table. A picture of at most 256
+// colours keeps them exactly; one of more gets 256 colours chosen and dithered by libimagequant
+// at its default speed. Alpha is dropped (every pixel is opaque). A picture wider or taller than
+// 65535 pixels is Unsupported; a failure of either library is Unwritable, naming `name`.
+Result<GifEncoding> EncodeGif(const QImage& image, const QString& name);
+
+// Reads `bmpPath` as a BMP (ReadBmp) and writes the GIF of GifPathFor() as WriteFileSafely does.
+// Writes nothing on failure, the message naming the file and the cause.
+Result<Conversion> ConvertFileToGif(const QString& bmpPath);
+
+} // namespace bmp2png

@@ -1,0 +1,31 @@
+#pragma once
+// Small BMP files put together byte by byte, for the faults a file can have.
+#include <QByteArray>
+#include <QList>
+#include <QRgb>
+
+namespace bmp2png::test {
+
+struct BmpSpec {
+    int width = 4;
+    int height = 2; // negative: rows stored top-down
+    int bitsPerPixel = 8;
+    quint32 compression = 0; // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    QList<QRgb> palette;     // written as 4-byte entries after the header (and the masks)
+    QList<quint32> masks;    // written after the 40-byte header with compression 3
+    QByteArray pixels;       // the stored pixel data or RLE stream
+};
+
+// A BMP file with a 40-byte header; its pixel data starts right after the palette.
+QByteArray BmpFile(const BmpSpec& spec);
+
+// The RLE8 stream of a 4 x 2 picture that skips pixels with a delta code: bottom row
+// index 1, then a move of 2 to the right, then index 2; the top row is left out by an end of
+// bitmap. Skipped pixels are index 0.
+QByteArray RleDeltaStream();
+
+// The RLE8 stream of a 4 x 2 picture whose bottom row holds two pixels of index 1 and then an end
+// of line; the top row is four pixels of index 2.
+QByteArray RleEndOfLineStream();
+
+} // namespace bmp2png::test

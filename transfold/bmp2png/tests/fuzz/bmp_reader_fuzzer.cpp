@@ -1,0 +1,25 @@
+// libFuzzer target: decoding any bytes as a BMP stays inside the buffer, and what comes out keeps
+// the decoder's promises: a picture exactly when there is no fault, in one of its two formats.
+#include "transfold/core/bmp_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<char> bytes(data, data + size); // exact size, so overreads are caught
+    const transfold::BmpDecoded decoded =
+        transfold::DecodeBmp(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (decoded.fault == transfold::BmpFault::None) {
+        const QImage::Format format = decoded.image.format();
+        if (decoded.image.isNull() || !decoded.cause.isEmpty() ||
+            (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32)) {
+            std::abort();
+        }
+    } else if (!decoded.image.isNull() || decoded.cause.isEmpty()) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,174 @@
+#include "transfold/bmp2png/gif_convert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace bmp2png {
+namespace {
+
+// The GIF's one image decoded by giflib, with its version; a null image when giflib refuses it.
+struct DecodedGif {
+    QImage image;
+    QByteArray version; // "GIF89a"
+    int images = 0;
+};
+
+DecodedGif DecodeWithGiflib(const QString& path)
+{
+    DecodedGif out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return out;
+    }
+    const QByteArray bytes = file.readAll();
+    out.version = bytes.left(6);
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
+    if (gif == nullptr) {
+        return out;
+    }
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1) {
+        out.images = gif->ImageCount;
+        const SavedImage& saved = gif->SavedImages[0];
+        const ColorMapObject* map = saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : gif->SColorMap;
+        const int w = saved.ImageDesc.Width, h = saved.ImageDesc.Height;
+        out.image = QImage(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int index = saved.RasterBits[y * w + x];
+                const GifColorType c = index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
+                out.image.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
+            }
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return out;
+}
+
+double Psnr(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                sum += d * d;
+            }
+        }
+    }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// A smooth picture with grain, as a photo is: thousands of colours.
+QImage PhotoLike()
+{
+    QImage image(120, 90, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const auto grain = [&] { return static_cast<int>(random.bounded(9)) - 4; };
+            image.setPixel(x, y,
+                           qRgb(qBound(0, 40 + x * 180 / 120 + grain(), 255),
+                                qBound(0, 200 - y * 2 + grain(), 255),
+                                qBound(0, 90 + (x + y) / 2 + grain(), 255)));
+        }
+    }
+    return image;
+}
+
+// A caption-like frame: a few colours with anti-aliased edges between them.
+QImage FewColors()
+{
+    QImage image(70, 20, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int level = (x * 7 + y * 3) % 200;
+            image.setPixel(x, y, qRgb(level, 255 - level, 30));
+        }
+    }
+    return image;
+}
+
+class GifConvert : public ::testing::Test {
+protected:
+    QString Bmp(const QString& name, const QImage& image)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(GifConvert, AtMost256ColoursAreKeptExactly)
+{
+    QImage solid(5, 3, QImage::Format_RGB32);
+    solid.fill(qRgb(12, 34, 56));
+    for (const auto& [name, picture] : {std::pair{"few.bmp", FewColors()}, std::pair{"one.bmp", solid}}) {
+        SCOPED_TRACE(name);
+        const Result<Conversion> r = ConvertFileToGif(Bmp(name, picture));
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_EQ(r.value().outputPath, GifPathFor(dir.filePath(name)));
+        const DecodedGif gif = DecodeWithGiflib(r.value().outputPath);
+        EXPECT_EQ(gif.version, "GIF89a");
+        EXPECT_EQ(gif.images, 1);
+        ASSERT_EQ(gif.image.size(), picture.size());
+        EXPECT_EQ(gif.image, picture.convertToFormat(QImage::Format_RGB32));
+        EXPECT_FALSE(r.value().description.contains("dithered"));
+    }
+}
+
+TEST_F(GifConvert, APhotoGetsAQuantizedPaletteCloseToIt)
+{
+    const QImage photo = PhotoLike();
+    const Result<Conversion> r = ConvertFileToGif(Bmp("photo.bmp", photo));
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    EXPECT_TRUE(r.value().description.contains("dithered")) << r.value().description.toStdString();
+    const DecodedGif gif = DecodeWithGiflib(r.value().outputPath);
+    ASSERT_EQ(gif.image.size(), photo.size());
+    EXPECT_GT(Psnr(gif.image, photo), 32.0);
+}
+
+TEST_F(GifConvert, FailuresWriteNothingAndKeepTheEarlierGif)
+{
+    const QString bmp = Bmp("fade01.bmp", FewColors());
+    QFile old(dir.filePath("fade01.gif"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+    old.close();
+    QFile cut(dir.filePath("cut.bmp"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    QFile whole(bmp);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    cut.write(whole.readAll().left(100));
+    cut.close();
+    const Result<Conversion> truncated = ConvertFileToGif(dir.filePath("cut.bmp"));
+    EXPECT_EQ(truncated.code(), StatusCode::NotBmp);
+    EXPECT_TRUE(truncated.message().contains(dir.filePath("cut.bmp")));
+
+    const Result<Conversion> self = ConvertFileToGif(dir.filePath("fade01.gif"));
+    EXPECT_EQ(self.code(), StatusCode::SameName);
+
+    QImage tall(1, 70000, QImage::Format_RGB32);
+    tall.fill(Qt::black);
+    const Result<GifEncoding> tooTall = EncodeGif(tall, "tall.bmp");
+    EXPECT_EQ(tooTall.code(), StatusCode::Unsupported);
+    EXPECT_TRUE(tooTall.message().contains("1 x 70000")) << tooTall.message().toStdString();
+
+    QFile again(dir.filePath("fade01.gif"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), "earlier");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"cut.bmp", "fade01.bmp", "fade01.gif"}));
+}
+
+} // namespace
+} // namespace bmp2png
