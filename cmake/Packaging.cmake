@@ -30,8 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # DejaVu Sans, the installed stand-ins for the captions' Impact. The X11 platform plugin the
 # windows open on comes with libqt6gui6; qt6-wayland adds the native Wayland one (without it a
 # Wayland desktop shows the windows through XWayland), and xdg-utils opens the help and preview
-# pages in the user's browser.
+# pages in the user's browser. Liberation Sans Narrow, where installed, is the closer stand-in for
+# Impact, and the faces users most often pick for captions come with fonts-liberation.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-dejavu-core, fonts-dejavu-extra")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, xdg-utils, qt6-wayland")
 
 include(CPack)
