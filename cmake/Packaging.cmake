@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One Debian package, loopsmith-transfold, holding both programs and the converter with their
 # desktop entries, icons, help pages, man pages and AppStream metadata. Built by CPack's DEB
 # generator: scripts/package.sh configures for /usr, builds the programs and runs cpack.

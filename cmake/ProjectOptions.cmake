@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Build options shared by every target, kept in one place. Every target links project_options
 # (PRIVATE), which carries the warnings and, when asked for, the sanitizers.
 option(WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails, listing what differs, when a C++ file of the tree is not laid out as .clang-format says.
 # With --fix, lays the files out instead.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a built Debian package without building anything: its name and dependencies, that its
 # file list holds every path below, that each desktop entry's icon and each AppStream launchable
 # is in it, and that its man pages, AppStream metadata and desktop entries pass their validators

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # (cmake --preset fuzz, in build-fuzz/) and runs each for SECONDS seconds (default 60):
 #   loopsmith_gif_parts_fuzzer  splitting GIF files (ReadGifParts) and the palette mend

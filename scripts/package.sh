@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package loopsmith-transfold into DIR: configures a build for /usr in DIR,
 # builds only the installed programs (no tests, no benchmarks) and runs CPack's DEB generator.
 #   bash scripts/package.sh DIR      ->  DIR/loopsmith-transfold_VERSION_ARCH.deb

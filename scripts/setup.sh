@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian/Ubuntu package the build, the programs and the tests need.
 # Idempotent: asks apt only for what is missing, and does nothing when all is there.
 set -euo pipefail

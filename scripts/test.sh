@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the format, builds everything with warnings as errors, runs every
 # test, then runs the engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and last builds the Debian package, lists its contents and checks them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's file dialog and message boxes. The dialog keeps its current file name and
 // initial folder between uses; the modal parts are asked of a DialogHost, which tests answer.

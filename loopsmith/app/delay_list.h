@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `ListTime`: the delay texts, extended selection. It reports a click (plain, Shift or Ctrl)
 // once the selection and the focus mark are where the click put them, likewise a key that

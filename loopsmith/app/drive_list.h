@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `Drive1`: the mounted volumes, each remembering the folder last shown on it, as a drive
 // keeps its current folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/drop_list.h"
 
 #include <QDragEnterEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `List2`: the display paths; takes local files dropped from a file manager.
 #include "loopsmith/app/frame_row_list.h"

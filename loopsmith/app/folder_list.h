@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `Dir1`: the current folder with its ancestors above it and its subfolders below it;
 // a double-click (or Enter) opens the folder of that row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common ground of the frame lists that the user clicks: the focus mark means the current
 // entry, so taking the keyboard focus never makes one up; and what the list shows is repainted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `File1`: the GIF files ("*.gif" in any letter case) of one folder; a double-click (or Enter)
 // on a file reports it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of Loopsmith. Every argument is a file, added to the frame list in order as a
 // drop of that one file adds it.
 #include "loopsmith/app/common_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `mainform`: Loopsmith's one window. It places each element of the window's layout under its
 // own name, keeps the three frame lists in step, and hands every file format to loopsmith_core.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser: Drive1 moves Dir1, and every change of Dir1 moves File1.
 #include "loopsmith/app/mainform.h"
 

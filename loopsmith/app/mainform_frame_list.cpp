@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame list: List1 (full paths), List2 (display paths) and ListTime (delay texts),
 // kept in step row by row, and the delay box Text2.
 #include "loopsmith/app/mainform.h"

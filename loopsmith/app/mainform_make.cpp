@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Make, the two pages beside the program, and what the window hands to the desktop.
 #include "loopsmith/app/mainform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five settings kept between runs: application "Loopsmith", section "open".
 #include "loopsmith/app/mainform.h"
 

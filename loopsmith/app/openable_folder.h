@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one check of a folder the browser lists may show: it exists and can be read and entered.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its files: `prev.gif` and the two pages go into the program folder;
 // the help page is read from there or, for an installed program, from its data folder.

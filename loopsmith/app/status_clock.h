@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `StatusBar1`: the date and time panels, kept current by a timer, and an empty panel.
 #include <QStatusBar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts and paths between Qt and the standard-library engine, which takes UTF-8.
 #include <QFile>

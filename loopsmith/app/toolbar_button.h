@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A button of the window's toolbar: a 16 x 16 icon above its caption, 28 pixels high in all.
 #include <QToolButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's English face: its texts are written as the window shows them everywhere else
 // (Japanese ones included), and the English translation compiled into the program replaces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Make over many synthetic frames against plainly copying the same bytes, and Make's peak
 // memory measured in a child process; then the loopsmith program itself, started as a user
 // starts it, against gifsicle on a two-frame join and against cat on the 200 frames. Prints its

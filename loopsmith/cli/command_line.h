@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loopsmith without its window: "make" joins GIF files as the window's Make does.
 #include <iosfwd>

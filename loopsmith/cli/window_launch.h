@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loopsmith's window is a program of its own, loopsmith-window, so that the command line never
 // loads Qt: "loopsmith" without a command replaces itself with it.

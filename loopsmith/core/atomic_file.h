@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An output file written safely. A regular file (or none yet) is written under a temporary name
 // in its folder, synced, and renamed over the target only when every byte is in; until then, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where assembled bytes go: a growing buffer, or a file being written.
 #include "loopsmith/core/result.h"

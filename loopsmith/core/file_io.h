@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and safe whole-file writes; the only places the engine touches the disk.
 #include "loopsmith/core/result.h"

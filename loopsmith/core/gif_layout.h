@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the pieces of one GIF file lie in its bytes, found by walking the block structure.
 #include "loopsmith/core/result.h"

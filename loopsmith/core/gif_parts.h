@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splitting one GIF file into the head (everything before its image) and the body
 // (the image and every block after it, up to the trailer), without decoding anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/image_list_page.h"
 
 #include "loopsmith/core/link_text.h"

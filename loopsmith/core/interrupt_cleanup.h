@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Temporary files that an interrupt (SIGINT, SIGTERM, SIGHUP) removes before the process ends
 // with that signal, as it would have ended without them.

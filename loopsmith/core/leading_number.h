@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The leading-number value of a text, as delays and colour indices are read.
 #include <string_view>

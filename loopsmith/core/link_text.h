@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Making a path into a link that a page can hold: a valid URL, then escaped for an attribute.
 #include <string>

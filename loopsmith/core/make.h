@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Make: joins single-image GIF files into one looping animated GIF, byte for byte. The output is
 // the first file's head, the looping block, then per frame a control block and its body, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/palette_mend.h"
 
 #include "loopsmith/core/gif_layout.h"

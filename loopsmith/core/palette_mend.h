@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A later frame whose global colour table differs from the first frame's would be shown in the
 // first frame's colours. Its images without a local table are given its own global table as

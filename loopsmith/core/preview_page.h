@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview page written beside the program: the animation over six backgrounds.
 #include <cstdint>

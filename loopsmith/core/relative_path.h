@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The relative path between two "/" paths, worked out on their texts, for links.
 #include <string>

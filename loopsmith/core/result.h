@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one result type of the Loopsmith engine: a code, a message naming the file and the cause,
 // and the warnings a caller shows; `Result<T>` adds the value a success gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The half-to-even rounding used wherever a real value becomes a whole number.
 #include <cstdint>

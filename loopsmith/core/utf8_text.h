@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counting and cutting UTF-8 text by characters, never inside a multi-byte sequence.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Elements that take clicks: a click is a left press and release inside the element.
 #include "transfold/app/titled_frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // formMain: the Transfold window. It builds the elements, reads them, calls the engine's Studio
 // and shows the result; the drawing, fitting, compositing and file writing are the engine's.

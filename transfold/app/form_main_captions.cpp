@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // formMain: the caption boxes, Bold and Shadow, the font list and the colour bars.
 #include "transfold/app/form_main.h"
 

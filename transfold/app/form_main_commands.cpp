@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // formMain: SAVE, BMP to PNG, Help, End, About and the thumbnails' stacking clicks.
 #include "transfold/app/form_main.h"
 

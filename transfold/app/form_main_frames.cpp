@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // formMain: the effect list, Draw with its thumbnails, and the looping preview.
 #include "transfold/app/form_main.h"
 

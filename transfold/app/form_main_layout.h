@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds every element of formMain at its place, size, text, colour and stacking order in the
 // window's layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // formMain: the masters' sizes, the mode, drops, scrolling and the holders' stacking.
 #include "transfold/app/form_main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The elements of formMain under the names of the window's layout; indexed pairs and rows count from 0.
 #include <array>

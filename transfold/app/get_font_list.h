@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font list: every installed family once, in the order the font database reports them.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A master's holder Picture1(i): a bordered, fixed viewport that clips what it holds and takes
 // dropped files (for itself and for everything inside it).

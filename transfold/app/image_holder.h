@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An image holder (a frame slot, a drop holder): one picture, shown at (0, 0); the holder takes the
 // picture's size. The empty picture shows nothing and leaves the holder's size as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's fixed look: the standard scheme's system colours whatever the desktop theme, the
 // window's fonts resolved to installed faces, sized in pixels at 96 dots per inch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private XDG_RUNTIME_DIR for a headless run that was started without one (from cron, ssh or a
 // container), so that Qt does not warn on stderr about the missing folder. The command line needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where Transfold finds its folder, its converter and its help page.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How transfold was started: the headless command line, or the window with up to two pictures
 // given as files ("Open with" from a file manager, or transfold FILE [FILE]).

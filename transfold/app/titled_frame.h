@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame with a caption whose border line runs through the middle of the caption's text, with the
 // caption standing on the frame's background over the line, so that an element placed at y = 8

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's English face: the built-in English translation of the window's texts, whose
 // source texts are the window's own (several in Japanese).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window asks of the desktop, behind interfaces so that tests can answer and observe.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every effect's whole sequence between two pictures and reports the time per sequence and
 // per frame. The default size is the largest master in Picture mode, 420 x 336; the half and
 // double sizes show whether the cost grows with W x H.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GIF frames for Loopsmith, bmp2png --gif against ImageMagick's `convert fadeNN.bmp fadeNN.gif`:
 # renders caption transitions and noisy photo transitions with `transfold render`, converts each
 # set both ways, joins each with `loopsmith make --no-transparent`, decodes every frame of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/bmp_input.h"
 
 #include "transfold/core/bmp_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the BMP file to convert, through the BMP decoder that Transfold's picture loading uses.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/gif_convert.h"
 
 #include <QFileInfo>

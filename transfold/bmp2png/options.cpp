@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/options.h"
 
 namespace bmp2png {

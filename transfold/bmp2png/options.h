@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The converter's command line: single-letter flags (may be grouped, "-8ei") and file patterns.
 #include <QString>

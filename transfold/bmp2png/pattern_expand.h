@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wildcard expansion done by the converter itself, since it is started without a shell.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way the converter reports how a step went: a code and a message naming the file and the
 // cause. Result<T> adds the value the step made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole converter run over a command line, with its output streams passed in.
 #include <QStringList>

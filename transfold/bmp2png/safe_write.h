@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a converted file so that nothing is lost: the whole file or nothing.
 #include <QByteArray>

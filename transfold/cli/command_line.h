@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless command line: transfold render -o DIR [options], transfold --help.
 #include <QStringList>

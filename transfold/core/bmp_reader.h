@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows bitmap (BMP) decoding of its own, shared by Transfold's picture loading and bmp2png, so
 // that both read every bitmap the same way: every pixel is set from the file (pixels that RLE codes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our own BMP writer: BITMAPFILEHEADER + BITMAPINFOHEADER, 24 bits per pixel, bottom-up rows padded
 // to 4 bytes, no compression, 96 dpi.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures built into the program, generated in code.
 #include "transfold/core/picture.h"

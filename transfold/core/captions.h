@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fitting, sizing and drawing the two text captions into the masters (Strings mode).
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The effect list: index = ptn, its label as shown and its maxstep.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Installed stand-ins for the Windows faces the window and the captions name ("Impact", "ＭＳ Ｐゴシック",
 // "ＭＳ ゴシック"), which Linux machines often lack.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbered frame files fade01.bmp, fade02.bmp, ...
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A grey picture as a custom wipe, as video editors' luma transitions work: at step k of m a pixel
 // shows the second master where its grey value v satisfies v * m < 256 * k, the first elsewhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ten mask patterns and the compositing of the two masters through the masks into PicOut.
 // Every routine takes the step ofset (0 ... maxstep) and maxstep (at least 1; values below 1 are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One output file that either receives all of its bytes or is left as it was.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/picture.h"
 #include "transfold/core/pixel_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An immutable picture: what a surface's Image() returns, what a frame slot or drop holder holds.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading picture files for Picture mode: BMP files (by their content) through the shared BMP
 // decoder, JPEG, PNG and whatever else the installed image plug-ins read through QImageReader,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Internal: surfaces and pictures keep QImage::Format_RGB32 pixels (0xFFRRGGBB); colours travel as
 // 0x00BBGGRR. Bitwise raster operations work alike on both layouts as long as the alpha byte is

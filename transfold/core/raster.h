@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lines, dots, ellipses and sectors rasterised exactly on Format_RGB32 pixels (0xFFRRGGBB), the
 // shapes Surface draws. Each function clips to the image and returns whether it changed it.

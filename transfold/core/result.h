@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way the engine reports how an operation went: a code, a message naming the file and the
 // cause, and the warnings a caller shows. Result<T> adds the value an operation made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turning real values into whole numbers: halves go to the even neighbour.
 #include <cmath>

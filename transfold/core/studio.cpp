@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/studio.h"
 #include <algorithm>
 #include "transfold/core/builtin_pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's state without its widgets: masters, working surfaces, captions, mode, drop holders,
 // the effect's maxstep and the frame slots. The window reads widgets, calls these operations and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The retained raster drawing surface: every picture element of the window draws through this.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text through QtGui at 96 dpi: fonts sized in pixels from points, lines split at every line break,
 // measured and drawn the same headless, in a window and on a HiDPI screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's surfaces that the transition engine works on, all W x H (SetPicSize keeps them so).
 #include <array>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the drawn SVG icons into the PNG files the program and the desktop use (ImageMagick).
 set -euo pipefail
 cd "$(dirname "$0")"

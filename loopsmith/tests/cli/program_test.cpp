@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built loopsmith program run as a user runs it: without Qt, into standard output, under
 // interrupts and file size limits, and handing files to the window's program.
 #include "loopsmith/core/make.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The safe output file: what it refuses, and what a failure mid-way leaves.
 #include "loopsmith/core/atomic_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small GIF files built byte by byte for the tests, and a folder that cleans up after itself.
 #include "loopsmith/core/make.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animations Make writes, read back by giflib as an independent decoder.
 #include "loopsmith/core/make.h"
 

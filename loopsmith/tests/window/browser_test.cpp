@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser: the drive list, the folder list and the GIF file list.
 #include "loopsmith/tests/window/window_test_support.h"
 

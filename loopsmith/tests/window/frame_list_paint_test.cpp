@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the frame lists show: the highlight on the screen always matches the selection, and a
 // delay is shown whole however many rows there are.
 #include "loopsmith/tests/window/window_test_support.h"

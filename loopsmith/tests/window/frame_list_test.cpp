@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame list: insertion, the current row, the delay box and the delay rows, removal.
 #include "loopsmith/tests/window/window_test_support.h"
 

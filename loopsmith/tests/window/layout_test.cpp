@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's layout: each element's place, size, text and tooltip, the toolbar and the
 // status bar.
 #include "loopsmith/tests/window/window_test_support.h"

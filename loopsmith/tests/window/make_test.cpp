@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Make through the window: its messages, the dialogs, the output's bytes, prev.gif, the beep.
 #include "loopsmith/tests/window/window_test_support.h"
 

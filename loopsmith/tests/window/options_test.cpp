@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transparency options and their enabling rules.
 #include "loopsmith/tests/window/window_test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages beside the program: written at start, by View, deleted at exit; Help.
 #include "loopsmith/tests/window/window_test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings kept between runs, and a window that works whatever they hold.
 #include "loopsmith/tests/window/window_test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files given to the program at start: each is added as a drop of that one file adds it.
 #include "loopsmith/tests/window/window_test_support.h"
 

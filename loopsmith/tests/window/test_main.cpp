@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the window tests on a headless platform, in the C locale, with the settings store in a
 // temporary folder.
 #include <gtest/gtest.h>

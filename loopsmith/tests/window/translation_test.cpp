@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The English face: loaded when the user reads English first, never under the C locale.
 #include "loopsmith/tests/window/window_test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/tests/window/window_test_support.h"
 
 #include "loopsmith/app/gif_file_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: one-pixel GIF fixtures, dialogs and a desktop the tests answer,
 // and a fixture that opens the real window over temporary folders.

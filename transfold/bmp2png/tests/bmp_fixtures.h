@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small BMP files put together byte by byte, for the faults a file can have.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that fail part-way, special targets, links and read-only files, through the frame files
 // and the single BMP writer.
 #include <gtest/gtest.h>

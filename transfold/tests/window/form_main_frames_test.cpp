@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/tests/window/window_fixture.h"
 
 #include "transfold/app/click_widgets.h"

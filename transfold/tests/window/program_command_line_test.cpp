@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfold program itself run headless: quiet on success, wherever it is started from.
 #include "transfold/app/private_runtime_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // transfold FILE [FILE]: which arguments open the window with pictures, and the window they open.
 #include "transfold/tests/window/window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's English face: when it is chosen, and that the English translation covers the window.
 #include "transfold/tests/window/window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A formMain opened headless in temporary program and executable folders, with recording services.
 #include "transfold/app/form_main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: splitting any bytes, and the palette mend of what comes out, stays inside
 // the buffer and keeps its promises about the pieces.
 #include "loopsmith/core/gif_parts.h"
