@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev clang-format ccache
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
-  dpkg-dev file appstream man-db groff-base desktop-file-utils
+  dpkg-dev file appstream man-db groff-base desktop-file-utils debootstrap
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
