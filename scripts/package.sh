@@ -3,6 +3,7 @@
 # Builds the Debian package loopsmith-transfold into DIR: configures a build for /usr in DIR,
 # builds only the installed programs (no tests, no benchmarks) and runs CPack's DEB generator.
 #   bash scripts/package.sh DIR      ->  DIR/loopsmith-transfold_VERSION_ARCH.deb
+# JOBS sets the number of parallel compile jobs (default: every processor, nproc).
 set -euo pipefail
 if [[ $# -ne 1 || -z "$1" ]]; then
   echo "usage: bash scripts/package.sh DIR" >&2
@@ -22,7 +23,7 @@ cmake -S . -B "$dir" \
   -DBUILD_APPS=ON \
   -DBUILD_BENCHMARKS=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # A package left by an earlier run would make DIR/*.deb name two files.
 rm -f "$dir"/*.deb

@@ -12,7 +12,7 @@ packages=(
   libgif-dev libimagequant-dev clang-format ccache
   gifsicle imagemagick
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic fonts-liberation
-  dpkg-dev file appstream man-db groff-base desktop-file-utils
+  dpkg-dev file appstream man-db groff-base desktop-file-utils debootstrap
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
