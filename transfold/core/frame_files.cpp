@@ -109,6 +109,8 @@ Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Pictur
         files.push_back(std::move(file));
         paths << path;
     }
+    // an interrupt now would leave new frames beside old ones: it waits until all are renamed
+    const SignalsHeld held;
     for (std::size_t k = 0; k < files.size(); ++k) {
         if (Status committed = files[k]->commit(); !committed.ok()) {
             return fail(committed);
