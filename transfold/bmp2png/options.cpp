@@ -87,7 +87,8 @@ QString UsageText()
         "\n"
         "A BMP that ends before its pixels do (compressed or not) is refused as truncated; pixels\n"
         "that RLE codes skip are palette index 0. Pictures of up to 512 MB decoded (32 bits a\n"
-        "pixel) are read, as Transfold reads them.\n"
+        "pixel) are read, as Transfold reads them; a PNG is written for at most 1000000 pixels\n"
+        "on a side.\n"
         "\n"
         "Exit status: 0 when every file was converted; 1 when a file could not be converted or\n"
         "a pattern matched no file; 2 for a bad command line.\n");

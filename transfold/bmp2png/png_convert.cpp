@@ -13,6 +13,10 @@ namespace bmp2png {
 
 namespace {
 
+// libpng's own limit on a side (its PNG_USER_WIDTH_MAX and PNG_USER_HEIGHT_MAX), which Qt's PNG
+// writer keeps: past it the encoder stops with no reason it passes on.
+constexpr int kPngMaxSide = 1000000;
+
 Status Failure(StatusCode code, const QString& file, const QString& cause)
 {
     return {code, QStringLiteral("%1: %2").arg(file, cause)};
@@ -93,6 +97,14 @@ Result<Conversion> ConvertFile(const QString& bmpPath, bool palette8)
         return read;
     }
     const QImage& bmp = read.value();
+    if (bmp.width() > kPngMaxSide || bmp.height() > kPngMaxSide) {
+        return Failure(
+            StatusCode::Unsupported, bmpPath,
+            QStringLiteral("a PNG is written with at most %1 pixels on a side, the picture has %2 x %3")
+                .arg(kPngMaxSide)
+                .arg(bmp.width())
+                .arg(bmp.height()));
+    }
     std::optional<QImage> out = palette8 ? ExactPalette(bmp) : std::nullopt;
     Conversion result;
     result.outputPath = pngPath;

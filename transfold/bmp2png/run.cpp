@@ -46,16 +46,20 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
     for (const QString& file : files) {
         const Result<Conversion> result =
             options.gif ? ConvertFileToGif(file) : ConvertFile(file, options.palette8);
+        // each line goes out as its file is done, so a log or a pipe follows the run and keeps
+        // the files done before an interrupt
         if (result.ok()) {
             ++converted;
             if (options.info) {
                 out << file << " -> " << result.value().outputPath << ": " << result.value().description
                     << "\n";
+                out.flush();
             }
             continue;
         }
         anyFailed = true;
         err << "bmp2png: " << result.message() << "\n";
+        err.flush();
     }
     if (options.summary && anyFailed) {
         err << "bmp2png: " << converted << " converted, " << (files.size() - converted) << " failed\n";

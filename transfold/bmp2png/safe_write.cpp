@@ -80,9 +80,13 @@ mode_t NewFileMode()
 
 void RemoveTemporaryFilesOnSignals()
 {
-    std::signal(SIGINT, RemoveTemporaryAndDie);
-    std::signal(SIGTERM, RemoveTemporaryAndDie);
-    std::signal(SIGHUP, RemoveTemporaryAndDie);
+    // a signal the caller ignores stays ignored: under nohup, or as a shell script's background
+    // job, a hangup or an interrupt must not end the run
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        if (std::signal(signal, RemoveTemporaryAndDie) == SIG_IGN) {
+            std::signal(signal, SIG_IGN);
+        }
+    }
     // past a file-size limit a write then fails with "File too large" and is cleaned up as usual
     std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -20,7 +20,7 @@ namespace bmp2png {
 Status WriteFileSafely(const QString& sourcePath, const QString& target, const QByteArray& bytes);
 
 // SIGINT, SIGTERM and SIGHUP remove the temporary file being written and end the process with that
-// signal; SIGXFSZ is ignored, so a write past a file-size limit fails ("File too large") and is
+// signal (one the process was started ignoring, as under nohup, stays ignored); SIGXFSZ is ignored, so a write past a file-size limit fails ("File too large") and is
 // cleaned up. For the converter's main().
 void RemoveTemporaryFilesOnSignals();
 

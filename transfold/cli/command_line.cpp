@@ -242,6 +242,7 @@ QString CommandLineHelp()
                "  transfold render -o DIR [options]\n"
                "                             draw one whole transition and write DIR/fade01.bmp ...\n"
                "  transfold --help           show this text\n"
+               "  transfold --version        show the program's name and version\n"
                "\n"
                "Options of render (each also as --name=value):\n"
                "  -o, --output DIR     folder for the frames; made when missing (required)\n"
@@ -266,7 +267,10 @@ QString CommandLineHelp()
                "to a temporary name and renamed into place only when all are complete; a frame name\n"
                "that is a FIFO or a device is written into, and a read-only one is refused. On bad\n"
                "arguments (status 2), or a picture, luma file or folder that cannot be read or\n"
-               "written (status 1, with the system's reason), it writes nothing.\n")
+               "written (status 1, with the system's reason), it writes nothing.\n"
+               "\n"
+               "With --maxstep 99 the last frame is fade100.bmp, which the shell's fade*.bmp puts after\n"
+               "fade10.bmp: give the frames in order as fade??.bmp fade100.bmp.\n")
         .arg(EffectLabels().join(QStringLiteral(", ")), Studio::StartCaption(0), Studio::StartCaption(1));
 }
 

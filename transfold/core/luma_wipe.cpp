@@ -7,8 +7,19 @@ namespace transfold {
 
 LumaWipe::LumaWipe(const Picture& picture)
 {
-    if (!picture.isNull()) {
-        m_greys = picture.image().convertToFormat(QImage::Format_Grayscale8);
+    if (picture.isNull()) {
+        return;
+    }
+    // each pixel's own grey, whatever colour space the file declares (a PNG's gamma, say): Qt's
+    // conversion to grey would map the values through it, and a grey v would no longer be v
+    const QImage& rgb = picture.image();
+    m_greys = QImage(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* out = m_greys.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            out[x] = static_cast<uchar>(qGray(in[x]));
+        }
     }
 }
 

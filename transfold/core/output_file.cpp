@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/output_file.h"
 #include <QFileInfo>
+#include <pthread.h>
 
 namespace transfold {
 
@@ -97,6 +98,21 @@ Status OutputFile::commit()
         return failure(m_save->errorString());
     }
     return {};
+}
+
+SignalsHeld::SignalsHeld()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+}
+
+SignalsHeld::~SignalsHeld()
+{
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 
 Status WriteWholeFile(const QString& path, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <csignal>
 #include <memory>
 #include "transfold/core/result.h"
 
@@ -41,6 +42,20 @@ private:
     std::unique_ptr<QSaveFile> m_save; // a regular target
     std::unique_ptr<QFile> m_direct;   // a FIFO or device, written into
     bool m_failed = false;
+};
+
+// While it lives, SIGINT, SIGTERM and SIGHUP wait (in the calling thread): one that arrives is
+// delivered when the object is destroyed. Renaming a set of complete files into place under it
+// means an interrupt finds either all of them renamed or none.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
 };
 
 // Writes `bytes` to `path` through an OutputFile: open, write, commit.

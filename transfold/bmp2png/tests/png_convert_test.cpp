@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "transfold/bmp2png/tests/bmp_fixtures.h"
+
 namespace bmp2png {
 namespace {
 
@@ -209,6 +211,29 @@ TEST_F(ConvertFileTest, UnwritableTargetFailsAndLeavesNoTemporaryFile)
     EXPECT_TRUE(r.message().contains("fade01.png")) << r.message().toStdString();
     EXPECT_EQ(Entries(), (QStringList{"fade01.bmp", "fade01.png"}));
     EXPECT_TRUE(QFileInfo(dir.path() + "/fade01.png").isDir());
+}
+
+TEST_F(ConvertFileTest, PictureTallerThanThePngEncoderTakesIsRefusedWithItsSize)
+{
+    // a column of 1000001 pixels: a valid bitmap, past the million pixels a side libpng writes
+    QByteArray column(1000001 * 4, '\0');
+    const QString bmp = dir.path() + "/column.bmp";
+    QFile file(bmp);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test::BmpFile({1, 1000001, 8, 0, {qRgb(0, 0, 0)}, {}, column}));
+    file.close();
+    const QByteArray older = "an older PNG";
+    QFile png(dir.path() + "/column.png");
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(older);
+    png.close();
+
+    const Result<Conversion> r = ConvertFile(bmp, false);
+    EXPECT_EQ(r.code(), StatusCode::Unsupported);
+    EXPECT_TRUE(r.message().contains(bmp)) << r.message().toStdString();
+    EXPECT_TRUE(r.message().contains("1 x 1000001")) << r.message().toStdString();
+    EXPECT_EQ(Contents(png.fileName()), older);
+    EXPECT_EQ(Entries(), (QStringList{"column.bmp", "column.png"}));
 }
 
 } // namespace

@@ -265,4 +265,28 @@ TEST_F(ConverterRun, GifFlagWritesGifFramesBesideTheBitmaps)
     EXPECT_EQ(QImage(base + "/fade01.gif").convertToFormat(QImage::Format_RGB32), Frame(0));
 }
 
+// The second file is a FIFO, so the run waits on it after converting the first: the first file's
+// line must already be out, not held in a buffer until the run ends (or is interrupted).
+TEST_F(ConverterRun, EachFileIsReportedAsItIsDone)
+{
+    const QString fifo = base + "/fade04.bmp";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess process;
+    process.start(QStringLiteral(BMP2PNG_EXE), {"-i", base + "/fade01.bmp", fifo});
+    ASSERT_TRUE(process.waitForStarted());
+    const bool lineBeforeTheEnd = process.waitForReadyRead(10000);
+    const QString early = QString::fromLocal8Bit(process.readAllStandardOutput());
+    {
+        // lets the waiting run go on
+        QFile writer(fifo);
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+        writer.write(bmp2png::test::BmpFile({2, 1, 24, 0, {}, {}, QByteArray(8, '\x7f')}));
+    }
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_TRUE(lineBeforeTheEnd);
+    EXPECT_TRUE(early.startsWith(base + "/fade01.bmp -> ")) << early.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(Converted("fade01.png", 0));
+}
+
 } // namespace

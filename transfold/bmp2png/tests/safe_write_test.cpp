@@ -156,4 +156,32 @@ TEST_F(SafeWrite, AFolderAndTheSourceBehindALinkAreRefusedByName)
 }
 
 } // namespace
+// Under nohup SIGHUP arrives ignored, and it stays so; the signals left at their default get the
+// cleanup. The dispositions are put back afterwards.
+TEST(SignalCleanup, ASignalTheProcessIgnoresStaysIgnored)
+{
+    const int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+    struct sigaction saved[std::size(watched)] = {};
+    for (std::size_t k = 0; k < std::size(watched); ++k) {
+        sigaction(watched[k], nullptr, &saved[k]);
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_IGN);
+    RemoveTemporaryFilesOnSignals();
+    const auto handler = [](int signal) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        return now.sa_handler;
+    };
+    EXPECT_EQ(handler(SIGHUP), SIG_IGN);
+    EXPECT_NE(handler(SIGINT), SIG_DFL);
+    EXPECT_NE(handler(SIGINT), SIG_IGN);
+    EXPECT_EQ(handler(SIGTERM), handler(SIGINT));
+    EXPECT_EQ(handler(SIGXFSZ), SIG_IGN);
+    for (std::size_t k = 0; k < std::size(watched); ++k) {
+        sigaction(watched[k], &saved[k], nullptr);
+    }
+}
+
 } // namespace bmp2png

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 #include "transfold/core/bmp_writer.h"
 #include "transfold/core/frame_files.h"
 #include "transfold/tests/core/test_support.h"
@@ -85,11 +87,16 @@ TEST(FrameFiles, AFolderThatIsAFileOrCannotBeMadeIsReported)
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    for (const QString& folder : {file, file + QStringLiteral("/below")}) {
+    const std::pair<QString, QString> cases[] = {
+        {file, QStringLiteral("not a folder")},
+        {file + QStringLiteral("/below"), QStringLiteral("Not a directory")},
+    };
+    for (const auto& [folder, reason] : cases) {
         SCOPED_TRACE(folder.toStdString());
         const Result<QStringList> r = SaveFrameFiles(folder, Frames(2));
         EXPECT_FALSE(r.ok());
         EXPECT_TRUE(r.message().contains(folder));
+        EXPECT_TRUE(r.message().contains(reason)) << r.message().toStdString();
     }
     EXPECT_FALSE(SaveFrameFiles(dir.path(), {}).ok());
 }
@@ -104,4 +111,28 @@ TEST(FrameFiles, AnEmptyFrameMakesNoFolder)
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(QStringLiteral("fade02.bmp")));
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A write that fails part-way (past a file-size limit) into folders the save made: it fails with
+// the system's reason and leaves none of those folders behind.
+TEST(FrameFiles, AFailedSaveRemovesTheFoldersItMade)
+{
+    QTemporaryDir dir;
+    const QString top = dir.filePath(QStringLiteral("made"));
+    const QString folder = top + QStringLiteral("/AniBase");
+    const auto frames = Frames(3);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(EncodeBmp(frames[0]).size() / 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result<QStringList> r = SaveFrameFiles(folder, frames);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(QStringLiteral("File too large"))) << r.message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(top));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 }

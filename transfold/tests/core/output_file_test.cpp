@@ -200,3 +200,28 @@ TEST(SpecialTargets, AReadOnlyFrameOrAFolderInItsPlaceIsRefusedByName)
     EXPECT_EQ(Read(second), old2);
     EXPECT_EQ(WriteBmpFile(second, Frames(1, 0)[0]).message(), second + QStringLiteral(" is not writable"));
 }
+
+namespace {
+volatile std::sig_atomic_t g_hangups = 0;
+extern "C" void CountHangup(int)
+{
+    g_hangups = g_hangups + 1;
+}
+} // namespace
+
+// Frames are renamed into place under SignalsHeld: an interrupt raised then is delivered only
+// once the hold ends, never between two renames.
+TEST(SignalsHeld, AnInterruptWaitsUntilTheHoldEnds)
+{
+    const auto previous = std::signal(SIGHUP, CountHangup);
+    g_hangups = 0;
+    {
+        const SignalsHeld held;
+        std::raise(SIGHUP);
+        EXPECT_EQ(g_hangups, 0);
+    }
+    EXPECT_EQ(g_hangups, 1);
+    std::raise(SIGHUP);
+    EXPECT_EQ(g_hangups, 2);
+    std::signal(SIGHUP, previous);
+}
