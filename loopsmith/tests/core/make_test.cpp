@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -297,13 +298,84 @@ TEST_F(MakeOutput, OutputMayBeOneOfTheInputs)
 
 TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
 {
-    const fs::path real = m_folder.write("real.gif", Bytes{'o', 'l', 'd'});
-    const fs::path link = m_folder.path() / "link.gif";
-    fs::create_symlink(real, link);
-    const Status result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, link);
-    ASSERT_TRUE(result.ok()) << result.message;
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(real), build({{m_firstPath, "5"}, {m_secondPath, "6"}}));
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+    fs::create_directory(m_folder.path() / "sub");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links; // name, what it points to
+        const char* file;                                       // the file that gets the animation
+    };
+    const std::vector<Case> cases = {
+        {"ToAFile", {{"link.gif", "real.gif"}}, "real.gif"},
+        // each relative link is read from its own folder
+        {"Chain", {{"chain.gif", "sub/next.gif"}, {"sub/next.gif", "../real.gif"}}, "real.gif"},
+        // as a shell's redirection does, the missing file is created and the link stays
+        {"Dangling", {{"dangling.gif", "sub/new.gif"}}, "sub/new.gif"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_folder.write("real.gif", Bytes{'o', 'l', 'd'});
+        for (const auto& [name, to] : c.links) {
+            fs::create_symlink(to, m_folder.path() / name);
+        }
+        const fs::path output = m_folder.path() / c.links.front().first;
+        const Status result = MakeAnimation(frames, {}, output);
+        ASSERT_TRUE(result.ok()) << result.message;
+        for (const auto& link : c.links) {
+            EXPECT_TRUE(fs::is_symlink(m_folder.path() / link.first)) << link.first;
+            fs::remove(m_folder.path() / link.first);
+        }
+        EXPECT_EQ(ReadBytes(m_folder.path() / c.file), expected);
+        fs::remove(m_folder.path() / c.file);
+        fs::remove(m_folder.path() / "real.gif");
+    }
+    EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "sub"}));
+    EXPECT_TRUE(fs::is_empty(m_folder.path() / "sub"));
+
+    // links that never end are refused, and stay as they were
+    fs::create_symlink("loop2.gif", m_folder.path() / "loop1.gif");
+    fs::create_symlink("loop1.gif", m_folder.path() / "loop2.gif");
+    const Status loop = MakeAnimation(frames, {}, m_folder.path() / "loop1.gif");
+    EXPECT_EQ(loop.code, ErrorCode::CannotWrite);
+    EXPECT_NE(loop.message.find(std::strerror(ELOOP)), std::string::npos) << loop.message;
+    EXPECT_TRUE(fs::is_symlink(m_folder.path() / "loop1.gif"));
+    EXPECT_EQ(m_folder.names(),
+              (std::vector<std::string>{"a.gif", "b.gif", "loop1.gif", "loop2.gif", "sub"}));
+}
+
+TEST_F(MakeOutput, DescriptorNameWritesIntoThatDescriptor)
+{
+    // as a shell gives "-o /dev/stdout" a file it opened and began: the file keeps what it holds
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const fs::path target = m_folder.write("opened.gif", Bytes{'H', 'E', 'A', 'D'});
+    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto inode = [&] {
+        struct stat info = {};
+        ::stat(target.c_str(), &info);
+        return info.st_ino;
+    };
+    const auto before = inode();
+    for (const std::string& name : {"/dev/fd/" + std::to_string(fd), "/proc/self/fd/" + std::to_string(fd)}) {
+        SCOPED_TRACE(name);
+        const Status result = MakeAnimation(frames, {}, name);
+        ASSERT_TRUE(result.ok()) << result.message;
+    }
+    EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC); // still open: it is not the animation's to close
+    ::close(fd);
+    Bytes expected = {'H', 'E', 'A', 'D'};
+    const Bytes animation = build(frames);
+    for (int copy = 0; copy < 2; ++copy) {
+        expected.insert(expected.end(), animation.begin(), animation.end());
+    }
+    EXPECT_EQ(ReadBytes(target), expected);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "opened.gif"}));
+
+    const Status closed = MakeAnimation(frames, {}, "/dev/fd/" + std::to_string(fd));
+    EXPECT_EQ(closed.code, ErrorCode::CannotWrite);
+    EXPECT_NE(closed.message.find("is not open"), std::string::npos) << closed.message;
 }
 
 TEST_F(MakeOutput, AsDeclaredKeepsWhatEachFileSays)
