@@ -190,8 +190,11 @@ Result<GifLayout> ReadFrame(const std::vector<FrameEntry>& frames, std::size_t r
     if (held != nullptr && (*held)[row]) {
         file = std::move(*(*held)[row]);
         (*held)[row].reset();
-    } else if (const Status read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
-        return FailureOf<GifLayout>(FrameFailure(frames, row, read.code, read.message));
+    } else if (Status read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
+        // "frame 3: cannot read /x/c.gif: ...": the reading's message names the file already
+        read.message = "frame " + std::to_string(row + 1) + ": " + read.message;
+        read.failedRow = static_cast<int>(row);
+        return FailureOf<GifLayout>(read);
     }
     Result<GifLayout> split = ReadGifLayout(file);
     if (!split.ok()) {

@@ -224,7 +224,7 @@ protected:
              {{m_firstPath, "5"}, {m_secondPath, "5"}, {missing, "5"}},
              Options(true),
              2,
-             {"frame 3", missing, "cannot read", "No such file"}},
+             {"frame 3: cannot read " + missing + ": No such file"}},
         };
     }
 };
