@@ -153,18 +153,40 @@ TEST_F(MakeOutput, LaterFileWithAnotherPaletteGetsItAsLocalTable)
                            Block(0x09, 5, 1), mended, Bytes{0x3B}}));
 }
 
-TEST_F(MakeOutput, FileEndingInsideABlockIsCopiedAndWarnedAbout)
+TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)
 {
-    Bytes cut = m_second;
-    cut.resize(cut.size() - 3); // trailer, data terminator and the last data byte gone
-    const std::string path = m_folder.write("cut.gif", cut).string();
+    const Bytes head = Split(m_second).head;
+    const Bytes body = Split(m_second).body;
+    struct Case {
+        const char* name;
+        Bytes file;
+        Bytes written; // what the animation holds of it
+    };
+    const std::vector<Case> cases = {
+        // trailer, data terminator and the last data byte gone: a zero fills the sub-block
+        {"DataCut", Bytes(m_second.begin(), m_second.end() - 3),
+         Concat({Bytes(body.begin(), body.end() - 2), Bytes{0x00, 0x00}})},
+        {"TerminatorCut", Bytes(m_second.begin(), m_second.end() - 2), Concat({body, Bytes{}})},
+        // the descriptor whole, the LZW code size and the data gone
+        {"CodeSizeCut", Concat({head, Bytes(body.begin(), body.begin() + 10)}),
+         Concat({Bytes(body.begin(), body.begin() + 10), Bytes{0x08, 0x00}})},
+        // an animated file's later blocks cut before any data: left out
+        {"LaterDescriptorCut", Concat({head, body, Bytes(body.begin(), body.begin() + 6)}), body},
+        {"LaterExtensionCut", Concat({head, body, Bytes{0x21, 0xFE, 0x05, 'a'}}), body},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder.write("cut.gif", c.file).string();
+        Bytes out;
+        const Status result = BuildAnimation({{m_firstPath, "5"}, {path, "5"}, {m_firstPath, "5"}}, {}, out);
+        ASSERT_TRUE(result.ok()) << result.message;
+        ASSERT_EQ(result.warnings.size(), 1u);
+        EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
+        EXPECT_EQ(
+            out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
+                         Block(0x09, 5, 0), c.written, Block(0x09, 5, 3), Split(m_first).body, Bytes{0x3B}}));
+    }
     Bytes out;
-    const Status result = BuildAnimation({{m_firstPath, "5"}, {path, "5"}}, {}, out);
-    ASSERT_TRUE(result.ok()) << result.message;
-    ASSERT_EQ(result.warnings.size(), 1u);
-    EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
-    EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
-                           Block(0x09, 5, 0), Split(cut).body, Bytes{0x3B}}));
     EXPECT_TRUE(BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, {}, out).warnings.empty());
 }
 
