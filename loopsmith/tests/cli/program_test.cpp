@@ -228,11 +228,25 @@ TEST_F(Program, WithoutACommandTheWindowsProgramTakesOver)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
         fs::remove(said);
-        const Finished run = Finish(Start(program, c.args, m_folder.path()), m_folder.path());
+        const Finished run = Finish(Start(program, c.args, m_folder.path(), {"DISPLAY=:0"}), m_folder.path());
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         const Bytes got = ReadBytes(said);
         EXPECT_EQ(std::string(got.begin(), got.end()), c.said);
     }
+
+    // without a display, a clear message instead of the window's program aborting at its start
+    fs::remove(said);
+    const Finished noDisplay =
+        Finish(Start(program, {m_a}, m_folder.path(), {},
+                     [] {
+                         for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+                             ::unsetenv(variable);
+                         }
+                     }),
+               m_folder.path());
+    EXPECT_EQ(noDisplay.exitStatus, 127);
+    EXPECT_NE(noDisplay.err.find("there is no display"), std::string::npos) << noDisplay.err;
+    EXPECT_FALSE(fs::exists(said));
 
     fs::remove(window);
     if (fs::exists(fs::path(LOOPSMITH_WINDOW_DIR) / "loopsmith-window")) {
