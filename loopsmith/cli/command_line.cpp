@@ -39,7 +39,11 @@ constexpr const char* kHelp =
     "  --                  everything after it is a file\n"
     "  -h, --help          show this text\n"
     "\n"
-    "Any other first argument is a file for the window; a file named make is given as ./make.\n";
+    "Any other first argument is a file for the window; a file named make is given as ./make.\n"
+    "\n"
+    "Exit status: 0 when done (warnings may have been printed), 1 when make fails (the message\n"
+    "says why; an earlier OUT is kept), 2 for a wrong command line, 127 when the window cannot\n"
+    "be opened; ended by SIGINT, SIGTERM or SIGHUP, make removes its temporary file first.\n";
 
 struct MakeCommand {
     std::optional<std::string> output;
