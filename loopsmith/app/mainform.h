@@ -5,6 +5,8 @@
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/program_places.h"
 
+#include "loopsmith/core/make.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -110,6 +112,8 @@ private:
     void optionClick();
 
     bool runMake(QStringList& warnings);
+    Status copyToPrevGif(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                         const std::filesystem::path& output) const;
     bool writeImageListPage(const QListWidget* imglist);
     void view();
     void writePreviewPageIfMissing();

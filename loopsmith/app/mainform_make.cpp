@@ -90,8 +90,7 @@ bool mainform::runMake(QStringList& warnings)
     }
 
     QCoreApplication::processEvents();
-    if (const Status copied = CopyFileAtomically(ToFsPath(output), ToFsPath(programFile(kPreviewGif)));
-        !copied.ok()) {
+    if (const Status copied = copyToPrevGif(frames, options, ToFsPath(output)); !copied.ok()) {
         Dialog1.host().message(this,
                                programFile(kPreviewGif) + QStringLiteral(": ") + FromStd(copied.message));
         return false;
@@ -101,6 +100,24 @@ bool mainform::runMake(QStringList& warnings)
         ShellOpen(programFile(QString::fromLatin1(kPreviewPageName)));
     }
     return true;
+}
+
+// An output that is a regular file is copied. One that cannot be read back (a device such as
+// /dev/null, which reads as empty, or a FIFO, whose reading would wait for ever) gives prev.gif
+// the same animation made again in memory.
+Status mainform::copyToPrevGif(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                               const std::filesystem::path& output) const
+{
+    const std::filesystem::path prevGif = ToFsPath(programFile(kPreviewGif));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(output, ec)) {
+        return CopyFileAtomically(output, prevGif);
+    }
+    std::vector<std::uint8_t> animation;
+    if (Status built = BuildAnimation(frames, options, animation); !built.ok()) {
+        return built;
+    }
+    return WriteFileAtomically(prevGif, animation);
 }
 
 bool mainform::writeImageListPage(const QListWidget* imglist)

@@ -21,7 +21,9 @@ constexpr const char* kHelp =
     "  -o, --output OUT    the animation to write; '-' writes it to standard output. A file is\n"
     "                      written as .OUT.tmp-XXXXXXXX beside it and renamed over OUT only on\n"
     "                      success (such a file left after a crash can be deleted); a read-only\n"
-    "                      OUT is refused; a FIFO or a device such as /dev/null is written into\n"
+    "                      OUT is refused; a FIFO, a device such as /dev/null or an open\n"
+    "                      descriptor such as /dev/stdout is written into; a symbolic link\n"
+    "                      stays, and the file it points to gets the animation\n"
     "  -d, --delay DELAY   delay in hundredths of a second for the files that follow\n"
     "                      (read as the number the text begins with; 50 before any -d).\n"
     "                      Browsers play a delay of 0 or 1 as 10: such frames are written as\n"
@@ -37,7 +39,11 @@ constexpr const char* kHelp =
     "  --                  everything after it is a file\n"
     "  -h, --help          show this text\n"
     "\n"
-    "Any other first argument is a file for the window; a file named make is given as ./make.\n";
+    "Any other first argument is a file for the window; a file named make is given as ./make.\n"
+    "\n"
+    "Exit status: 0 when done (warnings may have been printed), 1 when make fails (the message\n"
+    "says why; an earlier OUT is kept), 2 for a wrong command line, 127 when the window cannot\n"
+    "be opened; ended by SIGINT, SIGTERM or SIGHUP, make removes its temporary file first.\n";
 
 struct MakeCommand {
     std::optional<std::string> output;

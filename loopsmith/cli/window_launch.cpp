@@ -2,6 +2,7 @@
 #include "loopsmith/cli/window_launch.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -45,6 +46,17 @@ std::optional<fs::path> FirstRunnable(const std::vector<fs::path>& candidates)
     return std::nullopt;
 }
 
+bool HasDisplay()
+{
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 ExitStatus StartWindow(char* argv[], std::ostream& err)
 {
     const std::vector<fs::path> candidates = WindowCandidates(ProgramFolder(), LOOPSMITH_WINDOW_DIR);
@@ -55,6 +67,11 @@ ExitStatus StartWindow(char* argv[], std::ostream& err)
             err << " " << candidate.parent_path().string();
         }
         err << "\nloopsmith make works without it; see 'loopsmith --help'.\n";
+        return ExitStatus::NoWindow;
+    }
+    if (!HasDisplay()) {
+        err << "loopsmith: cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY "
+               "are not set)\nloopsmith make works without one; see 'loopsmith --help'.\n";
         return ExitStatus::NoWindow;
     }
     // the window gets the same arguments; its own name comes first, as a shell would give it

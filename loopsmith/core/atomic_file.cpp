@@ -4,6 +4,8 @@
 #include "loopsmith/core/interrupt_cleanup.h"
 
 #include <cerrno>
+#include <charconv>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -22,17 +24,58 @@ std::string ReasonOf(int code)
     return std::generic_category().message(code);
 }
 
-// The file a symbolic link names is replaced, not the link.
-fs::path ResolvedTarget(const fs::path& target)
+// As many links as the system itself follows in one name.
+constexpr int kMostLinks = 40;
+
+// What an output name stands for: the file at the end of its symbolic links (which need not
+// exist yet, so a dangling link's target is created and the link stays), or one of this
+// process's open descriptors when the name is /dev/stdout, /dev/fd/N or /proc/self/fd/N.
+struct OutputName {
+    fs::path file;
+    std::optional<int> descriptor;
+    int error = 0; // ELOOP when the links do not end
+};
+
+// N when `path` is entry N of this process's (or this thread's) folder of descriptors.
+std::optional<int> DescriptorNamed(const fs::path& path)
 {
     std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path real = fs::weakly_canonical(target, ec);
-        if (!ec) {
-            return real;
-        }
+    const fs::path folder = fs::canonical(path.has_parent_path() ? path.parent_path() : fs::path("."), ec);
+    if (ec) {
+        return std::nullopt;
     }
-    return target;
+    const fs::path process = fs::path("/proc") / std::to_string(::getpid());
+    if (folder != process / "fd" && folder != process / "task" / std::to_string(::gettid()) / "fd") {
+        return std::nullopt;
+    }
+    const std::string name = path.filename().string();
+    int descriptor = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size() || descriptor < 0) {
+        return std::nullopt;
+    }
+    return descriptor;
+}
+
+OutputName Resolve(const fs::path& target)
+{
+    fs::path current = target;
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        if (const auto descriptor = DescriptorNamed(current)) {
+            return {current, descriptor};
+        }
+        std::error_code ec;
+        if (!fs::is_symlink(current, ec)) {
+            return {current, std::nullopt};
+        }
+        const fs::path next = fs::read_symlink(current, ec);
+        if (ec) {
+            return {current, std::nullopt};
+        }
+        // a relative link is read from the folder that holds it
+        current = next.is_absolute() || !current.has_parent_path() ? next : current.parent_path() / next;
+    }
+    return {current, std::nullopt, ELOOP};
 }
 
 std::string RandomSuffix()
@@ -121,6 +164,15 @@ Status AtomicFile::open(const fs::path& target)
     if (target.empty()) {
         return fail("no file name given", 0);
     }
+    PrepareForWriting();
+    const OutputName name = Resolve(target);
+    if (name.error != 0) {
+        return fail("cannot follow its links", name.error);
+    }
+    if (name.descriptor) {
+        // the descriptor is written where it stands, as with "-o -": never replaced
+        return openDescriptor(*name.descriptor);
+    }
     struct stat existing = {};
     if (::stat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) {
@@ -130,7 +182,7 @@ Status AtomicFile::open(const fs::path& target)
             return openDirect(target);
         }
     }
-    m_target = ResolvedTarget(target);
+    m_target = name.file;
     // as cp and editors do, a file its owner made read-only is not replaced
     if (::access(m_target.c_str(), F_OK) == 0 && ::access(m_target.c_str(), W_OK) != 0) {
         m_error = m_name + " is not writable";
@@ -161,9 +213,12 @@ Status AtomicFile::openTemporary()
     stem.append(m_target.filename().string()).append(".tmp-");
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = folder / (stem + RandomSuffix());
+        // an interrupt waits until the new file is known to the handler that removes it
+        const HeldInterrupts held;
         errno = 0;
         // O_EXCL: created here and now, never an existing file
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int error = errno;
         if (fd >= 0) {
             m_cleanupSlot = RemoveOnInterrupt(candidate.string());
             m_fd = fd;
@@ -172,8 +227,8 @@ Status AtomicFile::openTemporary()
             m_buffer.reserve(kBufferBytes);
             return {};
         }
-        if (errno != EEXIST) {
-            return fail("cannot create a temporary file in " + folder.string(), errno);
+        if (error != EEXIST) {
+            return fail("cannot create a temporary file in " + folder.string(), error);
         }
     }
     return fail("cannot find a free temporary name in " + folder.string(), 0);
@@ -184,8 +239,14 @@ Status AtomicFile::openStream(int fd, std::string name)
     discard();
     m_error.clear();
     m_name = std::move(name);
-    if (fd < 0) {
-        return fail("the stream is not open", EBADF);
+    PrepareForWriting();
+    return openDescriptor(fd);
+}
+
+Status AtomicFile::openDescriptor(int fd)
+{
+    if (fd < 0 || ::fcntl(fd, F_GETFD) < 0) {
+        return fail("it is not open", EBADF);
     }
     m_fd = fd;
     m_direct = true;

@@ -22,7 +22,9 @@ public:
     // Removes the temporary file unless commit() succeeded.
     ~AtomicFile() override;
 
-    // Opens the output `target`; the file a symbolic link names is the one replaced. A
+    // Opens the output `target`; the file at the end of its symbolic links is the one replaced
+    // (or created, for a dangling link), and the links stay. A name of one of this process's open
+    // descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written into that descriptor. A
     // CannotWrite failure naming it when the name is empty, when it is a folder, when an existing
     // regular file may not be written ("... is not writable"), or when the temporary file or the
     // special file cannot be opened (with the system's reason).
@@ -50,6 +52,7 @@ public:
 private:
     Status fail(const std::string& what, int code);
     Status openDirect(const std::filesystem::path& target);
+    Status openDescriptor(int fd);
     Status openTemporary();
     bool flushBuffer();
     void closeDescriptor();

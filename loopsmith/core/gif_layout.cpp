@@ -107,7 +107,35 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
     return walk;
 }
 
-// From the end of the first image over every later block up to the trailer.
+// The bytes that complete sub-blocks cut off by the end of `bytes`, the first of them at `pos`:
+// zeros for the rest of the last sub-block, then the terminator.
+std::vector<std::uint8_t> ClosingSubBlocks(Bytes bytes, std::size_t pos)
+{
+    while (pos < bytes.size()) {
+        const std::size_t end = pos + bytes[pos] + 1;
+        if (end > bytes.size()) {
+            std::vector<std::uint8_t> closing(end - bytes.size() + 1, 0x00);
+            return closing;
+        }
+        pos = end;
+    }
+    return {0x00};
+}
+
+// The same for an image at `pos` whose data the file cuts off; a missing LZW code size byte
+// becomes 8, which every colour table allows.
+std::vector<std::uint8_t> ClosingImage(Bytes bytes, std::size_t pos)
+{
+    const std::size_t codeSize = pos + kDescriptorSize + ColourTableBytes(bytes[pos + kDescriptorSize - 1]);
+    if (codeSize >= bytes.size()) {
+        return {0x08, 0x00};
+    }
+    return ClosingSubBlocks(bytes, codeSize + 1);
+}
+
+// From the end of the first image over every later block up to the trailer. An image whose
+// data the file cuts off is closed, so that the blocks after it in an animation are still read
+// as blocks; a cut descriptor or extension carries nothing that can be shown and is left out.
 void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
 {
     while (pos < bytes.size()) {
@@ -120,6 +148,8 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
             }
             if (image.end == ImageEnd::Whole) {
                 next = image.next;
+            } else if (image.end == ImageEnd::DataCut) {
+                layout.closing = ClosingImage(bytes, pos);
             }
         } else if (block == kExtensionIntroducer) {
             next = SkipExtension(bytes, pos);
@@ -128,7 +158,7 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
             return;
         }
         if (!next) {
-            layout.bodyEnd = bytes.size();
+            layout.bodyEnd = layout.closing.empty() ? pos : bytes.size();
             layout.endsEarly = true;
             return;
         }
@@ -194,6 +224,7 @@ Result<GifLayout> ReadGifLayout(Bytes bytes)
     if (first.end == ImageEnd::DataCut) {
         layout.bodyEnd = bytes.size();
         layout.endsEarly = true;
+        layout.closing = ClosingImage(bytes, head.separator);
     } else {
         WalkRestOfBody(bytes, first.next, layout);
     }

@@ -33,6 +33,10 @@ struct GifLayout {
     std::size_t globalTableBytes = 0; // the global table is [13, 13 + globalTableBytes)
     std::vector<std::size_t> images;  // offsets from bodyBegin of every whole image descriptor
     bool endsEarly = false;           // the file ends inside a block of the body
+    // When the file ends inside an image's data: the bytes that close it (zeros for the rest of
+    // the cut sub-block, then a terminator), to be written after the body. A block cut before
+    // its data is not in the body at all.
+    std::vector<std::uint8_t> closing;
 };
 
 // The body's bytes, [bodyBegin, bodyEnd) of the file the layout was read from.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <mutex>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace loopsmith {
@@ -64,10 +65,30 @@ void InstallHandlers()
 
 } // namespace
 
-int RemoveOnInterrupt(const std::string& path)
+void PrepareForWriting()
 {
     static std::once_flag installed;
     std::call_once(installed, InstallHandlers);
+}
+
+HeldInterrupts::HeldInterrupts()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : kInterrupts) {
+        sigaddset(&held, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &held, &m_before);
+}
+
+HeldInterrupts::~HeldInterrupts()
+{
+    pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+}
+
+int RemoveOnInterrupt(const std::string& path)
+{
+    PrepareForWriting();
     if (path.empty() || path.size() >= PATH_MAX) {
         return -1;
     }

@@ -150,13 +150,13 @@ bool WriteFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8
                 FirstTable& first, bool isFirst, const std::optional<ScreenBytes>& screen, ByteSink& sink)
 {
     if (!isFirst) {
-        return sink.write(control) && WriteLaterBody(file, layout, first, sink);
+        return sink.write(control) && WriteLaterBody(file, layout, first, sink) && sink.write(layout.closing);
     }
     const Bytes table = GlobalTableOf(file, layout);
     first.screenFlags = layout.screenFlags;
     first.table.assign(table.begin(), table.end());
     return WriteHead(file, layout, screen, sink) && sink.write(LoopingBlock()) && sink.write(control) &&
-           sink.write(BodyOf(file, layout));
+           sink.write(BodyOf(file, layout)) && sink.write(layout.closing);
 }
 
 // What the file itself declares: its flag and index, or disposal 2 alone.
@@ -190,8 +190,11 @@ Result<GifLayout> ReadFrame(const std::vector<FrameEntry>& frames, std::size_t r
     if (held != nullptr && (*held)[row]) {
         file = std::move(*(*held)[row]);
         (*held)[row].reset();
-    } else if (const Status read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
-        return FailureOf<GifLayout>(FrameFailure(frames, row, read.code, read.message));
+    } else if (Status read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
+        // "frame 3: cannot read /x/c.gif: ...": the reading's message names the file already
+        read.message = "frame " + std::to_string(row + 1) + ": " + read.message;
+        read.failedRow = static_cast<int>(row);
+        return FailureOf<GifLayout>(read);
     }
     Result<GifLayout> split = ReadGifLayout(file);
     if (!split.ok()) {
@@ -247,7 +250,9 @@ Status AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOption
         }
         if (split.value.endsEarly) {
             warnings.push_back(
-                FrameMessage(frames, row, "the file ends inside a block; copied as far as it goes"));
+                FrameMessage(frames, row,
+                             "the file is cut short inside a block; copied as far as it goes, the "
+                             "block closed so that the frames after it still show"));
         }
         if (options.warnShortDelays && plan.delays[row] <= 1) {
             warnings.push_back(FrameMessage(frames, row,

@@ -42,7 +42,8 @@ const std::array<std::uint8_t, 19>& LoopingBlock();
 // 0 ... 32767 (BadDelay) or an index text outside 0 ... 255 (BadIndex) fail before any file is
 // read; then a frame that cannot be read or split fails with its file's code. A failure about
 // a frame names it (counted from 1) and its path and sets failedRow (from 0); `out` is then
-// empty. The warnings name frames whose file ends inside a block, copied to its end.
+// empty. The warnings name frames whose file ends inside a block: copied to its end, an image
+// whose data is cut off is closed (see GifLayout::closing), a cut block before any data left out.
 Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                       std::vector<std::uint8_t>& out);
 

@@ -46,8 +46,10 @@ pid_t Start(const fs::path& program, const std::vector<std::string>& args, const
     const int err = ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        std::signal(signal, SIG_DFL); // as a terminal's shell starts it
+    // as a terminal's shell starts it: an ignored signal (this test process may ignore SIGXFSZ
+    // after running Make itself) would stay ignored across exec
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
+        std::signal(signal, SIG_DFL);
     }
     for (const std::string& variable : environment) {
         ::putenv(const_cast<char*>(variable.c_str()));
@@ -170,16 +172,35 @@ TEST_F(Program, FileSizeLimitFailsTheWriteAndKeepsTheEarlierFile)
         m_folder.write("large.gif", GifBuilder().screen(2, 2, kPalette).image(image).trailer().bytes())
             .string();
     ASSERT_GT(fs::file_size(large), 2000u);
-    const Finished run = RunProgram({"make", "-o", output.string(), large, large}, m_folder.path(), {}, [] {
-        const rlimit limit = {1000, 1000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    // standard output (a file here) has no temporary file, and the limit must not end the process either
+    for (const std::string& target : {output.string(), std::string("-")}) {
+        SCOPED_TRACE(target);
+        const Finished run = RunProgram({"make", "-o", target, large, large}, m_folder.path(), {}, [] {
+            const rlimit limit = {1000, 1000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_NE(run.err.find(target == "-" ? "standard output" : target), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::strerror(EFBIG)), std::string::npos) << run.err;
+        EXPECT_FALSE(holdsTemporaryFile());
+        EXPECT_EQ(ReadBytes(output), (Bytes{'o', 'l', 'd'}));
+    }
+}
+
+TEST_F(Program, DevStdoutWritesIntoTheStreamTheShellOpened)
+{
+    // "(echo HEAD; loopsmith make -o /dev/stdout ...) > file": the file keeps its start
+    const Finished run = RunProgram({"make", "-o", "/dev/stdout", m_a, m_b}, m_folder.path(), {}, [] {
+        const char head[] = "HEAD";
+        [[maybe_unused]] const ssize_t written = ::write(1, head, 4);
     });
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(run.err.find(output.string()), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(std::strerror(EFBIG)), std::string::npos) << run.err;
-    EXPECT_FALSE(holdsTemporaryFile());
-    EXPECT_EQ(ReadBytes(output), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    Bytes expectedOut = {'H', 'E', 'A', 'D'};
+    const Bytes animation = expected({{m_a, "50"}, {m_b, "50"}});
+    expectedOut.insert(expectedOut.end(), animation.begin(), animation.end());
+    EXPECT_EQ(run.out, expectedOut);
+    EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif"}));
 }
 
 TEST_F(Program, WithoutACommandTheWindowsProgramTakesOver)
@@ -207,11 +228,25 @@ TEST_F(Program, WithoutACommandTheWindowsProgramTakesOver)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
         fs::remove(said);
-        const Finished run = Finish(Start(program, c.args, m_folder.path()), m_folder.path());
+        const Finished run = Finish(Start(program, c.args, m_folder.path(), {"DISPLAY=:0"}), m_folder.path());
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         const Bytes got = ReadBytes(said);
         EXPECT_EQ(std::string(got.begin(), got.end()), c.said);
     }
+
+    // without a display, a clear message instead of the window's program aborting at its start
+    fs::remove(said);
+    const Finished noDisplay =
+        Finish(Start(program, {m_a}, m_folder.path(), {},
+                     [] {
+                         for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+                             ::unsetenv(variable);
+                         }
+                     }),
+               m_folder.path());
+    EXPECT_EQ(noDisplay.exitStatus, 127);
+    EXPECT_NE(noDisplay.err.find("there is no display"), std::string::npos) << noDisplay.err;
+    EXPECT_FALSE(fs::exists(said));
 
     fs::remove(window);
     if (fs::exists(fs::path(LOOPSMITH_WINDOW_DIR) / "loopsmith-window")) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -152,18 +153,40 @@ TEST_F(MakeOutput, LaterFileWithAnotherPaletteGetsItAsLocalTable)
                            Block(0x09, 5, 1), mended, Bytes{0x3B}}));
 }
 
-TEST_F(MakeOutput, FileEndingInsideABlockIsCopiedAndWarnedAbout)
+TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)
 {
-    Bytes cut = m_second;
-    cut.resize(cut.size() - 3); // trailer, data terminator and the last data byte gone
-    const std::string path = m_folder.write("cut.gif", cut).string();
+    const Bytes head = Split(m_second).head;
+    const Bytes body = Split(m_second).body;
+    struct Case {
+        const char* name;
+        Bytes file;
+        Bytes written; // what the animation holds of it
+    };
+    const std::vector<Case> cases = {
+        // trailer, data terminator and the last data byte gone: a zero fills the sub-block
+        {"DataCut", Bytes(m_second.begin(), m_second.end() - 3),
+         Concat({Bytes(body.begin(), body.end() - 2), Bytes{0x00, 0x00}})},
+        {"TerminatorCut", Bytes(m_second.begin(), m_second.end() - 2), Concat({body, Bytes{}})},
+        // the descriptor whole, the LZW code size and the data gone
+        {"CodeSizeCut", Concat({head, Bytes(body.begin(), body.begin() + 10)}),
+         Concat({Bytes(body.begin(), body.begin() + 10), Bytes{0x08, 0x00}})},
+        // an animated file's later blocks cut before any data: left out
+        {"LaterDescriptorCut", Concat({head, body, Bytes(body.begin(), body.begin() + 6)}), body},
+        {"LaterExtensionCut", Concat({head, body, Bytes{0x21, 0xFE, 0x05, 'a'}}), body},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder.write("cut.gif", c.file).string();
+        Bytes out;
+        const Status result = BuildAnimation({{m_firstPath, "5"}, {path, "5"}, {m_firstPath, "5"}}, {}, out);
+        ASSERT_TRUE(result.ok()) << result.message;
+        ASSERT_EQ(result.warnings.size(), 1u);
+        EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
+        EXPECT_EQ(
+            out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
+                         Block(0x09, 5, 0), c.written, Block(0x09, 5, 3), Split(m_first).body, Bytes{0x3B}}));
+    }
     Bytes out;
-    const Status result = BuildAnimation({{m_firstPath, "5"}, {path, "5"}}, {}, out);
-    ASSERT_TRUE(result.ok()) << result.message;
-    ASSERT_EQ(result.warnings.size(), 1u);
-    EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
-    EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
-                           Block(0x09, 5, 0), Split(cut).body, Bytes{0x3B}}));
     EXPECT_TRUE(BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, {}, out).warnings.empty());
 }
 
@@ -223,7 +246,7 @@ protected:
              {{m_firstPath, "5"}, {m_secondPath, "5"}, {missing, "5"}},
              Options(true),
              2,
-             {"frame 3", missing, "cannot read", "No such file"}},
+             {"frame 3: cannot read " + missing + ": No such file"}},
         };
     }
 };
@@ -297,13 +320,84 @@ TEST_F(MakeOutput, OutputMayBeOneOfTheInputs)
 
 TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
 {
-    const fs::path real = m_folder.write("real.gif", Bytes{'o', 'l', 'd'});
-    const fs::path link = m_folder.path() / "link.gif";
-    fs::create_symlink(real, link);
-    const Status result = MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "6"}}, {}, link);
-    ASSERT_TRUE(result.ok()) << result.message;
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(real), build({{m_firstPath, "5"}, {m_secondPath, "6"}}));
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+    fs::create_directory(m_folder.path() / "sub");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links; // name, what it points to
+        const char* file;                                       // the file that gets the animation
+    };
+    const std::vector<Case> cases = {
+        {"ToAFile", {{"link.gif", "real.gif"}}, "real.gif"},
+        // each relative link is read from its own folder
+        {"Chain", {{"chain.gif", "sub/next.gif"}, {"sub/next.gif", "../real.gif"}}, "real.gif"},
+        // as a shell's redirection does, the missing file is created and the link stays
+        {"Dangling", {{"dangling.gif", "sub/new.gif"}}, "sub/new.gif"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_folder.write("real.gif", Bytes{'o', 'l', 'd'});
+        for (const auto& [name, to] : c.links) {
+            fs::create_symlink(to, m_folder.path() / name);
+        }
+        const fs::path output = m_folder.path() / c.links.front().first;
+        const Status result = MakeAnimation(frames, {}, output);
+        ASSERT_TRUE(result.ok()) << result.message;
+        for (const auto& link : c.links) {
+            EXPECT_TRUE(fs::is_symlink(m_folder.path() / link.first)) << link.first;
+            fs::remove(m_folder.path() / link.first);
+        }
+        EXPECT_EQ(ReadBytes(m_folder.path() / c.file), expected);
+        fs::remove(m_folder.path() / c.file);
+        fs::remove(m_folder.path() / "real.gif");
+    }
+    EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "sub"}));
+    EXPECT_TRUE(fs::is_empty(m_folder.path() / "sub"));
+
+    // links that never end are refused, and stay as they were
+    fs::create_symlink("loop2.gif", m_folder.path() / "loop1.gif");
+    fs::create_symlink("loop1.gif", m_folder.path() / "loop2.gif");
+    const Status loop = MakeAnimation(frames, {}, m_folder.path() / "loop1.gif");
+    EXPECT_EQ(loop.code, ErrorCode::CannotWrite);
+    EXPECT_NE(loop.message.find(std::strerror(ELOOP)), std::string::npos) << loop.message;
+    EXPECT_TRUE(fs::is_symlink(m_folder.path() / "loop1.gif"));
+    EXPECT_EQ(m_folder.names(),
+              (std::vector<std::string>{"a.gif", "b.gif", "loop1.gif", "loop2.gif", "sub"}));
+}
+
+TEST_F(MakeOutput, DescriptorNameWritesIntoThatDescriptor)
+{
+    // as a shell gives "-o /dev/stdout" a file it opened and began: the file keeps what it holds
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const fs::path target = m_folder.write("opened.gif", Bytes{'H', 'E', 'A', 'D'});
+    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto inode = [&] {
+        struct stat info = {};
+        ::stat(target.c_str(), &info);
+        return info.st_ino;
+    };
+    const auto before = inode();
+    for (const std::string& name : {"/dev/fd/" + std::to_string(fd), "/proc/self/fd/" + std::to_string(fd)}) {
+        SCOPED_TRACE(name);
+        const Status result = MakeAnimation(frames, {}, name);
+        ASSERT_TRUE(result.ok()) << result.message;
+    }
+    EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC); // still open: it is not the animation's to close
+    ::close(fd);
+    Bytes expected = {'H', 'E', 'A', 'D'};
+    const Bytes animation = build(frames);
+    for (int copy = 0; copy < 2; ++copy) {
+        expected.insert(expected.end(), animation.begin(), animation.end());
+    }
+    EXPECT_EQ(ReadBytes(target), expected);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "opened.gif"}));
+
+    const Status closed = MakeAnimation(frames, {}, "/dev/fd/" + std::to_string(fd));
+    EXPECT_EQ(closed.code, ErrorCode::CannotWrite);
+    EXPECT_NE(closed.message.find("is not open"), std::string::npos) << closed.message;
 }
 
 TEST_F(MakeOutput, AsDeclaredKeepsWhatEachFileSays)

@@ -268,6 +268,21 @@ TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
     EXPECT_EQ(m_shell.beeps, 0);
 }
 
+TEST_F(Make, OutputThatCannotBeReadBackStillGivesPrevGifTheAnimation)
+{
+    // /dev/null reads as empty: prev.gif must not become an empty file
+    mainform& form = window();
+    listBoth();
+    WriteBytes(programFile(QStringLiteral("prev.gif")), Bytes{'p', 'r', 'e', 'v'});
+    m_dialogs.saveAnswers.push_back(QStringLiteral("/dev/null"));
+    m_dialogs.confirmAnswers.push_back(true);
+    form.make();
+    EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), expectedOutput(0x09, 5, 0));
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
+    EXPECT_EQ(m_shell.beeps, 1);
+}
+
 // The real boxes carry the program's name; the overwrite question offers OK and Cancel and
 // takes Enter as OK.
 TEST(QtDialogs, OverwriteQuestionTakesEnterAsOk)
