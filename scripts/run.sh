@@ -10,5 +10,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=("$program")
 # loopsmith starts its window's own program, loopsmith-window, built beside it
 [[ "$program" == loopsmith ]] && targets+=(loopsmith-window)
+# transfold's BMP to PNG button is enabled when its converter lies beside it
+[[ "$program" == transfold ]] && targets+=(bmp2png)
 cmake --build build -j"$(nproc)" --target "${targets[@]}"
 exec "build/$program/$program"
