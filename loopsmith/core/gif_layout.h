@@ -41,8 +41,8 @@ struct GifLayout {
     // Every NETSCAPE2.0 or ANIMEXTS1.0 application extension (a loop count) inside the head,
     // whole, in file order.
     std::vector<ByteRange> headLoopingBlocks;
-    std::vector<std::size_t> images;  // offsets from bodyBegin of every whole image descriptor
-    bool endsEarly = false;           // the file ends inside a block of the body
+    std::vector<std::size_t> images; // offsets from bodyBegin of every whole image descriptor
+    bool endsEarly = false;          // the file ends inside a block of the body
     // When the file ends inside an image's data: the bytes that close it (zeros for the rest of
     // the cut sub-block, then a terminator), to be written after the body. A block cut before
     // its data is not in the body at all.

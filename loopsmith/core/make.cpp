@@ -142,8 +142,8 @@ bool WriteLaterBody(Bytes file, const GifLayout& layout, const FirstTable& first
 // there is one; its global table padded with black to hold the background index; its own
 // looping blocks left out, so that the output's, which loops for ever, is the only one. A head
 // that needs none of these is written as it is.
-std::vector<std::uint8_t> OutputHead(Bytes file, const GifLayout& layout, const std::optional<ScreenBytes>& screen,
-                                     const FirstTable& first)
+std::vector<std::uint8_t> OutputHead(Bytes file, const GifLayout& layout,
+                                     const std::optional<ScreenBytes>& screen, const FirstTable& first)
 {
     const std::size_t tableEnd = kHeaderSize + layout.globalTableBytes;
     std::vector<std::uint8_t> head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(tableEnd));
@@ -152,7 +152,8 @@ std::vector<std::uint8_t> OutputHead(Bytes file, const GifLayout& layout, const 
     }
     if (first.background) {
         const std::uint8_t flags = layout.screenFlags;
-        head[10] = static_cast<std::uint8_t>((flags & ~kColourTableSizeBits) | SizeBitsHolding(flags, *first.background));
+        head[10] = static_cast<std::uint8_t>((flags & ~kColourTableSizeBits) |
+                                             SizeBitsHolding(flags, *first.background));
         head.resize(kHeaderSize + ColourTableBytes(head[10]), 0x00);
     }
     std::size_t from = tableEnd;
@@ -182,7 +183,8 @@ bool WriteFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8
     }
     return sink.write(OutputHead(file, layout, screen, first)) && sink.write(LoopingBlock()) &&
            sink.write(control) &&
-           WriteBodyWithOwnTable(BodyOf(file, layout), layout.images, GlobalTable{}, first.background, sink) &&
+           WriteBodyWithOwnTable(BodyOf(file, layout), layout.images, GlobalTable{}, first.background,
+                                 sink) &&
            sink.write(layout.closing);
 }
 

@@ -61,18 +61,20 @@ bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const s
         std::uint8_t flags = hasTable ? own : LocalTableFlags(own, global.screenFlags);
         const std::size_t tableBytes = ColourTableBytes(flags);
         if (background) {
-            flags = static_cast<std::uint8_t>((flags & ~kColourTableSizeBits) | SizeBitsHolding(flags, *background));
+            flags = static_cast<std::uint8_t>((flags & ~kColourTableSizeBits) |
+                                              SizeBitsHolding(flags, *background));
         }
         const std::size_t padding = ColourTableBytes(flags) - tableBytes;
         if (hasTable && (padding == 0 || body.size() - flagsAt - 1 < tableBytes)) {
             continue; // its own table holds the index already (or is not whole)
         }
         const std::size_t tableEnd = hasTable ? flagsAt + 1 + tableBytes : flagsAt + 1;
-        const std::span<const std::uint8_t> table = hasTable ? body.subspan(flagsAt + 1, tableBytes) : global.table;
+        const std::span<const std::uint8_t> table =
+            hasTable ? body.subspan(flagsAt + 1, tableBytes) : global.table;
         const std::vector<std::uint8_t> black(padding, 0x00);
         const std::uint8_t packed[] = {flags};
-        if (!sink.write(body.subspan(written, flagsAt - written)) || !sink.write(packed) || !sink.write(table) ||
-            !sink.write(black)) {
+        if (!sink.write(body.subspan(written, flagsAt - written)) || !sink.write(packed) ||
+            !sink.write(table) || !sink.write(black)) {
             return false;
         }
         written = tableEnd;
@@ -84,8 +86,8 @@ std::vector<std::uint8_t> BodyWithOwnTable(const GifParts& parts)
 {
     std::vector<std::uint8_t> out;
     VectorSink sink(out);
-    WriteBodyWithOwnTable(parts.body, parts.imageOffsets, {parts.screenFlags, parts.globalTable}, std::nullopt,
-                          sink);
+    WriteBodyWithOwnTable(parts.body, parts.imageOffsets, {parts.screenFlags, parts.globalTable},
+                          std::nullopt, sink);
     return out;
 }
 
