@@ -265,39 +265,70 @@ TEST(GiflibDecode, EveryColourTableHoldsTheBackgroundIndexAndColoursStay)
 }
 
 // A first file that is itself an animation brings its own loop count, which would stop the
-// output after that many plays.
+// output after that many plays. Its head also shrinks by that block and grows by the padding of
+// its table, while a larger later frame grows the screen: a temporary file patched at the end
+// and a FIFO written after a first pass give the same bytes.
 TEST(GiflibDecode, OnlyTheOutputsOwnLoopingBlockRemains)
 {
     TempFolder folder;
     const std::vector<Rgb> table = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-    const Bytes plain = PlainGif(table, std::nullopt);
+    Bytes plain = PlainGif(table, std::nullopt);
+    plain[11] = 200; // a background index beyond the 4-colour table
     const Bytes head = ReadGifParts(std::span<const std::uint8_t>(plain)).value.head;
     const Bytes netscape = {0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
                             'E',  '2',  '.',  '0', 0x03, 0x01, 0x02, 0x00, 0x00};
     const Bytes looped = Concat(
         {head, netscape, Bytes(plain.begin() + static_cast<std::ptrdiff_t>(head.size()), plain.end())});
+    const Bytes large(6 * 5, 2);
     const auto a = folder.write("looped.gif", looped);
-    const auto out = folder.path() / "out.gif";
-    ASSERT_TRUE(MakeAnimation({{a.string(), "10"}, {a.string(), "10"}}, AsDeclared(), out).ok());
+    const auto b = folder.write("large.gif", PlainGif(table, std::nullopt, large, 6, 5));
+    const std::vector<FrameEntry> frames = {{a.string(), "10"}, {b.string(), "10"}};
+    Bytes expected;
+    ASSERT_TRUE(BuildAnimation(frames, AsDeclared(), expected).ok());
+    for (const bool toStream : {false, true}) {
+        SCOPED_TRACE(toStream ? "through a FIFO" : "through a temporary file");
+        const auto out = folder.path() / "out.gif";
+        Status result;
+        if (toStream) {
+            std::filesystem::remove(out);
+            ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+            std::thread writer([&] { result = MakeAnimation(frames, AsDeclared(), out); });
+            std::ifstream in(out, std::ios::binary);
+            const Bytes got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            writer.join();
+            std::filesystem::remove(out);
+            folder.write("out.gif", got);
+        } else {
+            result = MakeAnimation(frames, AsDeclared(), out);
+        }
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(ReadBytes(out), expected);
 
-    const GifHandle gif = Decode(out);
-    ASSERT_TRUE(gif);
-    ASSERT_EQ(gif->ImageCount, 2);
-    std::vector<Bytes> applications; // each application block with the sub-blocks after it
-    for (int frame = 0; frame < gif->ImageCount; ++frame) {
-        const SavedImage& image = gif->SavedImages[frame];
-        for (int i = 0; i < image.ExtensionBlockCount; ++i) {
-            const ExtensionBlock& block = image.ExtensionBlocks[i];
-            const Bytes bytes(block.Bytes, block.Bytes + block.ByteCount);
-            if (block.Function == APPLICATION_EXT_FUNC_CODE) {
-                applications.push_back(bytes);
-            } else if (block.Function == CONTINUE_EXT_FUNC_CODE && !applications.empty()) {
-                applications.back().insert(applications.back().end(), bytes.begin(), bytes.end());
+        const GifHandle gif = Decode(out);
+        ASSERT_TRUE(gif);
+        EXPECT_EQ(gif->SWidth, 6);
+        EXPECT_EQ(gif->SHeight, 5);
+        ASSERT_NE(gif->SColorMap, nullptr);
+        EXPECT_EQ(gif->SColorMap->ColorCount, 256);
+        ASSERT_EQ(gif->ImageCount, 2);
+        EXPECT_EQ(FrameColours(*gif, 0), Through(table, {0, 1, 1, 0}));
+        EXPECT_EQ(FrameColours(*gif, 1), Through(table, large));
+        std::vector<Bytes> applications; // each application block with the sub-blocks after it
+        for (int frame = 0; frame < gif->ImageCount; ++frame) {
+            const SavedImage& image = gif->SavedImages[frame];
+            for (int i = 0; i < image.ExtensionBlockCount; ++i) {
+                const ExtensionBlock& block = image.ExtensionBlocks[i];
+                const Bytes bytes(block.Bytes, block.Bytes + block.ByteCount);
+                if (block.Function == APPLICATION_EXT_FUNC_CODE) {
+                    applications.push_back(bytes);
+                } else if (block.Function == CONTINUE_EXT_FUNC_CODE && !applications.empty()) {
+                    applications.back().insert(applications.back().end(), bytes.begin(), bytes.end());
+                }
             }
         }
+        const Bytes loopForEver = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x01, 0x00, 0x00};
+        EXPECT_EQ(applications, std::vector<Bytes>{loopForEver});
     }
-    const Bytes loopForEver = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x01, 0x00, 0x00};
-    EXPECT_EQ(applications, std::vector<Bytes>{loopForEver});
 }
 
 } // namespace
