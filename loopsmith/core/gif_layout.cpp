@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/gif_layout.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace loopsmith {
 namespace {
 
@@ -73,10 +76,26 @@ bool TransparencyFlagOf(Bytes bytes, std::size_t gce)
     return bytes[gce + 2] >= 4 && (bytes[gce + 3] & 0x01) != 0;
 }
 
+// An application extension at `pos` whose first sub-block, the 11-byte identifier and
+// authentication code, names a loop count block; `bytes` holds the whole extension.
+bool IsLoopingBlock(Bytes bytes, std::size_t pos)
+{
+    static constexpr std::string_view kNetscape = "NETSCAPE2.0";
+    static constexpr std::string_view kAnimexts = "ANIMEXTS1.0";
+    if (bytes[pos + 1] != kApplicationLabel || bytes[pos + 2] != kNetscape.size() ||
+        bytes.size() - pos < 3 + kNetscape.size()) {
+        return false;
+    }
+    const auto id = bytes.subspan(pos + 3, kNetscape.size());
+    const auto equals = [&](std::string_view name) { return std::ranges::equal(id, name); };
+    return equals(kNetscape) || equals(kAnimexts);
+}
+
 struct HeadWalk {
     ErrorCode error = ErrorCode::None;
     std::size_t separator = 0;
     std::optional<std::size_t> lastControl;
+    std::vector<ByteRange> loopingBlocks;
 };
 
 // From the end of the global table to the first image separator, over extensions only.
@@ -100,6 +119,8 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
         }
         if (bytes[pos + 1] == kGraphicControlLabel) {
             walk.lastControl = pos;
+        } else if (IsLoopingBlock(bytes.first(*next), pos)) {
+            walk.loopingBlocks.push_back({pos, *next});
         }
         pos = *next;
     }
@@ -216,6 +237,11 @@ Result<GifLayout> ReadGifLayout(Bytes bytes)
     }
     layout.bodyBegin = head.separator;
     layout.headEnd = head.lastControl.value_or(head.separator);
+    for (const ByteRange& block : head.loopingBlocks) {
+        if (block.end <= layout.headEnd) {
+            layout.headLoopingBlocks.push_back(block); // blocks after the head's end are not in it
+        }
+    }
     if (head.lastControl) {
         layout.transparentIndex = IndexOfControlBlock(bytes, *head.lastControl);
         layout.transparentFlag = TransparencyFlagOf(bytes, *head.lastControl);

@@ -13,6 +13,7 @@ namespace loopsmith {
 
 inline constexpr std::uint8_t kExtensionIntroducer = 0x21;
 inline constexpr std::uint8_t kGraphicControlLabel = 0xF9;
+inline constexpr std::uint8_t kApplicationLabel = 0xFF;
 inline constexpr std::uint8_t kImageSeparator = 0x2C;
 inline constexpr std::uint8_t kTrailer = 0x3B;
 inline constexpr std::size_t kHeaderSize = 13;     // signature (6) and logical screen descriptor (7)
@@ -23,6 +24,12 @@ inline constexpr std::uint8_t kColourTableSizeBits = 0x07;
 // Bytes of the colour table that packed flags announce; 0 when the table flag is clear.
 std::size_t ColourTableBytes(std::uint8_t flags);
 
+// A run [begin, end) of a file's bytes.
+struct ByteRange {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 struct GifLayout {
     std::size_t headEnd = 0;   // the head is [0, headEnd)
     std::size_t bodyBegin = 0; // the first image separator
@@ -31,8 +38,11 @@ struct GifLayout {
     bool transparentFlag = false;     // bit 0 of that control extension's packed byte
     std::uint8_t screenFlags = 0;     // packed byte of the logical screen descriptor
     std::size_t globalTableBytes = 0; // the global table is [13, 13 + globalTableBytes)
-    std::vector<std::size_t> images;  // offsets from bodyBegin of every whole image descriptor
-    bool endsEarly = false;           // the file ends inside a block of the body
+    // Every NETSCAPE2.0 or ANIMEXTS1.0 application extension (a loop count) inside the head,
+    // whole, in file order.
+    std::vector<ByteRange> headLoopingBlocks;
+    std::vector<std::size_t> images; // offsets from bodyBegin of every whole image descriptor
+    bool endsEarly = false;          // the file ends inside a block of the body
     // When the file ends inside an image's data: the bytes that close it (zeros for the rest of
     // the cut sub-block, then a terminator), to be written after the body. A block cut before
     // its data is not in the body at all.

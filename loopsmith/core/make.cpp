@@ -77,9 +77,14 @@ Result<MakePlan> PlanMake(const std::vector<FrameEntry>& frames, const MakeOptio
 
 struct FirstTable {
     std::uint8_t screenFlags = 0;
-    std::vector<std::uint8_t> table;
+    std::vector<std::uint8_t> table; // as the first file has it, before any padding
+    // The background colour index (byte 11 of the head), which every colour table is made to
+    // hold; it means nothing, and nothing is padded, when the first file has no global table.
+    std::optional<std::uint8_t> background;
     GlobalTable view() const { return {screenFlags, table}; }
 };
+
+constexpr std::size_t kBackgroundAt = 11;
 
 // Logical screen width and height: bytes 6 to 9 of the head, little-endian.
 constexpr std::size_t kScreenSizeAt = 6;
@@ -124,25 +129,42 @@ std::optional<ScreenBytes> GrownScreen(ScreenSize first, ScreenSize edges)
                        static_cast<std::uint8_t>(height & 0xFF), static_cast<std::uint8_t>(height >> 8)};
 }
 
-// A later frame whose global table differs from the first frame's takes its own as local tables.
+// A later frame whose global table differs from the first frame's takes its own as local tables;
+// every local table is padded to hold the background index.
 bool WriteLaterBody(Bytes file, const GifLayout& layout, const FirstTable& first, ByteSink& sink)
 {
     const GlobalTable own = {layout.screenFlags, GlobalTableOf(file, layout)};
-    if (SameGlobalTable(first.view(), own)) {
-        return sink.write(BodyOf(file, layout));
-    }
-    return WriteBodyWithOwnTable(BodyOf(file, layout), layout.images, own, sink);
+    const GlobalTable inserted = SameGlobalTable(first.view(), own) ? GlobalTable{} : own;
+    return WriteBodyWithOwnTable(BodyOf(file, layout), layout.images, inserted, first.background, sink);
 }
 
-// The first file's head, with the screen size given in place of its own when there is one.
-bool WriteHead(Bytes file, const GifLayout& layout, const std::optional<ScreenBytes>& screen, ByteSink& sink)
+// The first file's head as the output carries it: the screen size given in place of its own when
+// there is one; its global table padded with black to hold the background index; its own
+// looping blocks left out, so that the output's, which loops for ever, is the only one. A head
+// that needs none of these is written as it is.
+std::vector<std::uint8_t> OutputHead(Bytes file, const GifLayout& layout,
+                                     const std::optional<ScreenBytes>& screen, const FirstTable& first)
 {
-    const Bytes head = file.first(layout.headEnd);
-    if (!screen) {
-        return sink.write(head);
+    const std::size_t tableEnd = kHeaderSize + layout.globalTableBytes;
+    std::vector<std::uint8_t> head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(tableEnd));
+    if (screen) {
+        std::copy(screen->begin(), screen->end(), head.begin() + kScreenSizeAt);
     }
-    return sink.write(head.first(kScreenSizeAt)) && sink.write(*screen) &&
-           sink.write(head.subspan(kScreenSizeAt + screen->size()));
+    if (first.background) {
+        const std::uint8_t flags = layout.screenFlags;
+        head[10] = static_cast<std::uint8_t>((flags & ~kColourTableSizeBits) |
+                                             SizeBitsHolding(flags, *first.background));
+        head.resize(kHeaderSize + ColourTableBytes(head[10]), 0x00);
+    }
+    std::size_t from = tableEnd;
+    for (const ByteRange& block : layout.headLoopingBlocks) {
+        head.insert(head.end(), file.begin() + static_cast<std::ptrdiff_t>(from),
+                    file.begin() + static_cast<std::ptrdiff_t>(block.begin));
+        from = block.end;
+    }
+    head.insert(head.end(), file.begin() + static_cast<std::ptrdiff_t>(from),
+                file.begin() + static_cast<std::ptrdiff_t>(layout.headEnd));
+    return head;
 }
 
 // Control block and body of one frame; the first frame also gives the head and the looping block.
@@ -155,8 +177,15 @@ bool WriteFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8
     const Bytes table = GlobalTableOf(file, layout);
     first.screenFlags = layout.screenFlags;
     first.table.assign(table.begin(), table.end());
-    return WriteHead(file, layout, screen, sink) && sink.write(LoopingBlock()) && sink.write(control) &&
-           sink.write(BodyOf(file, layout)) && sink.write(layout.closing);
+    first.background.reset();
+    if ((layout.screenFlags & kColourTableFlag) != 0) {
+        first.background = file[kBackgroundAt];
+    }
+    return sink.write(OutputHead(file, layout, screen, first)) && sink.write(LoopingBlock()) &&
+           sink.write(control) &&
+           WriteBodyWithOwnTable(BodyOf(file, layout), layout.images, GlobalTable{}, first.background,
+                                 sink) &&
+           sink.write(layout.closing);
 }
 
 // What the file itself declares: its flag and index, or disposal 2 alone.

@@ -50,7 +50,14 @@ Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& 
 // When an image of any file reaches beyond the first file's logical screen (left + width above
 // its width, or top + height above its height), the screen's width and height (bytes 6 to 9 of
 // the head) become the largest right and bottom edges of all images, so that decoders show every
-// frame whole; an animation whose images all fit keeps the first file's head as it is.
+// frame whole; an animation whose images all fit keeps the first file's screen size.
+// The first file's NETSCAPE2.0 and ANIMEXTS1.0 application extensions (its own loop count) are
+// left out of the head, so that the looping block is the only one. When that file has a global
+// table, every colour table of the output (that global table, each local table and each one the
+// palette mend inserts) too small to hold its background index (byte 11) is padded with black
+// entries and its size bits raised, since some decoders look that index up in each frame's table;
+// no image's colour indices or compressed data change. A head that needs none of this is written
+// as it is.
 
 // The same written to `output` through a temporary file in the same folder that is synced and
 // renamed over the target only when complete; on failure (also CannotWrite, naming the output)

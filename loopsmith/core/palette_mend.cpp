@@ -34,24 +34,50 @@ std::uint8_t LocalTableFlags(std::uint8_t imageFlags, std::uint8_t screenFlags)
     return flags;
 }
 
-bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const std::size_t> imageOffsets,
-                           const GlobalTable& global, ByteSink& sink)
+std::uint8_t SizeBitsHolding(std::uint8_t flags, std::uint8_t background)
 {
-    if ((global.screenFlags & kColourTableFlag) == 0 || global.table.empty()) {
-        return sink.write(body);
+    std::uint8_t bits = flags & kColourTableSizeBits;
+    while ((std::size_t{2} << bits) <= background) {
+        ++bits; // 2 << 7 = 256 entries hold every index
     }
+    return bits;
+}
+
+bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const std::size_t> imageOffsets,
+                           const GlobalTable& global, std::optional<std::uint8_t> background, ByteSink& sink)
+{
+    const bool insert = (global.screenFlags & kColourTableFlag) != 0 && !global.table.empty();
     std::size_t written = 0;
     for (const std::size_t image : imageOffsets) {
         const std::size_t flagsAt = image + kDescriptorSize - 1;
-        if (flagsAt >= body.size() || (body[flagsAt] & kColourTableFlag) != 0) {
+        if (flagsAt >= body.size()) {
             continue;
         }
-        const std::uint8_t flags[] = {LocalTableFlags(body[flagsAt], global.screenFlags)};
-        if (!sink.write(body.subspan(written, flagsAt - written)) || !sink.write(flags) ||
-            !sink.write(global.table)) {
+        const std::uint8_t own = body[flagsAt];
+        const bool hasTable = (own & kColourTableFlag) != 0;
+        if (!hasTable && !insert) {
+            continue;
+        }
+        std::uint8_t flags = hasTable ? own : LocalTableFlags(own, global.screenFlags);
+        const std::size_t tableBytes = ColourTableBytes(flags);
+        if (background) {
+            flags = static_cast<std::uint8_t>((flags & ~kColourTableSizeBits) |
+                                              SizeBitsHolding(flags, *background));
+        }
+        const std::size_t padding = ColourTableBytes(flags) - tableBytes;
+        if (hasTable && (padding == 0 || body.size() - flagsAt - 1 < tableBytes)) {
+            continue; // its own table holds the index already (or is not whole)
+        }
+        const std::size_t tableEnd = hasTable ? flagsAt + 1 + tableBytes : flagsAt + 1;
+        const std::span<const std::uint8_t> table =
+            hasTable ? body.subspan(flagsAt + 1, tableBytes) : global.table;
+        const std::vector<std::uint8_t> black(padding, 0x00);
+        const std::uint8_t packed[] = {flags};
+        if (!sink.write(body.subspan(written, flagsAt - written)) || !sink.write(packed) ||
+            !sink.write(table) || !sink.write(black)) {
             return false;
         }
-        written = flagsAt + 1;
+        written = tableEnd;
     }
     return sink.write(body.subspan(written));
 }
@@ -60,7 +86,8 @@ std::vector<std::uint8_t> BodyWithOwnTable(const GifParts& parts)
 {
     std::vector<std::uint8_t> out;
     VectorSink sink(out);
-    WriteBodyWithOwnTable(parts.body, parts.imageOffsets, {parts.screenFlags, parts.globalTable}, sink);
+    WriteBodyWithOwnTable(parts.body, parts.imageOffsets, {parts.screenFlags, parts.globalTable},
+                          std::nullopt, sink);
     return out;
 }
 

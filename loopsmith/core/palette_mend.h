@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace loopsmith {
@@ -24,12 +25,21 @@ bool SameGlobalTable(const GlobalTable& a, const GlobalTable& b);
 // flag, the global table's size bits and sort flag; interlace and reserved bits kept.
 std::uint8_t LocalTableFlags(std::uint8_t imageFlags, std::uint8_t screenFlags);
 
-// Writes `body` with `global` inserted after every image descriptor (at `imageOffsets`, relative
-// to the body) that has no local table. With no global table the body is written as it stands.
-bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const std::size_t> imageOffsets,
-                           const GlobalTable& global, ByteSink& sink);
+// Size bits of the smallest colour table, at least as large as the one `flags` announce, that
+// holds colour index `background`: decoders look the background colour up in the table of
+// every frame they restore to the background, and some fail when it lies beyond that table.
+std::uint8_t SizeBitsHolding(std::uint8_t flags, std::uint8_t background);
 
-// The same for parts read by ReadGifParts, in memory.
+// Writes `body` with `global` inserted after every image descriptor (at `imageOffsets`, relative
+// to the body) that has no local table; with no global table such images stay as they are.
+// When `background` is given, every local table, inserted or the image's own, too small to hold
+// that index is padded with black entries to the size SizeBitsHolding gives and its size bits
+// raised to match; the image's colour indices and compressed data are not touched. False when
+// the sink fails.
+bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const std::size_t> imageOffsets,
+                           const GlobalTable& global, std::optional<std::uint8_t> background, ByteSink& sink);
+
+// The same for parts read by ReadGifParts, in memory, without a background index.
 std::vector<std::uint8_t> BodyWithOwnTable(const GifParts& parts);
 
 } // namespace loopsmith

@@ -2,6 +2,8 @@
 // The animations Make writes, read back by giflib as an independent decoder.
 #include "loopsmith/core/make.h"
 
+#include "loopsmith/core/gif_parts.h"
+
 #include "loopsmith/tests/core/gif_builder.h"
 
 #include <gif_lib.h>
@@ -181,6 +183,151 @@ TEST(GiflibDecode, FramesBeyondTheFirstScreenAreReadWhole)
         EXPECT_EQ(FrameColours(*gif, 2), Through(table, small));
         EXPECT_EQ(gif->SavedImages[2].ImageDesc.Left, 5);
         EXPECT_EQ(gif->SavedImages[2].ImageDesc.Top, 6);
+    }
+}
+
+// Some decoders look the background colour up in the table of each frame they restore to the
+// background and fail when the index lies beyond it.
+TEST(GiflibDecode, EveryColourTableHoldsTheBackgroundIndexAndColoursStay)
+{
+    TempFolder folder;
+    std::vector<Rgb> wide(256);
+    for (int i = 0; i < 256; ++i) {
+        wide[i] = {static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i)};
+    }
+    const std::vector<Rgb> other = {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {6, 6, 6}};
+    const std::vector<Rgb> two = {{1, 2, 3}, {4, 5, 6}};
+    const Bytes pixels = {0, 1, 1, 0};
+    const auto withBackground = [](Bytes file, std::uint8_t background) {
+        file[11] = background; // the logical screen descriptor's background colour index
+        return file;
+    };
+    ImageOptions local;
+    local.localTable = two;
+    local.pixels = pixels;
+    const auto wide200 =
+        folder.write("wide200.gif", withBackground(PlainGif(wide, std::nullopt, pixels), 200));
+    const auto narrow200 =
+        folder.write("narrow200.gif", withBackground(PlainGif(other, std::nullopt, pixels), 200));
+    const auto narrow3 =
+        folder.write("narrow3.gif", withBackground(PlainGif(other, std::nullopt, pixels), 3));
+    const auto otherTable = folder.write("other.gif", PlainGif(other, 1, pixels));
+    const auto ownTable =
+        folder.write("local.gif", GifBuilder().screen(2, 2, wide).image(local).trailer().bytes());
+    struct Case {
+        const char* name;
+        std::vector<std::filesystem::path> files;
+        int globalColours;
+        std::vector<int> localColours; // per frame, 0 for none
+        std::vector<std::vector<Rgb>> shown;
+    };
+    const auto wideShown = Through(wide, pixels);
+    const auto otherShown = Through(other, pixels);
+    const auto twoShown = Through(two, pixels);
+    const std::vector<Case> cases = {
+        {"LaterTablesGrow",
+         {wide200, otherTable, ownTable},
+         256,
+         {0, 256, 256},
+         {wideShown, otherShown, twoShown}},
+        {"FirstTableGrows",
+         {narrow200, narrow200, ownTable},
+         256,
+         {0, 0, 256},
+         {otherShown, otherShown, twoShown}},
+        {"IndexWithinEveryTable",
+         {narrow3, otherTable, ownTable},
+         4,
+         {0, 0, 4},
+         {otherShown, otherShown, twoShown}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FrameEntry> frames;
+        for (const auto& file : c.files) {
+            frames.push_back({file.string(), "10"});
+        }
+        const auto out = folder.path() / "out.gif";
+        const Status result = MakeAnimation(frames, AsDeclared(), out);
+        ASSERT_TRUE(result.ok()) << result.message;
+        const GifHandle gif = Decode(out);
+        ASSERT_TRUE(gif);
+        ASSERT_EQ(gif->ImageCount, static_cast<int>(c.files.size()));
+        ASSERT_NE(gif->SColorMap, nullptr);
+        EXPECT_EQ(gif->SColorMap->ColorCount, c.globalColours);
+        for (int frame = 0; frame < gif->ImageCount; ++frame) {
+            SCOPED_TRACE(frame);
+            const ColorMapObject* map = gif->SavedImages[frame].ImageDesc.ColorMap;
+            EXPECT_EQ(map != nullptr ? map->ColorCount : 0, c.localColours[frame]);
+            EXPECT_EQ(FrameColours(*gif, frame), c.shown[frame]);
+        }
+    }
+}
+
+// A first file that is itself an animation brings its own loop count, which would stop the
+// output after that many plays. Its head also shrinks by that block and grows by the padding of
+// its table, while a larger later frame grows the screen: a temporary file patched at the end
+// and a FIFO written after a first pass give the same bytes.
+TEST(GiflibDecode, OnlyTheOutputsOwnLoopingBlockRemains)
+{
+    TempFolder folder;
+    const std::vector<Rgb> table = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    Bytes plain = PlainGif(table, std::nullopt);
+    plain[11] = 200; // a background index beyond the 4-colour table
+    const Bytes head = ReadGifParts(std::span<const std::uint8_t>(plain)).value.head;
+    const Bytes netscape = {0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
+                            'E',  '2',  '.',  '0', 0x03, 0x01, 0x02, 0x00, 0x00};
+    const Bytes looped = Concat(
+        {head, netscape, Bytes(plain.begin() + static_cast<std::ptrdiff_t>(head.size()), plain.end())});
+    const Bytes large(6 * 5, 2);
+    const auto a = folder.write("looped.gif", looped);
+    const auto b = folder.write("large.gif", PlainGif(table, std::nullopt, large, 6, 5));
+    const std::vector<FrameEntry> frames = {{a.string(), "10"}, {b.string(), "10"}};
+    Bytes expected;
+    ASSERT_TRUE(BuildAnimation(frames, AsDeclared(), expected).ok());
+    for (const bool toStream : {false, true}) {
+        SCOPED_TRACE(toStream ? "through a FIFO" : "through a temporary file");
+        const auto out = folder.path() / "out.gif";
+        Status result;
+        if (toStream) {
+            std::filesystem::remove(out);
+            ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+            std::thread writer([&] { result = MakeAnimation(frames, AsDeclared(), out); });
+            std::ifstream in(out, std::ios::binary);
+            const Bytes got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            writer.join();
+            std::filesystem::remove(out);
+            folder.write("out.gif", got);
+        } else {
+            result = MakeAnimation(frames, AsDeclared(), out);
+        }
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(ReadBytes(out), expected);
+
+        const GifHandle gif = Decode(out);
+        ASSERT_TRUE(gif);
+        EXPECT_EQ(gif->SWidth, 6);
+        EXPECT_EQ(gif->SHeight, 5);
+        ASSERT_NE(gif->SColorMap, nullptr);
+        EXPECT_EQ(gif->SColorMap->ColorCount, 256);
+        ASSERT_EQ(gif->ImageCount, 2);
+        EXPECT_EQ(FrameColours(*gif, 0), Through(table, {0, 1, 1, 0}));
+        EXPECT_EQ(FrameColours(*gif, 1), Through(table, large));
+        std::vector<Bytes> applications; // each application block with the sub-blocks after it
+        for (int frame = 0; frame < gif->ImageCount; ++frame) {
+            const SavedImage& image = gif->SavedImages[frame];
+            for (int i = 0; i < image.ExtensionBlockCount; ++i) {
+                const ExtensionBlock& block = image.ExtensionBlocks[i];
+                const Bytes bytes(block.Bytes, block.Bytes + block.ByteCount);
+                if (block.Function == APPLICATION_EXT_FUNC_CODE) {
+                    applications.push_back(bytes);
+                } else if (block.Function == CONTINUE_EXT_FUNC_CODE && !applications.empty()) {
+                    applications.back().insert(applications.back().end(), bytes.begin(), bytes.end());
+                }
+            }
+        }
+        const Bytes loopForEver = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x01, 0x00, 0x00};
+        EXPECT_EQ(applications, std::vector<Bytes>{loopForEver});
     }
 }
 

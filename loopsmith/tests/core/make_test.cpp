@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <filesystem>
 #include <thread>
 
@@ -151,6 +152,53 @@ TEST_F(MakeOutput, LaterFileWithAnotherPaletteGetsItAsLocalTable)
     mended.insert(mended.end(), body.begin() + 10, body.end());
     EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
                            Block(0x09, 5, 1), mended, Bytes{0x3B}}));
+}
+
+// An application extension: the 11-byte identifier, then one data sub-block.
+Bytes Application(std::string_view identifier, const Bytes& data)
+{
+    Bytes block = {0x21, 0xFF, static_cast<std::uint8_t>(identifier.size())};
+    block.insert(block.end(), identifier.begin(), identifier.end());
+    block.push_back(static_cast<std::uint8_t>(data.size()));
+    block.insert(block.end(), data.begin(), data.end());
+    block.push_back(0x00);
+    return block;
+}
+
+TEST_F(MakeOutput, FirstFilesOwnLoopCountIsLeftOutAndEveryOtherBlockStays)
+{
+    const Bytes screen = GifBuilder().screen(2, 2, kPalette).bytes();
+    const Bytes image = Split(m_first).body;
+    const Bytes netscape = Application("NETSCAPE2.0", {0x01, 0x03, 0x00}); // plays 3 times
+    const Bytes animexts = Application("ANIMEXTS1.0", {0x01, 0x05, 0x00});
+    const Bytes buffer = Application("NETSCAPE2.0", {0x02, 0x00, 0x10, 0x00, 0x00}); // a second sub-block
+    const Bytes other = Application("XMP DataXMP", {'x'});
+    const Bytes near = Application("NETSCAPE2.1", {0x01, 0x03, 0x00});
+    const Bytes comment = GifBuilder("").comment("made elsewhere").bytes();
+    const Bytes control = Block(0x01, 0, 3);
+    Bytes netscapeAndBuffer = netscape;
+    netscapeAndBuffer.insert(netscapeAndBuffer.end() - 1, buffer.begin() + 14, buffer.end() - 1);
+    struct Case {
+        const char* name;
+        Bytes head;     // after the screen and global table
+        Bytes expected; // what the output's head keeps of it
+    };
+    const std::vector<Case> cases = {
+        {"Netscape", netscape, {}},
+        {"Animexts", animexts, {}},
+        {"NetscapeWithMoreSubBlocks", netscapeAndBuffer, {}},
+        {"BothAmongOthers", Concat({comment, netscape, other, animexts, near}),
+         Concat({comment, other, near})},
+        {"NoneStaysAsItIs", Concat({comment, other}), Concat({comment, other})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            m_folder.write("looped.gif", Concat({screen, c.head, control, image, Bytes{0x3B}})).string();
+        const Bytes out = build({{path, "5"}, {m_secondPath, "5"}});
+        EXPECT_EQ(out, Concat({screen, c.expected, Looping(), Block(0x09, 5, 3), image, Block(0x09, 5, 0),
+                               Split(m_second).body, Bytes{0x3B}}));
+    }
 }
 
 TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)

@@ -74,6 +74,78 @@ TEST(PaletteMend, EveryImageWithoutLocalTableGetsTheGlobalOne)
               Concat({withTable(imagePlain, 0x80), imageLocal, withTable(imageInterlaced, 0xC0)}));
 }
 
+TEST(PaletteMend, TableSizeGrowsOnlyAsFarAsTheBackgroundIndexNeeds)
+{
+    struct Case {
+        std::uint8_t flags, background, bits;
+    };
+    const std::vector<Case> cases = {
+        {0x81, 3, 1},   // 4 colours hold index 3
+        {0x81, 4, 2},   // index 4 needs 8 colours
+        {0x80, 200, 7}, // 2 colours to 256
+        {0x87, 255, 7}, // 256 colours hold every index
+        {0xA2, 0, 2},   // never smaller than the table is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int{c.flags} << " " << int{c.background});
+        EXPECT_EQ(SizeBitsHolding(c.flags, c.background), c.bits);
+    }
+}
+
+TEST(PaletteMend, LocalTablesArePaddedWithBlackToHoldTheBackgroundIndex)
+{
+    const std::vector<Rgb> global = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}};
+    const std::vector<Rgb> two = {{1, 1, 1}, {2, 2, 2}};
+    ImageOptions plain;
+    ImageOptions small;
+    small.localTable = two;
+    small.interlaced = true;
+    ImageOptions large;
+    large.localTable = std::vector<Rgb>(16, {5, 5, 5});
+    const Bytes imagePlain = GifBuilder("").image(plain).bytes();
+    const Bytes imageSmall = GifBuilder("").image(small).bytes();
+    const Bytes imageLarge = GifBuilder("").image(large).bytes();
+    const Bytes body = Concat({imagePlain, imageSmall, imageLarge});
+    const std::vector<std::size_t> offsets = {0, imagePlain.size(), imagePlain.size() + imageSmall.size()};
+    const Bytes globalBytes = TableBytes(global);
+    const std::size_t smallTableEnd = 10 + TableBytes(two).size();
+
+    // descriptor with `flags`, `table` and black up to `entries` colours, then the image's own data
+    const auto padded = [](const Bytes& image, std::uint8_t flags, const Bytes& table, std::size_t entries,
+                           std::size_t dataAt) {
+        Bytes black(entries * 3 - table.size(), 0x00);
+        return Concat({Bytes(image.begin(), image.begin() + 9), Bytes{flags}, table, black,
+                       Bytes(image.begin() + static_cast<std::ptrdiff_t>(dataAt), image.end())});
+    };
+    struct Case {
+        const char* name;
+        bool insert;
+        std::optional<std::uint8_t> background;
+        Bytes expected;
+    };
+    const std::vector<Case> cases = {
+        {"NoBackgroundChangesNothing", false, std::nullopt, body},
+        {"BackgroundWithinEveryTable", false, 1, body},
+        {"OwnSmallTableGrows", false, 12,
+         Concat({imagePlain, padded(imageSmall, 0xC3, TableBytes(two), 16, smallTableEnd), imageLarge})},
+        {"InsertedAndOwnTablesGrow", true, 200,
+         Concat({padded(imagePlain, 0x87, globalBytes, 256, 10),
+                 padded(imageSmall, 0xC7, TableBytes(two), 256, smallTableEnd),
+                 padded(imageLarge, 0x87, TableBytes(large.localTable), 256, 10 + 16 * 3)})},
+        {"InsertedTableHoldsItAlready", true, 3,
+         Concat({padded(imagePlain, 0x81, globalBytes, 4, 10),
+                 padded(imageSmall, 0xC1, TableBytes(two), 4, smallTableEnd), imageLarge})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes out;
+        VectorSink sink(out);
+        const GlobalTable inserted = c.insert ? GlobalTable{0xF1, globalBytes} : GlobalTable{};
+        ASSERT_TRUE(WriteBodyWithOwnTable(body, offsets, inserted, c.background, sink));
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
 TEST(PaletteMend, FileWithoutGlobalTableStaysAsItIs)
 {
     const Bytes file =
