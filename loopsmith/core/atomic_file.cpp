@@ -90,11 +90,12 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// Every byte written, through interruptions and short writes; 0, or the error number.
-int WriteAll(int fd, const std::uint8_t* data, std::size_t size)
+// Every byte written, through interruptions and short writes; 0, or the error number. With an
+// `offset` the bytes go there (pwrite) and the file position does not move.
+int WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::optional<off_t> offset = std::nullopt)
 {
     while (size > 0) {
-        const ssize_t done = ::write(fd, data, size);
+        const ssize_t done = offset ? ::pwrite(fd, data, size, *offset) : ::write(fd, data, size);
         if (done < 0) {
             if (errno == EINTR) {
                 continue;
@@ -106,27 +107,9 @@ int WriteAll(int fd, const std::uint8_t* data, std::size_t size)
         }
         data += done;
         size -= static_cast<std::size_t>(done);
-    }
-    return 0;
-}
-
-// The same at `offset`, without moving the file position.
-int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t done = ::pwrite(fd, data, size, offset);
-        if (done < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
+        if (offset) {
+            *offset += done;
         }
-        if (done == 0) {
-            return EIO;
-        }
-        data += done;
-        size -= static_cast<std::size_t>(done);
-        offset += done;
     }
     return 0;
 }
@@ -297,7 +280,7 @@ bool AtomicFile::patch(std::size_t offset, std::span<const std::uint8_t> bytes)
     if (!canPatch() || !flushBuffer()) {
         return false;
     }
-    if (const int error = WriteAllAt(m_fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (const int error = WriteAll(m_fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         error != 0) {
         fail("write failed", error);
         return false;
