@@ -96,11 +96,6 @@ TEST_F(CommandLine, MakeWritesWhatTheEngineWritesInEachMode)
     }
 }
 
-Bytes Block(std::uint8_t flags, std::uint8_t index)
-{
-    return {0x21, 0xF9, 0x04, flags, 50, 0x00, index, 0x00};
-}
-
 TEST_F(CommandLine, DefaultKeepsWhatEachFileDeclares)
 {
     // as ImageMagick writes them: a control extension with the flag clear and index 0
@@ -111,9 +106,10 @@ TEST_F(CommandLine, DefaultKeepsWhatEachFileDeclares)
     ASSERT_EQ(run.status, 0) << run.err;
     const auto parts = [](const std::string& path) { return ReadGifParts(fs::path(path)).value; };
     // a.gif sets the flag with index 1; the others have no transparent colour
-    EXPECT_EQ(ReadBytes(m_out), Concat({parts(m_a).head, Bytes(LoopingBlock().begin(), LoopingBlock().end()),
-                                        Block(0x09, 1), parts(m_a).body, Block(0x08, 0), parts(clear).body,
-                                        Block(0x08, 0), parts(m_b).body, Bytes{0x3B}}));
+    EXPECT_EQ(ReadBytes(m_out),
+              Concat({parts(m_a).head, Bytes(LoopingBlock().begin(), LoopingBlock().end()),
+                      Control(0x09, 50, 1), parts(m_a).body, Control(0x08, 50, 0), parts(clear).body,
+                      Control(0x08, 50, 0), parts(m_b).body, Bytes{0x3B}}));
 }
 
 TEST_F(CommandLine, ShortDelaysAreWarnedAboutOncePerFrame)

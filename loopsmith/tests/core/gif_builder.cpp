@@ -220,6 +220,18 @@ Bytes PlainGif(const std::vector<Rgb>& table, std::optional<std::uint8_t> transp
     return gif.image(image).trailer().bytes();
 }
 
+Bytes Control(std::uint8_t flags, std::uint16_t delay, std::uint8_t index)
+{
+    return {0x21,
+            0xF9,
+            0x04,
+            flags,
+            static_cast<std::uint8_t>(delay & 0xFF),
+            static_cast<std::uint8_t>(delay >> 8),
+            index,
+            0x00};
+}
+
 Bytes Concat(std::initializer_list<Bytes> parts)
 {
     Bytes out;

@@ -63,6 +63,10 @@ Bytes PlainGif(const std::vector<Rgb>& table, std::optional<std::uint8_t> transp
 
 Bytes Concat(std::initializer_list<Bytes> parts);
 
+// The 8-byte graphic control block a frame should get, spelt out byte by byte: flags, the delay
+// (low byte first) and the transparent index.
+Bytes Control(std::uint8_t flags, std::uint16_t delay, std::uint8_t index);
+
 class TempFolder {
 public:
     TempFolder();

@@ -22,18 +22,6 @@ namespace fs = std::filesystem;
 
 const std::vector<Rgb> kPalette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 
-Bytes Block(std::uint8_t flags, std::uint16_t delay, std::uint8_t index)
-{
-    return {0x21,
-            0xF9,
-            0x04,
-            flags,
-            static_cast<std::uint8_t>(delay & 0xFF),
-            static_cast<std::uint8_t>(delay >> 8),
-            index,
-            0x00};
-}
-
 Bytes Looping()
 {
     return Bytes(LoopingBlock().begin(), LoopingBlock().end());
@@ -107,15 +95,16 @@ TEST_F(MakeOutput, JoinsHeadLoopBlocksAndBodies)
         Bytes block2;
     };
     const std::vector<Case> cases = {
-        {"OwnIndices", Options(true), "50", "100", Block(0x09, 50, 3), Block(0x09, 100, 0)},
-        {"TransparencyOff", Options(false), "50", "100", Block(0x00, 50, 0), Block(0x00, 100, 0)},
-        {"SpecifiedIndex", Options(true, "15"), "50", "100", Block(0x09, 50, 15), Block(0x09, 100, 15)},
-        {"SpecifiedIndexTransparencyOff", Options(false, "15"), "50", "100", Block(0x00, 50, 0),
-         Block(0x00, 100, 0)},
-        {"Delay300AndLetters", Options(true), "300", "abc", Block(0x09, 300, 3), Block(0x09, 0, 0)},
-        {"DelayTextsReadAsLeadingNumbers", Options(true, "&HF"), " 1 2x", "2.5", Block(0x09, 12, 15),
-         Block(0x09, 2, 15)},
-        {"HalvesGoToEven", Options(true, "6.5"), "3.5", "32767.4", Block(0x09, 4, 6), Block(0x09, 32767, 6)},
+        {"OwnIndices", Options(true), "50", "100", Control(0x09, 50, 3), Control(0x09, 100, 0)},
+        {"TransparencyOff", Options(false), "50", "100", Control(0x00, 50, 0), Control(0x00, 100, 0)},
+        {"SpecifiedIndex", Options(true, "15"), "50", "100", Control(0x09, 50, 15), Control(0x09, 100, 15)},
+        {"SpecifiedIndexTransparencyOff", Options(false, "15"), "50", "100", Control(0x00, 50, 0),
+         Control(0x00, 100, 0)},
+        {"Delay300AndLetters", Options(true), "300", "abc", Control(0x09, 300, 3), Control(0x09, 0, 0)},
+        {"DelayTextsReadAsLeadingNumbers", Options(true, "&HF"), " 1 2x", "2.5", Control(0x09, 12, 15),
+         Control(0x09, 2, 15)},
+        {"HalvesGoToEven", Options(true, "6.5"), "3.5", "32767.4", Control(0x09, 4, 6),
+         Control(0x09, 32767, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +122,7 @@ TEST_F(MakeOutput, KeepsGif87aAndRepeatsTheSameFile)
     ASSERT_GE(out.size(), 6u);
     EXPECT_EQ(std::string(out.begin(), out.begin() + 6), "GIF87a");
     const GifParts parts = Split(old);
-    EXPECT_EQ(out, Concat({parts.head, Looping(), Block(0x09, 10, 3), parts.body, Block(0x09, 20, 3),
+    EXPECT_EQ(out, Concat({parts.head, Looping(), Control(0x09, 10, 3), parts.body, Control(0x09, 20, 3),
                            parts.body, Bytes{0x3B}}));
 }
 
@@ -150,8 +139,8 @@ TEST_F(MakeOutput, LaterFileWithAnotherPaletteGetsItAsLocalTable)
     const Bytes table = TableBytes(other);
     mended.insert(mended.end(), table.begin(), table.end());
     mended.insert(mended.end(), body.begin() + 10, body.end());
-    EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
-                           Block(0x09, 5, 1), mended, Bytes{0x3B}}));
+    EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body,
+                           Control(0x09, 5, 1), mended, Bytes{0x3B}}));
 }
 
 // An application extension: the 11-byte identifier, then one data sub-block.
@@ -175,7 +164,7 @@ TEST_F(MakeOutput, FirstFilesOwnLoopCountIsLeftOutAndEveryOtherBlockStays)
     const Bytes other = Application("XMP DataXMP", {'x'});
     const Bytes near = Application("NETSCAPE2.1", {0x01, 0x03, 0x00});
     const Bytes comment = GifBuilder("").comment("made elsewhere").bytes();
-    const Bytes control = Block(0x01, 0, 3);
+    const Bytes control = Control(0x01, 0, 3);
     Bytes netscapeAndBuffer = netscape;
     netscapeAndBuffer.insert(netscapeAndBuffer.end() - 1, buffer.begin() + 14, buffer.end() - 1);
     struct Case {
@@ -196,7 +185,7 @@ TEST_F(MakeOutput, FirstFilesOwnLoopCountIsLeftOutAndEveryOtherBlockStays)
         const std::string path =
             m_folder.write("looped.gif", Concat({screen, c.head, control, image, Bytes{0x3B}})).string();
         const Bytes out = build({{path, "5"}, {m_secondPath, "5"}});
-        EXPECT_EQ(out, Concat({screen, c.expected, Looping(), Block(0x09, 5, 3), image, Block(0x09, 5, 0),
+        EXPECT_EQ(out, Concat({screen, c.expected, Looping(), Control(0x09, 5, 3), image, Control(0x09, 5, 0),
                                Split(m_second).body, Bytes{0x3B}}));
     }
 }
@@ -230,9 +219,9 @@ TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)
         ASSERT_TRUE(result.ok()) << result.message;
         ASSERT_EQ(result.warnings.size(), 1u);
         EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
-        EXPECT_EQ(
-            out, Concat({Split(m_first).head, Looping(), Block(0x09, 5, 3), Split(m_first).body,
-                         Block(0x09, 5, 0), c.written, Block(0x09, 5, 3), Split(m_first).body, Bytes{0x3B}}));
+        EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body,
+                               Control(0x09, 5, 0), c.written, Control(0x09, 5, 3), Split(m_first).body,
+                               Bytes{0x3B}}));
     }
     Bytes out;
     EXPECT_TRUE(BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, {}, out).warnings.empty());
@@ -467,19 +456,19 @@ TEST_F(MakeOutput, AsDeclaredKeepsWhatEachFileSays)
         return gif.image(image).trailer().bytes();
     };
     const std::vector<Case> cases = {
-        {"FlagSet", withControls({{0x01, 2}}), Block(0x09, 7, 2)},
-        {"FlagClearWithAnIndex", withControls({{0x00, 2}}), Block(0x08, 7, 0)},
-        {"OtherBitsBesideTheFlag", withControls({{0x0D, 1}}), Block(0x09, 7, 1)},
-        {"NoControlExtension", m_second, Block(0x08, 7, 0)},
-        {"LastExtensionClearsIt", withControls({{0x01, 2}, {0x00, 3}}), Block(0x08, 7, 0)},
-        {"LastExtensionSetsIt", withControls({{0x00, 2}, {0x01, 3}}), Block(0x09, 7, 3)},
+        {"FlagSet", withControls({{0x01, 2}}), Control(0x09, 7, 2)},
+        {"FlagClearWithAnIndex", withControls({{0x00, 2}}), Control(0x08, 7, 0)},
+        {"OtherBitsBesideTheFlag", withControls({{0x0D, 1}}), Control(0x09, 7, 1)},
+        {"NoControlExtension", m_second, Control(0x08, 7, 0)},
+        {"LastExtensionClearsIt", withControls({{0x01, 2}, {0x00, 3}}), Control(0x08, 7, 0)},
+        {"LastExtensionSetsIt", withControls({{0x00, 2}, {0x01, 3}}), Control(0x09, 7, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = m_folder.write("declared.gif", c.file).string();
         // the first file (flag set, index 3) keeps its own colour in every mode of its own
         const Bytes out = build({{m_firstPath, "7"}, {path, "7"}}, AsDeclared());
-        EXPECT_EQ(out, expectedOutput(Block(0x09, 7, 3), c.block, c.file));
+        EXPECT_EQ(out, expectedOutput(Control(0x09, 7, 3), c.block, c.file));
     }
 }
 
@@ -558,8 +547,8 @@ TEST_F(MakeOutput, ScreenGrowsToTheFarthestEdgeOfEveryImage)
         EXPECT_EQ(out[8] | out[9] << 8, c.height);
         // nothing else changes
         EXPECT_EQ(WithScreen(out, c.first),
-                  Concat({Split(c.first).head, Looping(), Block(0x00, 5, 0), Split(c.first).body,
-                          Block(0x00, 5, 0), Split(c.later).body, Bytes{0x3B}}));
+                  Concat({Split(c.first).head, Looping(), Control(0x00, 5, 0), Split(c.first).body,
+                          Control(0x00, 5, 0), Split(c.later).body, Bytes{0x3B}}));
 
         const fs::path file = m_folder.path() / "out.gif";
         const Status made = MakeAnimation(frames, Options(false), file);

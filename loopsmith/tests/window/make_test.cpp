@@ -27,18 +27,6 @@ namespace {
 const Bytes kLoop{0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
                   'E',  '2',  '.',  '0', 0x03, 0x01, 0x00, 0x00, 0x00};
 
-Bytes Control(std::uint8_t flags, std::uint16_t delay, std::uint8_t index)
-{
-    return {0x21,
-            0xF9,
-            0x04,
-            flags,
-            static_cast<std::uint8_t>(delay & 0xFF),
-            static_cast<std::uint8_t>(delay >> 8),
-            index,
-            0x00};
-}
-
 class Make : public WindowTest {
 protected:
     void SetUp() override

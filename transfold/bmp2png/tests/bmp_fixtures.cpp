@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/tests/bmp_fixtures.h"
 
+#include <QFile>
+
 namespace bmp2png::test {
 
 namespace {
@@ -58,6 +60,18 @@ QByteArray RleEndOfLineStream()
                       "\x04\x02"
                       "\x00\x01",
                       8);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace bmp2png::test

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QRgb>
+#include <QString>
 
 namespace bmp2png::test {
 
@@ -28,5 +29,11 @@ QByteArray RleDeltaStream();
 // The RLE8 stream of a 4 x 2 picture whose bottom row holds two pixels of index 1 and then an end
 // of line; the top row is four pixels of index 2.
 QByteArray RleEndOfLineStream();
+
+// The whole file at `path`; empty when it cannot be read.
+QByteArray Contents(const QString& path);
+
+// Writes `bytes` as the file at `path`; false when that fails.
+bool Put(const QString& path, const QByteArray& bytes);
 
 } // namespace bmp2png::test

@@ -12,6 +12,8 @@
 namespace bmp2png {
 namespace {
 
+using bmp2png::test::Contents;
+
 struct PngHeader {
     int bitDepth = -1;
     int colourType = -1;
@@ -55,12 +57,6 @@ QImage ManyColors()
 bool SamePixels(const QImage& a, const QImage& b)
 {
     return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(PngPathFor, ReplacesTheLastSuffixOfTheName)

@@ -14,6 +14,9 @@
 
 namespace {
 
+using bmp2png::test::Contents;
+using bmp2png::test::Put;
+
 struct ProcessRun {
     int exitCode = -1;
     QString out;
@@ -160,18 +163,6 @@ QImage Noise(int width, int height)
         }
     }
     return image;
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 TEST(ConverterWrites, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile)

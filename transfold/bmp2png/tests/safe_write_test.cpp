@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/safe_write.h"
+#include "transfold/bmp2png/tests/bmp_fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +19,8 @@
 namespace bmp2png {
 namespace {
 
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using bmp2png::test::Contents;
+using bmp2png::test::Put;
 
 QByteArray Payload(int size)
 {
