@@ -139,7 +139,8 @@ DecodedAnimation DecodeAnimation(std::span<const std::uint8_t> bytes, std::size_
         const SavedImage& image = gif->SavedImages[i];
         GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         DGifSavedExtensionToGCB(gif.get(), static_cast<int>(i), &control);
-        const ColorMapObject* table = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
+        const ColorMapObject* table =
+            image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
         // disposal 3 puts back the canvas as it was before this frame
         const QImage before = control.DisposalMode == DISPOSE_PREVIOUS ? canvas.copy() : QImage();
         PaintImage(canvas, image, table, control.TransparentColor);

@@ -27,7 +27,7 @@ enum class AnimationFault {
 QString describe(AnimationFault fault);
 
 struct AnimationFrame {
-    QImage image;             // the whole canvas after this frame is drawn, ARGB32; unpainted pixels transparent
+    QImage image; // the whole canvas after this frame is drawn, ARGB32; unpainted pixels transparent
     int delayHundredths = 0;  // the delay the file declares
     int disposal = 0;         // the disposal method the file declares (0 ... 7)
     bool transparent = false; // the frame declares a transparent colour

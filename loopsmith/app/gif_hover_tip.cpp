@@ -54,7 +54,8 @@ QString SizeAndColors(const GifParts& parts)
     const int height = descriptor[7] | (descriptor[8] << 8);
     const std::uint8_t flags = descriptor[9];
     // bit 7 of the descriptor's packed byte: the image brings its own table of 2^(n+1) entries
-    const std::size_t colors = (flags & 0x80) != 0 ? std::size_t(2) << (flags & 0x07) : parts.globalTable.size() / 3;
+    const std::size_t colors =
+        (flags & 0x80) != 0 ? std::size_t(2) << (flags & 0x07) : parts.globalTable.size() / 3;
     return Tr("%1 × %2 pixels, %3 colours").arg(width).arg(height).arg(colors);
 }
 

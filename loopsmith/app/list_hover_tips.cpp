@@ -10,7 +10,9 @@
 namespace loopsmith {
 
 ListHoverTips::ListHoverTips(QListWidget* list, PathOfRow pathOf)
-    : QObject(list), m_list(list), m_pathOf(std::move(pathOf))
+    : QObject(list),
+      m_list(list),
+      m_pathOf(std::move(pathOf))
 {
     setObjectName(QStringLiteral("HoverTips"));
     // a list's tooltip events arrive at its viewport

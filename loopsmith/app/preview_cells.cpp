@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kColumns = 2;
 constexpr int kRows = 3;
-constexpr int kMargin = 12;    // space around the picture inside its cell
-constexpr int kSmallest = 64;  // a cell's least width and height
+constexpr int kMargin = 12;   // space around the picture inside its cell
+constexpr int kSmallest = 64; // a cell's least width and height
 
 } // namespace
 

@@ -48,9 +48,11 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_message->setStyleSheet(QStringLiteral("color: #B00000"));
-    m_back = ControlButton(QStringLiteral("PreviewBack"), QStringLiteral("|<"), tr("Previous frame (Left)"), this);
+    m_back =
+        ControlButton(QStringLiteral("PreviewBack"), QStringLiteral("|<"), tr("Previous frame (Left)"), this);
     m_play = ControlButton(QStringLiteral("PreviewPlay"), tr("Pause"), tr("Play or pause (Space)"), this);
-    m_forward = ControlButton(QStringLiteral("PreviewForward"), QStringLiteral(">|"), tr("Next frame (Right)"), this);
+    m_forward =
+        ControlButton(QStringLiteral("PreviewForward"), QStringLiteral(">|"), tr("Next frame (Right)"), this);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(m_back);
@@ -62,11 +64,12 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addLayout(controls);
     layout->addWidget(m_message);
 
-    m_timer.setObjectName(QStringLiteral("PreviewTimer"));
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("PreviewTimer"));
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
         showFrame((m_current + 1) % frameCount());
-        m_timer.start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
+        m_timer->start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
     });
     connect(m_back, &QPushButton::clicked, this, &PreviewWindow::stepBack);
     connect(m_play, &QPushButton::clicked, this, &PreviewWindow::togglePlay);
@@ -127,7 +130,7 @@ void PreviewWindow::setFrames(const std::vector<FrameEntry>& entries, const Make
 void PreviewWindow::rebuild()
 {
     m_stale = false;
-    m_timer.stop();
+    m_timer->stop();
     m_frames.clear();
     std::vector<std::uint8_t> bytes;
     const Status built = BuildAnimation(m_entries, m_options, bytes);
@@ -152,7 +155,7 @@ void PreviewWindow::rebuild()
     }
     showFrame(keep);
     if (m_playing) {
-        m_timer.start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
+        m_timer->start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
     }
 }
 
@@ -176,7 +179,8 @@ void PreviewWindow::updateControls()
         return;
     }
     const int hundredths = m_frames[static_cast<std::size_t>(m_current)].delayHundredths;
-    QString position = tr("Frame %1 of %2, %3 s").arg(m_current + 1).arg(frameCount()).arg(hundredths / 100.0, 0, 'f', 2);
+    QString position =
+        tr("Frame %1 of %2, %3 s").arg(m_current + 1).arg(frameCount()).arg(hundredths / 100.0, 0, 'f', 2);
     if (hundredths <= 1) {
         position += tr(" (played as 0.10 s)");
     }
@@ -186,8 +190,8 @@ void PreviewWindow::updateControls()
 void PreviewWindow::play()
 {
     m_playing = true;
-    if (!m_frames.empty() && isVisible() && !m_timer.isActive()) {
-        m_timer.start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
+    if (!m_frames.empty() && isVisible() && !m_timer->isActive()) {
+        m_timer->start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
     }
     updateControls();
 }
@@ -195,7 +199,7 @@ void PreviewWindow::play()
 void PreviewWindow::pause()
 {
     m_playing = false;
-    m_timer.stop();
+    m_timer->stop();
     updateControls();
 }
 
@@ -238,7 +242,7 @@ void PreviewWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // a hidden preview costs nothing; it goes on where it stopped when shown again
-    m_timer.stop();
+    m_timer->stop();
 }
 
 } // namespace loopsmith

@@ -71,7 +71,7 @@ private:
     QPushButton* m_back;
     QPushButton* m_play;
     QPushButton* m_forward;
-    QTimer m_timer;
+    QTimer* m_timer;
 
     std::vector<FrameEntry> m_entries;
     MakeOptions m_options;

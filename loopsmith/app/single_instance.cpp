@@ -17,9 +17,9 @@
 namespace loopsmith {
 namespace {
 
-constexpr quint32 kMagic = 0x4C534D57;                 // "LSMW" starts every hand-over
-constexpr qint64 kMostHandedOver = qint64(16) << 20;    // bytes; a larger message is dropped
-constexpr char kTaken = 'K';                            // the window's answer once it has the files
+constexpr quint32 kMagic = 0x4C534D57;               // "LSMW" starts every hand-over
+constexpr qint64 kMostHandedOver = qint64(16) << 20; // bytes; a larger message is dropped
+constexpr char kTaken = 'K';                         // the window's answer once it has the files
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
 QString Tr(const char* text)
@@ -104,7 +104,8 @@ QStringList AbsoluteFiles(const QStringList& files)
 }
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
-    : QObject(parent), m_socketPath(QDir(folder).filePath(QStringLiteral("loopsmith-window.socket")))
+    : QObject(parent),
+      m_socketPath(QDir(folder).filePath(QStringLiteral("loopsmith-window.socket")))
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
@@ -168,8 +169,8 @@ bool SingleInstance::listen()
             return true;
         }
     }
-    m_error = QStringLiteral("%1: %2 (%3)").arg(m_socketPath, describe(InstanceFault::CannotListen),
-                                                m_server.errorString());
+    m_error = QStringLiteral("%1: %2 (%3)")
+                  .arg(m_socketPath, describe(InstanceFault::CannotListen), m_server.errorString());
     return false;
 }
 
