@@ -93,7 +93,13 @@ bool QtDialogHost::confirm(QWidget* parent, const QString& text)
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-CommonDialog::CommonDialog(DialogHost& host, QWidget* parent) : m_host(host), m_parent(parent) {}
+CommonDialog::CommonDialog(DialogHost& host, QWidget* parent)
+    : QObject(parent),
+      m_host(host),
+      m_parent(parent)
+{
+    setObjectName(QStringLiteral("Dialog1"));
+}
 
 FileDialogRequest CommonDialog::request() const
 {

@@ -2,6 +2,7 @@
 #pragma once
 // The window's file dialog and message boxes. The dialog keeps its current file name and
 // initial folder between uses; the modal parts are asked of a DialogHost, which tests answer.
+#include <QObject>
 #include <QString>
 #include <optional>
 
@@ -39,8 +40,10 @@ public:
     bool confirm(QWidget* parent, const QString& text) override;
 };
 
-// `Dialog1`: the open/save dialog shared by the open command and Make.
-class CommonDialog {
+// `Dialog1`: the open/save dialog shared by the open command and Make. A child of `parent`,
+// the window that its dialogs and messages belong to.
+class CommonDialog : public QObject {
+    Q_OBJECT
 public:
     CommonDialog(DialogHost& host, QWidget* parent);
 

@@ -2,29 +2,18 @@
 #include "transfold/app/form_main.h"
 
 #include "transfold/app/app_icon.h"
-#include "transfold/core/builtin_pictures.h"
-#include "transfold/app/click_widgets.h"
-#include "transfold/core/effect_catalogue.h"
+#include "transfold/app/captions_controller.h"
+#include "transfold/app/commands_controller.h"
 #include "transfold/app/form_main_layout.h"
-#include "transfold/app/get_font_list.h"
-#include "transfold/app/holder_frame.h"
-#include "transfold/app/image_holder.h"
+#include "transfold/app/frames_controller.h"
 #include "transfold/app/look.h"
-#include "transfold/app/program_paths.h"
+#include "transfold/app/masters_controller.h"
 #include "transfold/app/surface_view.h"
+#include "transfold/core/builtin_pictures.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGroupBox>
 #include <QLayout>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QTimer>
 #include <QWindow>
 
 namespace transfold::app {
@@ -36,9 +25,7 @@ constexpr int kColorBarHeight = 57;
 
 } // namespace
 
-FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent)
-    : QMainWindow(parent),
-      m_env(environment)
+FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Transfold 1.0"));
     setWindowIcon(WindowIcon());
@@ -53,9 +40,31 @@ FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent)
 
     m_w = BuildFormMain(this, {&m_studio, {&m_colorBar[0], &m_colorBar[1]}, &m_preView});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_captions =
+        std::make_unique<CaptionsController>(m_studio, CaptionElements{m_w.Text1,
+                                                                       m_w.Check1,
+                                                                       m_w.Check2,
+                                                                       m_w.FontList,
+                                                                       m_w.FontLabel,
+                                                                       m_w.Bcolor,
+                                                                       m_w.ColorBar,
+                                                                       {&m_colorBar[0], &m_colorBar[1]},
+                                                                       m_w.Label5});
+    m_masters = std::make_unique<MastersController>(
+        m_studio, MasterElements{m_w.HScroll1, m_w.Wlabel, m_w.picMode, m_w.Frame2, m_w.DropPic, m_w.Picture1,
+                                 m_w.PicV, m_w.Master, m_w.Frame1});
+    m_frames = std::make_unique<FramesController>(
+        m_studio, FrameElements{m_w.Combo1, m_w.Command1, m_w.Command4, m_w.Timer1, m_w.Frame4, m_w.PreView,
+                                &m_preView, m_w.Frame1, m_w.Framepic, m_w.AniImage, m_w.Label4, m_w.inner});
+    m_commands = std::make_unique<CommandsController>(
+        m_studio,
+        CommandElements{m_w.Command2, m_w.Command5, m_w.Command3, m_w.mnend, m_w.mnhelp, m_w.mnabout},
+        environment);
+
     m_studio.setYield([this] { letEventsRun(); });
     m_studio.setSizesChanged([this] { syncSizes(); });
-    wireEvents();
+    connectControllers();
     runStartUp();
 }
 
@@ -89,78 +98,37 @@ bool FormMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FormMain::wireEvents()
+void FormMain::connectControllers()
 {
-    wireMasters();
-    wireCaptions();
-    connect(m_w.Combo1, &QComboBox::currentIndexChanged, this, [this](int index) { effectSelection(index); });
-    // Choosing the entry already shown is a choice too: it sets that entry's maxstep (5 after
-    // start-up becomes 4 when the user picks entry 6).
-    connect(m_w.Combo1, &QComboBox::activated, this, [this](int index) { effectSelection(index); });
-    connect(m_w.Command1, &QPushButton::clicked, this, [this] { Draw(); });
-    connect(m_w.Command4, &QPushButton::clicked, this, [this] { previewClick(); });
-    connect(m_w.Timer1, &QTimer::timeout, this, [this] { previewTick(); });
-    connect(m_w.Command2, &QPushButton::clicked, this, [this] { Save(); });
-    connect(m_w.Command5, &QPushButton::clicked, this, [this] { convertToPng(); });
-    connect(m_w.Command3, &QPushButton::clicked, this, [this] { End(); });
-    connect(m_w.mnend, &QAction::triggered, this, [this] { End(); });
-    connect(m_w.mnhelp, &QAction::triggered, this, [this] { Help(); });
-    connect(m_w.mnabout, &QAction::triggered, this, [this] { About(); });
-    connect(m_w.inner->clicks(), &ClickNotifier::clicked, this, [this] { backgroundClick(); });
-    connect(m_w.Frame1->clicks(), &ClickNotifier::clicked, this, [this] { bitmapFrameClick(); });
-    connect(m_w.Label4->clicks(), &ClickNotifier::clicked, this, [this] { bitmapFrameClick(); });
-    for (int k = 0; k < kSlotCount; ++k) {
-        connect(m_w.AniImage[k], &ImageHolder::clicked, this, [this, k] { slotClick(k); });
-    }
-}
-
-void FormMain::wireMasters()
-{
-    connect(m_w.HScroll1, &QScrollBar::valueChanged, this, [this] { ApplyWidth(); });
-    for (int i = 0; i < 2; ++i) {
-        connect(m_w.picMode[i], &QRadioButton::clicked, this, [this, i] { ModeChange(i); });
-        connect(m_w.Picture1[i], &HolderFrame::filesDropped, this,
-                [this, i](const QStringList& paths) { Drop(i, paths); });
-        connect(m_w.Picture1[i], &HolderFrame::clicked, this, [this, i] { holderClick(i); });
-        connect(m_w.Master[i], &SurfaceView::clicked, this, [this, i] { masterClick(i); });
-        connect(m_w.PicV[i], &QScrollBar::valueChanged, this, [this, i] { Scroll(i, scrollValue(i)); });
-    }
-}
-
-void FormMain::wireCaptions()
-{
-    // Every choice of the user, of another face or of the one already shown, is one `activated`;
-    // the index change that comes with it is not a pick of its own. The program's own change of the
-    // list at start-up runs the pick itself.
-    connect(m_w.FontList, &QComboBox::activated, this, [this] { FontPick(); });
-    for (int i = 0; i < 2; ++i) {
-        connect(m_w.Text1[i], &QPlainTextEdit::textChanged, this, [this, i] { captionChange(i); });
-        connect(m_w.Check1[i], &QCheckBox::clicked, this, [this, i] { boldClick(i); });
-        connect(m_w.Check2[i], &QCheckBox::clicked, this, [this, i] { shadowClick(i); });
-        connect(m_w.FontLabel[i]->clicks(), &ClickNotifier::clicked, this,
-                [this, i] { swatchClick(i, true); });
-        connect(m_w.Bcolor[i]->clicks(), &ClickNotifier::clicked, this, [this, i] { swatchClick(i, false); });
-        connect(m_w.ColorBar[i], &SurfaceView::pointerMoved, this,
-                [this, i](QPoint at) { colorPreview(i, at); });
-        connect(m_w.ColorBar[i], &SurfaceView::pointerReleased, this,
-                [this, i](QPoint at) { ColorPick(i, at); });
-    }
+    m_masters->wire();
+    m_captions->wire();
+    m_frames->wire();
+    m_commands->wire();
+    connect(m_captions.get(), &CaptionsController::fontPicked, m_masters.get(),
+            &MastersController::showWidth);
+    connect(m_frames.get(), &FramesController::drawn, m_commands.get(), &CommandsController::enableSave);
+    connect(m_commands.get(), &CommandsController::closeRequested, this, &QWidget::close);
+    connect(m_captions.get(), &CaptionsController::viewsChanged, this, [this] { refreshViews(); });
+    connect(m_masters.get(), &MastersController::viewsChanged, this, [this] { refreshViews(); });
+    connect(m_frames.get(), &FramesController::viewsChanged, this, [this] { refreshViews(); });
 }
 
 // Every step that fails is skipped and the next one runs.
 void FormMain::runStartUp()
 {
-    transfold::app::FillFontList(m_w.FontList);
-    const int font = m_w.FontList->findText(m_studio.Master(0).fontName(), Qt::MatchFixedString);
-    if (font >= 0) {
-        m_w.FontList->setCurrentIndex(font);
-        FontPick();
-    }
-    m_w.Combo1->setCurrentIndex(kStartEffect);
-    m_studio.setMaxstep(kStartMaxstep);
-    m_converter = FindConverter(m_env.executableFolder);
-    m_w.Command5->setEnabled(!m_converter.isEmpty());
-    setUpColorBars();
+    m_captions->startUp();
+    m_frames->startUp();
+    m_commands->startUp();
+    m_captions->setUpColorBars();
+}
+
+// After every SetPicSize: the views take the surfaces' sizes, the preview and the scroll bars
+// follow the masters.
+void FormMain::syncSizes()
+{
+    m_frames->fitPreview();
+    refreshViews();
+    m_masters->syncScrollBars();
 }
 
 void FormMain::refreshViews()
@@ -174,31 +142,6 @@ void FormMain::letEventsRun()
 {
     refreshViews();
     QCoreApplication::processEvents();
-}
-
-// A timer that is enabled but has no interval yet stays silent; a new interval restarts the count.
-void FormMain::setTimerEnabled(bool enabled)
-{
-    if (enabled == m_timerEnabled) {
-        return;
-    }
-    m_timerEnabled = enabled;
-    updateTimer();
-}
-
-void FormMain::setTimerInterval(int ms)
-{
-    m_timerInterval = ms;
-    updateTimer();
-}
-
-void FormMain::updateTimer()
-{
-    if (m_timerEnabled && m_timerInterval > 0) {
-        m_w.Timer1->start(m_timerInterval);
-    } else {
-        m_w.Timer1->stop();
-    }
 }
 
 } // namespace transfold::app

@@ -252,7 +252,73 @@ void BuildMenus(FormMainWidgets& w, QMainWindow* window)
     w.mnabout = w.mnh->addAction(FormMain::tr("About"));
 }
 
+void Name(QObject* element, const char* name)
+{
+    element->setObjectName(QString::fromLatin1(name));
+}
+
+template <typename W, std::size_t N>
+void Name(const std::array<W*, N>& elements, const char* name)
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        elements[k]->setObjectName(ElementName(name, static_cast<int>(k)));
+    }
+}
+
+// Every element under its name in the window's layout, the window itself as formMain.
+void NameElements(const FormMainWidgets& w, QMainWindow* window)
+{
+    Name(window, "formMain");
+    Name(w.inner, "inner");
+    Name(w.ColorBar, "ColorBar");
+    Name(w.Command5, "Command5");
+    Name(w.Frame4, "Frame4");
+    Name(w.PreView, "PreView");
+    Name(w.Timer1, "Timer1");
+    Name(w.Command4, "Command4");
+    Name(w.Command3, "Command3");
+    Name(w.Command2, "Command2");
+    Name(w.Combo1, "Combo1");
+    Name(w.Command1, "Command1");
+    Name(w.DropPic, "DropPic");
+    Name(w.picMode, "picMode");
+    Name(w.Frame2, "Frame2");
+    Name(w.Text1, "Text1");
+    Name(w.Check2, "Check2");
+    Name(w.Check1, "Check1");
+    Name(w.FontLabel, "FontLabel");
+    Name(w.Bcolor, "Bcolor");
+    Name(w.HScroll1, "HScroll1");
+    Name(w.Frame1, "Frame1");
+    Name(w.Framepic, "Framepic");
+    Name(w.AniImage, "AniImage");
+    Name(w.Label4, "Label4");
+    Name(w.FontList, "FontList");
+    Name(w.Picture1, "Picture1");
+    Name(w.PicV, "PicV");
+    Name(w.Master, "Master");
+    Name(w.Label5, "Label5");
+    Name(w.Line3, "Line3");
+    Name(w.Label3, "Label3");
+    Name(w.Label2, "Label2");
+    Name(w.Label1, "Label1");
+    Name(w.Line2, "Line2");
+    Name(w.Line1, "Line1");
+    Name(w.Wlabel, "Wlabel");
+    Name(w.mnfile, "mnfile");
+    Name(w.mnopen, "mnopen");
+    Name(w.mnend, "mnend");
+    Name(w.mnh, "mnh");
+    Name(w.mnhelp, "mnhelp");
+    Name(w.mnabout, "mnabout");
+}
+
 } // namespace
+
+QString ElementName(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
+}
 
 FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfaces)
 {
@@ -284,6 +350,7 @@ FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfa
                    w.picMode[0],  w.Frame2[1],   w.HScroll1, w.Frame2[0],  w.Frame1,     w.FontList,
                    w.Picture1[1], w.Picture1[0], w.Label5,   w.Line3,      w.Label3,     w.Label2,
                    w.Label1,      w.Line2,       w.Line1,    w.Wlabel});
+    NameElements(w, window);
     return w;
 }
 

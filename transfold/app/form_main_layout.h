@@ -4,6 +4,8 @@
 // window's layout.
 #include "transfold/app/form_main_widgets.h"
 
+#include <QString>
+
 #include <array>
 
 class QMainWindow;
@@ -22,8 +24,13 @@ struct FormMainSurfaces {
     const Surface* preView = nullptr;
 };
 
-// Fills `window` (menus, and the inner area as its central widget) and returns the elements.
-// Nothing is wired; the initial texts are set before any handler exists.
+// Fills `window` (menus, and the inner area as its central widget) and returns the elements, each
+// named (objectName) as the window's layout names it: "Command1", "Master(0)", "AniImage(8)", the
+// window "formMain" and its inner area "inner". Nothing is wired; the initial texts are set
+// before any handler exists.
 FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfaces);
+
+// The objectName of element `index` of an indexed pair or row, as "Master(1)".
+QString ElementName(const char* name, int index);
 
 } // namespace transfold::app

@@ -2,6 +2,7 @@
 #include "transfold/app/program_start.h"
 
 #include "transfold/app/form_main.h"
+#include "transfold/app/masters_controller.h"
 
 #include <QFileInfo>
 
@@ -49,7 +50,7 @@ void DropStartPictures(FormMain& window, const QStringList& pictures)
 {
     for (int side = 0; side < kSides && side < pictures.size(); ++side) {
         // a drop names its file by an absolute path
-        window.Drop(side, {QFileInfo(pictures[side]).absoluteFilePath()});
+        window.masters().Drop(SideAt(side), {QFileInfo(pictures[side]).absoluteFilePath()});
     }
 }
 

@@ -6,6 +6,11 @@
 
 namespace transfold::app {
 
+QString WindowText(const char* sourceText)
+{
+    return QCoreApplication::translate(kWindowTextContext, sourceText);
+}
+
 bool WantsEnglish(QLocale::Language localeLanguage, const QStringList& uiLanguages)
 {
     if (localeLanguage == QLocale::C || uiLanguages.isEmpty()) {

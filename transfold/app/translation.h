@@ -9,6 +9,13 @@ class QTranslator;
 
 namespace transfold::app {
 
+// The translation context of every text the window shows, whichever part of the window shows it.
+inline constexpr char kWindowTextContext[] = "transfold::app::FormMain";
+
+// A text of the window in the user's language: `sourceText` (marked with QT_TRANSLATE_NOOP in
+// kWindowTextContext) translated, or itself when no translation is installed.
+QString WindowText(const char* sourceText);
+
 // Where the English translation lies among the program's resources.
 inline constexpr char kEnglishTranslation[] = ":/transfold/i18n/transfold_en.qm";
 

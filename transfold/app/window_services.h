@@ -51,4 +51,15 @@ public:
     bool open(const QString& path) override;
 };
 
+// Where the window lives and the services it asks the desktop for; the services must outlive the
+// window.
+struct WindowEnvironment {
+    QString programFolder;    // the program's folder, which holds AniBase
+    QString executableFolder; // where the converter is looked for
+    QString helpPage;         // transfoldHelp.htm to open
+    MessageSink* messages = nullptr;
+    ProcessStarter* processes = nullptr;
+    DocumentOpener* documents = nullptr;
+};
+
 } // namespace transfold::app

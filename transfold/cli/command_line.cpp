@@ -173,7 +173,7 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     Studio studio;
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {
-            studio.setCaptionText(side, *o.text[side]);
+            studio.setCaptionText(SideAt(side), *o.text[side]);
         }
     }
     // start-up with the widgets holding the given values: the masters' font is picked, which fits
@@ -194,7 +194,7 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     }
     for (int side = 0; side < 2; ++side) {
         if (o.picture[side]) {
-            const Status dropped = studio.Drop(side, {*o.picture[side]});
+            const Status dropped = studio.Drop(SideAt(side), {*o.picture[side]});
             if (!dropped.ok()) {
                 err << "transfold: " << dropped.describe() << Qt::endl;
                 return ExitCode::Failed;

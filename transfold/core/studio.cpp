@@ -110,15 +110,15 @@ void Studio::ApplyWidth(int width)
     paintFromDropHolders();
 }
 
-void Studio::ModeChange(int i)
+void Studio::setMode(MasterMode mode)
 {
-    m_modeTag = QString::number(i);
+    m_mode = mode;
     ApplyWidth();
 }
 
-Status Studio::Drop(int i, const QStringList& paths)
+Status Studio::Drop(Side side, const QStringList& paths)
 {
-    i = side(i);
+    const int i = IndexOf(side);
     if (paths.isEmpty() || paths.first().isEmpty()) {
         return {StatusCode::NoFile, QStringLiteral("nothing was dropped")};
     }
@@ -148,20 +148,20 @@ Status Studio::Drop(int i, const QStringList& paths)
     Surface& m = m_ws.Master[i];
     m.setPicture(Picture());
     m.PaintImage(m_dropPic[i], 0, 0, m.width(), m.height());
-    ModeChange(1);
+    setMode(MasterMode::Picture);
     return {};
 }
 
-void Studio::captionChanged(int i, const QString& text)
+void Studio::setCaption(Side side, const QString& text)
 {
-    m_captions[side(i)].text = text;
-    RedrawCaptions(i);
+    m_captions[IndexOf(side)].text = text;
+    RedrawCaptions(IndexOf(side));
 }
 
-void Studio::shadowClick(int i, bool ticked)
+void Studio::setShadow(Side side, bool shadow)
 {
-    m_captions[side(i)].shadow = ticked;
-    RedrawCaptions(i);
+    m_captions[IndexOf(side)].shadow = shadow;
+    RedrawCaptions(IndexOf(side));
 }
 
 void Studio::FontPick(const QString& family)
@@ -172,12 +172,13 @@ void Studio::FontPick(const QString& family)
     ApplyWidth();
 }
 
-bool Studio::ColorPick(int i, int which, std::int64_t p)
+bool Studio::pickColor(Side side, Swatch swatch, std::int64_t p)
 {
     if (p < 0 || p > 0xFFFFFF) {
         return false;
     }
-    if (which == 1) {
+    const int i = IndexOf(side);
+    if (swatch == Swatch::Text) {
         Master(i).setForeColor(static_cast<Color>(p));
     } else {
         Master(i).setBackColor(static_cast<Color>(p));
@@ -251,7 +252,7 @@ std::vector<Picture> Studio::DrawLumaSequence(const LumaWipe& luma, int maxstep)
 {
     const QImage greys = luma.stretchedTo(m_ws.Mask[1].width(), m_ws.Mask[1].height());
     return drawSteps(maxstep, [this, &greys](int ofset, int last) {
-        // DrawMask's first step: both masks cleared
+        // both masks cleared first, as DrawMask clears them
         m_ws.Mask[0].Clear();
         m_ws.Mask[1].Clear();
         MaskLuma(m_ws, greys, ofset, last);

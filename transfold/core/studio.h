@@ -16,6 +16,41 @@
 
 namespace transfold {
 
+// One of the two masters and everything that comes in pairs with them (captions, drop holders,
+// swatches, colour bars): the left one is the transition's start, the right one its end.
+enum class Side {
+    Left = 0,
+    Right = 1
+};
+
+// The side an element's index names: 0 the left one, any other index the right one.
+constexpr Side SideAt(int i)
+{
+    return i == 0 ? Side::Left : Side::Right;
+}
+
+// The index of a side in the masters' and their companions' pairs.
+constexpr int IndexOf(Side side)
+{
+    return static_cast<int>(side);
+}
+
+// What the masters show. Unchosen is the state before the user picks a mode option; it draws
+// captions as Strings does.
+enum class MasterMode {
+    Unchosen,
+    Strings,
+    Picture
+};
+
+// The colour of a master that a pick on a colour bar sets: its text or its background. NotChosen
+// (no swatch clicked yet) sets the background, as Background does.
+enum class Swatch {
+    NotChosen,
+    Text,
+    Background
+};
+
 class Studio {
 public:
     static constexpr int kMinWidth = 30;
@@ -26,7 +61,7 @@ public:
     static constexpr int kStartHeight = 160;
     static constexpr double kStartFontSize = 36;
 
-    // The state before start-up: Strings mode (tag ""), masters 200 x 160, Master(0) white
+    // The state before start-up: mode Unchosen, masters 200 x 160, Master(0) white
     // on black, Master(1) yellow on blue, both bold in ResolveFamily("Impact") at 36 pt, captions
     // "Transfold 1.0" and the sample line, both Shadow ticked, DropPic(0)/(1) the built-in samples,
     // maxstep 5 (effect 6), empty slots.
@@ -37,6 +72,7 @@ public:
 
     Workspace& workspace() { return m_ws; }
     const Workspace& workspace() const { return m_ws; }
+    // The pairs by index, 0 the left side and 1 the right one.
     Surface& Master(int i) { return m_ws.Master[side(i)]; }
     const Surface& Master(int i) const { return m_ws.Master[side(i)]; }
     Surface& Mask(int i) { return m_ws.Mask[side(i)]; }
@@ -49,7 +85,6 @@ public:
     // After every SetPicSize: the surfaces' sizes (and the scroll maxima) may have changed.
     void setSizesChanged(std::function<void()> f) { m_sizesChanged = std::move(f); }
 
-    // --- sizes and mode -------------------------------------------------------------------
     int sliderWidth() const { return m_width; }
     // The slider's value without applying it (clamped to 30 ... 420).
     void setSliderWidth(int width);
@@ -62,15 +97,13 @@ public:
     static int scrollMaximumFor(int masterHeight, int holderHeight = kHolderHeight);
     int scrollMaximum(int i) const { return scrollMaximumFor(Master(i).height()); }
 
-    QString modeTag() const { return m_modeTag; } // "", "0" or "1"
-    bool isPictureMode() const { return m_modeTag.toInt() != 0; }
-    // Mode change with option i (0 Strings, 1 Picture): stores the tag and runs ApplyWidth.
-    // (Enabling the caption frames is the window's.)
-    void ModeChange(int i);
+    MasterMode mode() const { return m_mode; }
+    bool isPictureMode() const { return m_mode == MasterMode::Picture; }
+    // A choice of mode option: stores the mode and runs ApplyWidth, also when the mode is the one
+    // already set. (Enabling the caption frames is the window's.)
+    void setMode(MasterMode mode);
 
-    // --- pictures -------------------------------------------------------------------------
     const Picture& DropPic(int i) const { return m_dropPic[side(i)]; }
-    void setDropPic(int i, const Picture& picture) { m_dropPic[side(i)] = picture; }
     // Drop of files on side i: the first path only; names ending in "gif" refused; loaded, both
     // masters take its proportion, Master(i) shows it, then the mode change to Picture always runs
     // (also when Picture mode was already on), so the masters end with side 0's proportion and
@@ -78,40 +111,38 @@ public:
     // were repainted and Picture mode is on. NoFile (no path), RefusedGif, Unreadable or TooTall
     // (its proportion would make the masters taller than a surface can be): nothing changed, and
     // the message names the file and the cause.
-    Status Drop(int i, const QStringList& paths);
+    Status Drop(Side side, const QStringList& paths);
 
-    // --- captions -------------------------------------------------------------------------
     const CaptionSide& caption(int i) const { return m_captions[side(i)]; }
-    // Text1(i) changed (typing or programmatic): store it and RedrawCaptions(i).
-    void captionChanged(int i, const QString& text);
-    // Store a caption text without redrawing.
-    void setCaptionText(int i, const QString& text) { m_captions[side(i)].text = text; }
-    // Check2(i) click: store it and RedrawCaptions(i).
-    void shadowClick(int i, bool ticked);
-    // Check1(i) click: Master(i)'s FontBold; nothing is redrawn.
-    void boldClick(int i, bool ticked) { Master(i).setFontBold(ticked); }
-    // Font pick: FontName of both masters, yield, ApplyWidth.
+    // A new caption text (typed or set by the program): stores it and redraws the captions.
+    void setCaption(Side side, const QString& text);
+    // Stores a caption text without redrawing.
+    void setCaptionText(Side side, const QString& text) { m_captions[IndexOf(side)].text = text; }
+    // Whether a caption is drawn over its shadow: stores it and redraws the captions.
+    void setShadow(Side side, bool shadow);
+    // That master's FontBold; nothing is redrawn.
+    void setBold(Side side, bool bold) { m_ws.Master[IndexOf(side)].setFontBold(bold); }
+    // The font pick: FontName of both masters, yield, ApplyWidth.
     void FontPick(const QString& family);
-    // Release on a colour bar with the pixel p under the pointer: which 1 sets Master(i)'s
-    // ForeColor, anything else its BackColor (clearing it); then RedrawCaptions(i). A p of -1
+    // A pick on a colour bar with the pixel p under the pointer: Text sets the master's ForeColor,
+    // the other swatches its BackColor (clearing it); then the captions are redrawn. A p of -1
     // (pointer outside the bar) changes nothing and redraws nothing; returns whether it picked.
-    bool ColorPick(int i, int which, std::int64_t p);
+    bool pickColor(Side side, Swatch swatch, std::int64_t p);
     // DrawCaptions and then SetPicSize.
     void RedrawCaptions(int index);
 
-    // --- effects and frames ---------------------------------------------------------------
     int maxstep() const { return m_maxstep; }
     // Clamped to 1 ... 8.
     void setMaxstep(int maxstep);
     // Effect list selection: maxstep from the catalogue (nothing for an unknown index).
     void selectEffect(int ptn);
     int ptn() const { return m_ptn; }
-    // Draw's steps 4 to 6: empties every slot, white masks cleared, then for ofset = 0 ... maxstep
+    // The frames of a Draw: empties every slot, white masks cleared, then for ofset = 0 ... maxstep
     // (as at the start) DrawMask with the current maxstep and the snapshot of PicOut into slot
     // ofset; onFrame(ofset, currentMaxstep) follows each snapshot (for the thumbnails' layout).
     void Draw(int ptn, const std::function<void(int ofset, int maxstep)>& onFrame = {});
     const std::array<Picture, 9>& AniImage() const { return m_slots; }
-    // The command line's sequences, beyond the slots: Draw's steps with white masks cleared, for
+    // The command line's sequences, beyond the slots: the frames as Draw makes them, for
     // ofset = 0 ... maxstep (at least 1; up to kMaxSequenceSteps), of effect ptn or of a luma wipe
     // stretched to the masters' size. The frames are returned in step order at the masters' size;
     // the slots, maxstep and ptn stay as they were. An unknown ptn gives PicOut as it stood.
@@ -125,7 +156,7 @@ public:
     Result<QStringList> saveFrames(const QString& folder);
 
 private:
-    static int side(int i) { return i == 0 ? 0 : 1; }
+    static int side(int i) { return IndexOf(SideAt(i)); }
     void paintFromDropHolders();
     void clearMasksWhite();
     std::vector<Picture> drawSteps(int maxstep, const std::function<void(int ofset, int maxstep)>& step);
@@ -135,7 +166,7 @@ private:
     std::array<CaptionSide, 2> m_captions;
     std::array<Picture, 2> m_dropPic;
     std::array<Picture, 9> m_slots;
-    QString m_modeTag;
+    MasterMode m_mode = MasterMode::Unchosen;
     int m_width = kStartWidth;
     int m_maxstep = 5;
     int m_ptn = 6;

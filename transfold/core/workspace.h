@@ -15,7 +15,7 @@ struct Workspace {
     std::array<Surface, 2> Tmp;    // work surfaces, BackColor white
     Surface PicOut;                // the frame after each step, BackColor white
 
-    // Where the window lets pending events run (MergePicture step 3, the captions' pauses).
+    // Where the window lets pending events run (once per MergePicture, and in the captions' pauses).
     // Empty headless.
     std::function<void()> yield;
     void Yield() const

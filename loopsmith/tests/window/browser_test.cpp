@@ -32,7 +32,7 @@ TEST_F(Browser, FileListShowsGifFilesInAnyLetterCase)
     workFile(QStringLiteral("d.png"), OnePixelGif());
     workFile(QStringLiteral("gif"), OnePixelGif());
     makeFolder(QStringLiteral("folder.gif"));
-    mainform& form = window();
+    const Shown form = window();
     EXPECT_EQ(RowTexts(form.File1), (QStringList{"A.GIF", "b.gif", "c.Gif"}));
     EXPECT_EQ(form.File1->toolTip(), QStringLiteral("DoubleClick to Add List"));
 }
@@ -42,7 +42,7 @@ TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
     const QString sub = makeFolder(QStringLiteral("zeta"));
     makeFolder(QStringLiteral("Alpha"));
     WriteBytes(sub + QStringLiteral("/in.gif"), OnePixelGif());
-    mainform& form = window();
+    const Shown form = window();
     FolderList* dirs = form.Dir1;
     const QString work = QDir::cleanPath(workFolder());
     const int depth = static_cast<int>(work.count(QLatin1Char('/')));
@@ -70,7 +70,7 @@ TEST_F(Browser, StartFolderThatIsGoneLeavesTheBrowserAtHome)
     const QString gone = makeFolder(QStringLiteral("gone"));
     ASSERT_TRUE(QDir::setCurrent(gone));
     ASSERT_TRUE(QDir().rmdir(gone));
-    mainform& form = window();
+    const Shown form = window();
     const QString home = QFileInfo(QDir::homePath()).isDir() ? QDir::homePath() : QDir::rootPath();
     EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(home));
     EXPECT_EQ(form.File1->folder(), form.Dir1->path());
@@ -80,7 +80,7 @@ TEST_F(Browser, StartFolderThatIsGoneLeavesTheBrowserAtHome)
 
 TEST_F(Browser, FolderThatCannotBeOpenedChangesNothing)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QString before = form.Dir1->path();
     EXPECT_FALSE(form.Dir1->setPath(workFolder() + QStringLiteral("/missing")));
     EXPECT_FALSE(form.Dir1->setPath(workFile(QStringLiteral("x.gif"), OnePixelGif())));
@@ -93,7 +93,7 @@ TEST_F(Browser, EachDriveKeepsItsOwnLastFolder)
     const QString volume = makeFolder(QStringLiteral("volume"));
     const QString deep = makeFolder(QStringLiteral("volume/one/two"));
     const QString elsewhere = makeFolder(QStringLiteral("elsewhere"));
-    mainform& form = window();
+    const Shown form = window();
     form.Drive1->setVolumes({QStringLiteral("/"), volume});
     form.Dir1->setPath(elsewhere);
 
@@ -117,7 +117,7 @@ TEST_F(Browser, EachDriveKeepsItsOwnLastFolder)
 TEST_F(Browser, DriveThatCannotBeReadGivesTheChoiceBack)
 {
     const QString volume = makeFolder(QStringLiteral("volume"));
-    mainform& form = window();
+    const Shown form = window();
     form.Drive1->setVolumes({QStringLiteral("/"), volume});
     form.Drive1->setDriveOf(QStringLiteral("/"));
     const QString before = form.Dir1->path();
@@ -132,11 +132,11 @@ TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
     const QString volume = makeFolder(QStringLiteral("volume"));
     const QString pics = makeFolder(QStringLiteral("volume/pics"));
     WriteBytes(pics + QStringLiteral("/p.gif"), OnePixelGif());
-    mainform& form = window();
+    const Shown form = window();
     form.Drive1->setVolumes({QStringLiteral("/"), volume});
     form.Drive1->setDriveOf(QStringLiteral("/"));
     m_dialogs.openAnswers.push_back(pics + QStringLiteral("/p.gif"));
-    form.giffileopen();
+    form->giffileopen();
     EXPECT_EQ(form.Drive1->drive(), volume);
     EXPECT_EQ(form.Dir1->path(), pics);
     EXPECT_EQ(form.File1->folder(), pics);

@@ -35,7 +35,7 @@ protected:
     // and by a fresh paint alike.
     void expectShownSelection()
     {
-        mainform& form = window();
+        const Shown form = window();
         for (QListWidget* list :
              {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
             SCOPED_TRACE(list->objectName().toStdString());
@@ -63,7 +63,7 @@ protected:
 // is not shown, although a fresh paint would show it.
 TEST_F(FrameListPaint, TheShownRowsAreThoseLastPainted)
 {
-    mainform& form = window();
+    const Shown form = window();
     addFromFileList(QStringLiteral("a.gif"));
     addFromFileList(QStringLiteral("b.gif"));
     ASSERT_EQ(ShownHighlightedRows(form.ListTime), QList<int>{1});
@@ -78,7 +78,7 @@ TEST_F(FrameListPaint, TheShownRowsAreThoseLastPainted)
 
 TEST_F(FrameListPaint, ThreeDoubleClicksInTheFileListShowTheLastRowHighlighted)
 {
-    mainform& form = window();
+    const Shown form = window();
     QCoreApplication::processEvents();
     for (const char* name : {"a.gif", "b.gif", "c.gif"}) {
         SCOPED_TRACE(name);
@@ -90,7 +90,7 @@ TEST_F(FrameListPaint, ThreeDoubleClicksInTheFileListShowTheLastRowHighlighted)
 
 TEST_F(FrameListPaint, TypingADelayThenMakeLeavesTheRowsItChangesHighlighted)
 {
-    mainform& form = window();
+    const Shown form = window();
     for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"}) {
         addFromFileList(QString::fromLatin1(name));
     }
@@ -101,7 +101,7 @@ TEST_F(FrameListPaint, TypingADelayThenMakeLeavesTheRowsItChangesHighlighted)
     expectShownSelection();
 
     m_dialogs.saveAnswers.push_back(workFolder() + QStringLiteral("/out.gif"));
-    QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(1)), Qt::LeftButton);
+    QTest::mouseClick(form.Toolbar1->widgetForAction(form->toolbarAction(1)), Qt::LeftButton);
     ASSERT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
     ASSERT_TRUE(QFileInfo::exists(workFolder() + QStringLiteral("/out.gif")));
     expectShownSelection();
@@ -116,7 +116,7 @@ TEST_F(FrameListPaint, TypingADelayThenMakeLeavesTheRowsItChangesHighlighted)
 // The lists scroll together while rows are added at the bottom, clicked and widened.
 TEST_F(FrameListPaint, ScrolledListsShowTheSelection)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QString file = workFolder() + QStringLiteral("/a.gif");
     for (int i = 0; i < 25; ++i) {
         dropFiles({file});
@@ -149,7 +149,7 @@ TEST_F(FrameListPaint, ScrolledListsShowTheSelection)
 // delay list keeps its whole width for the delays.
 TEST_F(FrameListPaint, ManyRowsLeaveTheDelaysTheirWholeWidth)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QString file = workFolder() + QStringLiteral("/a.gif");
     for (int i = 0; i < 20; ++i) {
         dropFiles({file});
@@ -160,7 +160,7 @@ TEST_F(FrameListPaint, ManyRowsLeaveTheDelaysTheirWholeWidth)
     EXPECT_TRUE(form.List2->verticalScrollBar()->isVisible());
     EXPECT_FALSE(form.ListTime->verticalScrollBar()->isVisible());
     EXPECT_EQ(form.ListTime->viewport()->width(), form.ListTime->width() - 2 * form.ListTime->frameWidth());
-    const int row = form.currentRow();
+    const int row = form->currentRow();
     ASSERT_EQ(form.ListTime->item(row)->text(), QStringLiteral("100"));
     const QRect place = form.ListTime->visualItemRect(form.ListTime->item(row));
     // the item's text stands between margins of the style's focus frame and one pixel

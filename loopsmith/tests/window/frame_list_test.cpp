@@ -30,8 +30,8 @@ protected:
 
     void expectCurrent(int row)
     {
-        mainform& form = window();
-        EXPECT_EQ(form.currentRow(), row);
+        const Shown form = window();
+        EXPECT_EQ(form->currentRow(), row);
         EXPECT_EQ(form.List2->currentRow(), row);
         EXPECT_EQ(form.ListTime->currentRow(), row);
         EXPECT_EQ(SelectedRows(form.List2), QList<int>{row});
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(FrameListOfThree, AdditionsLandOneAfterAnotherWithTheLastCurrent)
 {
-    mainform& form = window();
+    const Shown form = window();
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[1], m_paths[2]}));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
     EXPECT_EQ(form.List2->count(), 3);
@@ -97,7 +97,7 @@ TEST_F(FrameListOfThree, AdditionsLandOneAfterAnotherWithTheLastCurrent)
 
 TEST_F(FrameListOfThree, AdditionGoesDirectlyAfterTheClickedRow)
 {
-    mainform& form = window();
+    const Shown form = window();
     ClickRow(form.List2, 0);
     expectCurrent(0);
     addFromFileList(QStringLiteral("d.gif"));
@@ -107,13 +107,13 @@ TEST_F(FrameListOfThree, AdditionGoesDirectlyAfterTheClickedRow)
 
 TEST_F(FrameListOfThree, AfterRemovalNoRowIsCurrentAndTheNextAdditionGoesToTheTop)
 {
-    mainform& form = window();
+    const Shown form = window();
     form.ListTime->item(1)->setText(QStringLiteral("70"));
     DoubleClickRow(form.List2, 1);
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[2]}));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50"}));
     EXPECT_EQ(form.List2->count(), 2);
-    EXPECT_EQ(form.currentRow(), -1);
+    EXPECT_EQ(form->currentRow(), -1);
     EXPECT_EQ(form.List2->currentRow(), -1);
     EXPECT_EQ(form.ListTime->currentRow(), -1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("70"));
@@ -127,15 +127,15 @@ TEST_F(FrameListOfThree, AfterRemovalNoRowIsCurrentAndTheNextAdditionGoesToTheTo
 // addition after a removal still goes to the top.
 TEST_F(FrameListOfThree, FocusAfterARemovalMakesNoRowCurrent)
 {
-    mainform& form = window();
+    const Shown form = window();
     DoubleClickRow(form.List2, 1);
-    ASSERT_EQ(form.currentRow(), -1);
+    ASSERT_EQ(form->currentRow(), -1);
     for (QWidget* list : {static_cast<QWidget*>(form.List2), static_cast<QWidget*>(form.ListTime)}) {
         SCOPED_TRACE(list->objectName().toStdString());
         for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
             form.Text2->setFocus();
             list->setFocus(reason);
-            EXPECT_EQ(form.currentRow(), -1);
+            EXPECT_EQ(form->currentRow(), -1);
             EXPECT_EQ(form.List2->currentRow(), -1);
             EXPECT_EQ(form.ListTime->currentRow(), -1);
         }
@@ -146,7 +146,7 @@ TEST_F(FrameListOfThree, FocusAfterARemovalMakesNoRowCurrent)
 
 TEST_F(FrameList, DoubleClickBelowTheRowsRemovesNothing)
 {
-    mainform& form = window();
+    const Shown form = window();
     addFromFileList(QStringLiteral("a.gif"));
     addFromFileList(QStringLiteral("b.gif"));
     QTest::mouseDClick(form.List2->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 200));
@@ -156,15 +156,15 @@ TEST_F(FrameList, DoubleClickBelowTheRowsRemovesNothing)
 
 TEST_F(FrameList, ClearEmptiesTheListsAndKeepsTheBoxes)
 {
-    mainform& form = window();
+    const Shown form = window();
     addFromFileList(QStringLiteral("a.gif"));
     addFromFileList(QStringLiteral("b.gif"));
     form.Text3->setText(QStringLiteral("9"));
-    form.toolbarButtonClick(7);
+    form->toolbarButtonClick(7);
     EXPECT_EQ(form.List1->count(), 0);
     EXPECT_EQ(form.List2->count(), 0);
     EXPECT_EQ(form.ListTime->count(), 0);
-    EXPECT_EQ(form.currentRow(), -1);
+    EXPECT_EQ(form->currentRow(), -1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("50"));
     EXPECT_EQ(form.Text3->text(), QStringLiteral("9"));
     typeDelay(QStringLiteral("30"));
@@ -182,11 +182,11 @@ TEST_F(FrameList, AdditionsTakeTheDelayBoxOnlyWhenItReadsAsOneOrMore)
         {"0", "50"}, {"0.9", "50"},      {"-3", "50"},     {"", "50"},       {"abc", "50"},
         {"1", "1"},  {"20abc", "20abc"}, {" 7 5", " 7 5"}, {"&H10", "&H10"},
     };
-    mainform& form = window();
+    const Shown form = window();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         for (const bool byDrop : {false, true}) {
-            form.clearList();
+            form->clearList();
             typeDelay(QString::fromLatin1(c.box));
             if (byDrop) {
                 dropFiles({m_paths[0]});
@@ -202,7 +202,7 @@ TEST_F(FrameList, AdditionsTakeTheDelayBoxOnlyWhenItReadsAsOneOrMore)
 
 TEST_F(FrameList, DropAddsOnlyTheFirstLocalFileWhateverItsType)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QString text = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
     form.Text3->setText(QStringLiteral("4"));
     dropFiles({text, m_paths[0], m_paths[1]});
@@ -219,7 +219,7 @@ TEST_F(FrameList, DropAddsOnlyTheFirstLocalFileWhateverItsType)
 // another host names no local file, and a drop that starts with one adds nothing.
 TEST_F(FrameList, DropTakesLocalhostFileUrlsAndNoOtherHosts)
 {
-    mainform& form = window();
+    const Shown form = window();
     dropFiles(
         {QStringLiteral("file://localhost") + m_paths[0], QStringLiteral("file://otherhost") + m_paths[1]});
     EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
@@ -233,7 +233,7 @@ TEST_F(FrameList, DropTakesLocalhostFileUrlsAndNoOtherHosts)
 // A file manager that may move or copy is told the drop was a copy: the file stays where it is.
 TEST_F(FrameList, DropIsTakenAsACopyNeverAMove)
 {
-    mainform& form = window();
+    const Shown form = window();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(m_paths[0])});
     QWidget* target = form.List2->viewport();
@@ -258,7 +258,7 @@ TEST_F(FrameList, DropIsTakenAsACopyNeverAMove)
 
 TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QString shortPath = QStringLiteral("/tmp/s.gif");
     const QString longPath = workFolder() + QStringLiteral("/a-rather-long-file-name-for-the-list.gif");
     dropFiles({shortPath});
@@ -274,13 +274,13 @@ TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
 // then scroll apart from ListTime's, and a delay would stand beside another frame's path.
 TEST_F(FrameList, DelayRowsStayBesideTheirPathsWhenTheListsScroll)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QString wide = QStringLiteral("/tmp/WWWWWWWWWWWWWWWWWWWWW.gif");
     for (int i = 0; i < 30; ++i) {
         dropFiles({wide});
     }
     QCoreApplication::processEvents();
-    ASSERT_EQ(form.currentRow(), 29);
+    ASSERT_EQ(form->currentRow(), 29);
     const auto top = [](const QListWidget* list, int row) {
         return list->visualItemRect(list->item(row)).top();
     };
@@ -302,7 +302,7 @@ TEST_F(FrameList, DelayRowsStayBesideTheirPathsWhenTheListsScroll)
 
 TEST_F(FrameListOfFour, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsThemAll)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QStringList delays{"10", "20", "30", "40"};
     for (int row = 0; row < 4; ++row) {
         form.ListTime->item(row)->setText(delays[row]);
@@ -310,10 +310,10 @@ TEST_F(FrameListOfFour, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsT
 
     ClickRow(form.ListTime, 1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("20"));
-    EXPECT_EQ(form.currentRow(), 1);
+    EXPECT_EQ(form->currentRow(), 1);
     ClickRow(form.ListTime, 3, Qt::ShiftModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3}));
-    EXPECT_EQ(form.currentRow(), 3);
+    EXPECT_EQ(form->currentRow(), 3);
     EXPECT_EQ(SelectedRows(form.List2), QList<int>{3});
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "40", "40", "40"}));
 
@@ -324,7 +324,7 @@ TEST_F(FrameListOfFour, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsT
 
 TEST_F(FrameListOfThree, WideningTheSelectionWritesEvenWhenTheBoxAlreadyShowsThatDelay)
 {
-    mainform& form = window();
+    const Shown form = window();
     form.ListTime->item(1)->setText(QStringLiteral("99"));
     ClickRow(form.ListTime, 0);
     ClickRow(form.ListTime, 2, Qt::ShiftModifier);
@@ -333,7 +333,7 @@ TEST_F(FrameListOfThree, WideningTheSelectionWritesEvenWhenTheBoxAlreadyShowsTha
 
 TEST_F(FrameListOfFour, CtrlClickAddsAndTakesSingleRows)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QStringList delays{"10", "20", "30", "40"};
     for (int row = 0; row < 4; ++row) {
         form.ListTime->item(row)->setText(delays[row]);
@@ -343,12 +343,12 @@ TEST_F(FrameListOfFour, CtrlClickAddsAndTakesSingleRows)
     ClickRow(form.ListTime, 2, Qt::ControlModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 2}));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"30", "20", "30", "40"}));
-    EXPECT_EQ(form.currentRow(), 2);
+    EXPECT_EQ(form->currentRow(), 2);
 
     // Ctrl+click on a selected row takes it out; the focus mark stays on it
     ClickRow(form.ListTime, 0, Qt::ControlModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{2});
-    EXPECT_EQ(form.currentRow(), 0);
+    EXPECT_EQ(form->currentRow(), 0);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("30"));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"30", "20", "30", "40"}));
 }
@@ -357,12 +357,12 @@ TEST_F(FrameListOfFour, CtrlClickAddsAndTakesSingleRows)
 // after a path click, and after an insertion above it.
 TEST_F(FrameListOfFour, ShiftExtendsFromTheRowTheProgramMadeCurrent)
 {
-    mainform& form = window();
+    const Shown form = window();
     ClickRow(form.ListTime, 3);
     ClickRow(form.List2, 0);
     ClickRow(form.ListTime, 1, Qt::ShiftModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1}));
-    EXPECT_EQ(form.currentRow(), 1);
+    EXPECT_EQ(form->currentRow(), 1);
 
     ClickRow(form.ListTime, 2, Qt::ShiftModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1, 2})) << "the anchor stays where it was";
@@ -376,7 +376,7 @@ TEST_F(FrameListOfFour, ShiftExtendsFromTheRowTheProgramMadeCurrent)
     form.ListTime->setFocus();
     QTest::keyClick(form.ListTime, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2}));
-    EXPECT_EQ(form.currentRow(), 2);
+    EXPECT_EQ(form->currentRow(), 2);
     EXPECT_EQ(SelectedRows(form.List2), QList<int>{2});
 }
 
@@ -384,7 +384,7 @@ TEST_F(FrameListOfFour, ShiftExtendsFromTheRowTheProgramMadeCurrent)
 // leaves every selection as it was.
 TEST_F(FrameListOfThree, ClicksThatSelectNothingKeepTheListsInStep)
 {
-    mainform& form = window();
+    const Shown form = window();
     ClickRow(form.ListTime, 0);
     ClickRow(form.ListTime, 1, Qt::ShiftModifier);
     struct Click {
@@ -403,14 +403,14 @@ TEST_F(FrameListOfThree, ClicksThatSelectNothingKeepTheListsInStep)
             EXPECT_EQ(SelectedRows(form.List2), QList<int>{1});
             EXPECT_EQ(form.List2->currentRow(), 1);
             EXPECT_EQ(form.ListTime->currentRow(), 1);
-            EXPECT_EQ(form.currentRow(), 1);
+            EXPECT_EQ(form->currentRow(), 1);
         }
     }
 }
 
 TEST_F(FrameListOfThree, PathRowClickSelectsItsDelayRowAlone)
 {
-    mainform& form = window();
+    const Shown form = window();
     form.ListTime->item(0)->setText(QStringLiteral("15"));
     ClickRow(form.ListTime, 1);
     ClickRow(form.ListTime, 2, Qt::ShiftModifier);
@@ -427,7 +427,7 @@ TEST_F(FrameListOfThree, PathRowClickSelectsItsDelayRowAlone)
 
 TEST_F(FrameListOfThree, KeyboardMovesRunTheirClickHandling)
 {
-    mainform& form = window();
+    const Shown form = window();
     form.ListTime->item(0)->setText(QStringLiteral("11"));
     form.ListTime->item(1)->setText(QStringLiteral("22"));
 
@@ -438,14 +438,14 @@ TEST_F(FrameListOfThree, KeyboardMovesRunTheirClickHandling)
 
     form.ListTime->setFocus();
     QTest::keyClick(form.ListTime, Qt::Key_Up);
-    EXPECT_EQ(form.currentRow(), 0);
+    EXPECT_EQ(form->currentRow(), 0);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("11"));
 }
 
 // The program moving a list's current row runs the handling of a click on that row.
 TEST_F(FrameListOfThree, ProgramChangesToTheCurrentRowRunTheirClickHandling)
 {
-    mainform& form = window();
+    const Shown form = window();
     form.ListTime->item(0)->setText(QStringLiteral("11"));
     form.ListTime->item(1)->setText(QStringLiteral("22"));
 
@@ -454,7 +454,7 @@ TEST_F(FrameListOfThree, ProgramChangesToTheCurrentRowRunTheirClickHandling)
     EXPECT_EQ(form.Text2->text(), QStringLiteral("22"));
 
     form.ListTime->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(form.currentRow(), 0);
+    EXPECT_EQ(form->currentRow(), 0);
     EXPECT_EQ(SelectedRows(form.List2), QList<int>{0});
     EXPECT_EQ(form.Text2->text(), QStringLiteral("11"));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"11", "22", "50"}));
@@ -462,7 +462,7 @@ TEST_F(FrameListOfThree, ProgramChangesToTheCurrentRowRunTheirClickHandling)
 
 TEST_F(FrameList, ProgramChangesToTheDelayBoxRunTheDelayEdit)
 {
-    mainform& form = window();
+    const Shown form = window();
     form.Text2->setText(QStringLiteral("12"));
     EXPECT_EQ(form.ListTime->count(), 0) << "an edit with no rows changes nothing";
     addFromFileList(QStringLiteral("a.gif"));
@@ -475,7 +475,7 @@ TEST_F(FrameList, FileListAdditionShowsTheFilesTransparentIndex)
 {
     workFile(QStringLiteral("t15.gif"), OnePixelGif(15));
     workFile(QStringLiteral("broken.gif"), Bytes{'G', 'I', 'F', '8'});
-    mainform& form = window();
+    const Shown form = window();
     struct Case {
         const char* file;
         const char* text3;
@@ -491,15 +491,15 @@ TEST_F(FrameList, FileListAdditionShowsTheFilesTransparentIndex)
 
 TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QString sub = workFolder() + QStringLiteral("/sub");
     ASSERT_TRUE(QDir().mkpath(sub));
     const QString chosen = sub + QStringLiteral("/x.gif");
     WriteBytes(chosen, OnePixelGif(3));
-    form.Dialog1.setFileName(QStringLiteral("/somewhere/last.gif"));
+    form.Dialog1->setFileName(QStringLiteral("/somewhere/last.gif"));
     typeDelay(QStringLiteral("30"));
     m_dialogs.openAnswers.push_back(chosen);
-    form.toolbarButtonClick(2);
+    form->toolbarButtonClick(2);
 
     ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.openRequests[0].fileName, QStringLiteral("/somewhere/last.gif"));
@@ -508,22 +508,22 @@ TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
     EXPECT_EQ(RowTexts(form.ListTime), QStringList{"100"});
     expectCurrent(0);
     EXPECT_EQ(form.Text3->text(), QStringLiteral("0")) << "only the file list reads the index";
-    EXPECT_EQ(form.Dialog1.fileName(), QStringLiteral("/somewhere/last.gif"));
+    EXPECT_EQ(form.Dialog1->fileName(), QStringLiteral("/somewhere/last.gif"));
 }
 
 TEST_F(FrameList, OpenDialogCancelOrAMissingFileAddsNothing)
 {
-    mainform& form = window();
+    const Shown form = window();
     m_dialogs.openAnswers.push_back(QString());
-    form.giffileopen();
+    form->giffileopen();
     EXPECT_EQ(form.List1->count(), 0);
-    EXPECT_EQ(form.Dialog1.fileName(), QString());
+    EXPECT_EQ(form.Dialog1->fileName(), QString());
 
     const QString missing = workFolder() + QStringLiteral("/gone.gif");
     m_dialogs.openAnswers.push_back(missing);
-    form.giffileopen();
+    form->giffileopen();
     EXPECT_EQ(form.List1->count(), 0);
-    EXPECT_EQ(form.Dialog1.fileName(), missing) << "a failure after the dialog keeps its choice";
+    EXPECT_EQ(form.Dialog1->fileName(), missing) << "a failure after the dialog keeps its choice";
 }
 
 } // namespace

@@ -65,15 +65,15 @@ TEST_F(Layout, ElementsStandWhereTheLayoutPutsThem)
         {"StatusBar1", "mainform", {0, 279, 476, 20}, "", ""},
         {"Command1", "mainform", {72, 304, 73, 25}, "Make", ""},
     };
-    mainform& form = window();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Loopsmith"));
-    EXPECT_EQ(form.size(), QSize(476, 299));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "fixed border";
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    const Shown form = window();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Loopsmith"));
+    EXPECT_EQ(form->size(), QSize(476, 299));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed border";
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto* widget = form.findChild<QWidget*>(QString::fromLatin1(c.name));
+        const auto* widget = form->findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
         EXPECT_EQ(widget->geometry(), c.place);
@@ -81,17 +81,17 @@ TEST_F(Layout, ElementsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
     }
     EXPECT_FALSE(form.List1->isVisible());
-    EXPECT_FALSE(form.Command1->geometry().intersects(form.rect()));
+    EXPECT_FALSE(form.Command1->geometry().intersects(form->rect()));
 }
 
 TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
 {
     const char* captions[] = {"Make", "Open", nullptr, "View", nullptr, nullptr, "List Clear", "Help", "END"};
-    mainform& form = window();
+    const Shown form = window();
     EXPECT_EQ(form.Toolbar1->actions().size(), 9);
     for (int index = 1; index <= 9; ++index) {
         SCOPED_TRACE(index);
-        QAction* action = form.toolbarAction(index);
+        QAction* action = form->toolbarAction(index);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(form.Toolbar1->actions().at(index - 1), action);
         const char* caption = captions[index - 1];
@@ -111,7 +111,7 @@ TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
 
 TEST_F(Layout, StatusBarShowsTheDateAndTimeInTheShortForms)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QLocale locale = QLocale::system();
     const QDateTime before = QDateTime::currentDateTime();
     form.StatusBar1->refresh();

@@ -66,11 +66,11 @@ protected:
 
 TEST_F(Make, FewerThanTwoEntriesAsksForTwoImages)
 {
-    mainform& form = window();
+    const Shown form = window();
     for (int entries = 0; entries < 2; ++entries) {
         SCOPED_TRACE(entries);
         m_dialogs.messages.clear();
-        form.toolbarButtonClick(1);
+        form->toolbarButtonClick(1);
         EXPECT_EQ(m_dialogs.messages, QStringList{QStringLiteral("2つ以上の画像を選択してください。")});
         EXPECT_TRUE(m_dialogs.saveRequests.empty());
         addFromFileList(QStringLiteral("first.gif"));
@@ -80,10 +80,10 @@ TEST_F(Make, FewerThanTwoEntriesAsksForTwoImages)
 
 TEST_F(Make, WritesTheFramesCopiesPrevGifAndBeeps)
 {
-    mainform& form = window();
+    const Shown form = window();
     listBoth();
     m_dialogs.saveAnswers.push_back(m_output);
-    form.toolbarButtonClick(1);
+    form->toolbarButtonClick(1);
 
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests[0].fileName, QStringLiteral("loopout.gif"));
@@ -95,7 +95,7 @@ TEST_F(Make, WritesTheFramesCopiesPrevGifAndBeeps)
     EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), ReadBytes(m_output));
     EXPECT_EQ(m_shell.beeps, 1);
     EXPECT_TRUE(m_shell.opened.isEmpty()) << "the page opens only when Check2 is ticked";
-    EXPECT_EQ(form.Dialog1.fileName(), m_output);
+    EXPECT_EQ(form.Dialog1->fileName(), m_output);
 
     // the next Make proposes the last output, and the hidden button runs it as well
     m_dialogs.saveAnswers.push_back(workFolder() + QStringLiteral("/again.gif"));
@@ -121,7 +121,7 @@ TEST_F(Make, ReadsTheTransparencyOptionsWhenItRuns)
         {"specified, rounded half to even", true, true, "2.5", 0x09, 2, 2},
         {"specified without transparency", false, true, "15", 0x00, 0, 0},
     };
-    mainform& form = window();
+    const Shown form = window();
     listBoth();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +130,7 @@ TEST_F(Make, ReadsTheTransparencyOptionsWhenItRuns)
         form.Text3->setText(QString::fromLatin1(c.indexText));
         m_dialogs.saveAnswers.push_back(m_output);
         m_dialogs.confirmAnswers.push_back(true);
-        form.make();
+        form->make();
         EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
         EXPECT_EQ(ReadBytes(m_output), expectedOutput(c.flags, c.i1, c.i2));
     }
@@ -138,13 +138,13 @@ TEST_F(Make, ReadsTheTransparencyOptionsWhenItRuns)
 
 TEST_F(Make, ExistingOutputAnsweredWithCancelIsLeftAlone)
 {
-    mainform& form = window();
+    const Shown form = window();
     listBoth();
     const Bytes old{'o', 'l', 'd'};
     WriteBytes(m_output, old);
     m_dialogs.saveAnswers.push_back(m_output);
     m_dialogs.confirmAnswers.push_back(false);
-    form.make();
+    form->make();
     EXPECT_EQ(m_dialogs.confirmations, QStringList{QStringLiteral("OverWrite OK?")});
     EXPECT_EQ(ReadBytes(m_output), old);
     EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("prev.gif"))));
@@ -153,14 +153,14 @@ TEST_F(Make, ExistingOutputAnsweredWithCancelIsLeftAlone)
 
 TEST_F(Make, CancelledSaveDialogDoesNothing)
 {
-    mainform& form = window();
+    const Shown form = window();
     listBoth();
     m_dialogs.saveAnswers.push_back(QString());
-    form.make();
+    form->make();
     EXPECT_FALSE(QFileInfo::exists(m_output));
     EXPECT_TRUE(m_dialogs.messages.isEmpty());
     EXPECT_EQ(m_shell.beeps, 0);
-    EXPECT_EQ(form.Dialog1.fileName(), QStringLiteral("loopout.gif"));
+    EXPECT_EQ(form.Dialog1->fileName(), QStringLiteral("loopout.gif"));
 }
 
 TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
@@ -179,7 +179,7 @@ TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mainform& form = openWindow();
+        const Shown form = openWindow();
         const Bytes old{'o', 'l', 'd'};
         WriteBytes(m_output, old);
         const Bytes prev{'p', 'r', 'e', 'v'};
@@ -197,7 +197,7 @@ TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
         m_dialogs.messages.clear();
         m_dialogs.saveAnswers.push_back(m_output);
         m_dialogs.confirmAnswers.push_back(true);
-        form.make();
+        form->make();
 
         ASSERT_EQ(m_dialogs.messages.size(), 1);
         EXPECT_TRUE(m_dialogs.messages[0].contains(QString::fromLatin1(c.named)))
@@ -216,11 +216,11 @@ TEST_F(Make, FrameFromADamagedFileIsMadeAndThenReported)
     Bytes cut = OnePixelGif();
     cut.resize(head().size() + 13); // ends inside the image's only sub-block
     const QString damaged = workFile(QStringLiteral("damaged.gif"), cut);
-    mainform& form = window();
+    const Shown form = window();
     addFromFileList(QStringLiteral("first.gif"));
     dropFiles({damaged});
     m_dialogs.saveAnswers.push_back(m_output);
-    form.make();
+    form->make();
     EXPECT_EQ(m_shell.beeps, 1);
     EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), ReadBytes(m_output));
     ASSERT_EQ(m_dialogs.messages.size(), 1);
@@ -230,12 +230,12 @@ TEST_F(Make, FrameFromADamagedFileIsMadeAndThenReported)
 
 TEST_F(Make, WithCheck2TheNewAnimationIsOpenedInThePreviewPage)
 {
-    mainform& form = window();
+    const Shown form = window();
     listBoth();
     form.Check2->setChecked(true);
     QFile::remove(programFile(QString::fromLatin1(kPreviewPageName)));
     m_dialogs.saveAnswers.push_back(m_output);
-    form.make();
+    form->make();
     EXPECT_EQ(m_shell.opened, QStringList{programFile(QString::fromLatin1(kPreviewPageName))});
     EXPECT_EQ(ReadBytes(programFile(QString::fromLatin1(kPreviewPageName))), PreviewPageBytes())
         << "a preview page deleted meanwhile is written again";
@@ -244,12 +244,12 @@ TEST_F(Make, WithCheck2TheNewAnimationIsOpenedInThePreviewPage)
 
 TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
 {
-    mainform& form = window();
+    const Shown form = window();
     listBoth();
     // a folder in the way of prev.gif
     ASSERT_TRUE(QDir(programFolder()).mkdir(QStringLiteral("prev.gif")));
     m_dialogs.saveAnswers.push_back(m_output);
-    form.make();
+    form->make();
     EXPECT_EQ(ReadBytes(m_output), expectedOutput(0x09, 5, 0));
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("prev.gif")));
@@ -259,12 +259,12 @@ TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
 TEST_F(Make, OutputThatCannotBeReadBackStillGivesPrevGifTheAnimation)
 {
     // /dev/null reads as empty: prev.gif must not become an empty file
-    mainform& form = window();
+    const Shown form = window();
     listBoth();
     WriteBytes(programFile(QStringLiteral("prev.gif")), Bytes{'p', 'r', 'e', 'v'});
     m_dialogs.saveAnswers.push_back(QStringLiteral("/dev/null"));
     m_dialogs.confirmAnswers.push_back(true);
-    form.make();
+    form->make();
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
     EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), expectedOutput(0x09, 5, 0));
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());

@@ -14,7 +14,7 @@ using Options = WindowTest;
 
 TEST_F(Options, StartWithTransparencyOnOwnIndexAndTheIndexBoxDisabled)
 {
-    mainform& form = window();
+    const Shown form = window();
     EXPECT_TRUE(form.Check1->isChecked());
     EXPECT_TRUE(form.Option2->isChecked());
     EXPECT_FALSE(form.Option1->isChecked());
@@ -27,7 +27,7 @@ TEST_F(Options, StartWithTransparencyOnOwnIndexAndTheIndexBoxDisabled)
 
 TEST_F(Options, Check1EnablesTheOptionsAndLeavesTheIndexBoxAlone)
 {
-    mainform& form = window();
+    const Shown form = window();
     QTest::mouseClick(form.Option1, Qt::LeftButton);
     EXPECT_TRUE(form.Text3->isEnabled());
     QTest::mouseClick(form.Check1, Qt::LeftButton);
@@ -42,7 +42,7 @@ TEST_F(Options, Check1EnablesTheOptionsAndLeavesTheIndexBoxAlone)
 
 TEST_F(Options, TheIndexBoxIsEnabledExactlyWhenSpecifiedColourIsChosen)
 {
-    mainform& form = window();
+    const Shown form = window();
     QTest::mouseClick(form.Option1, Qt::LeftButton);
     EXPECT_TRUE(form.Text3->isEnabled());
     QTest::mouseClick(form.Option2, Qt::LeftButton);

@@ -41,8 +41,8 @@ TEST_F(Pages, StartKeepsAPreviewPageAlreadyThere)
 
 TEST_F(Pages, ViewWithAnEmptyListWritesTheHeadAndTailAndOpensIt)
 {
-    mainform& form = window();
-    form.toolbarButtonClick(4);
+    const Shown form = window();
+    form->toolbarButtonClick(4);
     const Bytes page = ReadBytes(imageListPage());
     const std::string empty = ImageListPage({}, ToStd(programFolder()));
     EXPECT_EQ(page, Bytes(empty.begin(), empty.end()));
@@ -52,14 +52,14 @@ TEST_F(Pages, ViewWithAnEmptyListWritesTheHeadAndTailAndOpensIt)
 
 TEST_F(Pages, ViewListsTheFullPathsRelativeToTheProgramFolder)
 {
-    mainform& form = window();
+    const Shown form = window();
     const QString inProgram = programFile(QStringLiteral("a.gif"));
     WriteBytes(inProgram, OnePixelGif());
     const QString deep = workFolder() + QStringLiteral("/a-long-folder-name/and-a-long-file-name.gif");
     dropFiles({inProgram});
     dropFiles({deep});
     ASSERT_NE(form.List2->item(1)->text(), deep);
-    QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(4)), Qt::LeftButton);
+    QTest::mouseClick(form.Toolbar1->widgetForAction(form->toolbarAction(4)), Qt::LeftButton);
 
     const Bytes page = ReadBytes(imageListPage());
     const std::string expected = ImageListPage({ToStd(inProgram), ToStd(deep)}, ToStd(programFolder()));
@@ -74,14 +74,14 @@ TEST_F(Pages, PagesThatCannotBeWrittenLeaveAWorkingWindow)
     // folders in the way of both pages
     ASSERT_TRUE(QDir(programFolder()).mkdir(QString::fromLatin1(kPreviewPageName)));
     ASSERT_TRUE(QDir(programFolder()).mkdir(QString::fromLatin1(kImageListPageName)));
-    mainform& form = window();
+    const Shown form = window();
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << "the start goes on without its page";
-    form.toolbarButtonClick(4);
+    form->toolbarButtonClick(4);
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(m_dialogs.messages[0].contains(QString::fromLatin1(kImageListPageName)));
     EXPECT_TRUE(m_shell.opened.isEmpty()) << "no stale page is opened";
-    form.close();
-    EXPECT_FALSE(form.isVisible());
+    form->close();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(Pages, ExitDeletesBothPagesAndSavesTheSettings)
@@ -89,16 +89,16 @@ TEST_F(Pages, ExitDeletesBothPagesAndSavesTheSettings)
     for (const bool byEndButton : {true, false}) {
         SCOPED_TRACE(byEndButton ? "END" : "close box");
         QSettings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith")).clear();
-        mainform& form = openWindow();
-        form.toolbarButtonClick(4);
+        const Shown form = openWindow();
+        form->toolbarButtonClick(4);
         ASSERT_TRUE(QFileInfo::exists(imageListPage()));
         ASSERT_TRUE(QFileInfo::exists(previewPage()));
         if (byEndButton) {
-            QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarAction(9)), Qt::LeftButton);
+            QTest::mouseClick(form.Toolbar1->widgetForAction(form->toolbarAction(9)), Qt::LeftButton);
         } else {
-            form.close();
+            form->close();
         }
-        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(form->isVisible());
         EXPECT_FALSE(QFileInfo::exists(imageListPage()));
         EXPECT_FALSE(QFileInfo::exists(previewPage()));
         const QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
@@ -108,14 +108,14 @@ TEST_F(Pages, ExitDeletesBothPagesAndSavesTheSettings)
 
 TEST_F(Pages, HelpOpensThePageBesideTheProgramOrTheInstalledOne)
 {
-    mainform& form = window();
-    form.toolbarButtonClick(8);
+    const Shown form = window();
+    form->toolbarButtonClick(8);
     EXPECT_EQ(m_shell.opened, QStringList{programFile(QStringLiteral("lsmhelp.htm"))})
         << "with no installed page the program folder's is asked for";
 
     m_shell.opened.clear();
     WriteBytes(programFile(QStringLiteral("lsmhelp.htm")), Bytes{'h'});
-    form.toolbarButtonClick(8);
+    form->toolbarButtonClick(8);
     EXPECT_EQ(m_shell.opened, QStringList{programFile(QStringLiteral("lsmhelp.htm"))});
 }
 

@@ -31,14 +31,14 @@ protected:
 
 TEST_F(Settings, FirstRunStartsAtTheTopLeftInTheCurrentFolder)
 {
-    mainform& form = window();
-    EXPECT_EQ(form.pos(), QPoint(0, 0));
+    const Shown form = window();
+    EXPECT_EQ(form->pos(), QPoint(0, 0));
     EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
     EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));
     EXPECT_EQ(form.Drive1->drive(), form.Drive1->driveOf(workFolder()));
     EXPECT_FALSE(form.Check2->isChecked());
-    EXPECT_EQ(form.Dialog1.initialFolder(), QString());
-    EXPECT_EQ(form.Dialog1.fileName(), QString());
+    EXPECT_EQ(form.Dialog1->initialFolder(), QString());
+    EXPECT_EQ(form.Dialog1->fileName(), QString());
 }
 
 TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
@@ -46,12 +46,12 @@ TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
     const QString saved = workFolder() + QStringLiteral("/kept");
     ASSERT_TRUE(QDir().mkpath(saved));
     {
-        mainform& form = openWindow();
+        const Shown form = openWindow();
         ASSERT_TRUE(form.Dir1->setPath(saved));
-        form.move(40, 20);
+        form->move(40, 20);
         form.Check2->setChecked(true);
-        form.Dialog1.setFileName(QStringLiteral("/out/anim.gif"));
-        form.close();
+        form.Dialog1->setFileName(QStringLiteral("/out/anim.gif"));
+        form->close();
     }
     EXPECT_EQ(stored(QStringLiteral("dir")), saved);
     EXPECT_EQ(stored(QStringLiteral("top")), QStringLiteral("300"));
@@ -59,13 +59,13 @@ TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
     EXPECT_EQ(stored(QStringLiteral("savedir")), QStringLiteral("/out/anim.gif"));
     EXPECT_EQ(stored(QStringLiteral("htm")), QStringLiteral("1"));
 
-    mainform& again = openWindow();
+    const Shown again = openWindow();
     EXPECT_EQ(again.Dir1->path(), saved);
     EXPECT_EQ(again.File1->folder(), saved);
-    EXPECT_EQ(again.pos(), QPoint(40, 20));
+    EXPECT_EQ(again->pos(), QPoint(40, 20));
     EXPECT_TRUE(again.Check2->isChecked());
-    EXPECT_EQ(again.Dialog1.initialFolder(), QStringLiteral("/out/anim.gif"));
-    EXPECT_EQ(again.Dialog1.fileName(), QString()) << "only the initial folder is restored";
+    EXPECT_EQ(again.Dialog1->initialFolder(), QStringLiteral("/out/anim.gif"));
+    EXPECT_EQ(again.Dialog1->fileName(), QString()) << "only the initial folder is restored";
 }
 
 TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)
@@ -75,10 +75,11 @@ TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)
     ASSERT_TRUE(QDir().mkpath(inside));
     store(QStringLiteral("dir"), inside);
     ProgramPlaces places{programFolder(), QString()};
-    mainform form(places, m_dialogs, m_shell);
+    mainform window(places, m_dialogs, m_shell);
+    const Shown form(window);
     form.Drive1->setVolumes({QStringLiteral("/"), volume});
     form.Drive1->setDriveOf(QStringLiteral("/"));
-    form.iniload();
+    form->iniload();
     EXPECT_EQ(form.Dir1->path(), inside);
     EXPECT_EQ(form.File1->folder(), inside);
     EXPECT_EQ(form.Drive1->drive(), QStringLiteral("/"));
@@ -111,8 +112,8 @@ TEST_F(Settings, GarbageOrAVanishedFolderLeavesAWorkingWindow)
         store(QStringLiteral("top"), c.top);
         store(QStringLiteral("left"), c.left);
         store(QStringLiteral("htm"), c.htm);
-        mainform& form = openWindow();
-        EXPECT_EQ(form.pos(), c.place);
+        const Shown form = openWindow();
+        EXPECT_EQ(form->pos(), c.place);
         EXPECT_EQ(form.Check2->isChecked(), c.check2);
         EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
         EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));

@@ -21,16 +21,16 @@ TEST_F(StartFiles, AreAddedInOrderAsDropsOfOneFileEach)
     const QString notes = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
     const QString make = workFile(QStringLiteral("make"), OnePixelGif());
     // relative names are taken from the folder current at start, which is the work folder
-    mainform& started = openWindow({a, QStringLiteral("b.gif"), notes, QStringLiteral("./make"), a});
+    const Shown started = openWindow({a, QStringLiteral("b.gif"), notes, QStringLiteral("./make"), a});
     const QStringList expected{a, b, notes, make, a};
     EXPECT_EQ(RowTexts(started.List1), expected);
     EXPECT_EQ(RowTexts(started.ListTime), (QStringList{"50", "50", "50", "50", "50"}));
     EXPECT_EQ(started.List2->count(), 5);
-    EXPECT_EQ(started.currentRow(), 4);
+    EXPECT_EQ(started->currentRow(), 4);
     EXPECT_EQ(SelectedRows(started.ListTime), QList<int>{4});
     EXPECT_EQ(started.Text3->text(), QStringLiteral("0")) << "a drop does not read the file";
 
-    mainform& dropped = openWindow();
+    const Shown dropped = openWindow();
     for (const QString& file : expected) {
         dropFiles({file});
     }
@@ -41,9 +41,9 @@ TEST_F(StartFiles, AreAddedInOrderAsDropsOfOneFileEach)
 
 TEST_F(StartFiles, NoFilesOrEmptyNamesAddNothing)
 {
-    mainform& form = openWindow({QString(), QString()});
+    const Shown form = openWindow({QString(), QString()});
     EXPECT_EQ(form.List1->count(), 0);
-    EXPECT_EQ(form.currentRow(), -1);
+    EXPECT_EQ(form->currentRow(), -1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("50"));
 }
 

@@ -66,12 +66,12 @@ using EnglishFace = WindowTest;
 TEST_F(EnglishFace, TheCLocaleKeepsTheTextsAsTheyAre)
 {
     ASSERT_FALSE(InstallTranslation(*QCoreApplication::instance())) << "the tests run in the C locale";
-    mainform& form = window();
+    const Shown form = window();
     EXPECT_EQ(form.Check1->text(), QStringLiteral("透過色"));
     EXPECT_EQ(form.Option2->text(), QStringLiteral("背景色"));
     EXPECT_EQ(form.Option1->text(), QStringLiteral("特定色"));
     EXPECT_EQ(form.Check2->text(), QStringLiteral("確認（ｈｔｍ）"));
-    form.make();
+    form->make();
     EXPECT_EQ(m_dialogs.messages, QStringList{QStringLiteral("2つ以上の画像を選択してください。")});
 }
 
@@ -80,7 +80,7 @@ TEST_F(EnglishFace, TheEnglishTranslationGivesEveryTextInEnglish)
     const std::unique_ptr<QTranslator> english = LoadEnglishTranslation();
     ASSERT_TRUE(english);
     ASSERT_TRUE(QCoreApplication::installTranslator(english.get()));
-    mainform& form = openWindow();
+    const Shown form = openWindow();
     QCoreApplication::removeTranslator(english.get());
 
     EXPECT_EQ(form.Check1->text(), english->translate("loopsmith::mainform", "透過色"));
@@ -89,7 +89,7 @@ TEST_F(EnglishFace, TheEnglishTranslationGivesEveryTextInEnglish)
         EXPECT_TRUE(AllAscii(text)) << text.toStdString();
     }
     ASSERT_TRUE(QCoreApplication::installTranslator(english.get()));
-    form.make();
+    form->make();
     QCoreApplication::removeTranslator(english.get());
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(AllAscii(m_dialogs.messages.first())) << m_dialogs.messages.first().toStdString();

@@ -1,8 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/tests/window/window_test_support.h"
 
-#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drive_list.h"
 #include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/status_clock.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
 
 #include <QDir>
 #include <QImage>
@@ -82,6 +94,42 @@ bool FakeDialogs::confirm(QWidget*, const QString& text)
     return answer;
 }
 
+namespace {
+
+template <class Element>
+Element* Named(const mainform& window, const char* name)
+{
+    auto* element = window.findChild<Element*>(QString::fromLatin1(name));
+    EXPECT_NE(element, nullptr) << name;
+    return element;
+}
+
+} // namespace
+
+Shown::Shown(mainform& form)
+    : window(&form),
+      Toolbar1(Named<QToolBar>(form, "Toolbar1")),
+      Drive1(Named<DriveList>(form, "Drive1")),
+      Dir1(Named<FolderList>(form, "Dir1")),
+      File1(Named<GifFileList>(form, "File1")),
+      ListTime(Named<DelayList>(form, "ListTime")),
+      List2(Named<DropList>(form, "List2")),
+      List1(Named<QListWidget>(form, "List1")),
+      Frame1(Named<QGroupBox>(form, "Frame1")),
+      Frame2(Named<QGroupBox>(form, "Frame2")),
+      Frame3(Named<QGroupBox>(form, "Frame3")),
+      Check1(Named<QCheckBox>(form, "Check1")),
+      Check2(Named<QCheckBox>(form, "Check2")),
+      Option1(Named<QRadioButton>(form, "Option1")),
+      Option2(Named<QRadioButton>(form, "Option2")),
+      Text2(Named<QLineEdit>(form, "Text2")),
+      Text3(Named<QLineEdit>(form, "Text3")),
+      Label1(Named<QLabel>(form, "Label1")),
+      StatusBar1(Named<StatusClock>(form, "StatusBar1")),
+      Command1(Named<QPushButton>(form, "Command1")),
+      Dialog1(Named<CommonDialog>(form, "Dialog1"))
+{}
+
 void WindowTest::SetUp()
 {
     ASSERT_TRUE(m_program.isValid());
@@ -97,7 +145,7 @@ void WindowTest::TearDown()
     QDir::setCurrent(m_currentBefore);
 }
 
-mainform& WindowTest::openWindow(const QStringList& startFiles)
+Shown WindowTest::openWindow(const QStringList& startFiles)
 {
     ProgramPlaces places{m_program.path(), QString()};
     m_windows.push_back(std::make_unique<mainform>(places, m_dialogs, m_shell, startFiles));
@@ -105,15 +153,15 @@ mainform& WindowTest::openWindow(const QStringList& startFiles)
     form.show();
     form.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    return form;
+    return Shown(form);
 }
 
-mainform& WindowTest::window()
+Shown WindowTest::window()
 {
     if (m_windows.empty()) {
         return openWindow();
     }
-    return *m_windows.back();
+    return Shown(*m_windows.back());
 }
 
 QString WindowTest::programFile(const QString& name) const

@@ -19,12 +19,28 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
 
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+namespace loopsmith {
+class DelayList;
+class DriveList;
+class DropList;
+class FolderList;
+class GifFileList;
+class StatusClock;
+} // namespace loopsmith
 
 namespace loopsmith::test {
 
@@ -69,6 +85,38 @@ public:
     int beeps = 0;
 };
 
+// A window under test and its elements, found by their object names as the window's layout
+// names them; `->` reaches the window's own operations.
+struct Shown {
+    explicit Shown(mainform& window);
+
+    mainform* operator->() const { return window; }
+    mainform& operator*() const { return *window; }
+    operator mainform&() const { return *window; }
+
+    mainform* window;
+    QToolBar* Toolbar1;
+    DriveList* Drive1;
+    FolderList* Dir1;
+    GifFileList* File1;
+    DelayList* ListTime;
+    DropList* List2;
+    QListWidget* List1;
+    QGroupBox* Frame1;
+    QGroupBox* Frame2;
+    QGroupBox* Frame3;
+    QCheckBox* Check1;
+    QCheckBox* Check2;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QLineEdit* Text2;
+    QLineEdit* Text3;
+    QLabel* Label1;
+    StatusClock* StatusBar1;
+    QPushButton* Command1;
+    CommonDialog* Dialog1;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -76,8 +124,8 @@ protected:
 
     // Opens a new window (closing none), shown and active, as the program's start does with
     // `startFiles` as its arguments.
-    mainform& openWindow(const QStringList& startFiles = {});
-    mainform& window();
+    Shown openWindow(const QStringList& startFiles = {});
+    Shown window();
 
     QString programFolder() const { return m_program.path(); }
     QString workFolder() const { return m_work.path(); }

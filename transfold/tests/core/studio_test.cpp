@@ -69,8 +69,8 @@ TEST(Studio, SliderExtremesSizeEverySurface)
 TEST(Studio, PictureModeBeforeAnyDropShowsTheSamplesStretched)
 {
     Started s;
-    s.studio.ModeChange(1);
-    EXPECT_EQ(s.studio.modeTag(), QStringLiteral("1"));
+    s.studio.setMode(MasterMode::Picture);
+    EXPECT_EQ(s.studio.mode(), MasterMode::Picture);
     ExpectAllSized(s.studio, 360, 288);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -80,7 +80,7 @@ TEST(Studio, PictureModeBeforeAnyDropShowsTheSamplesStretched)
     }
     s.studio.ApplyWidth(100);
     ExpectAllSized(s.studio, 100, 80);
-    s.studio.ModeChange(0);
+    s.studio.setMode(MasterMode::Strings);
     EXPECT_FALSE(s.studio.isPictureMode());
     EXPECT_NE(s.studio.Master(0).height(), 80);
 }
@@ -91,7 +91,7 @@ TEST(Studio, DropOnSideZeroGivesBothMastersItsProportion)
     const QString wide =
         test::WritePicture(dir, QStringLiteral("wide.png"), test::HalvesPicture(400, 100, kRed, kGreen));
     Started s;
-    const Status r = s.studio.Drop(0, {wide});
+    const Status r = s.studio.Drop(Side::Left, {wide});
     ASSERT_TRUE(r.ok()) << r.message().toStdString();
     EXPECT_EQ(s.studio.DropPic(0).width(), 400);
     EXPECT_EQ(s.studio.DropPic(0).height(), 100);
@@ -112,9 +112,9 @@ TEST(Studio, DropOnSideOneEndsWithSideZerosProportion)
         SCOPED_TRACE(alreadyPicture);
         Started s;
         if (alreadyPicture) {
-            s.studio.ModeChange(1);
+            s.studio.setMode(MasterMode::Picture);
         }
-        ASSERT_TRUE(s.studio.Drop(1, {wide}).ok());
+        ASSERT_TRUE(s.studio.Drop(Side::Right, {wide}).ok());
         ExpectAllSized(s.studio, 360, 288);
         EXPECT_TRUE(AllPixels(s.studio.Master(1).Image(), kRed));
         EXPECT_EQ(CountPixels(s.studio.Master(0).Image(), kRed), 0);
@@ -127,7 +127,7 @@ TEST(Studio, AFlatPictureOnANarrowMasterStillLeavesOneRowToDrawAndSave)
     const QString flat =
         test::WritePicture(dir, QStringLiteral("flat.png"), test::SolidPicture(1000, 1, kRed));
     Started s;
-    ASSERT_TRUE(s.studio.Drop(0, {flat}).ok());
+    ASSERT_TRUE(s.studio.Drop(Side::Left, {flat}).ok());
     ExpectAllSized(s.studio, 360, 1); // 0.36 rows
     s.studio.ApplyWidth(30);
     ExpectAllSized(s.studio, 30, 1); // 0.03 rows
@@ -169,7 +169,7 @@ TEST(Studio, RefusedOrFailedDropsChangeNothing)
         SCOPED_TRACE(c.paths.join(QStringLiteral(" ")).toStdString());
         Started s;
         const Picture before = s.studio.Master(0).Image();
-        const Status r = s.studio.Drop(0, c.paths);
+        const Status r = s.studio.Drop(Side::Left, c.paths);
         EXPECT_EQ(r.code(), c.outcome);
         EXPECT_FALSE(r.message().isEmpty());
         EXPECT_FALSE(s.studio.isPictureMode());
@@ -185,7 +185,7 @@ TEST(Studio, DropOfSeveralFilesUsesTheFirstOnly)
     const QString second =
         test::WritePicture(dir, QStringLiteral("b.png"), test::SolidPicture(10, 40, kGreen));
     Started s;
-    ASSERT_TRUE(s.studio.Drop(1, {first, second, QStringLiteral("c.png")}).ok());
+    ASSERT_TRUE(s.studio.Drop(Side::Right, {first, second, QStringLiteral("c.png")}).ok());
     EXPECT_EQ(s.studio.DropPic(1).width(), 40);
     EXPECT_TRUE(AllPixels(s.studio.Master(1).Image(), kRed));
 }
@@ -229,13 +229,13 @@ TEST(Studio, EffectChosenDuringDrawKeepsTheStepCountButDrawsWithTheNewMaxstep)
 TEST(Studio, ColorPickSetsOneColorAndIgnoresPointsOutsideTheBar)
 {
     Started s;
-    EXPECT_FALSE(s.studio.ColorPick(0, 1, -1));
+    EXPECT_FALSE(s.studio.pickColor(Side::Left, Swatch::Text, -1));
     EXPECT_EQ(s.studio.Master(0).foreColor(), kWhite);
-    EXPECT_TRUE(s.studio.ColorPick(0, 1, kRed));
+    EXPECT_TRUE(s.studio.pickColor(Side::Left, Swatch::Text, kRed));
     EXPECT_EQ(s.studio.Master(0).foreColor(), kRed);
     EXPECT_EQ(s.studio.Master(0).backColor(), kBlack);
     EXPECT_GT(CountPixels(s.studio.Master(0).Image(), kRed), 100);
-    EXPECT_TRUE(s.studio.ColorPick(1, 2, kGreen));
+    EXPECT_TRUE(s.studio.pickColor(Side::Right, Swatch::Background, kGreen));
     EXPECT_EQ(s.studio.Master(1).backColor(), kGreen);
 }
 
@@ -243,16 +243,16 @@ TEST(Studio, BoldChangesNothingUntilTheNextRedraw)
 {
     Started s;
     const Picture before = s.studio.Master(0).Image();
-    s.studio.boldClick(0, false);
+    s.studio.setBold(Side::Left, false);
     EXPECT_EQ(s.studio.Master(0).Image(), before);
-    s.studio.shadowClick(0, true);
+    s.studio.setShadow(Side::Left, true);
     EXPECT_NE(s.studio.Master(0).Image(), before);
 }
 
 TEST(Studio, ShortCaptionAfterAWidthChangeLeavesTheNewSizeUndrawn)
 {
     Started s;
-    s.studio.setCaptionText(0, QStringLiteral("x"));
+    s.studio.setCaptionText(Side::Left, QStringLiteral("x"));
     const int height = s.studio.Master(0).height();
     s.studio.ApplyWidth(420);
     ExpectAllSized(s.studio, 420, height);

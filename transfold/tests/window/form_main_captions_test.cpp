@@ -89,12 +89,12 @@ TEST_F(FormMainCaptions, TextSwatchPreviewsOnMovementAndPicksOnRelease)
 {
     const Color back = studio().Master(0).backColor();
     QTest::mouseClick(w().FontLabel[0], Qt::LeftButton);
-    EXPECT_EQ(win().fontLabelTag(0), "1");
+    EXPECT_EQ(win().captions().swatch(SideAt(0)), Swatch::Text);
     EXPECT_GT(StackIndex(w().ColorBar[0]), StackIndex(w().Frame2[0]));
 
     const QImage before = Shown(studio(), 0);
     const QPoint at(30, 20);
-    const auto p = static_cast<Color>(win().colorBarSurface(0).PixelAt(at.x(), at.y()));
+    const auto p = static_cast<Color>(win().captions().colorBar(SideAt(0)).PixelAt(at.x(), at.y()));
     MoveOver(w().ColorBar[0], at);
     EXPECT_EQ(SwatchColor(w().FontLabel[0]), ToQColor(p));
     EXPECT_FALSE(w().Label5->isHidden());
@@ -127,7 +127,7 @@ TEST_F(FormMainCaptions, ReadoutShowsEveryValueWholeInsideItsBorder)
 TEST_F(FormMainCaptions, PointerBetweenPixelsReadsThePixelItLiesIn)
 {
     QTest::mouseClick(w().FontLabel[0], Qt::LeftButton);
-    const Surface& bar = win().colorBarSurface(0);
+    const Surface& bar = win().captions().colorBar(SideAt(0));
     QPoint at(-1, 20);
     for (int x = 0; x + 1 < bar.width() && at.x() < 0; ++x) {
         if (bar.PixelAt(x, 20) != bar.PixelAt(x + 1, 21)) {
@@ -152,9 +152,9 @@ TEST_F(FormMainCaptions, BackgroundSwatchSetsTheBackColorOfItsSideOnly)
     const Color fore = studio().Master(1).foreColor();
     const Color otherBack = studio().Master(0).backColor();
     QTest::mouseClick(w().Bcolor[1], Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-    EXPECT_EQ(win().fontLabelTag(1), "2");
+    EXPECT_EQ(win().captions().swatch(SideAt(1)), Swatch::Background);
     const QPoint at(150, 40);
-    const auto p = static_cast<Color>(win().colorBarSurface(1).PixelAt(at.x(), at.y()));
+    const auto p = static_cast<Color>(win().captions().colorBar(SideAt(1)).PixelAt(at.x(), at.y()));
     MoveOver(w().ColorBar[1], at, Qt::LeftButton);
     EXPECT_EQ(SwatchColor(w().Bcolor[1]), ToQColor(p));
     ReleaseOver(w().ColorBar[1], at);
@@ -187,7 +187,7 @@ TEST_F(FormMainCaptions, ABarLeftOpenPicksInPictureModeAndDrawsTheCaptions)
 {
     QTest::mouseClick(w().FontLabel[1], Qt::LeftButton);
     QTest::mouseClick(w().picMode[1], Qt::LeftButton);
-    ASSERT_EQ(studio().modeTag(), "1");
+    ASSERT_EQ(studio().mode(), MasterMode::Picture);
     ASSERT_EQ(studio().Master(0).height(), 288);
     ReleaseOver(w().ColorBar[1], QPoint(100, 30));
     EXPECT_NE(studio().Master(0).height(), 288);
@@ -257,7 +257,7 @@ TEST_F(FormMainCaptions, AFaceChosenInThePopupGivesTheCommandLinesFrames)
                 continue;
             }
             Open();
-            QSignalSpy picks(&win(), &FormMain::fontPicked);
+            QSignalSpy picks(&win().captions(), &CaptionsController::fontPicked);
             if (typed) {
                 TypeIntoPopup(w().FontList, family);
             } else {
@@ -291,7 +291,7 @@ TEST_F(FormMainCaptions, ChoosingTheFaceAlreadyShownPicksItAgain)
     QTest::mouseClick(w().Check1[0], Qt::LeftButton);
     ASSERT_FALSE(studio().Master(0).fontBold());
     const QImage bold = Shown(studio(), 0);
-    QSignalSpy picks(&win(), &FormMain::fontPicked);
+    QSignalSpy picks(&win().captions(), &CaptionsController::fontPicked);
     TypeIntoPopup(w().FontList, w().FontList->currentText());
     EXPECT_EQ(picks.count(), 1);
     EXPECT_NE(Shown(studio(), 0), bold);

@@ -149,8 +149,8 @@ TEST_F(FormMainDraw, ChoosingTheEntryShownSetsItsMaxstep)
 TEST_F(FormMainDraw, DrawWithoutPreviewLeavesATimerWithoutIntervalSilent)
 {
     ClickDraw();
-    EXPECT_TRUE(win().timerEnabled());
-    EXPECT_EQ(win().timerInterval(), 0);
+    EXPECT_TRUE(win().frames().timerEnabled());
+    EXPECT_EQ(win().frames().timerInterval(), 0);
     EXPECT_FALSE(w().Timer1->isActive());
     EXPECT_GT(StackIndex(w().Frame1), StackIndex(w().Picture1[1]));
 }
@@ -161,53 +161,53 @@ TEST_F(FormMainPreview, StartHoldsFirstAndLastFramesTwoSecondsOthersATenth)
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     EXPECT_FALSE(w().Frame4->isHidden());
     EXPECT_EQ(w().Command4->text(), "STOP");
-    EXPECT_EQ(win().timerInterval(), 1);
+    EXPECT_EQ(win().frames().timerInterval(), 1);
     EXPECT_TRUE(w().Timer1->isActive());
-    EXPECT_EQ(win().previewCounter(), 0);
+    EXPECT_EQ(win().frames().previewCounter(), 0);
     EXPECT_GT(StackIndex(w().Frame4), StackIndex(w().Frame1));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return w().Frame4->title() == "preview 1"; }, 2000));
-    EXPECT_EQ(win().timerInterval(), 2000);
-    EXPECT_EQ(win().preViewSurface().picture(), studio().AniImage()[0]);
+    EXPECT_EQ(win().frames().timerInterval(), 2000);
+    EXPECT_EQ(win().frames().preView().picture(), studio().AniImage()[0]);
 
     const int expected[] = {100, 100, 100, 100, 2000, 2000, 100};
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
-        const int n = win().previewCounter();
-        win().previewTick();
-        EXPECT_EQ(win().timerInterval(), expected[k]);
+        const int n = win().frames().previewCounter();
+        win().frames().previewTick();
+        EXPECT_EQ(win().frames().timerInterval(), expected[k]);
         EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n + 1));
-        EXPECT_EQ(win().preViewSurface().picture(), studio().AniImage()[n]);
+        EXPECT_EQ(win().frames().preView().picture(), studio().AniImage()[n]);
     }
-    EXPECT_EQ(win().previewCounter(), 2);
+    EXPECT_EQ(win().frames().previewCounter(), 2);
 }
 
 TEST_F(FormMainPreview, StopHidesAndEveryStartBeginsAgainAtTheFirstSlot)
 {
     ClickDraw();
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    win().previewTick();
-    win().previewTick();
+    win().frames().previewTick();
+    win().frames().previewTick();
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     EXPECT_TRUE(w().Frame4->isHidden());
     EXPECT_EQ(w().Command4->text(), "Preview");
-    EXPECT_FALSE(win().timerEnabled());
+    EXPECT_FALSE(win().frames().timerEnabled());
     EXPECT_FALSE(w().Timer1->isActive());
-    EXPECT_EQ(win().previewCounter(), 0);
+    EXPECT_EQ(win().frames().previewCounter(), 0);
 
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    EXPECT_EQ(win().previewCounter(), 0);
-    win().previewTick();
+    EXPECT_EQ(win().frames().previewCounter(), 0);
+    win().frames().previewTick();
     EXPECT_EQ(w().Frame4->title(), "preview 1");
-    EXPECT_EQ(win().timerInterval(), 2000);
+    EXPECT_EQ(win().frames().timerInterval(), 2000);
 }
 
 TEST_F(FormMainPreview, BeforeAnyDrawThePreviewShowsEmptyFramesWhileCounting)
 {
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    const Surface& preView = win().preViewSurface();
+    const Surface& preView = win().frames().preView();
     for (int n = 1; n <= 3; ++n) {
-        win().previewTick();
+        win().frames().previewTick();
         EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n));
         EXPECT_TRUE(preView.picture().isNull());
         EXPECT_EQ(preView.PixelAt(preView.width() / 2, preView.height() / 2),
@@ -220,19 +220,19 @@ TEST_F(FormMainPreview, AnotherEffectChangesTheLoopAtTheNextTickAndDrawKeepsTheC
     ClickDraw(); // maxstep 5
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     for (int k = 0; k < 3; ++k) {
-        win().previewTick();
+        win().frames().previewTick();
     }
-    ASSERT_EQ(win().previewCounter(), 3);
+    ASSERT_EQ(win().frames().previewCounter(), 3);
     w().Combo1->setCurrentIndex(3); // maxstep 4
-    win().previewTick();
-    EXPECT_EQ(win().timerInterval(), 100);
-    win().previewTick();
-    EXPECT_EQ(win().timerInterval(), 2000); // n = 4 is now the last frame
-    EXPECT_EQ(win().previewCounter(), 0);
-    win().previewTick();
-    win().previewTick();
+    win().frames().previewTick();
+    EXPECT_EQ(win().frames().timerInterval(), 100);
+    win().frames().previewTick();
+    EXPECT_EQ(win().frames().timerInterval(), 2000); // n = 4 is now the last frame
+    EXPECT_EQ(win().frames().previewCounter(), 0);
+    win().frames().previewTick();
+    win().frames().previewTick();
     ClickDraw();
-    EXPECT_EQ(win().previewCounter(), 2);
+    EXPECT_EQ(win().frames().previewCounter(), 2);
     EXPECT_FALSE(w().Frame4->isHidden());
     EXPECT_EQ(w().Command4->text(), "STOP");
 }

@@ -90,13 +90,13 @@ TEST_F(FormMainMasters, ScrollBarFollowsTheMaximumRuleAndMovesTheMasterTenPixels
             ASSERT_EQ(studio().Master(i).height(), c.height);
             QScrollBar* bar = w().PicV[i];
             EXPECT_EQ(bar->maximum() - bar->minimum(), std::abs(c.maximum));
-            EXPECT_EQ(win().scrollValue(i), 0);
+            EXPECT_EQ(win().masters().scrollValue(SideAt(i)), 0);
             EXPECT_EQ(bar->value(), bar->minimum()); // thumb at the top
-            win().setScrollValue(i, c.maximum);
-            EXPECT_EQ(win().scrollValue(i), c.maximum);
+            win().masters().setScrollValue(SideAt(i), c.maximum);
+            EXPECT_EQ(win().masters().scrollValue(SideAt(i)), c.maximum);
             EXPECT_EQ(bar->value(), bar->maximum()); // thumb at the bottom
             EXPECT_EQ(w().Master[i]->y(), -10 * c.maximum);
-            win().setScrollValue(i, 0);
+            win().masters().setScrollValue(SideAt(i), 0);
             EXPECT_EQ(w().Master[i]->y(), 0);
         }
     }
@@ -109,25 +109,25 @@ TEST_F(FormMainMasters, BottomArrowMovesTheThumbDownTowardsEitherMaximum)
         DropFiles(w().Picture1[0], {WritePicture(scratch(), QString("b%1.png").arg(height), 360, height)});
         QScrollBar* bar = w().PicV[1];
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 6));
-        EXPECT_EQ(win().scrollValue(1), step);
+        EXPECT_EQ(win().masters().scrollValue(SideAt(1)), step);
         EXPECT_EQ(w().Master[1]->y(), -10 * step);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, 6));
-        EXPECT_EQ(win().scrollValue(1), 0);
+        EXPECT_EQ(win().masters().scrollValue(SideAt(1)), 0);
     }
 }
 
 TEST_F(FormMainMasters, ScrollingToMinus25PutsTheMaster250PixelsDown)
 {
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "short.png", 360, 160)});
-    win().setScrollValue(0, -25);
+    win().masters().setScrollValue(SideAt(0), -25);
     EXPECT_EQ(w().Master[0]->pos(), QPoint(16, 250));
     // a new maximum brings the value to the nearer end of the new range at once
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "tall.png", 360, 442)});
-    EXPECT_EQ(win().scrollValue(0), 0);
+    EXPECT_EQ(win().masters().scrollValue(SideAt(0)), 0);
     EXPECT_EQ(w().Master[0]->y(), 0);
-    win().setScrollValue(0, 4);
+    win().masters().setScrollValue(SideAt(0), 4);
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "less.png", 360, 422)});
-    EXPECT_EQ(win().scrollValue(0), 2);
+    EXPECT_EQ(win().masters().scrollValue(SideAt(0)), 2);
     EXPECT_EQ(w().Master[0]->y(), -20);
 }
 
@@ -152,7 +152,7 @@ TEST_F(FormMainMasters, GifNamesAndUnreadableFilesChangeNothing)
         web.setUrls({QUrl("https://example.invalid/a.png")});
         DropMime(w().Picture1[i], &web);
     }
-    EXPECT_EQ(studio().modeTag(), "");
+    EXPECT_EQ(studio().mode(), MasterMode::Unchosen);
     EXPECT_TRUE(w().picMode[0]->isChecked());
     EXPECT_TRUE(w().Frame2[0]->isEnabled());
     EXPECT_EQ(Pixels(studio().Master(0).qimage()), before);
@@ -169,7 +169,7 @@ TEST_F(FormMainMasters, DropOnSideZeroInStringsMode)
     ExpectWorkingSurfaces(studio(), 360, 90);
     EXPECT_EQ(Pixels(studio().Master(0).qimage()), Stretched(studio().DropPic(0), 360, 90));
     EXPECT_TRUE(w().picMode[1]->isChecked());
-    EXPECT_EQ(studio().modeTag(), "1");
+    EXPECT_EQ(studio().mode(), MasterMode::Picture);
     EXPECT_FALSE(w().Frame2[0]->isEnabled());
     EXPECT_FALSE(w().Frame2[1]->isEnabled());
     EXPECT_FALSE(w().Text1[0]->isEnabled());
@@ -184,13 +184,13 @@ TEST_F(FormMainMasters, DropOnSideOneTakesSideZerosProportionAndOnlyTheFirstFile
     ExpectWorkingSurfaces(studio(), 360, 288);
     EXPECT_EQ(Pixels(studio().Master(1).qimage()), Stretched(studio().DropPic(1), 360, 288));
     EXPECT_EQ(Pixels(studio().Master(0).qimage()), Stretched(SamplePicture(0), 360, 288));
-    EXPECT_EQ(studio().modeTag(), "1");
+    EXPECT_EQ(studio().mode(), MasterMode::Picture);
 }
 
 TEST_F(FormMainMasters, PictureModeShowsTheSamplesAndFollowsTheWidth)
 {
     QTest::mouseClick(w().picMode[1], Qt::LeftButton);
-    EXPECT_EQ(studio().modeTag(), "1");
+    EXPECT_EQ(studio().mode(), MasterMode::Picture);
     EXPECT_FALSE(w().Frame2[1]->isEnabled());
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Pixels(studio().Master(i).qimage()), Stretched(SamplePicture(i), 360, 288)) << i;
@@ -205,7 +205,7 @@ TEST_F(FormMainMasters, PictureModeShowsTheSamplesAndFollowsTheWidth)
     EXPECT_EQ(w().PreView->pos(), QPoint(276, 88));
 
     QTest::mouseClick(w().picMode[0], Qt::LeftButton);
-    EXPECT_EQ(studio().modeTag(), "0");
+    EXPECT_EQ(studio().mode(), MasterMode::Strings);
     EXPECT_TRUE(w().Frame2[0]->isEnabled() && w().Frame2[1]->isEnabled());
     EXPECT_NE(studio().Master(0).height(), 161);
 }

@@ -57,7 +57,7 @@ TEST_F(FormMainStartUp, WindowCaptionInnerAreaAndFirstState)
     EXPECT_FALSE(w().Timer1->isActive());
     EXPECT_EQ(w().Command4->text(), "Preview");
     EXPECT_TRUE(w().picMode[0]->isChecked());
-    EXPECT_EQ(studio().modeTag(), "");
+    EXPECT_EQ(studio().mode(), MasterMode::Unchosen);
     EXPECT_TRUE(w().Frame2[0]->isEnabled() && w().Frame2[1]->isEnabled());
 }
 
@@ -93,9 +93,9 @@ TEST_F(FormMainStartUp, FontListHoldsEveryFamilyInTheDatabaseOrderAndTheMastersF
 
 TEST_F(FormMainStartUp, ColorBarsShareThePictureAndLieBehindTheCaptionFrames)
 {
-    const Picture& bar = win().colorBarSurface(0).picture();
+    const Picture& bar = win().captions().colorBar(SideAt(0)).picture();
     EXPECT_EQ(QSize(bar.width(), bar.height()), QSize(184, 56));
-    EXPECT_EQ(win().colorBarSurface(1).picture(), bar);
+    EXPECT_EQ(win().captions().colorBar(SideAt(1)).picture(), bar);
     EXPECT_EQ(w().ColorBar[0]->size(), QSize(185, 57));
     for (int i = 0; i < 2; ++i) {
         EXPECT_LT(StackIndex(w().ColorBar[i]), StackIndex(w().Frame2[i])) << i;
@@ -124,7 +124,7 @@ TEST_F(FormMainStartUp, ConverterBesideTheProgramEnablesBmpToPng)
         file.close();
         Open();
         EXPECT_EQ(w().Command5->isEnabled(), enabled);
-        EXPECT_EQ(win().converterPath(), enabled ? path : QString());
+        EXPECT_EQ(win().commands().converterPath(), enabled ? path : QString());
         ASSERT_TRUE(QFile::remove(path));
     }
     ASSERT_TRUE(QDir(executableFolder()).mkdir("bmp2png"));

@@ -74,7 +74,7 @@ protected:
     {
         EXPECT_TRUE(w().picMode[1]->isChecked());
         EXPECT_FALSE(w().picMode[0]->isChecked());
-        EXPECT_EQ(studio().modeTag(), "1");
+        EXPECT_EQ(studio().mode(), MasterMode::Picture);
         EXPECT_FALSE(w().Frame2[0]->isEnabled());
         EXPECT_FALSE(w().Frame2[1]->isEnabled());
     }
@@ -131,7 +131,7 @@ TEST_F(OpenWithFiles, RefusedFilesChangeNothingAsTheirDropsDo)
 {
     const QImage before = Pixels(studio().Master(0).qimage());
     OpenWith({WritePicture(scratch(), "photo.gif", 400, 100), scratch() + "/missing.png"});
-    EXPECT_EQ(studio().modeTag(), "");
+    EXPECT_EQ(studio().mode(), MasterMode::Unchosen);
     EXPECT_TRUE(w().picMode[0]->isChecked());
     EXPECT_TRUE(w().Frame2[0]->isEnabled());
     EXPECT_EQ(studio().DropPic(0), SamplePicture(0));

@@ -73,7 +73,7 @@ protected:
 // Names (the effects, the fonts), numbers and the caption boxes' contents are not texts to translate.
 QStringList WindowTexts(const FormMain& window)
 {
-    QStringList texts{window.widgets().Command4->text()};
+    QStringList texts{FindElements(window).Command4->text()};
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         texts << widget->toolTip();
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {

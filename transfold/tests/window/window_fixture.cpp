@@ -1,7 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/tests/window/window_fixture.h"
 
+#include "transfold/app/form_main_layout.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +26,79 @@
 #include <QUrl>
 
 namespace transfold::app::testing {
+
+namespace {
+
+template <typename T>
+void Find(const FormMain& window, T*& element, const QString& name)
+{
+    element = window.findChild<T*>(name);
+    EXPECT_NE(element, nullptr) << name.toStdString();
+}
+
+template <typename T, std::size_t N>
+void Find(const FormMain& window, std::array<T*, N>& elements, const char* name)
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        Find(window, elements[k], ElementName(name, static_cast<int>(k)));
+    }
+}
+
+template <typename T>
+void Find(const FormMain& window, T*& element, const char* name)
+{
+    Find(window, element, QString::fromLatin1(name));
+}
+
+} // namespace
+
+FormMainWidgets FindElements(const FormMain& window)
+{
+    FormMainWidgets w;
+    Find(window, w.inner, "inner");
+    Find(window, w.ColorBar, "ColorBar");
+    Find(window, w.Command5, "Command5");
+    Find(window, w.Frame4, "Frame4");
+    Find(window, w.PreView, "PreView");
+    Find(window, w.Timer1, "Timer1");
+    Find(window, w.Command4, "Command4");
+    Find(window, w.Command3, "Command3");
+    Find(window, w.Command2, "Command2");
+    Find(window, w.Combo1, "Combo1");
+    Find(window, w.Command1, "Command1");
+    Find(window, w.DropPic, "DropPic");
+    Find(window, w.picMode, "picMode");
+    Find(window, w.Frame2, "Frame2");
+    Find(window, w.Text1, "Text1");
+    Find(window, w.Check2, "Check2");
+    Find(window, w.Check1, "Check1");
+    Find(window, w.FontLabel, "FontLabel");
+    Find(window, w.Bcolor, "Bcolor");
+    Find(window, w.HScroll1, "HScroll1");
+    Find(window, w.Frame1, "Frame1");
+    Find(window, w.Framepic, "Framepic");
+    Find(window, w.AniImage, "AniImage");
+    Find(window, w.Label4, "Label4");
+    Find(window, w.FontList, "FontList");
+    Find(window, w.Picture1, "Picture1");
+    Find(window, w.PicV, "PicV");
+    Find(window, w.Master, "Master");
+    Find(window, w.Label5, "Label5");
+    Find(window, w.Line3, "Line3");
+    Find(window, w.Label3, "Label3");
+    Find(window, w.Label2, "Label2");
+    Find(window, w.Label1, "Label1");
+    Find(window, w.Line2, "Line2");
+    Find(window, w.Line1, "Line1");
+    Find(window, w.Wlabel, "Wlabel");
+    Find(window, w.mnfile, "mnfile");
+    Find(window, w.mnopen, "mnopen");
+    Find(window, w.mnend, "mnend");
+    Find(window, w.mnh, "mnh");
+    Find(window, w.mnhelp, "mnhelp");
+    Find(window, w.mnabout, "mnabout");
+    return w;
+}
 
 int StackIndex(const QWidget* widget)
 {
@@ -49,6 +135,7 @@ void WindowTest::TearDown()
 
 void WindowTest::Open()
 {
+    m_elements = {};
     m_window.reset();
     WindowEnvironment env;
     env.programFolder = m_programDir.path();
@@ -58,6 +145,7 @@ void WindowTest::Open()
     env.processes = &m_processes;
     env.documents = &m_documents;
     m_window = std::make_unique<FormMain>(env);
+    m_elements = FindElements(*m_window);
     m_window->showInPlace();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }

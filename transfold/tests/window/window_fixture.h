@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A formMain opened headless in temporary program and executable folders, with recording services.
+#include "transfold/app/captions_controller.h"
+#include "transfold/app/commands_controller.h"
 #include "transfold/app/form_main.h"
+#include "transfold/app/form_main_widgets.h"
+#include "transfold/app/frames_controller.h"
+#include "transfold/app/masters_controller.h"
 #include "transfold/app/window_services.h"
 
 #include <QList>
@@ -49,6 +54,9 @@ public:
     QStringList opened;
 };
 
+// The window's elements, each found by its objectName as the window's layout names it.
+FormMainWidgets FindElements(const FormMain& window);
+
 // Where a widget lies among its siblings: a higher number lies above a lower one.
 int StackIndex(const QWidget* widget);
 
@@ -67,7 +75,7 @@ protected:
     void Open();
 
     FormMain& win() { return *m_window; }
-    const FormMainWidgets& w() const { return m_window->widgets(); }
+    const FormMainWidgets& w() const { return m_elements; }
     Studio& studio() { return m_window->studio(); }
     QString programFolder() const { return m_programDir.path(); }
     QString executableFolder() const { return m_executableDir.path(); }
@@ -91,6 +99,7 @@ private:
     QTemporaryDir m_executableDir;
     QTemporaryDir m_scratchDir;
     std::unique_ptr<FormMain> m_window;
+    FormMainWidgets m_elements;
 };
 
 } // namespace transfold::app::testing

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The five settings kept between runs: application "Loopsmith", section "open".
-#include "loopsmith/app/mainform.h"
+#include "loopsmith/app/window_settings.h"
 
-#include "loopsmith/app/folder_list.h"
-#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/std_text.h"
 
 #include "loopsmith/core/leading_number.h"
@@ -13,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QWidget>
 
 #include <optional>
 
@@ -51,37 +51,41 @@ bool OnSomeScreen(QPoint topLeft)
 
 } // namespace
 
-void mainform::iniload()
+WindowSettings::WindowSettings(QWidget* window, FolderBrowser& browser, CommonDialog& dialog, QCheckBox* Check2,
+                               QObject* parent)
+    : QObject(parent), m_window(window), m_browser(browser), m_dialog(dialog), m_check2(Check2)
+{
+}
+
+void WindowSettings::load()
 {
     QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
     settings.beginGroup(QStringLiteral("open"));
-    const QString dir = ReadText(settings, QStringLiteral("dir"));
-    Dir1->setPath(dir);
-    File1->setFolder(dir);
+    m_browser.showFolder(ReadText(settings, QStringLiteral("dir")));
     if (const auto top = PixelsFromTwips(ReadText(settings, QStringLiteral("top")));
-        top && OnSomeScreen(QPoint(x(), *top))) {
-        move(x(), *top);
+        top && OnSomeScreen(QPoint(m_window->x(), *top))) {
+        m_window->move(m_window->x(), *top);
     }
     if (const auto left = PixelsFromTwips(ReadText(settings, QStringLiteral("left")));
-        left && OnSomeScreen(QPoint(*left, y()))) {
-        move(*left, y());
+        left && OnSomeScreen(QPoint(*left, m_window->y()))) {
+        m_window->move(*left, m_window->y());
     }
-    Dialog1.setInitialFolder(ReadText(settings, QStringLiteral("savedir")));
+    m_dialog.setInitialFolder(ReadText(settings, QStringLiteral("savedir")));
     const auto htm = RoundToInt16(LeadingNumberValue(ToStd(ReadText(settings, QStringLiteral("htm")))));
     if (htm && (*htm == 0 || *htm == 1)) {
-        Check2->setChecked(*htm == 1);
+        m_check2->setChecked(*htm == 1);
     }
 }
 
-void mainform::inisave()
+void WindowSettings::save()
 {
     QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
     settings.beginGroup(QStringLiteral("open"));
-    settings.setValue(QStringLiteral("dir"), File1->folder());
-    settings.setValue(QStringLiteral("top"), QString::number(y() * kTwipsPerPixel));
-    settings.setValue(QStringLiteral("left"), QString::number(x() * kTwipsPerPixel));
-    settings.setValue(QStringLiteral("savedir"), Dialog1.fileName());
-    settings.setValue(QStringLiteral("htm"), Check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setValue(QStringLiteral("dir"), m_browser.folder());
+    settings.setValue(QStringLiteral("top"), QString::number(m_window->y() * kTwipsPerPixel));
+    settings.setValue(QStringLiteral("left"), QString::number(m_window->x() * kTwipsPerPixel));
+    settings.setValue(QStringLiteral("savedir"), m_dialog.fileName());
+    settings.setValue(QStringLiteral("htm"), m_check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     settings.endGroup();
     settings.sync();
 }

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Make and the files beside the program: the animation written where the user chooses, its
+// copy prev.gif, the preview and image-list pages, and the help page that Help opens.
+#include "loopsmith/app/program_places.h"
+
+#include "loopsmith/core/make.h"
+#include "loopsmith/core/result.h"
+
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <vector>
+
+class QCheckBox;
+class QListWidget;
+class QWidget;
+
+namespace loopsmith {
+
+class CommonDialog;
+class ShellServices;
+
+class AnimationMaker : public QObject {
+    Q_OBJECT
+public:
+    // `window` owns the messages; `places.folder` receives prev.gif and the two pages; Check2
+    // (stays owned by the window) says whether Make opens the preview page.
+    AnimationMaker(QWidget* window, ProgramPlaces places, CommonDialog& dialog, ShellServices& shell,
+                   QCheckBox* Check2, QObject* parent);
+
+    // Asks for the output through the save dialog (and, for an existing file, whether to
+    // overwrite it), writes the animation of `frames` there and copies it to prev.gif, beeps
+    // and shows the warnings; opens the preview page when Check2 is ticked. Fewer than two
+    // frames, Cancel or a failure (shown as a message) end it early; the old output is then
+    // as it was.
+    void make(const std::vector<FrameEntry>& frames, const MakeOptions& options);
+    // Writes the image-list page from the rows of `imglist`; false, after a message naming the
+    // page, when it cannot be written.
+    bool writeImageListPage(const QListWidget* imglist);
+    // Writes the image-list page of `imglist` and opens it.
+    void view(const QListWidget* imglist);
+    // Writes the preview page unless one is there already; a failure is not reported.
+    void writePreviewPageIfMissing();
+    // Deletes both pages beside the program, those that are there.
+    void deletePages();
+    // Opens the help page: the one beside the program, else the installed one.
+    void openHelp();
+    // A file in the program folder.
+    QString programFile(const QString& name) const;
+
+private:
+    bool runMake(const std::vector<FrameEntry>& frames, const MakeOptions& options, QStringList& warnings);
+    Status copyToPrevGif(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                         const std::filesystem::path& output) const;
+    void ShellOpen(const QString& path);
+
+    QWidget* m_window;
+    ProgramPlaces m_places;
+    CommonDialog& m_dialog;
+    ShellServices& m_shell;
+    QCheckBox* m_check2;
+};
+
+} // namespace loopsmith

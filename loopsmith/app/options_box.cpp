@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loopsmith/app/options_box.h"
+
+#include "loopsmith/app/std_text.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace loopsmith {
+
+OptionsBox::OptionsBox(QCheckBox* Check1, QRadioButton* Option1, QRadioButton* Option2, QLineEdit* Text3,
+                       QObject* parent)
+    : QObject(parent), m_check1(Check1), m_option1(Option1), m_option2(Option2), m_text3(Text3)
+{
+    connect(m_check1, &QCheckBox::toggled, this, &OptionsBox::check1Click);
+    connect(m_option1, &QRadioButton::toggled, this, &OptionsBox::optionClick);
+    connect(m_option2, &QRadioButton::toggled, this, &OptionsBox::optionClick);
+    check1Click();
+    optionClick();
+}
+
+MakeOptions OptionsBox::makeOptions() const
+{
+    MakeOptions options;
+    options.transparent = m_check1->isChecked();
+    if (m_option1->isChecked()) {
+        options.indexText = ToStd(m_text3->text());
+    }
+    return options;
+}
+
+void OptionsBox::showIndex(const QString& text)
+{
+    m_text3->setText(text);
+}
+
+void OptionsBox::check1Click()
+{
+    m_option1->setEnabled(m_check1->isChecked());
+    m_option2->setEnabled(m_check1->isChecked());
+}
+
+void OptionsBox::optionClick()
+{
+    m_text3->setEnabled(m_option1->isChecked());
+}
+
+} // namespace loopsmith

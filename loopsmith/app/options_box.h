@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The transparency options: Check1 (透過色) enables the two choices, Option1 (特定色) enables
+// the index box Text3, and together they give Make's options.
+#include "loopsmith/core/make.h"
+
+#include <QObject>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace loopsmith {
+
+class OptionsBox : public QObject {
+    Q_OBJECT
+public:
+    // Wires the four elements, which stay owned by their window, and enables them as the
+    // states they hold ask.
+    OptionsBox(QCheckBox* Check1, QRadioButton* Option1, QRadioButton* Option2, QLineEdit* Text3,
+               QObject* parent);
+
+    // The options as the elements read at this moment.
+    MakeOptions makeOptions() const;
+    // Puts `text` into the index box.
+    void showIndex(const QString& text);
+
+private:
+    void check1Click();
+    void optionClick();
+
+    QCheckBox* m_check1;
+    QRadioButton* m_option1;
+    QRadioButton* m_option2;
+    QLineEdit* m_text3;
+};
+
+} // namespace loopsmith

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The five settings kept between runs (application "Loopsmith", section "open"): the folder
+// shown, the window's top and left edges, the dialog's last file and the state of Check2.
+#include <QObject>
+
+class QCheckBox;
+class QWidget;
+
+namespace loopsmith {
+
+class CommonDialog;
+class FolderBrowser;
+
+class WindowSettings : public QObject {
+    Q_OBJECT
+public:
+    // Reads and writes the place of `window`, the folder of `browser`, `dialog` and `Check2`;
+    // all stay owned by the window.
+    WindowSettings(QWidget* window, FolderBrowser& browser, CommonDialog& dialog, QCheckBox* Check2,
+                   QObject* parent);
+
+    // Restores each setting in turn; one that is missing or unusable leaves its element as it is.
+    void load();
+    // Writes all five and flushes them to the settings store.
+    void save();
+
+private:
+    QWidget* m_window;
+    FolderBrowser& m_browser;
+    CommonDialog& m_dialog;
+    QCheckBox* m_check2;
+};
+
+} // namespace loopsmith

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "transfold/app/captions_controller.h"
+
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/get_font_list.h"
+#include "transfold/app/look.h"
+#include "transfold/app/surface_view.h"
+#include "transfold/core/surface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace transfold::app {
+
+CaptionsController::CaptionsController(Studio& studio, const CaptionElements& elements, QObject* parent)
+    : QObject(parent),
+      m_studio(studio),
+      m_e(elements)
+{
+}
+
+void CaptionsController::wire()
+{
+    // Every choice of the user, of another face or of the one already shown, is one `activated`;
+    // the index change that comes with it is not a pick of its own. The program's own change of the
+    // list at start-up runs the pick itself.
+    connect(m_e.FontList, &QComboBox::activated, this, [this] { FontPick(); });
+    for (const Side side : {Side::Left, Side::Right}) {
+        const int i = IndexOf(side);
+        connect(m_e.Text1[i], &QPlainTextEdit::textChanged, this, [this, side, i] {
+            m_studio.setCaption(side, m_e.Text1[i]->toPlainText());
+            emit viewsChanged();
+        });
+        connect(m_e.Check1[i], &QCheckBox::clicked, this,
+                [this, side, i] { m_studio.setBold(side, m_e.Check1[i]->isChecked()); });
+        connect(m_e.Check2[i], &QCheckBox::clicked, this, [this, side, i] {
+            m_studio.setShadow(side, m_e.Check2[i]->isChecked());
+            emit viewsChanged();
+        });
+        connect(m_e.FontLabel[i]->clicks(), &ClickNotifier::clicked, this,
+                [this, side] { showSwatch(side, Swatch::Text); });
+        connect(m_e.Bcolor[i]->clicks(), &ClickNotifier::clicked, this,
+                [this, side] { showSwatch(side, Swatch::Background); });
+        connect(m_e.ColorBar[i], &SurfaceView::pointerMoved, this,
+                [this, side](QPoint at) { colorPreview(side, at); });
+        connect(m_e.ColorBar[i], &SurfaceView::pointerReleased, this,
+                [this, side](QPoint at) { ColorPick(side, at); });
+    }
+}
+
+void CaptionsController::startUp()
+{
+    FillFontList(m_e.FontList);
+    const int font = m_e.FontList->findText(m_studio.Master(0).fontName(), Qt::MatchFixedString);
+    if (font >= 0) {
+        m_e.FontList->setCurrentIndex(font);
+        FontPick();
+    }
+}
+
+void CaptionsController::FontPick()
+{
+    const int index = m_e.FontList->currentIndex();
+    if (index < 0) {
+        return;
+    }
+    m_studio.FontPick(m_e.FontList->itemText(index));
+    emit viewsChanged();
+    emit fontPicked(m_studio.Master(0).fontName());
+}
+
+void CaptionsController::setUpColorBars()
+{
+    m_e.colorBar[1]->setPicture(m_e.colorBar[0]->picture());
+    m_e.ColorBar[0]->lower();
+    m_e.ColorBar[1]->lower();
+    emit viewsChanged();
+}
+
+void CaptionsController::showSwatch(Side side, Swatch swatch)
+{
+    m_e.ColorBar[IndexOf(side)]->raise();
+    m_swatch[IndexOf(side)] = swatch;
+}
+
+// The text colour swatch shows a text colour pick; any other choice shows on the background one.
+QWidget* CaptionsController::swatchElement(Side side) const
+{
+    const int i = IndexOf(side);
+    return m_swatch[i] == Swatch::Text ? static_cast<QWidget*>(m_e.FontLabel[i]) : m_e.Bcolor[i];
+}
+
+// A pointer outside the bar (possible while a button is held) has no colour and is ignored.
+void CaptionsController::colorPreview(Side side, QPoint at)
+{
+    const std::int64_t p = m_e.colorBar[IndexOf(side)]->PixelAt(at.x(), at.y());
+    if (p < 0) {
+        return;
+    }
+    const auto color = static_cast<Color>(p);
+    SetBackground(swatchElement(side), color);
+    m_e.Label5->setText(ColorReadout(color));
+    m_e.Label5->show();
+}
+
+// A release outside the bar picks nothing: the masters stay, the swatches show their colours again,
+// and the bar closes as after a pick.
+void CaptionsController::ColorPick(Side side, QPoint at)
+{
+    const int i = IndexOf(side);
+    const std::int64_t p = m_e.colorBar[i]->PixelAt(at.x(), at.y());
+    if (p >= 0) {
+        SetBackground(swatchElement(side), static_cast<Color>(p));
+        m_studio.pickColor(side, m_swatch[i], p);
+    }
+    m_e.ColorBar[i]->lower();
+    m_e.Label5->hide();
+    syncSwatches(side);
+    emit viewsChanged();
+}
+
+void CaptionsController::syncSwatches(Side side)
+{
+    const int i = IndexOf(side);
+    SetBackground(m_e.FontLabel[i], m_studio.Master(i).foreColor());
+    SetBackground(m_e.Bcolor[i], m_studio.Master(i).backColor());
+}
+
+} // namespace transfold::app

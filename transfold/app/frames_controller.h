@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The frames of a transition on view: the effect list, Draw with its thumbnails, the looping
+// preview, and the thumbnails' stacking.
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/studio.h"
+
+#include <QObject>
+
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace transfold {
+class Surface;
+}
+
+namespace transfold::app {
+
+class ImageHolder;
+class SurfaceView;
+
+// The elements the frames work on; the builder makes them, the window owns them.
+struct FrameElements {
+    QComboBox* Combo1 = nullptr;    // the effect list
+    QPushButton* Command1 = nullptr; // Draw
+    QPushButton* Command4 = nullptr; // Preview / STOP
+    QTimer* Timer1 = nullptr;
+    QGroupBox* Frame4 = nullptr; // the preview's frame
+    SurfaceView* PreView = nullptr;
+    Surface* preView = nullptr;  // the picture PreView shows
+    ClickableGroupBox* Frame1 = nullptr; // "BitMaps", the thumbnails' frame
+    QWidget* Framepic = nullptr; // the strip the thumbnails lie on
+    std::array<ImageHolder*, kSlotCount> AniImage{};
+    ClickableLabel* Label4 = nullptr;       // "Bitmap View"
+    FormBackground* background = nullptr; // the window's inner area, whose own clicks send Frame1 back
+};
+
+// Draw, the preview and the thumbnails' stacking.
+class FramesController : public QObject {
+    Q_OBJECT
+public:
+    // The studio and the elements must outlive the controller. Nothing is wired until wire().
+    FramesController(Studio& studio, const FrameElements& elements, QObject* parent = nullptr);
+
+    // Connects the elements' signals to the frames' handling.
+    void wire();
+    // Start-up's effect steps: the effect list selects its start entry, then maxstep is set.
+    void startUp();
+
+    // Draw of the effect the list shows: the frame slots filled step by step, each laid out as a
+    // thumbnail. A Draw asked for while one runs (at one of its yields) is ignored.
+    void Draw();
+    // The preview's timer tick: the next frame on view, the first and last held longer.
+    void previewTick();
+    // After the masters' sizes changed: the preview takes their size, centred in its frame.
+    void fitPreview();
+
+    // The frame the next preview tick shows (0 ... maxstep).
+    int previewCounter() const { return m_previewCounter; }
+    // Timer1's state as the preview uses it: enabled, and the interval it was last given (0: none).
+    bool timerEnabled() const { return m_timerEnabled; }
+    int timerInterval() const { return m_timerInterval; }
+    const Surface& preView() const { return *m_e.preView; }
+
+signals:
+    // After every Draw, with the slots filled.
+    void drawn();
+    // New pixels to show; the window repaints every view.
+    void viewsChanged();
+
+private:
+    void previewClick();
+    void slotClick(int k);
+    void setTimerEnabled(bool enabled);
+    void setTimerInterval(int ms);
+    void updateTimer();
+
+    Studio& m_studio;
+    FrameElements m_e;
+    int m_previewCounter = 0;
+    bool m_timerEnabled = true;
+    int m_timerInterval = 0;
+    bool m_drawing = false;
+};
+
+} // namespace transfold::app
