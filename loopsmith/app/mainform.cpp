@@ -2,19 +2,28 @@
 #include "loopsmith/app/mainform.h"
 
 #include "loopsmith/app/animation_maker.h"
+#include "loopsmith/app/change_watch.h"
 #include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/frame_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/list_hover_tips.h"
 #include "loopsmith/app/mainform_layout.h"
 #include "loopsmith/app/options_box.h"
+#include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/toolbar_button.h"
 #include "loopsmith/app/window_settings.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QUrl>
 
 namespace loopsmith {
@@ -29,9 +38,11 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
       m_frames(new FrameList(m_ui.ListTime, m_ui.List1, m_ui.List2, m_ui.Text2, this)),
       m_options(new OptionsBox(m_ui.Check1, m_ui.Option1, m_ui.Option2, m_ui.Text3, this)),
       m_maker(new AnimationMaker(this, std::move(places), *m_dialog, shell, m_ui.Check2, this)),
-      m_settings(new WindowSettings(this, *m_browser, *m_dialog, m_ui.Check2, this))
+      m_settings(new WindowSettings(this, *m_browser, *m_dialog, m_ui.Check2, this)),
+      m_preview(new PreviewWindow(this))
 {
     wireEvents();
+    wireExtras();
     m_maker->writePreviewPageIfMissing();
     iniload();
     addStartFiles(startFiles);
@@ -49,6 +60,41 @@ void mainform::wireEvents()
     connect(m_browser, &FolderBrowser::fileChosen, m_frames, &FrameList::addChosen);
     connect(m_frames, &FrameList::transparentIndexRead, m_options, &OptionsBox::showIndex);
     connect(m_ui.Command1, &QPushButton::clicked, this, &mainform::make);
+}
+
+void mainform::wireExtras()
+{
+    auto* preview = new QAction(this);
+    preview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(preview, &QAction::triggered, this, &mainform::showPreview);
+    addAction(preview);
+    auto* watch = new ChangeWatch(this);
+    watch->watchLists({m_ui.List1, m_ui.ListTime});
+    watch->watchInputs({m_ui.Check1, m_ui.Option1, m_ui.Option2}, {m_ui.Text3});
+    connect(watch, &ChangeWatch::changed, this, &mainform::updatePreview);
+    // a List2 row shows the picture of List1's path in the same row
+    new ListHoverTips(m_ui.List2, [list1 = m_ui.List1](int row) {
+        const QListWidgetItem* item = list1->item(row);
+        return item != nullptr ? item->text() : QString();
+    });
+    new ListHoverTips(m_ui.File1, [file1 = m_ui.File1](int row) {
+        return QDir(file1->folder()).filePath(file1->item(row)->text());
+    });
+}
+
+void mainform::showPreview()
+{
+    m_preview->setFrames(m_frames->entries(), m_options->makeOptions());
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+}
+
+void mainform::updatePreview()
+{
+    if (m_preview->isVisible()) {
+        m_preview->setFrames(m_frames->entries(), m_options->makeOptions());
+    }
 }
 
 void mainform::previwHtm(const QListWidget* imglist)
@@ -154,6 +200,7 @@ void mainform::closeEvent(QCloseEvent* event)
         m_exited = true;
         m_maker->deletePages();
         inisave();
+        m_preview->close();
     }
     event->accept();
 }

@@ -23,6 +23,7 @@ class DialogHost;
 class FolderBrowser;
 class FrameList;
 class OptionsBox;
+class PreviewWindow;
 class ShellServices;
 class WindowSettings;
 
@@ -70,7 +71,12 @@ protected:
 
 private:
     void wireEvents();
+    void wireExtras();
     void view();
+    // Opens the preview window (or brings it to the front) over the frames as they stand.
+    void showPreview();
+    // Hands the frames and options to the preview window when it is open.
+    void updatePreview();
 
     MainformWidgets m_ui;
     CommonDialog* m_dialog;
@@ -79,6 +85,7 @@ private:
     OptionsBox* m_options;
     AnimationMaker* m_maker;
     WindowSettings* m_settings;
+    PreviewWindow* m_preview;
     bool m_exited = false;
 };
 

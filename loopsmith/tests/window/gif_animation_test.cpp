@@ -115,7 +115,8 @@ TEST(GifAnimation, DataThatCannotBeDecodedGivesItsFaultAndNoFrames)
         {"not a GIF", {'h', 'e', 'l', 'l', 'o'}, AnimationFault::NotGif},
         {"nothing at all", {}, AnimationFault::NotGif},
         {"cut inside the image", Bytes(good.begin(), good.end() - 4), AnimationFault::Damaged},
-        {"a screen too large to hold", GifBuilder().screen(60000, 60000, kRedGreenBlue).image(Row(0, 1, 0)).trailer().bytes(),
+        {"a screen too large to hold",
+         GifBuilder().screen(60000, 60000, kRedGreenBlue).image(Row(0, 1, 0)).trailer().bytes(),
          AnimationFault::TooLarge},
     };
     for (const Case& c : cases) {

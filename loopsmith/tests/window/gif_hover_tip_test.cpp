@@ -76,7 +76,8 @@ TEST(GifHoverTip, ScalesALargePictureToFit128PixelsAndTellsALocalTableAndNoTrans
     ImageOptions image;
     image.width = 300;
     image.height = 150;
-    image.localTable = {{0, 0, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    image.localTable = {{0, 0, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                        {0, 0, 0},   {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     image.minCodeSize = 3;
     const auto file = folder.write("big.gif", gif.image(image).trailer().bytes());
     GifHoverTip tips;
@@ -109,7 +110,8 @@ TEST(GifHoverTip, AFileThatCannotBeReadGivesTheTextAndTheReason)
         EXPECT_TRUE(tip.contains(c.reason)) << tip.toStdString();
         EXPECT_FALSE(tip.contains(QStringLiteral("<img")));
     }
-    EXPECT_EQ(tips.tipFor({}, QStringLiteral("Tip")), QStringLiteral("<qt><p style=\"white-space:pre\">Tip</p></qt>"));
+    EXPECT_EQ(tips.tipFor({}, QStringLiteral("Tip")),
+              QStringLiteral("<qt><p style=\"white-space:pre\">Tip</p></qt>"));
 }
 
 TEST(GifHoverTip, ReadsAFileOncePerModificationTimeAndSize)

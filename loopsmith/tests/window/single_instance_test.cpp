@@ -27,7 +27,9 @@ namespace {
 // Sets an environment variable (or unsets it, for a null value) for one scope.
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name),
+          m_had(qEnvironmentVariableIsSet(name))
     {
         m_old = qgetenv(name);
         if (value.isNull()) {
@@ -89,14 +91,16 @@ TEST(InstanceFolder, IsMadeMode0700AndRefusedUnlessAPlainFolderOfOurOwn)
         {"a link to a folder of ours",
          [&] {
              ::mkdir(QFile::encodeName(base.filePath(QStringLiteral("real"))).constData(), 0700);
-             ::symlink(QFile::encodeName(base.filePath(QStringLiteral("real"))).constData(), name.constData());
+             ::symlink(QFile::encodeName(base.filePath(QStringLiteral("real"))).constData(),
+                       name.constData());
          },
          InstanceFault::ForeignFolder},
     };
     if (::geteuid() == 0) {
-        cases.push_back({"someone else's",
-                         [&] { ::mkdir(name.constData(), 0700), (void)::chown(name.constData(), 4242, 4242); },
-                         InstanceFault::ForeignFolder});
+        cases.push_back(
+            {"someone else's",
+             [&] { ::mkdir(name.constData(), 0700), (void)::chown(name.constData(), 4242, 4242); },
+             InstanceFault::ForeignFolder});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +216,8 @@ TEST_F(TwoStarts, ALaterStartHandsItsFilesInOrderMadeAbsoluteAgainstItsOwnFolder
     QProcess& first = StartFirst({QStringLiteral("own.gif")});
     const QString elsewhere = QDir(temp.path()).filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
-    HandOver({QStringLiteral("b.gif"), QStringLiteral("/pictures/a.gif"), QStringLiteral("sub/../c d.gif")}, elsewhere);
+    HandOver({QStringLiteral("b.gif"), QStringLiteral("/pictures/a.gif"), QStringLiteral("sub/../c d.gif")},
+             elsewhere);
     EXPECT_EQ(NextLine(first), QStringLiteral("files %1/b.gif|/pictures/a.gif|%1/c d.gif").arg(elsewhere));
     EXPECT_EQ(NextLine(first), QStringLiteral("raise"));
     HandOver({}, work.path()); // no files: the window only comes to the front
