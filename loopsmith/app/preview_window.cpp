@@ -71,6 +71,11 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         showFrame((m_current + 1) % frameCount());
         m_timer->start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
     });
+    m_rebuild = new QTimer(this);
+    m_rebuild->setObjectName(QStringLiteral("PreviewRebuild"));
+    m_rebuild->setSingleShot(true);
+    m_rebuild->setInterval(0);
+    connect(m_rebuild, &QTimer::timeout, this, &PreviewWindow::rebuild);
     connect(m_back, &QPushButton::clicked, this, &PreviewWindow::stepBack);
     connect(m_play, &QPushButton::clicked, this, &PreviewWindow::togglePlay);
     connect(m_forward, &QPushButton::clicked, this, &PreviewWindow::stepForward);
@@ -120,16 +125,16 @@ void PreviewWindow::setFrames(const std::vector<FrameEntry>& entries, const Make
 {
     m_entries = entries;
     m_options = options;
+    m_stale = true;
     if (isVisible()) {
-        rebuild();
-    } else {
-        m_stale = true;
+        m_rebuild->start();
     }
 }
 
 void PreviewWindow::rebuild()
 {
     m_stale = false;
+    m_rebuild->stop();
     m_timer->stop();
     m_frames.clear();
     std::vector<std::uint8_t> bytes;

@@ -39,9 +39,10 @@ public:
 
 public slots:
     // The frames and options to play, as the window's lists and options hold them now. While
-    // the preview is shown it assembles and decodes them at once; while hidden, when next shown.
-    // The frame shown stays when the new animation still has it. A failure (fewer than two
-    // frames, a bad delay, a frame that cannot be read) is shown in the window.
+    // the preview is shown it assembles and decodes them on the next pass of the event loop (so
+    // that a burst of changes, a drop of many files say, is assembled once); while hidden, when
+    // next shown. The frame shown stays when the new animation still has it. A failure (fewer
+    // than two frames, a bad delay, a frame that cannot be read) is shown in the window.
     void setFrames(const std::vector<loopsmith::FrameEntry>& entries, const loopsmith::MakeOptions& options);
     // Plays from the frame shown; pauses on it; the one or the other.
     void play();
@@ -72,10 +73,11 @@ private:
     QPushButton* m_play;
     QPushButton* m_forward;
     QTimer* m_timer;
+    QTimer* m_rebuild; // gathers the changes of one pass of the event loop
 
     std::vector<FrameEntry> m_entries;
     MakeOptions m_options;
-    bool m_stale = false; // the entries changed while the window was hidden
+    bool m_stale = false; // the entries changed since they were last assembled
     std::vector<AnimationFrame> m_frames;
     int m_current = -1;
     bool m_playing = true;

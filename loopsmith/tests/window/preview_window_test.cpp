@@ -62,6 +62,13 @@ protected:
 
     QTimer* Timer() { return window.findChild<QTimer*>(QStringLiteral("PreviewTimer")); }
 
+    // Gives the shown window the frames, and lets it assemble them.
+    void SetFrames(const std::vector<FrameEntry>& entries)
+    {
+        window.setFrames(entries, AsDeclared());
+        QCoreApplication::processEvents();
+    }
+
     TempFolder folder;
     PreviewWindow window;
 };
@@ -161,13 +168,13 @@ TEST_F(PreviewWindowTest, FollowsChangesKeepingTheFrameShownAndSaysInsideWhatFai
     ASSERT_EQ(window.currentFrame(), 2);
 
     entries[2].delayText = "70"; // a delay edit keeps the frame on show
-    window.setFrames(entries, AsDeclared());
+    SetFrames(entries);
     EXPECT_EQ(window.currentFrame(), 2);
     EXPECT_TRUE(window.message().isEmpty());
 
     std::vector<FrameEntry> broken = entries;
     broken[1].path = (folder.path() / "gone.gif").string();
-    window.setFrames(broken, AsDeclared());
+    SetFrames(broken);
     EXPECT_EQ(window.frameCount(), 0);
     EXPECT_TRUE(window.message().contains(QStringLiteral("gone.gif"))) << window.message().toStdString();
     EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("PreviewMessage"))->isVisible());
@@ -176,11 +183,11 @@ TEST_F(PreviewWindowTest, FollowsChangesKeepingTheFrameShownAndSaysInsideWhatFai
         EXPECT_EQ(qobject_cast<QMessageBox*>(top), nullptr);
     }
 
-    window.setFrames({entries[0]}, AsDeclared()); // a single frame is not an animation
+    SetFrames({entries[0]}); // a single frame is not an animation
     EXPECT_EQ(window.frameCount(), 0);
     EXPECT_FALSE(window.message().isEmpty());
 
-    window.setFrames(entries, AsDeclared());
+    SetFrames(entries);
     EXPECT_EQ(window.frameCount(), 3);
     EXPECT_EQ(window.currentFrame(), 0); // the frame shown before the failure is gone
     EXPECT_TRUE(window.message().isEmpty());
@@ -202,6 +209,23 @@ TEST_F(PreviewWindowTest, WhileHiddenItReadsNothingAndCatchesUpWhenShown)
     ShowActive();
     EXPECT_EQ(window.frameCount(), 3);
     EXPECT_TRUE(Timer()->isActive());
+}
+
+TEST_F(PreviewWindowTest, ABurstOfChangesIsAssembledOnceWithTheLastFrames)
+{
+    const Bytes gif = Halves(0, 1, std::nullopt);
+    ShowActive();
+    int shown = 0;
+    QObject::connect(&window, &PreviewWindow::frameShown, [&shown] { ++shown; });
+    std::vector<FrameEntry> entries = Frames({{gif, "50"}, {gif, "50"}});
+    for (int i = 0; i < 20; ++i) {
+        entries.push_back(entries.front());
+        window.setFrames(entries, AsDeclared());
+    }
+    EXPECT_EQ(window.frameCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.frameCount(), 22);
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace

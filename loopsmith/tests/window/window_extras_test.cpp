@@ -24,10 +24,19 @@ namespace {
 
 class WindowExtras : public WindowTest {
 protected:
-    PreviewWindow* Preview(const Shown& form) { return form->findChild<PreviewWindow*>(QStringLiteral("PreviewWindow")); }
+    PreviewWindow* Preview(const Shown& form)
+    {
+        return form->findChild<PreviewWindow*>(QStringLiteral("PreviewWindow"));
+    }
 
-    // Lets the gathered changes reach the preview.
-    static void Settle() { QCoreApplication::processEvents(); }
+    // Lets the gathered changes reach the preview and the preview assemble them: each of the
+    // two gathers waits for one pass of the event loop.
+    static void Settle()
+    {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::processEvents();
+        }
+    }
 
     // The colour at the centre of the preview's white cell.
     static QColor WhiteCellCentre(PreviewWindow* preview)
