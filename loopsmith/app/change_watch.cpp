@@ -27,7 +27,8 @@ void ChangeWatch::watchLists(std::initializer_list<QListWidget*> lists)
     }
 }
 
-void ChangeWatch::watchInputs(std::initializer_list<QAbstractButton*> buttons, std::initializer_list<QLineEdit*> boxes)
+void ChangeWatch::watchInputs(std::initializer_list<QAbstractButton*> buttons,
+                              std::initializer_list<QLineEdit*> boxes)
 {
     const auto later = [this] { m_gather->start(); };
     for (QAbstractButton* button : buttons) {

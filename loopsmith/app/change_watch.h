@@ -24,7 +24,8 @@ public:
     // Rows added, removed, moved or reset, and row texts changed, in each list.
     void watchLists(std::initializer_list<QListWidget*> lists);
     // A check box or option button toggled, a text box's text changed.
-    void watchInputs(std::initializer_list<QAbstractButton*> buttons, std::initializer_list<QLineEdit*> boxes);
+    void watchInputs(std::initializer_list<QAbstractButton*> buttons,
+                     std::initializer_list<QLineEdit*> boxes);
 
 signals:
     // Something watched changed since the last `changed`.
