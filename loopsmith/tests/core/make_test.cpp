@@ -293,7 +293,7 @@ TEST_F(MakeFailure, InMemoryNamesTheFrameAndGivesNothing)
     for (const FailCase& c : failCases()) {
         SCOPED_TRACE(c.name);
         Bytes out = {1, 2, 3};
-        const Status result = BuildAnimation(c.frames, c.options, out);
+        const MakeStatus result = BuildAnimation(c.frames, c.options, out);
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.failedRow, c.failedRow);
         for (const std::string& part : c.messageHolds) {
@@ -310,7 +310,7 @@ TEST_F(MakeFailure, OnDiskLeavesTheOldOutputAndNoTemporaryFile)
     for (const FailCase& c : failCases()) {
         SCOPED_TRACE(c.name);
         const auto before = m_folder.names();
-        const Status result = MakeAnimation(c.frames, c.options, output);
+        const MakeStatus result = MakeAnimation(c.frames, c.options, output);
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.failedRow, c.failedRow);
         EXPECT_EQ(ReadBytes(output), oldOutput);
@@ -493,6 +493,64 @@ TEST_F(MakeOutput, ShortDelaysAreWrittenAndWarnedAboutWhenAsked)
     }
 }
 
+// Three images, each after a control extension that sets the transparent flag with index 2,
+// the last followed by a control extension that governs no image.
+Bytes Animated()
+{
+    GifBuilder gif;
+    gif.screen(2, 2, kPalette);
+    for (std::uint8_t shade = 0; shade < 3; ++shade) {
+        ImageOptions image;
+        image.pixels = {shade, 1, 2, 3};
+        gif.control(0x05, 10, 2).image(image);
+    }
+    return gif.control(0x01, 0, 2).trailer().bytes();
+}
+
+TEST_F(MakeOutput, AnimatedInputIsNamedOnceAndOnlyItsFirstImageTakesTheFrame)
+{
+    const std::string animated = m_folder.write("anim.gif", Animated()).string();
+    const Bytes body = Split(Animated()).body;
+    const std::vector<FrameEntry> frames = {
+        {m_firstPath, "5"}, {animated, "6"}, {m_secondPath, "7"}, {animated, "8"}};
+    for (const MakeOptions& options : {Options(true), AsDeclared()}) {
+        SCOPED_TRACE(options.asDeclared ? "as declared" : "transparent");
+        Bytes out;
+        const Status result = BuildAnimation(frames, options, out);
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(result.warnings,
+                  std::vector<std::string>{
+                      animated + ": 3 images; only the first takes this frame's delay and transparency"});
+        // the later images keep their own control extensions, byte for byte
+        EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body,
+                               Control(0x09, 6, 2), body, Control(options.asDeclared ? 0x08 : 0x09, 7, 0),
+                               Split(m_second).body, Control(0x09, 8, 2), body, Bytes{0x3B}}));
+    }
+    // without transparency, no image keeps a transparent colour; the extension after the last
+    // image governs none and stays as it is
+    Bytes opaque = body;
+    const GifParts parts = Split(Animated());
+    for (const std::size_t control : parts.bodyControls) {
+        if (control < parts.images.back()) {
+            opaque[control + 3] = 0x04;
+        }
+    }
+    ASSERT_EQ(parts.bodyControls.size(), 3u);
+    Bytes out;
+    const Status result = BuildAnimation(frames, Options(false), out);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x00, 5, 0), Split(m_first).body,
+                           Control(0x00, 6, 0), opaque, Control(0x00, 7, 0), Split(m_second).body,
+                           Control(0x00, 8, 0), opaque, Bytes{0x3B}}));
+    EXPECT_EQ(Bytes(out.end() - 10, out.end() - 1), Bytes(body.end() - 9, body.end()));
+
+    // files of one image each draw no warning
+    Bytes single;
+    EXPECT_TRUE(
+        BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, Options(false), single).warnings.empty());
+}
+
 // A file with the given screen whose images lie where `images` say (left, top, width, height).
 Bytes ImagesAt(std::uint16_t screenWidth, std::uint16_t screenHeight,
                std::initializer_list<std::array<std::uint16_t, 4>> images)
@@ -505,7 +563,7 @@ Bytes ImagesAt(std::uint16_t screenWidth, std::uint16_t screenHeight,
         image.top = top;
         image.width = width;
         image.height = height;
-        gif.control(0x01, 5, 0).image(image);
+        gif.control(0x00, 5, 0).image(image);
     }
     return gif.trailer().bytes();
 }
@@ -646,7 +704,8 @@ TEST_F(MakeFailure, SpecialOutputsSayWhyTheyFailed)
     const std::string text = m_folder.write("text.gif", Bytes{'n', 'o'}).string();
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    const Status bad = MakeAnimationInto({{m_firstPath, "5"}, {text, "5"}}, {}, ends[1], "standard output");
+    const MakeStatus bad =
+        MakeAnimationInto({{m_firstPath, "5"}, {text, "5"}}, {}, ends[1], "standard output");
     ::close(ends[1]);
     EXPECT_EQ(bad.failedRow, 1);
     std::uint8_t byte = 0;
