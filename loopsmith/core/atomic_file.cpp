@@ -78,6 +78,9 @@ OutputName Resolve(const fs::path& target)
     return {current, std::nullopt, ELOOP};
 }
 
+// The temporary name's start when the output's own name leaves no room for its longer form.
+constexpr const char* kShortTemporaryStem = ".tmp-";
+
 std::string RandomSuffix()
 {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -192,8 +195,11 @@ Status AtomicFile::openDirect(const fs::path& target)
 Status AtomicFile::openTemporary()
 {
     const fs::path folder = m_target.has_parent_path() ? m_target.parent_path() : fs::path(".");
+    // ".NAME.tmp-XXXXXXXX" says whose it is; a name too long to take the 14 more bytes (or a
+    // folder too deep for them) falls back to ".tmp-XXXXXXXX"
     std::string stem = ".";
     stem.append(m_target.filename().string()).append(".tmp-");
+    bool shortened = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = folder / (stem + RandomSuffix());
         // an interrupt waits until the new file is known to the handler that removes it
@@ -209,6 +215,11 @@ Status AtomicFile::openTemporary()
             m_temporary = candidate;
             m_buffer.reserve(kBufferBytes);
             return {};
+        }
+        if (error == ENAMETOOLONG && !shortened) {
+            stem = kShortTemporaryStem;
+            shortened = true;
+            continue;
         }
         if (error != EEXIST) {
             return fail("cannot create a temporary file in " + folder.string(), error);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An output file written safely. A regular file (or none yet) is written under a temporary name
-// in its folder, synced, and renamed over the target only when every byte is in; until then, and
+// in its folder (".NAME.tmp-XXXXXXXX", or ".tmp-XXXXXXXX" when NAME is too long for that), synced, and renamed over the target only when every byte is in; until then, and
 // whenever anything fails, the target is untouched, and an interrupt removes the temporary file.
 // An existing target that is not a regular file (a FIFO, a character device such as /dev/null)
 // is written into directly, never replaced, as is an open stream such as standard output.
