@@ -33,8 +33,24 @@ constexpr int kMostLinks = 40;
 struct OutputName {
     fs::path file;
     std::optional<int> descriptor;
-    int error = 0; // ELOOP when the links do not end
+    int error = 0;        // ELOOP when the links do not end
+    fs::path plantedLink; // a link that must not be followed (see MayFollow)
 };
+
+// The kernel's own rule for links in shared folders (fs.protected_symlinks), applied here since
+// the link is read rather than opened: a link in a world-writable sticky folder such as /tmp is
+// followed only when it belongs to the caller or to the folder's owner, so that nobody can
+// redirect the write into a file of their choosing by planting a link.
+bool MayFollow(const fs::path& link, const struct stat& linkInfo)
+{
+    struct stat folder = {};
+    const fs::path holder = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    if (::stat(holder.c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid;
+}
 
 // N when `path` is entry N of this process's (or this thread's) folder of descriptors.
 std::optional<int> DescriptorNamed(const fs::path& path)
@@ -62,20 +78,24 @@ OutputName Resolve(const fs::path& target)
     fs::path current = target;
     for (int hop = 0; hop <= kMostLinks; ++hop) {
         if (const auto descriptor = DescriptorNamed(current)) {
-            return {current, descriptor};
+            return {current, descriptor, 0, {}};
+        }
+        struct stat info = {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return {current, std::nullopt, 0, {}};
+        }
+        if (!MayFollow(current, info)) {
+            return {current, std::nullopt, 0, current};
         }
         std::error_code ec;
-        if (!fs::is_symlink(current, ec)) {
-            return {current, std::nullopt};
-        }
         const fs::path next = fs::read_symlink(current, ec);
         if (ec) {
-            return {current, std::nullopt};
+            return {current, std::nullopt, 0, {}};
         }
         // a relative link is read from the folder that holds it
         current = next.is_absolute() || !current.has_parent_path() ? next : current.parent_path() / next;
     }
-    return {current, std::nullopt, ELOOP};
+    return {current, std::nullopt, ELOOP, {}};
 }
 
 // The temporary name's start when the output's own name leaves no room for its longer form.
@@ -154,6 +174,12 @@ Status AtomicFile::open(const fs::path& target)
     const OutputName name = Resolve(target);
     if (name.error != 0) {
         return fail("cannot follow its links", name.error);
+    }
+    if (!name.plantedLink.empty()) {
+        return fail("the link " + name.plantedLink.string() +
+                        " is not followed: it lies in a folder anyone may write to and belongs to neither "
+                        "you nor the folder's owner",
+                    0);
     }
     if (name.descriptor) {
         // the descriptor is written where it stands, as with "-o -": never replaced

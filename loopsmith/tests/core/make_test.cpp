@@ -403,6 +403,60 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
               (std::vector<std::string>{"a.gif", "b.gif", "loop1.gif", "loop2.gif", "sub"}));
 }
 
+// In a world-writable sticky folder such as /tmp a link is followed only when it belongs to the
+// caller or to the folder's owner, the rule the kernel applies to links it opens itself.
+TEST_F(MakeOutput, LinkPlantedInASharedFolderIsRefusedNamingIt)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link another owner needs root";
+    }
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+    const Bytes old = {'o', 'l', 'd'};
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner, linkOwner;
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"SomeoneElsesLinkInASharedFolder", 01777, 0, kNobody, false},
+        {"OwnLinkInASharedFolder", 01777, kNobody, 0, true},
+        {"TheFolderOwnersLink", 01777, kNobody, kNobody, true},
+        {"SharedButNotSticky", 0777, 0, kNobody, true},
+        {"StickyButNotWorldWritable", 01775, 0, kNobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path shared = m_folder.path() / "shared";
+        fs::create_directory(shared);
+        const fs::path victim = m_folder.write("victim.gif", old);
+        const fs::path link = shared / "out.gif";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        const Status result = MakeAnimation(frames, {}, link);
+        EXPECT_EQ(result.ok(), c.followed) << result.message;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadBytes(victim), c.followed ? expected : old);
+        if (!c.followed) {
+            EXPECT_EQ(result.code, ErrorCode::CannotWrite);
+            EXPECT_NE(result.message.find("the link " + link.string() + " is not followed"),
+                      std::string::npos)
+                << result.message;
+        }
+        std::vector<std::string> names; // no temporary file is left beside the link
+        for (const auto& entry : fs::directory_iterator(shared)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"out.gif"});
+        fs::remove_all(shared);
+        fs::remove(victim);
+    }
+}
+
 TEST_F(MakeOutput, DescriptorNameWritesIntoThatDescriptor)
 {
     // as a shell gives "-o /dev/stdout" a file it opened and began: the file keeps what it holds
