@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace loopsmith {
@@ -18,6 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kBufferBytes = 1 << 16;
+// Runs at least this long (a frame's image data, say) go out as they stand, together with what
+// is buffered in one call, instead of being copied into the buffer first.
+constexpr std::size_t kPassedThroughBytes = 1 << 13;
 
 std::string ReasonOf(int code)
 {
@@ -135,6 +139,34 @@ int WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::optional<o
         }
     }
     return 0;
+}
+
+// `first` then `second`, in one system call where the system takes them whole; 0, or the error
+// number.
+int WriteBoth(int fd, std::span<const std::uint8_t> first, std::span<const std::uint8_t> second)
+{
+    while (!first.empty()) {
+        iovec parts[2] = {{const_cast<std::uint8_t*>(first.data()), first.size()},
+                          {const_cast<std::uint8_t*>(second.data()), second.size()}};
+        const ssize_t done = ::writev(fd, parts, 2);
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (done == 0) {
+            return EIO;
+        }
+        const auto taken = static_cast<std::size_t>(done);
+        if (taken < first.size()) {
+            first = first.subspan(taken);
+        } else {
+            second = second.subspan(taken - first.size());
+            first = {};
+        }
+    }
+    return WriteAll(fd, second.data(), second.size());
 }
 
 } // namespace
@@ -294,21 +326,19 @@ bool AtomicFile::write(std::span<const std::uint8_t> bytes)
     if (m_fd < 0) {
         return false;
     }
-    if (m_buffer.size() + bytes.size() <= kBufferBytes) {
-        m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+    if (bytes.size() >= kPassedThroughBytes) {
+        const int error = WriteBoth(m_fd, m_buffer, bytes);
+        m_buffer.clear();
+        if (error != 0) {
+            fail("write failed", error);
+            return false;
+        }
         return true;
     }
-    if (!flushBuffer()) {
+    if (m_buffer.size() + bytes.size() > kBufferBytes && !flushBuffer()) {
         return false;
     }
-    if (bytes.size() < kBufferBytes) {
-        m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
-        return true;
-    }
-    if (const int error = WriteAll(m_fd, bytes.data(), bytes.size()); error != 0) {
-        fail("write failed", error);
-        return false;
-    }
+    m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
     return true;
 }
 
