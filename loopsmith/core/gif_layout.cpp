@@ -176,6 +176,8 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
             next = SkipExtension(bytes, pos);
             if (next && bytes[pos + 1] == kGraphicControlLabel && bytes[pos + 2] >= 4) {
                 layout.bodyControls.push_back(pos - layout.bodyBegin);
+            } else if (next && IsLoopingBlock(bytes.first(*next), pos)) {
+                layout.bodyLoopingBlocks.push_back({pos - layout.bodyBegin, *next - layout.bodyBegin});
             }
         } else {
             layout.bodyEnd = pos; // the trailer, or a stray byte where a block should start

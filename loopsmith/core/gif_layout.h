@@ -45,6 +45,9 @@ struct GifLayout {
     // Offsets from bodyBegin of every whole graphic control extension in the body whose first
     // sub-block holds the 4 bytes of flags, delay and index.
     std::vector<std::size_t> bodyControls;
+    // Every NETSCAPE2.0 or ANIMEXTS1.0 application extension in the body, whole, as offsets from
+    // bodyBegin in file order.
+    std::vector<ByteRange> bodyLoopingBlocks;
     bool endsEarly = false; // the file ends inside a block of the body
     // When the file ends inside an image's data: the bytes that close it (zeros for the rest of
     // the cut sub-block, then a terminator), to be written after the body. A block cut before

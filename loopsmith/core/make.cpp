@@ -291,6 +291,26 @@ void ClearLaterTransparency(FileBytes& file, const GifLayout& layout)
     }
 }
 
+// A loop count inside a file's body (an animation's own, after its first image) would give the
+// output a second one, which some decoders obey: the blocks are taken out of `file` and the
+// layout's offsets follow.
+void DropBodyLoopingBlocks(FileBytes& file, GifLayout& layout)
+{
+    for (auto block = layout.bodyLoopingBlocks.rbegin(); block != layout.bodyLoopingBlocks.rend(); ++block) {
+        const std::size_t length = block->end - block->begin;
+        const auto at = file.begin() + static_cast<std::ptrdiff_t>(layout.bodyBegin + block->begin);
+        file.erase(at, at + static_cast<std::ptrdiff_t>(length));
+        layout.bodyEnd -= length;
+        for (std::size_t& image : layout.images) {
+            image -= image >= block->end ? length : 0;
+        }
+        for (std::size_t& control : layout.bodyControls) {
+            control -= control >= block->end ? length : 0;
+        }
+    }
+    layout.bodyLoopingBlocks.clear();
+}
+
 // The warnings about one frame's file, in `warnings`; `named` holds the files already said to
 // hold several images, each named once.
 void WarnAboutFrame(const std::vector<FrameEntry>& frames, std::size_t row, const MakeOptions& options,
@@ -335,6 +355,7 @@ MakeStatus AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
             return read;
         }
         WarnAboutFrame(frames, row, options, plan, layout, warnings, named);
+        DropBodyLoopingBlocks(file, layout);
         if (opaque) {
             ClearLaterTransparency(file, layout);
         }

@@ -53,7 +53,8 @@ struct MakeStatus : Status {
 // the head) become the largest right and bottom edges of all images, so that decoders show every
 // frame whole; an animation whose images all fit keeps the first file's screen size.
 // The first file's NETSCAPE2.0 and ANIMEXTS1.0 application extensions (its own loop count) are
-// left out of the head, so that the looping block is the only one. When that file has a global
+// left out of the head, and those inside any file's body too, so that the looping block is the
+// only one. When that file has a global
 // table, every colour table of the output (that global table, each local table and each one the
 // palette mend inserts) too small to hold its background index (byte 11) is padded with black
 // entries and its size bits raised, since some decoders look that index up in each frame's table;

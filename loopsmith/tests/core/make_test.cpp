@@ -190,6 +190,35 @@ TEST_F(MakeOutput, FirstFilesOwnLoopCountIsLeftOutAndEveryOtherBlockStays)
     }
 }
 
+// An animation's loop count may also follow its first image; in any file's body it is left out
+// as well, and every other block there stays.
+TEST_F(MakeOutput, LoopCountsInsideBodiesAreLeftOutToo)
+{
+    const Bytes screen = GifBuilder().screen(2, 2, kPalette).bytes();
+    const Bytes image = Split(m_first).body;
+    const Bytes netscape = Application("NETSCAPE2.0", {0x01, 0x03, 0x00});
+    const Bytes animexts = Application("ANIMEXTS1.0", {0x01, 0x05, 0x00});
+    const Bytes comment = GifBuilder("").comment("kept").bytes();
+    const Bytes control = Control(0x01, 4, 3);
+    const Bytes animated =
+        Concat({screen, image, netscape, control, image, comment, animexts, control, image, Bytes{0x3B}});
+    const std::string path = m_folder.write("animated.gif", animated).string();
+    const Bytes body = Concat({image, control, image, comment, control, image});
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first file" : "later file");
+        Bytes out;
+        const std::vector<FrameEntry> frames = first
+                                                   ? std::vector<FrameEntry>{{path, "5"}, {m_firstPath, "6"}}
+                                                   : std::vector<FrameEntry>{{m_firstPath, "5"}, {path, "6"}};
+        ASSERT_TRUE(BuildAnimation(frames, AsDeclared(), out).ok());
+        const Bytes expected = first ? Concat({screen, Looping(), Control(0x08, 5, 0), body,
+                                               Control(0x09, 6, 3), image, Bytes{0x3B}})
+                                     : Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), image,
+                                               Control(0x08, 6, 0), body, Bytes{0x3B}});
+        EXPECT_EQ(out, expected);
+    }
+}
+
 TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)
 {
     const Bytes head = Split(m_second).head;
