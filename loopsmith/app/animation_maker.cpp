@@ -38,12 +38,15 @@ QString WindowText(const char* source)
 
 } // namespace
 
-AnimationMaker::AnimationMaker(QWidget* window, ProgramPlaces places, CommonDialog& dialog, ShellServices& shell,
-                               QCheckBox* Check2, QObject* parent)
-    : QObject(parent), m_window(window), m_places(std::move(places)), m_dialog(dialog), m_shell(shell),
+AnimationMaker::AnimationMaker(QWidget* window, ProgramPlaces places, CommonDialog& dialog,
+                               ShellServices& shell, QCheckBox* Check2, QObject* parent)
+    : QObject(parent),
+      m_window(window),
+      m_places(std::move(places)),
+      m_dialog(dialog),
+      m_shell(shell),
       m_check2(Check2)
-{
-}
+{}
 
 QString AnimationMaker::programFile(const QString& name) const
 {
@@ -53,8 +56,8 @@ QString AnimationMaker::programFile(const QString& name) const
 void AnimationMaker::make(const std::vector<FrameEntry>& frames, const MakeOptions& options)
 {
     if (frames.size() < 2) {
-        m_dialog.host().message(m_window,
-                                WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "2つ以上の画像を選択してください。")));
+        m_dialog.host().message(m_window, WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform",
+                                                                       "2つ以上の画像を選択してください。")));
         return;
     }
     QStringList warnings;
@@ -82,7 +85,8 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
     }
     const QString output = m_dialog.fileName();
     if (QFileInfo::exists(output) &&
-        !m_dialog.host().confirm(m_window, WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "OverWrite OK?")))) {
+        !m_dialog.host().confirm(m_window,
+                                 WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "OverWrite OK?")))) {
         return false;
     }
     QCoreApplication::processEvents();
@@ -98,7 +102,8 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
 
     QCoreApplication::processEvents();
     if (const Status copied = copyToPrevGif(frames, options, ToFsPath(output)); !copied.ok()) {
-        m_dialog.host().message(m_window, programFile(kPreviewGif) + QStringLiteral(": ") + FromStd(copied.message));
+        m_dialog.host().message(m_window,
+                                programFile(kPreviewGif) + QStringLiteral(": ") + FromStd(copied.message));
         return false;
     }
     if (m_check2->isChecked()) {

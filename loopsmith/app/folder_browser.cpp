@@ -12,7 +12,10 @@
 namespace loopsmith {
 
 FolderBrowser::FolderBrowser(DriveList* Drive1, FolderList* Dir1, GifFileList* File1, QObject* parent)
-    : QObject(parent), m_drive1(Drive1), m_dir1(Dir1), m_file1(File1)
+    : QObject(parent),
+      m_drive1(Drive1),
+      m_dir1(Dir1),
+      m_file1(File1)
 {
     for (const QString& start : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
         if (m_dir1->setPath(start)) {

@@ -21,8 +21,13 @@ constexpr int kDisplayBudget = 32;
 
 } // namespace
 
-FrameList::FrameList(DelayList* ListTime, QListWidget* List1, DropList* List2, QLineEdit* Text2, QObject* parent)
-    : QObject(parent), m_listTime(ListTime), m_list1(List1), m_list2(List2), m_text2(Text2)
+FrameList::FrameList(DelayList* ListTime, QListWidget* List1, DropList* List2, QLineEdit* Text2,
+                     QObject* parent)
+    : QObject(parent),
+      m_listTime(ListTime),
+      m_list1(List1),
+      m_list2(List2),
+      m_text2(Text2)
 {
     connect(m_list2, &QListWidget::currentRowChanged, this, &FrameList::pathRowClick);
     connect(m_list2, &QAbstractItemView::clicked, this,

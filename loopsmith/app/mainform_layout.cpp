@@ -132,8 +132,9 @@ void BuildToolbar(QWidget* window, MainformWidgets& ui)
             ++index;
             continue;
         }
-        auto* widget = new ToolbarButton(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))),
-                                         WindowText(button.caption), ui.Toolbar1);
+        auto* widget =
+            new ToolbarButton(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))),
+                              WindowText(button.caption), ui.Toolbar1);
         widget->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
         ui.toolbarButtons[index] = widget;
         ui.toolbarActions[index] = ui.Toolbar1->addWidget(widget);
@@ -192,7 +193,8 @@ void BuildFrameList(QWidget* window, MainformWidgets& ui)
 void BuildOptions(QWidget* window, MainformWidgets& ui)
 {
     ui.Frame2 = MakeFrame(window, QStringLiteral("Frame2"), QRect(0, 248, 113, 31));
-    ui.Check2 = new QCheckBox(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "確認（ｈｔｍ）")), ui.Frame2);
+    ui.Check2 =
+        new QCheckBox(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "確認（ｈｔｍ）")), ui.Frame2);
     ui.Check2->setObjectName(QStringLiteral("Check2"));
     ui.Check2->setGeometry(8, 8, 81, 17);
 
