@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QLocale>
 #include <QStringList>
 
 #include <span>
@@ -53,8 +54,9 @@ QString AnimationMaker::programFile(const QString& name) const
     return QDir(m_places.folder).filePath(name);
 }
 
-void AnimationMaker::make(const std::vector<FrameEntry>& frames, const MakeOptions& options)
+void AnimationMaker::make(const std::vector<FrameEntry>& frames, MakeOptions options)
 {
+    options.warnShortDelays = true;
     if (frames.size() < 2) {
         m_dialog.host().message(m_window, WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform",
                                                                        "2つ以上の画像を選択してください。")));
@@ -111,6 +113,23 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
         ShellOpen(programFile(QString::fromLatin1(kPreviewPageName)));
     }
     return true;
+}
+
+void AnimationMaker::reportMade(const std::vector<FrameEntry>& frames, const QString& output,
+                                qsizetype warnings)
+{
+    // a device or a FIFO as the output has no size of its own; prev.gif holds the same bytes
+    const QFileInfo written(output);
+    const qint64 bytes = written.isFile() ? written.size() : QFileInfo(programFile(kPreviewGif)).size();
+    QString summary = WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "%1 frames, %2 bytes: %3"))
+                          .arg(frames.size())
+                          .arg(QLocale().toString(bytes), written.fileName());
+    if (warnings > 0) {
+        summary += QStringLiteral(" (") +
+                   WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "%1 warnings")).arg(warnings) +
+                   QLatin1Char(')');
+    }
+    emit made(summary);
 }
 
 // An output that is a regular file is copied. One that cannot be read back (a device such as

@@ -8,6 +8,8 @@
 
 #include "loopsmith/core/make.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -65,11 +67,21 @@ public:
     // Make's options as the option elements read now.
     MakeOptions makeOptions() const;
 
+signals:
+    // The user asked to see the animation of the frame list played (Ctrl+P, or Preview in the
+    // frame list's context menu).
+    void previewRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keeps the window's keys (undo, redo, Ctrl+Delete, …) from the text boxes' own handling.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void wireEvents();
+    void buildActions();
+    QAction* addKeyAction(const char* name, const QString& text, const QList<QKeySequence>& keys);
+    void showFrameListMenu(QPoint place);
     void view();
 
     MainformWidgets m_ui;
@@ -79,6 +91,11 @@ private:
     OptionsBox* m_options;
     AnimationMaker* m_maker;
     WindowSettings* m_settings;
+    QAction* m_removeAction = nullptr;
+    QAction* m_moveUpAction = nullptr;
+    QAction* m_moveDownAction = nullptr;
+    QAction* m_previewAction = nullptr;
+    QList<QAction*> m_keyActions; // every action with a key of the window
     bool m_exited = false;
 };
 

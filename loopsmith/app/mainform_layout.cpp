@@ -181,6 +181,9 @@ void BuildFrameList(QWidget* window, MainformWidgets& ui)
     }
     // a delay wider than its narrow list shows its first digits, not an ellipsis in their place
     ui.ListTime->setTextElideMode(Qt::ElideNone);
+    // a display path wider than the list loses its middle, so that what is drawn always ends
+    // with the file's name
+    ui.List2->setTextElideMode(Qt::ElideMiddle);
     // each delay stands beside its path: the lists scroll as one, by List2's scroll bar at the
     // right edge; a bar of ListTime's own would take 14 of its 41 pixels and cut "100" to "10"
     ui.ListTime->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
