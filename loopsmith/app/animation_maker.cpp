@@ -104,10 +104,16 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
 
     QCoreApplication::processEvents();
     if (const Status copied = copyToPrevGif(frames, options, ToFsPath(output)); !copied.ok()) {
-        m_dialog.host().message(m_window,
-                                programFile(kPreviewGif) + QStringLiteral(": ") + FromStd(copied.message));
+        reportMade(frames, output, warnings.size());
+        // the engine's message names prev.gif already
+        m_dialog.host().message(
+            m_window,
+            WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform",
+                                         "The animation %1 was made; only its preview copy failed: %2"))
+                .arg(QFileInfo(output).fileName(), FromStd(copied.message)));
         return false;
     }
+    reportMade(frames, output, warnings.size());
     if (m_check2->isChecked()) {
         writePreviewPageIfMissing();
         ShellOpen(programFile(QString::fromLatin1(kPreviewPageName)));

@@ -14,9 +14,11 @@ constexpr int kDelayEditId = 1;
 
 FrameListChange::FrameListChange(FrameListState before, FrameListState after, int edit,
                                  std::function<void(const FrameListState&)> restore)
-    : m_before(std::move(before)), m_after(std::move(after)), m_edit(edit), m_restore(std::move(restore))
-{
-}
+    : m_before(std::move(before)),
+      m_after(std::move(after)),
+      m_edit(edit),
+      m_restore(std::move(restore))
+{}
 
 void FrameListChange::undo()
 {

@@ -10,7 +10,7 @@ namespace loopsmith {
 struct FrameListState {
     QStringList paths;
     QStringList delays;
-    int current = -1;         // -1: no row
+    int current = -1;          // -1: no row
     QList<int> selectedDelays; // rows selected in ListTime
 
     // The same frames in the same order with the same delays; where the focus is does not count.

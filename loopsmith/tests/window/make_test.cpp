@@ -3,6 +3,7 @@
 #include "loopsmith/tests/window/window_test_support.h"
 
 #include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/status_clock.h"
 
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
@@ -12,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
@@ -262,6 +265,49 @@ TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("prev.gif")));
     EXPECT_EQ(m_shell.beeps, 0);
+    // the animation itself is made, and the message says so, naming one path: prev.gif's
+    const QString message = m_dialogs.messages[0];
+    EXPECT_TRUE(message.contains(QStringLiteral("out.gif was made"))) << message.toStdString();
+    EXPECT_EQ(message.count(programFile(QStringLiteral("prev.gif"))), 1) << message.toStdString();
+    EXPECT_FALSE(message.contains(m_output)) << message.toStdString();
+    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral(": out.gif")));
+}
+
+// The free panel of the status bar says what Make wrote: frames, size and file name.
+TEST_F(Make, StatusBarSaysWhatWasWritten)
+{
+    const Shown form = window();
+    listBoth();
+    addFromFileList(QStringLiteral("first.gif"));
+    m_dialogs.saveAnswers.push_back(m_output);
+    form->make();
+    ASSERT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
+    const qint64 size = QFileInfo(m_output).size();
+    EXPECT_EQ(form.StatusBar1->panel(2)->text(),
+              QStringLiteral("3 frames, %1 bytes: out.gif").arg(QLocale().toString(size)));
+
+    // a failed Make leaves the last report as it was
+    m_dialogs.saveAnswers.push_back(QString());
+    form->make();
+    EXPECT_TRUE(form.StatusBar1->panel(2)->text().startsWith(QStringLiteral("3 frames")));
+}
+
+// Delays of 0 or 1 hundredth, which browsers play slower, are shown in the window after Make,
+// and the status bar counts them.
+TEST_F(Make, ShortDelaysAreShownAsWarnings)
+{
+    const Shown form = window();
+    listBoth();
+    form.Text2->setText(QStringLiteral("1"));
+    m_dialogs.saveAnswers.push_back(m_output);
+    form->make();
+    EXPECT_EQ(m_shell.beeps, 1);
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("second.gif")))
+        << m_dialogs.messages[0].toStdString();
+    EXPECT_FALSE(m_dialogs.messages[0].contains(QStringLiteral("first.gif"))) << "its delay is 50";
+    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral("(1 warnings)")))
+        << form.StatusBar1->panel(2)->text().toStdString();
 }
 
 TEST_F(Make, OutputThatCannotBeReadBackStillGivesPrevGifTheAnimation)
