@@ -131,9 +131,10 @@ void AnimationMaker::reportMade(const std::vector<FrameEntry>& frames, const QSt
                           .arg(frames.size())
                           .arg(QLocale().toString(bytes), written.fileName());
     if (warnings > 0) {
-        summary += QStringLiteral(" (") +
-                   WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "%1 warnings")).arg(warnings) +
-                   QLatin1Char(')');
+        const QString counted =
+            warnings == 1 ? WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "1 warning"))
+                          : WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "%1 warnings")).arg(warnings);
+        summary += QStringLiteral(" (") + counted + QLatin1Char(')');
     }
     emit made(summary);
 }

@@ -58,6 +58,8 @@ void mainform::wireEvents()
     connect(m_browser, &FolderBrowser::filesChosen, m_frames, &FrameList::addChosen);
     connect(m_frames, &FrameList::transparentIndexRead, m_options, &OptionsBox::showIndex);
     connect(m_maker, &AnimationMaker::made, m_ui.StatusBar1, &StatusClock::showNote);
+    connect(m_frames, &FrameList::changed, this, &mainform::animationChanged);
+    connect(m_options, &OptionsBox::changed, this, &mainform::animationChanged);
     connect(m_ui.Command1, &QPushButton::clicked, this, &mainform::make);
     m_ui.List2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui.List2, &QWidget::customContextMenuRequested, this, &mainform::showFrameListMenu);
@@ -263,11 +265,6 @@ QAction* mainform::toolbarAction(int index) const
         return nullptr;
     }
     return m_ui.toolbarActions[index];
-}
-
-QString mainform::programFile(const QString& name) const
-{
-    return m_maker->programFile(name);
 }
 
 const FrameList& mainform::frameList() const

@@ -60,14 +60,14 @@ public:
     int currentRow() const;
     // The action of toolbar item `index` (1 … 9), separators included; null for another index.
     QAction* toolbarAction(int index) const;
-    // A file in the program folder.
-    QString programFile(const QString& name) const;
-    // The frame list, for a view that follows it; owned by the window.
+    // The frame list, for a view that follows it (its entries(), its changed()); owned by the window.
     const FrameList& frameList() const;
     // Make's options as the option elements read now.
     MakeOptions makeOptions() const;
 
 signals:
+    // The frames, their order, a delay or an option changed: what Make would write now differs.
+    void animationChanged();
     // The user asked to see the animation of the frame list played (Ctrl+P, or Preview in the
     // frame list's context menu).
     void previewRequested();

@@ -20,6 +20,12 @@ OptionsBox::OptionsBox(QCheckBox* Check1, QRadioButton* Option1, QRadioButton* O
     connect(m_check1, &QCheckBox::toggled, this, &OptionsBox::check1Click);
     connect(m_option1, &QRadioButton::toggled, this, &OptionsBox::optionClick);
     connect(m_option2, &QRadioButton::toggled, this, &OptionsBox::optionClick);
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(m_check1), static_cast<QAbstractButton*>(m_option1),
+          static_cast<QAbstractButton*>(m_option2)}) {
+        connect(button, &QAbstractButton::toggled, this, &OptionsBox::changed);
+    }
+    connect(m_text3, &QLineEdit::textChanged, this, &OptionsBox::changed);
     check1Click();
     optionClick();
 }

@@ -28,6 +28,10 @@ public:
     // Puts `text` into the index box.
     void showIndex(const QString& text);
 
+signals:
+    // A tick, a choice or the index box changed, by the user or by the program.
+    void changed();
+
 private:
     void check1Click();
     void optionClick();

@@ -5,10 +5,13 @@
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/frame_list.h"
 #include "loopsmith/app/gif_file_list.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -114,10 +117,8 @@ TEST_F(FrameEdit, RowsMoveInAllThreeListsByDragAltArrowAndTheContextMenu)
         int current;
     };
     const Case cases[] = {
-        {"drag the first onto the lower half of the third", [this] { dragRow(0, 2, true); },
-         {1, 2, 0, 3}, 2},
-        {"drag the last onto the upper half of the first", [this] { dragRow(3, 0, false); },
-         {3, 0, 1, 2}, 0},
+        {"drag the first onto the lower half of the third", [this] { dragRow(0, 2, true); }, {1, 2, 0, 3}, 2},
+        {"drag the last onto the upper half of the first", [this] { dragRow(3, 0, false); }, {3, 0, 1, 2}, 0},
         {"drag the second below the rows", [this] { dragRow(1, -1, false); }, {0, 2, 3, 1}, 3},
         {"drag a row onto itself", [this] { dragRow(1, 1, false); }, {0, 1, 2, 3}, 3},
         {"Alt+Up in the delay box",
@@ -125,14 +126,16 @@ TEST_F(FrameEdit, RowsMoveInAllThreeListsByDragAltArrowAndTheContextMenu)
              ClickRow(window().List2, 2);
              press(Qt::Key_Up, Qt::AltModifier);
          },
-         {0, 2, 1, 3}, 1},
+         {0, 2, 1, 3},
+         1},
         {"Alt+Down in the path list",
          [this] {
              ClickRow(window().List2, 0);
              window().List2->setFocus();
              press(Qt::Key_Down, Qt::AltModifier);
          },
-         {1, 0, 2, 3}, 1},
+         {1, 0, 2, 3},
+         1},
         {"Alt+Down at the last row", [] { press(Qt::Key_Down, Qt::AltModifier); }, {0, 1, 2, 3}, 3},
     };
     for (const Case& c : cases) {
@@ -167,7 +170,10 @@ TEST_F(FrameEdit, EveryChangeIsUndoneAndRedoneAsOneStep)
     };
     const Case cases[] = {
         {"addition from the file list", [this] { addFromFileList(name(1)); }},
-        {"drop of two files", [this] { dropFiles({m_paths[0], m_paths[2]}); }},
+        {"drop of two files",
+         [this] {
+             dropFiles({m_paths[0], m_paths[2]});
+         }},
         {"double-click removal", [this] { DoubleClickRow(window().List2, 1); }},
         {"Ctrl+Delete in the delay box",
          [this] {
@@ -327,6 +333,43 @@ TEST_F(FrameEdit, ContextMenuOffersRemoveMoveUpMoveDownAndPreview)
     EXPECT_EQ(previews.count(), 2) << "Ctrl+P asks for it too";
 }
 
+// A view that plays the animation learns of every change of what Make would write, and of
+// nothing else.
+TEST_F(FrameEdit, TheWindowTellsOfEveryChangeOfTheAnimation)
+{
+    const Shown form = openWindow();
+    QSignalSpy changes(&*form, &mainform::animationChanged);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a drop of two files",
+         [this] {
+             dropFiles({m_paths[0], m_paths[1]});
+         },
+         true},
+        {"a click on a row", [this] { ClickRow(window().List2, 0); }, false},
+        {"a delay typed", [this] { QTest::keyClicks(window().Text2, QStringLiteral("7")); }, true},
+        {"an undo", [] { press(Qt::Key_Z, Qt::ControlModifier); }, true},
+        {"a move", [] { press(Qt::Key_Down, Qt::AltModifier); }, true},
+        {"透過色 unticked", [this] { QTest::mouseClick(window().Check1, Qt::LeftButton); }, true},
+        {"特定色 chosen", [this] { window().Option1->setChecked(true); }, true},
+        {"an index typed", [this] { window().Text3->setText(QStringLiteral("3")); }, true},
+        {"View", [this] { window()->toolbarButtonClick(4); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changes.clear();
+        c.act();
+        EXPECT_EQ(!changes.isEmpty(), c.changes) << changes.count();
+    }
+    EXPECT_EQ(form->frameList().entries().size(), 2u);
+    EXPECT_EQ(form->frameList().entries()[0].path, m_paths[1].toStdString());
+    EXPECT_EQ(form->makeOptions().transparent, false);
+}
+
 TEST_F(FrameEdit, KeysRunMakeOpenAndHelpWhereverTheKeyboardIs)
 {
     const Shown form = openWindow();
@@ -368,7 +411,9 @@ TEST_F(FrameEdit, SeveralFilesAtOnceFromTheFileListAndTheOpenDialog)
     const Shown form = openWindow();
     GifFileList* files = form.File1;
     files->setFolder(files->folder());
-    const auto rowOf = [&](const QString& file) { return files->row(files->findItems(file, Qt::MatchExactly)[0]); };
+    const auto rowOf = [&](const QString& file) {
+        return files->row(files->findItems(file, Qt::MatchExactly)[0]);
+    };
     ClickRow(files, rowOf(QStringLiteral("t9.gif")));
     ClickRow(files, rowOf(name(1)), Qt::ControlModifier);
     ClickRow(files, rowOf(name(3)), Qt::ControlModifier);
@@ -386,7 +431,8 @@ TEST_F(FrameEdit, SeveralFilesAtOnceFromTheFileListAndTheOpenDialog)
     const QString missing = workFolder() + QStringLiteral("/gone.gif");
     m_dialogs.openAnswers.push_back(QStringList{m_paths[2], missing, m_paths[0]});
     form->giffileopen();
-    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[2], m_paths[0]})) << "a file gone meanwhile is skipped";
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[2], m_paths[0]}))
+        << "a file gone meanwhile is skipped";
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"100", "100"}));
     EXPECT_EQ(form->currentRow(), 1);
 }

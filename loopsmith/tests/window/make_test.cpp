@@ -306,7 +306,7 @@ TEST_F(Make, ShortDelaysAreShownAsWarnings)
     EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("second.gif")))
         << m_dialogs.messages[0].toStdString();
     EXPECT_FALSE(m_dialogs.messages[0].contains(QStringLiteral("first.gif"))) << "its delay is 50";
-    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral("(1 warnings)")))
+    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral("(1 warning)")))
         << form.StatusBar1->panel(2)->text().toStdString();
 }
 
