@@ -8,18 +8,15 @@
 #include "loopsmith/app/frame_list.h"
 #include "loopsmith/app/mainform_layout.h"
 #include "loopsmith/app/options_box.h"
-#include "loopsmith/app/toolbar_button.h"
-#include "loopsmith/app/window_settings.h"
-
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/status_clock.h"
+#include "loopsmith/app/toolbar_button.h"
+#include "loopsmith/app/window_keys.h"
+#include "loopsmith/app/window_settings.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -37,7 +34,8 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
       m_frames(new FrameList(m_ui.ListTime, m_ui.List1, m_ui.List2, m_ui.Text2, this)),
       m_options(new OptionsBox(m_ui.Check1, m_ui.Option1, m_ui.Option2, m_ui.Text3, this)),
       m_maker(new AnimationMaker(this, std::move(places), *m_dialog, shell, m_ui.Check2, this)),
-      m_settings(new WindowSettings(this, *m_browser, *m_dialog, m_ui.Check2, this))
+      m_settings(new WindowSettings(this, *m_browser, *m_dialog, m_ui.Check2, this)),
+      m_keys(new WindowKeys(this, {m_ui.Text2, m_ui.Text3}, this))
 {
     wireEvents();
     buildActions();
@@ -67,116 +65,62 @@ void mainform::wireEvents()
 
 namespace {
 
-QString WindowText(const char* source)
+// " (Ctrl+M)": a tooltip names its key after its own text.
+QString KeySuffix(WindowKeys::Command command)
 {
-    return QCoreApplication::translate("loopsmith::mainform", source);
-}
-
-// " (Ctrl+M)": a key as a tooltip names it after the tooltip's own text, in full ("Delete",
-// not "Del").
-QString KeySuffix(const QString& key)
-{
-    return QStringLiteral(" (") + key + QLatin1Char(')');
+    return QStringLiteral(" (") + WindowKeys::keyName(command) + QLatin1Char(')');
 }
 
 } // namespace
 
-// The window's keys work wherever the keyboard is in the window.
-QAction* mainform::addKeyAction(const char* name, const QString& text, const QList<QKeySequence>& keys)
-{
-    auto* action = new QAction(text, this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-    m_keyActions << action;
-    return action;
-}
-
 void mainform::buildActions()
 {
-    QAction* make = addKeyAction("actionMake", WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Make")),
-                                 {QKeySequence(Qt::CTRL | Qt::Key_M)});
-    connect(make, &QAction::triggered, this, &mainform::make);
-    QAction* open = addKeyAction("actionOpen", WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Open")),
-                                 {QKeySequence(Qt::CTRL | Qt::Key_O)});
-    connect(open, &QAction::triggered, this, &mainform::giffileopen);
-    QAction* help = addKeyAction("actionHelp", WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Help")),
-                                 {QKeySequence(Qt::Key_F1)});
-    connect(help, &QAction::triggered, this, [this] { toolbarButtonClick(8); });
-    QAction* undo = addKeyAction("actionUndo", WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Undo")),
-                                 {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    connect(undo, &QAction::triggered, m_frames, &FrameList::undo);
-    QAction* redo =
-        addKeyAction("actionRedo", WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Redo")),
-                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(redo, &QAction::triggered, m_frames, &FrameList::redo);
-    m_removeAction =
-        addKeyAction("actionRemove", WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Remove")),
-                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
-    connect(m_removeAction, &QAction::triggered, m_frames, &FrameList::removeCurrent);
-    m_moveUpAction =
-        addKeyAction("actionMoveUp", WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Move Up")),
-                     {QKeySequence(Qt::ALT | Qt::Key_Up)});
-    connect(m_moveUpAction, &QAction::triggered, m_frames, [this] { m_frames->moveCurrent(-1); });
-    m_moveDownAction =
-        addKeyAction("actionMoveDown", WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Move Down")),
-                     {QKeySequence(Qt::ALT | Qt::Key_Down)});
-    connect(m_moveDownAction, &QAction::triggered, m_frames, [this] { m_frames->moveCurrent(1); });
-    m_previewAction =
-        addKeyAction("actionPreview", WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Preview")),
-                     {QKeySequence(Qt::CTRL | Qt::Key_P)});
-    connect(m_previewAction, &QAction::triggered, this, &mainform::previewRequested);
+    using Command = WindowKeys::Command;
+    const auto on = [this](Command command) { return m_keys->action(command); };
+    connect(on(Command::Make), &QAction::triggered, this, &mainform::make);
+    connect(on(Command::Open), &QAction::triggered, this, &mainform::giffileopen);
+    connect(on(Command::Help), &QAction::triggered, this, [this] { toolbarButtonClick(8); });
+    connect(on(Command::Undo), &QAction::triggered, m_frames, &FrameList::undo);
+    connect(on(Command::Redo), &QAction::triggered, m_frames, &FrameList::redo);
+    connect(on(Command::Remove), &QAction::triggered, m_frames, &FrameList::removeCurrent);
+    connect(on(Command::MoveUp), &QAction::triggered, m_frames, [this] { m_frames->moveCurrent(-1); });
+    connect(on(Command::MoveDown), &QAction::triggered, m_frames, [this] { m_frames->moveCurrent(1); });
+    connect(on(Command::Preview), &QAction::triggered, this, &mainform::previewRequested);
 
-    m_ui.List2->setToolTip(m_ui.List2->toolTip() + KeySuffix(QStringLiteral("Ctrl+Delete")));
-    m_ui.File1->setToolTip(m_ui.File1->toolTip() + KeySuffix(QStringLiteral("Enter")));
+    m_ui.List2->setToolTip(m_ui.List2->toolTip() + KeySuffix(Command::Remove));
+    // Enter in the file list adds the selected files, as a double-click does
+    m_ui.File1->setToolTip(m_ui.File1->toolTip() + QStringLiteral(" (Enter)"));
     const struct {
         int index;
-        const char* key;
-    } buttons[] = {{1, "Ctrl+M"}, {2, "Ctrl+O"}, {8, "F1"}};
+        Command command;
+    } buttons[] = {{1, Command::Make}, {2, Command::Open}, {8, Command::Help}};
     for (const auto& button : buttons) {
         ToolbarButton* shown = m_ui.toolbarButtons[button.index];
-        shown->setToolTip(shown->text() + KeySuffix(QLatin1String(button.key)));
-    }
-    for (QLineEdit* box : {m_ui.Text2, m_ui.Text3}) {
-        box->installEventFilter(this);
+        shown->setToolTip(shown->text() + KeySuffix(button.command));
     }
 }
 
+// The menu acts on the current frame, which a right click does not change.
 void mainform::showFrameListMenu(QPoint place)
 {
+    using Command = WindowKeys::Command;
     const int row = m_frames->currentRow();
-    m_removeAction->setEnabled(row >= 0);
-    m_moveUpAction->setEnabled(row > 0);
-    m_moveDownAction->setEnabled(row >= 0 && row + 1 < m_frames->count());
+    QAction* remove = m_keys->action(Command::Remove);
+    QAction* moveUp = m_keys->action(Command::MoveUp);
+    QAction* moveDown = m_keys->action(Command::MoveDown);
+    remove->setEnabled(row >= 0);
+    moveUp->setEnabled(row > 0);
+    moveDown->setEnabled(row >= 0 && row + 1 < m_frames->count());
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("List2Menu"));
-    menu.addActions({m_removeAction, m_moveUpAction, m_moveDownAction});
+    menu.addActions({remove, moveUp, moveDown});
     menu.addSeparator();
-    menu.addAction(m_previewAction);
+    menu.addAction(m_keys->action(Command::Preview));
     menu.exec(m_ui.List2->viewport()->mapToGlobal(place));
     // the keys act on whatever is current when they are pressed
-    for (QAction* action : {m_removeAction, m_moveUpAction, m_moveDownAction}) {
+    for (QAction* action : {remove, moveUp, moveDown}) {
         action->setEnabled(true);
     }
-}
-
-// A text box takes Ctrl+Z, Ctrl+Delete and the like for its own editing before the window's
-// keys are looked at; there the window's meaning wins, so that undo in the delay box undoes
-// the last change of the frame list.
-bool mainform::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(key->keyCombination());
-        for (const QAction* action : std::as_const(m_keyActions)) {
-            if (action->shortcuts().contains(pressed)) {
-                event->ignore();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void mainform::previwHtm(const QListWidget* imglist)

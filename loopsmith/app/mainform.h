@@ -2,14 +2,13 @@
 #pragma once
 // `mainform`: Loopsmith's one window. It builds the elements of the window's layout (each
 // under its own name, found by objectName), hands them to the controllers of its concepts (the
-// frame list, the folder browser, the options, Make and the settings) and connects those.
+// frame list, the folder browser, the options, Make, the settings and the keys) and connects
+// those.
 #include "loopsmith/app/mainform_widgets.h"
 #include "loopsmith/app/program_places.h"
 
 #include "loopsmith/core/make.h"
 
-#include <QKeySequence>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -26,6 +25,7 @@ class FolderBrowser;
 class FrameList;
 class OptionsBox;
 class ShellServices;
+class WindowKeys;
 class WindowSettings;
 
 class mainform : public QWidget {
@@ -74,13 +74,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Keeps the window's keys (undo, redo, Ctrl+Delete, …) from the text boxes' own handling.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void wireEvents();
     void buildActions();
-    QAction* addKeyAction(const char* name, const QString& text, const QList<QKeySequence>& keys);
     void showFrameListMenu(QPoint place);
     void view();
 
@@ -91,11 +88,7 @@ private:
     OptionsBox* m_options;
     AnimationMaker* m_maker;
     WindowSettings* m_settings;
-    QAction* m_removeAction = nullptr;
-    QAction* m_moveUpAction = nullptr;
-    QAction* m_moveDownAction = nullptr;
-    QAction* m_previewAction = nullptr;
-    QList<QAction*> m_keyActions; // every action with a key of the window
+    WindowKeys* m_keys;
     bool m_exited = false;
 };
 
