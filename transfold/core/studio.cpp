@@ -219,6 +219,7 @@ void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
             onFrame(ofset, m_maxstep);
         }
     }
+    m_drawnFrames = last + 1;
 }
 
 void Studio::clearMasksWhite()
@@ -259,14 +260,24 @@ std::vector<Picture> Studio::DrawLumaSequence(const LumaWipe& luma, int maxstep)
     });
 }
 
-Result<QStringList> Studio::saveFrames(const QString& folder)
+std::vector<Picture> Studio::stagedSlots(int count)
 {
     std::vector<Picture> frames;
-    for (int i = 0; i <= m_maxstep; ++i) {
+    for (int i = 0; i < count; ++i) {
         m_ws.PicOut.setPicture(m_slots[static_cast<std::size_t>(i)]);
         frames.push_back(m_ws.PicOut.Image());
     }
-    return SaveFrameFiles(folder, frames);
+    return frames;
+}
+
+std::vector<Picture> Studio::lastDrawFrames()
+{
+    return stagedSlots(m_drawnFrames);
+}
+
+Result<QStringList> Studio::saveFrames(const QString& folder)
+{
+    return SaveFrameFiles(folder, stagedSlots(m_maxstep + 1));
 }
 
 void StartUp(Studio& studio)

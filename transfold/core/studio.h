@@ -142,6 +142,10 @@ public:
     // ofset; onFrame(ofset, currentMaxstep) follows each snapshot (for the thumbnails' layout).
     void Draw(int ptn, const std::function<void(int ofset, int maxstep)>& onFrame = {});
     const std::array<Picture, 9>& AniImage() const { return m_slots; }
+    // The frames of the last Draw (none before the first), as many as it drew whatever maxstep is
+    // now, each staged through PicOut as SAVE stages it: PicOut's background with the slot at
+    // (0, 0), at the masters' current size, so that every frame has one size.
+    std::vector<Picture> lastDrawFrames();
     // The command line's sequences, beyond the slots: the frames as Draw makes them, for
     // ofset = 0 ... maxstep (at least 1; up to kMaxSequenceSteps), of effect ptn or of a luma wipe
     // stretched to the masters' size. The frames are returned in step order at the masters' size;
@@ -161,6 +165,7 @@ private:
     void clearMasksWhite();
     std::vector<Picture> drawSteps(int maxstep, const std::function<void(int ofset, int maxstep)>& step);
     void notifySizes();
+    std::vector<Picture> stagedSlots(int count);
 
     Workspace m_ws;
     std::array<CaptionSide, 2> m_captions;
@@ -170,6 +175,7 @@ private:
     int m_width = kStartWidth;
     int m_maxstep = 5;
     int m_ptn = 6;
+    int m_drawnFrames = 0;
     std::function<void()> m_sizesChanged;
 };
 
