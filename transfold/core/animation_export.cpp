@@ -46,16 +46,18 @@ Status CheckFrames(std::span<const Picture> frames, int maxSide, const QString& 
         }
     }
     if (w > maxSide || h > maxSide) {
-        return Failure(StatusCode::BadArgument, QStringLiteral("a %1 holds at most %2 x %2 pixels, the frames have %3 x %4")
-                                                    .arg(format)
-                                                    .arg(maxSide)
-                                                    .arg(w)
-                                                    .arg(h));
+        return Failure(StatusCode::BadArgument,
+                       QStringLiteral("a %1 holds at most %2 x %2 pixels, the frames have %3 x %4")
+                           .arg(format)
+                           .arg(maxSide)
+                           .arg(w)
+                           .arg(h));
     }
     return {};
 }
 
-Result<QByteArray> EncodeGifFrames(std::span<const Picture> frames, const std::vector<AnimationFrame>& timeline)
+Result<QByteArray> EncodeGifFrames(std::span<const Picture> frames,
+                                   const std::vector<AnimationFrame>& timeline)
 {
     std::vector<QImage> images;
     images.reserve(frames.size());
@@ -136,8 +138,9 @@ QByteArray EncodeWebPStill(const QImage& image, const QRect& rect, const std::op
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &writer;
     good = good && WebPEncode(&config, &picture) != 0;
-    QByteArray bytes = good ? QByteArray(reinterpret_cast<const char*>(writer.mem), static_cast<qsizetype>(writer.size))
-                            : QByteArray();
+    QByteArray bytes =
+        good ? QByteArray(reinterpret_cast<const char*>(writer.mem), static_cast<qsizetype>(writer.size))
+             : QByteArray();
     WebPPictureFree(&picture);
     WebPMemoryWriterClear(&writer);
     return bytes;
@@ -145,14 +148,16 @@ QByteArray EncodeWebPStill(const QImage& image, const QRect& rect, const std::op
 
 // Every frame of the timeline encoded, the stills side by side (as many at a time as the GIF
 // quantizer runs); empty entries where libwebp failed.
-std::vector<WebPFrame> EncodeWebPFrames(std::span<const Picture> frames, const std::vector<AnimationFrame>& timeline,
+std::vector<WebPFrame> EncodeWebPFrames(std::span<const Picture> frames,
+                                        const std::vector<AnimationFrame>& timeline,
                                         const std::optional<int>& quality)
 {
     std::vector<WebPFrame> out(timeline.size());
     for (std::size_t k = 0; k < timeline.size(); ++k) {
         const QImage& now = frames[static_cast<std::size_t>(timeline[k].picture)].image();
-        out[k].rect = k == 0 ? now.rect()
-                             : ChangedRect(frames[static_cast<std::size_t>(timeline[k - 1].picture)].image(), now);
+        out[k].rect =
+            k == 0 ? now.rect()
+                   : ChangedRect(frames[static_cast<std::size_t>(timeline[k - 1].picture)].image(), now);
     }
     const std::size_t workers = static_cast<std::size_t>(GifWorkerCount());
     std::deque<std::future<QByteArray>> running;
@@ -160,7 +165,8 @@ std::vector<WebPFrame> EncodeWebPFrames(std::span<const Picture> frames, const s
     for (std::size_t k = 0; k < timeline.size(); ++k) {
         while (started < timeline.size() && running.size() < workers) {
             const QImage image = frames[static_cast<std::size_t>(timeline[started].picture)].image();
-            running.push_back(std::async(std::launch::async, EncodeWebPStill, image, out[started].rect, quality));
+            running.push_back(
+                std::async(std::launch::async, EncodeWebPStill, image, out[started].rect, quality));
             ++started;
         }
         out[k].bitstream = running.front().get();
@@ -175,7 +181,8 @@ struct MuxDeleter {
 
 // The frames in libwebp's animation container: each drawn over the one before without blending
 // (the pixels of its rectangle replace the canvas's), none disposed.
-Result<QByteArray> EncodeWebPAnimation(std::span<const Picture> frames, const std::vector<AnimationFrame>& timeline,
+Result<QByteArray> EncodeWebPAnimation(std::span<const Picture> frames,
+                                       const std::vector<AnimationFrame>& timeline,
                                        const std::optional<int>& quality)
 {
     const std::vector<WebPFrame> encoded = EncodeWebPFrames(frames, timeline, quality);

@@ -13,7 +13,10 @@
 
 namespace transfold {
 
-enum class AnimationFormat { Gif, WebP };
+enum class AnimationFormat {
+    Gif,
+    WebP
+};
 
 // Gif for a name ending in ".gif", WebP for one ending in ".webp", in any letter case; nothing
 // for any other name.

@@ -107,7 +107,8 @@ bool PutImage(GifFileType* gif, const GifIndexedFrame& frame, const ColorMapObje
         return false;
     }
     for (int y = 0; y < frame.height; ++y) {
-        auto* row = const_cast<GifByteType*>(frame.pixels.data()) + static_cast<std::ptrdiff_t>(y) * frame.width;
+        auto* row =
+            const_cast<GifByteType*>(frame.pixels.data()) + static_cast<std::ptrdiff_t>(y) * frame.width;
         if (EGifPutLine(gif, row, frame.width) != GIF_OK) {
             return false;
         }
@@ -122,7 +123,8 @@ bool PutLoopForEver(GifFileType* gif)
     static const GifByteType kLoop[] = {1, 0, 0};
     return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
            EGifPutExtensionBlock(gif, sizeof kName, kName) == GIF_OK &&
-           EGifPutExtensionBlock(gif, sizeof kLoop, kLoop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+           EGifPutExtensionBlock(gif, sizeof kLoop, kLoop) == GIF_OK &&
+           EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
 bool PutDelay(GifFileType* gif, int delay)
@@ -140,8 +142,8 @@ bool PutDelay(GifFileType* gif, int delay)
 bool Fits(const GifIndexedFrame& frame)
 {
     return frame.width > 0 && frame.height > 0 && frame.width <= kGifMaxSide && frame.height <= kGifMaxSide &&
-           frame.pixels.size() == static_cast<std::size_t>(frame.width) * frame.height && !frame.table.empty() &&
-           frame.table.size() <= 256;
+           frame.pixels.size() == static_cast<std::size_t>(frame.width) * frame.height &&
+           !frame.table.empty() && frame.table.size() <= 256;
 }
 
 // Opens giflib's encoder on `bytes` with the screen of `first` and its global table, calls
@@ -257,8 +259,8 @@ QByteArray EncodeGifAnimation(std::span<const GifIndexedFrame> frames, std::span
         }
         for (std::size_t k = 0; k < frames.size(); ++k) {
             ColorMapObject* local = k == 0 ? nullptr : MakeMap(frames[k]);
-            const bool good = (k == 0 || local != nullptr) && PutDelay(gif, delays[k]) &&
-                              PutImage(gif, frames[k], local);
+            const bool good =
+                (k == 0 || local != nullptr) && PutDelay(gif, delays[k]) && PutImage(gif, frames[k], local);
             GifFreeMapObject(local);
             if (!good) {
                 return false;

@@ -27,7 +27,8 @@ Picture PhotoLike(int w, int h, int seed)
         for (int x = 0; x < w; ++x) {
             const auto grain = [&] { return static_cast<int>(random.bounded(9)) - 4; };
             image.setPixel(x, y,
-                           qRgb(qBound(0, 40 + x * 180 / w + grain(), 255), qBound(0, 60 + y * 150 / h + grain(), 255),
+                           qRgb(qBound(0, 40 + x * 180 / w + grain(), 255),
+                                qBound(0, 60 + y * 150 / h + grain(), 255),
                                 qBound(0, 90 + (x + y) * 60 / (w + h) + seed * 10 + grain(), 255)));
         }
     }
@@ -75,7 +76,8 @@ std::vector<int> Order(const std::vector<AnimationFrame>& timeline)
 }
 
 // AnimationOptions without designated initializers, which warn about the members left out.
-AnimationOptions Options(std::optional<int> delay, std::optional<int> hold, bool bounce, std::optional<int> quality)
+AnimationOptions Options(std::optional<int> delay, std::optional<int> hold, bool bounce,
+                         std::optional<int> quality)
 {
     AnimationOptions options;
     options.delay = delay;
@@ -113,7 +115,11 @@ TEST(AnimationExport, TimelineHoldsTheEndsAsThePreviewDoesAndFollowsTheOptions)
         {"hold shorter than delay", 3, Options(30, 5, false, {}), {0, 1, 2}, {30, 30, 30}},
         {"hold shorter than the preview's ends", 3, Options({}, 100, false, {}), {0, 1, 2}, {200, 10, 200}},
         {"hold longer than the preview's ends", 3, Options({}, 300, false, {}), {0, 1, 2}, {300, 10, 300}},
-        {"bounce: 2 x maxstep frames", 5, Options({}, {}, true, {}), {0, 1, 2, 3, 4, 3, 2, 1}, {200, 10, 10, 10, 200, 10, 10, 10}},
+        {"bounce: 2 x maxstep frames",
+         5,
+         Options({}, {}, true, {}),
+         {0, 1, 2, 3, 4, 3, 2, 1},
+         {200, 10, 10, 10, 200, 10, 10, 10}},
         {"bounce of two", 2, Options({}, {}, true, {}), {0, 1}, {200, 200}},
         {"a single picture", 1, Options({}, {}, true, {}), {0}, {200}},
         {"clamped to a GIF's longest delay", 2, Options(70000, {}, false, {}), {0, 1}, {65535, 65535}},
@@ -186,7 +192,8 @@ TEST(AnimationExport, WebPIsLosslessByDefaultAndKeepsEveryFrame)
     std::vector<Picture> frames = {PhotoLike(64, 48, 1), PhotoLike(64, 48, 1), FlatFrames(3)[0]};
     frames[2] = Picture(frames[2].image().scaled(64, 48));
     frames.push_back(frames[2]);
-    const Result<QByteArray> webp = EncodeAnimation(frames, AnimationFormat::WebP, Options({}, 250, false, {}));
+    const Result<QByteArray> webp =
+        EncodeAnimation(frames, AnimationFormat::WebP, Options({}, 250, false, {}));
     ASSERT_TRUE(webp.ok()) << webp.message().toStdString();
     const test::DecodedAnimation decoded = test::DecodeWebP(webp.value());
     ASSERT_TRUE(decoded.ok) << decoded.error;
@@ -204,7 +211,8 @@ TEST(AnimationExport, WebPQualityGivesLossyFramesStillOnePerBitmap)
 {
     const std::vector<Picture> frames = {PhotoLike(64, 48, 1), PhotoLike(64, 48, 2), PhotoLike(64, 48, 2)};
     const Result<QByteArray> lossless = EncodeAnimation(frames, AnimationFormat::WebP, {});
-    const Result<QByteArray> lossy = EncodeAnimation(frames, AnimationFormat::WebP, Options({}, {}, true, 80));
+    const Result<QByteArray> lossy =
+        EncodeAnimation(frames, AnimationFormat::WebP, Options({}, {}, true, 80));
     ASSERT_TRUE(lossless.ok() && lossy.ok()) << lossy.message().toStdString();
     EXPECT_LT(lossy.value().size(), lossless.value().size());
     const test::DecodedAnimation decoded = test::DecodeWebP(lossy.value());
@@ -231,8 +239,16 @@ TEST(AnimationExport, RefusesWhatItCannotEncode)
          AnimationFormat::Gif,
          {},
          StatusCode::BadArgument},
-        {"quality above 100", {test::SolidPicture(4, 4, 0)}, AnimationFormat::WebP, Options({}, {}, false, 101), StatusCode::BadArgument},
-        {"wider than a WebP", {test::SolidPicture(16384, 2, 0)}, AnimationFormat::WebP, {}, StatusCode::BadArgument},
+        {"quality above 100",
+         {test::SolidPicture(4, 4, 0)},
+         AnimationFormat::WebP,
+         Options({}, {}, false, 101),
+         StatusCode::BadArgument},
+        {"wider than a WebP",
+         {test::SolidPicture(16384, 2, 0)},
+         AnimationFormat::WebP,
+         {},
+         StatusCode::BadArgument},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
