@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian/Ubuntu package the build, the programs and the tests need.
 # Idempotent: asks apt only for what is missing, and does nothing when all is there.
+# --fuzz adds clang for the libFuzzer targets, --bench ffmpeg for Transfold's benchmark.
 set -euo pipefail
 
 packages=(
@@ -9,14 +10,17 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libgif-dev libimagequant-dev clang-format ccache
+  libgif-dev libimagequant-dev libwebp-dev clang-format ccache chromium
   gifsicle imagemagick
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic fonts-liberation
   dpkg-dev file appstream man-db groff-base desktop-file-utils debootstrap
 )
-if [[ "${1:-}" == "--fuzz" ]]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+for flag in "$@"; do
+  case "$flag" in
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --bench) packages+=(ffmpeg) ;; # transfold/bench/render_bench.sh's second peer
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QLocale>
 #include <QStringList>
 
 #include <span>
@@ -38,23 +39,27 @@ QString WindowText(const char* source)
 
 } // namespace
 
-AnimationMaker::AnimationMaker(QWidget* window, ProgramPlaces places, CommonDialog& dialog, ShellServices& shell,
-                               QCheckBox* Check2, QObject* parent)
-    : QObject(parent), m_window(window), m_places(std::move(places)), m_dialog(dialog), m_shell(shell),
+AnimationMaker::AnimationMaker(QWidget* window, ProgramPlaces places, CommonDialog& dialog,
+                               ShellServices& shell, QCheckBox* Check2, QObject* parent)
+    : QObject(parent),
+      m_window(window),
+      m_places(std::move(places)),
+      m_dialog(dialog),
+      m_shell(shell),
       m_check2(Check2)
-{
-}
+{}
 
 QString AnimationMaker::programFile(const QString& name) const
 {
     return QDir(m_places.folder).filePath(name);
 }
 
-void AnimationMaker::make(const std::vector<FrameEntry>& frames, const MakeOptions& options)
+void AnimationMaker::make(const std::vector<FrameEntry>& frames, MakeOptions options)
 {
+    options.warnShortDelays = true;
     if (frames.size() < 2) {
-        m_dialog.host().message(m_window,
-                                WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "2つ以上の画像を選択してください。")));
+        m_dialog.host().message(m_window, WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform",
+                                                                       "2つ以上の画像を選択してください。")));
         return;
     }
     QStringList warnings;
@@ -82,7 +87,8 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
     }
     const QString output = m_dialog.fileName();
     if (QFileInfo::exists(output) &&
-        !m_dialog.host().confirm(m_window, WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "OverWrite OK?")))) {
+        !m_dialog.host().confirm(m_window,
+                                 WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "OverWrite OK?")))) {
         return false;
     }
     QCoreApplication::processEvents();
@@ -98,14 +104,39 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
 
     QCoreApplication::processEvents();
     if (const Status copied = copyToPrevGif(frames, options, ToFsPath(output)); !copied.ok()) {
-        m_dialog.host().message(m_window, programFile(kPreviewGif) + QStringLiteral(": ") + FromStd(copied.message));
+        reportMade(frames, output, warnings.size());
+        // the engine's message names prev.gif already
+        m_dialog.host().message(
+            m_window,
+            WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform",
+                                         "The animation %1 was made; only its preview copy failed: %2"))
+                .arg(QFileInfo(output).fileName(), FromStd(copied.message)));
         return false;
     }
+    reportMade(frames, output, warnings.size());
     if (m_check2->isChecked()) {
         writePreviewPageIfMissing();
         ShellOpen(programFile(QString::fromLatin1(kPreviewPageName)));
     }
     return true;
+}
+
+void AnimationMaker::reportMade(const std::vector<FrameEntry>& frames, const QString& output,
+                                qsizetype warnings)
+{
+    // a device or a FIFO as the output has no size of its own; prev.gif holds the same bytes
+    const QFileInfo written(output);
+    const qint64 bytes = written.isFile() ? written.size() : QFileInfo(programFile(kPreviewGif)).size();
+    QString summary = WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "%1 frames, %2 bytes: %3"))
+                          .arg(frames.size())
+                          .arg(QLocale().toString(bytes), written.fileName());
+    if (warnings > 0) {
+        const QString counted =
+            warnings == 1 ? WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "1 warning"))
+                          : WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "%1 warnings")).arg(warnings);
+        summary += QStringLiteral(" (") + counted + QLatin1Char(')');
+    }
+    emit made(summary);
 }
 
 // An output that is a regular file is copied. One that cannot be read back (a device such as

@@ -31,11 +31,13 @@ public:
                    QCheckBox* Check2, QObject* parent);
 
     // Asks for the output through the save dialog (and, for an existing file, whether to
-    // overwrite it), writes the animation of `frames` there and copies it to prev.gif, beeps
-    // and shows the warnings; opens the preview page when Check2 is ticked. Fewer than two
-    // frames, Cancel or a failure (shown as a message) end it early; the old output is then
-    // as it was.
-    void make(const std::vector<FrameEntry>& frames, const MakeOptions& options);
+    // overwrite it), writes the animation of `frames` there and copies it to prev.gif, beeps,
+    // reports what was written by `made` and shows the warnings (delays that browsers slow
+    // down, damaged or animated inputs) as a message; opens the preview page when Check2 is
+    // ticked. Fewer than two frames, Cancel or a failure (shown as a message) end it early; the
+    // old output is then as it was. When only prev.gif fails, the message says the animation
+    // was made.
+    void make(const std::vector<FrameEntry>& frames, MakeOptions options);
     // Writes the image-list page from the rows of `imglist`; false, after a message naming the
     // page, when it cannot be written.
     bool writeImageListPage(const QListWidget* imglist);
@@ -50,8 +52,13 @@ public:
     // A file in the program folder.
     QString programFile(const QString& name) const;
 
+signals:
+    // An animation was written: a line saying how many frames, how many bytes and which file.
+    void made(const QString& summary);
+
 private:
     bool runMake(const std::vector<FrameEntry>& frames, const MakeOptions& options, QStringList& warnings);
+    void reportMade(const std::vector<FrameEntry>& frames, const QString& output, qsizetype warnings);
     Status copyToPrevGif(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                          const std::filesystem::path& output) const;
     void ShellOpen(const QString& path);

@@ -45,15 +45,15 @@ QStringList QtNameFilters(const QString& filter)
     return entries;
 }
 
-std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
-                                     QFileDialog::AcceptMode mode)
+std::optional<QStringList> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                         QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, request.title, FolderToOpen(request.initialFolder));
     dialog.setNameFilters(QtNameFilters(request.filter));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen) {
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
     } else {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -65,19 +65,23 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& r
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles();
 }
 
 } // namespace
 
-std::optional<QString> QtDialogHost::openFile(QWidget* parent, const FileDialogRequest& request)
+std::optional<QStringList> QtDialogHost::openFiles(QWidget* parent, const FileDialogRequest& request)
 {
     return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtDialogHost::saveFile(QWidget* parent, const FileDialogRequest& request)
 {
-    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
+    const auto chosen = RunFileDialog(parent, request, QFileDialog::AcceptSave);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return chosen->first();
 }
 
 void QtDialogHost::message(QWidget* parent, const QString& text)
@@ -108,11 +112,12 @@ FileDialogRequest CommonDialog::request() const
 
 bool CommonDialog::showOpen()
 {
-    const auto chosen = m_host.openFile(m_parent, request());
-    if (!chosen) {
+    const auto chosen = m_host.openFiles(m_parent, request());
+    if (!chosen || chosen->isEmpty()) {
         return false;
     }
-    m_fileName = *chosen;
+    m_opened = *chosen;
+    m_fileName = chosen->first();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // initial folder between uses; the modal parts are asked of a DialogHost, which tests answer.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -21,8 +22,8 @@ struct FileDialogRequest {
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
-    // The chosen full path, or nothing when the user cancels.
-    virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    // The chosen full paths (one or more, in the order chosen), or nothing when the user cancels.
+    virtual std::optional<QStringList> openFiles(QWidget* parent, const FileDialogRequest& request) = 0;
     // Asks nothing of its own about overwriting; the caller does that.
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
     // A message with an OK button.
@@ -34,7 +35,7 @@ public:
 // The real dialogs: QFileDialog and QMessageBox.
 class QtDialogHost final : public DialogHost {
 public:
-    std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QStringList> openFiles(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
     void message(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
@@ -54,8 +55,11 @@ public:
     QString filter() const { return m_filter; }
     void setFilter(const QString& filter) { m_filter = filter; }
 
-    // Both return false on Cancel; on a choice the current file name becomes the chosen path.
+    // Both return false on Cancel; on a choice the current file name becomes the chosen path
+    // (the first one, when several files are opened).
     bool showOpen();
+    // Every file chosen by the last showOpen, in order.
+    QStringList openedFiles() const { return m_opened; }
     bool showSave();
 
     DialogHost& host() { return m_host; }
@@ -66,6 +70,7 @@ private:
     DialogHost& m_host;
     QWidget* m_parent;
     QString m_fileName;
+    QStringList m_opened;
     QString m_initialFolder;
     QString m_filter = QStringLiteral("*.gif|*.gif");
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/drop_list.h"
 
+#include <QCoreApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -9,19 +11,96 @@
 
 namespace loopsmith {
 
+namespace {
+
+// A row dragged within the list: "<process>:<list>:<row>", so that a drag from another list or
+// another window of the program is not taken for one.
+const QString kRowFormat = QStringLiteral("application/x-loopsmith-frame-row");
+
+QByteArray ListIdentity(const DropList* list)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(reinterpret_cast<quintptr>(list));
+}
+
+} // namespace
+
 DropList::DropList(QWidget* parent) : FrameRowList(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DropOnly);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(true);
 }
 
-QString DropList::firstLocalFile(const QMimeData* data)
+QStringList DropList::mimeTypes() const
+{
+    return {kRowFormat, QStringLiteral("text/uri-list")};
+}
+
+QMimeData* DropList::mimeData(const QList<QListWidgetItem*>& items) const
+{
+    auto* carried = new QMimeData;
+    if (!items.isEmpty()) {
+        carried->setData(kRowFormat, ListIdentity(this) + ':' + QByteArray::number(row(items.first())));
+    }
+    return carried;
+}
+
+void DropList::startDrag(Qt::DropActions)
+{
+    QListWidgetItem* dragged = currentItem();
+    if (!dragged) {
+        return;
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData({dragged}));
+    drag->exec(Qt::MoveAction);
+}
+
+int DropList::draggedRow(const QMimeData* carried) const
+{
+    if (!carried || !carried->hasFormat(kRowFormat)) {
+        return -1;
+    }
+    const QByteArray payload = carried->data(kRowFormat);
+    const QByteArray identity = ListIdentity(this) + ':';
+    if (!payload.startsWith(identity)) {
+        return -1;
+    }
+    bool ok = false;
+    const int row = payload.mid(identity.size()).toInt(&ok);
+    return ok && row >= 0 && row < count() ? row : -1;
+}
+
+int DropList::rowBefore(QPoint place) const
+{
+    const QModelIndex index = indexAt(place);
+    if (!index.isValid()) {
+        return count();
+    }
+    return place.y() > visualRect(index).center().y() ? index.row() + 1 : index.row();
+}
+
+QStringList DropList::localFiles(const QMimeData* data)
 {
     if (!data || !data->hasUrls()) {
         return {};
     }
-    return firstLocalFile(data->urls());
+    return localFiles(data->urls());
+}
+
+QStringList DropList::localFiles(const QList<QUrl>& urls)
+{
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        const QString path = firstLocalFile(QList<QUrl>{url});
+        if (!path.isEmpty()) {
+            paths << path;
+        }
+    }
+    return paths;
 }
 
 QString DropList::firstLocalFile(const QList<QUrl>& urls)
@@ -47,7 +126,7 @@ QString DropList::firstLocalFile(const QList<QUrl>& urls)
 // that the file manager the file comes from has no cause to delete it afterwards.
 bool DropList::acceptAsCopy(QDropEvent* event)
 {
-    if (firstLocalFile(event->mimeData()).isEmpty()) {
+    if (localFiles(event->mimeData()).isEmpty()) {
         event->ignore();
         return false;
     }
@@ -66,18 +145,35 @@ bool DropList::acceptAsCopy(QDropEvent* event)
 
 void DropList::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (draggedRow(event->mimeData()) >= 0) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
     acceptAsCopy(event);
 }
 
 void DropList::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (draggedRow(event->mimeData()) >= 0) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
     acceptAsCopy(event);
 }
 
+// The rows are moved by the frame list, in all three lists at once; the view itself moves nothing.
 void DropList::dropEvent(QDropEvent* event)
 {
+    if (const int from = draggedRow(event->mimeData()); from >= 0) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        emit rowDragged(from, rowBefore(event->position().toPoint()));
+        return;
+    }
     if (acceptAsCopy(event)) {
-        emit fileDropped(firstLocalFile(event->mimeData()));
+        emit filesDropped(localFiles(event->mimeData()));
     }
 }
 

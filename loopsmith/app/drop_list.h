@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// `List2`: the display paths; takes local files dropped from a file manager.
+// `List2`: the display paths; takes local files dropped from a file manager, and a row
+// dragged within it to another place. Both are only reported: the frame list moves the rows.
 #include "loopsmith/app/frame_row_list.h"
 
 #include <QList>
@@ -17,10 +18,16 @@ public:
     // The file a drop gives: its first URL when that names a local file; empty when the drop
     // carries no URL or its first one is not a local file (later URLs are never looked at).
     static QString firstLocalFile(const QList<QUrl>& urls);
-    static QString firstLocalFile(const QMimeData* data);
+    // Every URL of `urls` that names a local file, as a path, in order; the others are skipped.
+    static QStringList localFiles(const QList<QUrl>& urls);
+    static QStringList localFiles(const QMimeData* data);
 
 signals:
-    void fileDropped(const QString& path);
+    // A drop of local files: their paths in the drop's order, never empty.
+    void filesDropped(const QStringList& paths);
+    // Row `from` was dragged to stand before the row that stands at `before` (the row count:
+    // after the last).
+    void rowDragged(int from, int before);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -30,10 +37,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    // Drags the current row; the view's own drag would take the row out of this list alone
+    // once the drop is done.
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
-    // Accepts a drop whose first URL is a local file, as a copy; false (and ignored) for anything else.
+    // Accepts a drop that holds a local file, as a copy; false (and ignored) for anything else.
     static bool acceptAsCopy(QDropEvent* event);
+    // The row that a drag started in this list carries; -1 for any other drop.
+    int draggedRow(const QMimeData* data) const;
+    // The row before which a drop at `place` puts the dragged row.
+    int rowBefore(QPoint place) const;
 
     bool m_ignoredPress = false;
 };

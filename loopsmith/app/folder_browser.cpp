@@ -12,7 +12,10 @@
 namespace loopsmith {
 
 FolderBrowser::FolderBrowser(DriveList* Drive1, FolderList* Dir1, GifFileList* File1, QObject* parent)
-    : QObject(parent), m_drive1(Drive1), m_dir1(Dir1), m_file1(File1)
+    : QObject(parent),
+      m_drive1(Drive1),
+      m_dir1(Dir1),
+      m_file1(File1)
 {
     for (const QString& start : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
         if (m_dir1->setPath(start)) {
@@ -26,9 +29,9 @@ FolderBrowser::FolderBrowser(DriveList* Drive1, FolderList* Dir1, GifFileList* F
     connect(m_drive1, &DriveList::driveChanged, this, &FolderBrowser::driveChange);
     connect(m_dir1, &FolderList::pathChanged, this, &FolderBrowser::dirChange);
     connect(m_file1, &GifFileList::fileActivated, this, [this] {
-        const QString path = m_file1->selectedFilePath();
-        if (!path.isEmpty()) {
-            emit fileChosen(path);
+        const QStringList paths = m_file1->selectedFilePaths();
+        if (!paths.isEmpty()) {
+            emit filesChosen(paths);
         }
     });
 }

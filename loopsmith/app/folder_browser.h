@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder browser: Drive1 moves Dir1, every change of Dir1 moves File1, and a double-click
-// (or Enter) on a file of File1 reports that file as chosen.
+// (or Enter) in File1 reports the files selected there as chosen.
 #include <QObject>
 #include <QString>
 
@@ -30,8 +30,9 @@ public:
     bool showFolderOf(const QString& file);
 
 signals:
-    // A file of File1 was double-clicked or taken with Enter: its full path.
-    void fileChosen(const QString& path);
+    // Files of File1 were double-clicked or taken with Enter: their full paths in the list's
+    // order, never empty.
+    void filesChosen(const QStringList& paths);
 
 private:
     void driveChange(const QString& root);

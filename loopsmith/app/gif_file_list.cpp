@@ -10,7 +10,7 @@ namespace loopsmith {
 
 GifFileList::GifFileList(QWidget* parent) : QListWidget(parent)
 {
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit fileActivated(); });
 }
 
@@ -31,8 +31,29 @@ bool GifFileList::setFolder(const QString& folder)
 
 QString GifFileList::selectedFileName() const
 {
-    const QList<QListWidgetItem*> chosen = selectedItems();
-    return chosen.isEmpty() ? QString() : chosen.first()->text();
+    const int row = firstSelectedRow();
+    return row < 0 ? QString() : item(row)->text();
+}
+
+int GifFileList::firstSelectedRow() const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->isSelected()) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QStringList GifFileList::selectedFilePaths() const
+{
+    QStringList paths;
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->isSelected()) {
+            paths << QDir(m_folder).filePath(item(row)->text());
+        }
+    }
+    return paths;
 }
 
 QString GifFileList::selectedFilePath() const

@@ -46,16 +46,16 @@ QString PictureHtml(const QImage& image)
 // "W × H pixels, N colours" of the first image and the table it uses, from its descriptor.
 QString SizeAndColors(const GifParts& parts)
 {
-    if (parts.imageOffsets.empty() || parts.body.size() < parts.imageOffsets[0] + 10) {
+    if (parts.images.empty() || parts.body.size() < parts.images[0] + 10) {
         return {};
     }
-    const std::uint8_t* descriptor = parts.body.data() + parts.imageOffsets[0];
+    const std::uint8_t* descriptor = parts.body.data() + parts.images[0];
     const int width = descriptor[5] | (descriptor[6] << 8);
     const int height = descriptor[7] | (descriptor[8] << 8);
     const std::uint8_t flags = descriptor[9];
     // bit 7 of the descriptor's packed byte: the image brings its own table of 2^(n+1) entries
     const std::size_t colors =
-        (flags & 0x80) != 0 ? std::size_t(2) << (flags & 0x07) : parts.globalTable.size() / 3;
+        (flags & 0x80) != 0 ? std::size_t(2) << (flags & 0x07) : parts.globalTableBytes / 3;
     return Tr("%1 × %2 pixels, %3 colours").arg(width).arg(height).arg(colors);
 }
 
@@ -82,8 +82,8 @@ QString DescribeGif(const QByteArray& bytes)
     lines << (first.ok() ? PictureHtml(first.frames.front().image)
                          : QStringLiteral("<i>%1</i>").arg(first.message.toHtmlEscaped()));
     lines << SizeAndColors(parts.value).toHtmlEscaped() << Transparency(parts.value).toHtmlEscaped();
-    if (parts.value.imageOffsets.size() > 1) {
-        lines << Tr("%1 images; Make uses the first").arg(parts.value.imageOffsets.size()).toHtmlEscaped();
+    if (parts.value.images.size() > 1) {
+        lines << Tr("%1 images; Make uses the first").arg(parts.value.images.size()).toHtmlEscaped();
     }
     return lines.join(QStringLiteral("<br>"));
 }

@@ -67,5 +67,45 @@
         <source>OverWrite OK?</source>
         <translation>Overwrite the existing file?</translation>
     </message>
+    <message>
+        <source>The animation %1 was made; only its preview copy failed: %2</source>
+        <translation>The animation %1 was made; only its preview copy failed: %2</translation>
+    </message>
+    <message>
+        <source>%1 frames, %2 bytes: %3</source>
+        <translation>%1 frames, %2 bytes: %3</translation>
+    </message>
+    <message>
+        <source>1 warning</source>
+        <translation>1 warning</translation>
+    </message>
+    <message>
+        <source>%1 warnings</source>
+        <translation>%1 warnings</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
 </context>
 </TS>

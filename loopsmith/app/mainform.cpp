@@ -2,9 +2,7 @@
 #include "loopsmith/app/mainform.h"
 
 #include "loopsmith/app/animation_maker.h"
-#include "loopsmith/app/change_watch.h"
 #include "loopsmith/app/common_dialog.h"
-#include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/frame_list.h"
@@ -13,17 +11,18 @@
 #include "loopsmith/app/mainform_layout.h"
 #include "loopsmith/app/options_box.h"
 #include "loopsmith/app/preview_window.h"
+#include "loopsmith/app/status_clock.h"
 #include "loopsmith/app/toolbar_button.h"
+#include "loopsmith/app/window_keys.h"
 #include "loopsmith/app/window_settings.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QUrl>
 
 namespace loopsmith {
@@ -39,9 +38,11 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
       m_options(new OptionsBox(m_ui.Check1, m_ui.Option1, m_ui.Option2, m_ui.Text3, this)),
       m_maker(new AnimationMaker(this, std::move(places), *m_dialog, shell, m_ui.Check2, this)),
       m_settings(new WindowSettings(this, *m_browser, *m_dialog, m_ui.Check2, this)),
-      m_preview(new PreviewWindow(this))
+      m_keys(new WindowKeys(this, {m_ui.Text2, m_ui.Text3}, this)),
+      m_preview(std::make_unique<PreviewWindow>())
 {
     wireEvents();
+    buildActions();
     wireExtras();
     m_maker->writePreviewPageIfMissing();
     iniload();
@@ -57,21 +58,80 @@ void mainform::wireEvents()
             connect(button, &QToolButton::clicked, this, [this, index] { toolbarButtonClick(index); });
         }
     }
-    connect(m_browser, &FolderBrowser::fileChosen, m_frames, &FrameList::addChosen);
+    connect(m_browser, &FolderBrowser::filesChosen, m_frames, &FrameList::addChosen);
     connect(m_frames, &FrameList::transparentIndexRead, m_options, &OptionsBox::showIndex);
+    connect(m_maker, &AnimationMaker::made, m_ui.StatusBar1, &StatusClock::showNote);
+    connect(m_frames, &FrameList::changed, this, &mainform::animationChanged);
+    connect(m_options, &OptionsBox::changed, this, &mainform::animationChanged);
     connect(m_ui.Command1, &QPushButton::clicked, this, &mainform::make);
+    m_ui.List2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui.List2, &QWidget::customContextMenuRequested, this, &mainform::showFrameListMenu);
+}
+
+namespace {
+
+// " (Ctrl+M)": a tooltip names its key after its own text.
+QString KeySuffix(WindowKeys::Command command)
+{
+    return QStringLiteral(" (") + WindowKeys::keyName(command) + QLatin1Char(')');
+}
+
+} // namespace
+
+void mainform::buildActions()
+{
+    using Command = WindowKeys::Command;
+    const auto on = [this](Command command) { return m_keys->action(command); };
+    connect(on(Command::Make), &QAction::triggered, this, &mainform::make);
+    connect(on(Command::Open), &QAction::triggered, this, &mainform::giffileopen);
+    connect(on(Command::Help), &QAction::triggered, this, [this] { toolbarButtonClick(8); });
+    connect(on(Command::Undo), &QAction::triggered, m_frames, &FrameList::undo);
+    connect(on(Command::Redo), &QAction::triggered, m_frames, &FrameList::redo);
+    connect(on(Command::Remove), &QAction::triggered, m_frames, &FrameList::removeCurrent);
+    connect(on(Command::MoveUp), &QAction::triggered, m_frames, [this] { m_frames->moveCurrent(-1); });
+    connect(on(Command::MoveDown), &QAction::triggered, m_frames, [this] { m_frames->moveCurrent(1); });
+    connect(on(Command::Preview), &QAction::triggered, this, &mainform::previewRequested);
+
+    m_ui.List2->setToolTip(m_ui.List2->toolTip() + KeySuffix(Command::Remove));
+    // Enter in the file list adds the selected files, as a double-click does
+    m_ui.File1->setToolTip(m_ui.File1->toolTip() + QStringLiteral(" (Enter)"));
+    const struct {
+        int index;
+        Command command;
+    } buttons[] = {{1, Command::Make}, {2, Command::Open}, {8, Command::Help}};
+    for (const auto& button : buttons) {
+        ToolbarButton* shown = m_ui.toolbarButtons[button.index];
+        shown->setToolTip(shown->text() + KeySuffix(button.command));
+    }
+}
+
+// The menu acts on the current frame, which a right click does not change.
+void mainform::showFrameListMenu(QPoint place)
+{
+    using Command = WindowKeys::Command;
+    const int row = m_frames->currentRow();
+    QAction* remove = m_keys->action(Command::Remove);
+    QAction* moveUp = m_keys->action(Command::MoveUp);
+    QAction* moveDown = m_keys->action(Command::MoveDown);
+    remove->setEnabled(row >= 0);
+    moveUp->setEnabled(row > 0);
+    moveDown->setEnabled(row >= 0 && row + 1 < m_frames->count());
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("List2Menu"));
+    menu.addActions({remove, moveUp, moveDown});
+    menu.addSeparator();
+    menu.addAction(m_keys->action(Command::Preview));
+    menu.exec(m_ui.List2->viewport()->mapToGlobal(place));
+    // the keys act on whatever is current when they are pressed
+    for (QAction* action : {remove, moveUp, moveDown}) {
+        action->setEnabled(true);
+    }
 }
 
 void mainform::wireExtras()
 {
-    auto* preview = new QAction(this);
-    preview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(preview, &QAction::triggered, this, &mainform::showPreview);
-    addAction(preview);
-    auto* watch = new ChangeWatch(this);
-    watch->watchLists({m_ui.List1, m_ui.ListTime});
-    watch->watchInputs({m_ui.Check1, m_ui.Option1, m_ui.Option2}, {m_ui.Text3});
-    connect(watch, &ChangeWatch::changed, this, &mainform::updatePreview);
+    connect(this, &mainform::previewRequested, this, &mainform::showPreview);
+    connect(this, &mainform::animationChanged, this, &mainform::updatePreview);
     // a List2 row shows the picture of List1's path in the same row
     new ListHoverTips(m_ui.List2, [list1 = m_ui.List1](int row) {
         const QListWidgetItem* item = list1->item(row);
@@ -122,7 +182,13 @@ void mainform::giffileopen()
     if (!m_browser->showFolderOf(chosen)) {
         return;
     }
-    m_frames->addOpened(QFileInfo(chosen).absoluteFilePath());
+    QStringList files;
+    for (const QString& file : m_dialog->openedFiles()) {
+        if (const QFileInfo info(file); info.isFile()) {
+            files << info.absoluteFilePath();
+        }
+    }
+    m_frames->addOpened(files);
     m_dialog->setFileName(remembered);
 }
 
@@ -138,14 +204,14 @@ void mainform::clearList()
 
 void mainform::addStartFiles(const QStringList& files)
 {
+    // the absolute file URLs that a file manager's drop of these files carries
+    QList<QUrl> urls;
     for (const QString& file : files) {
-        if (file.isEmpty()) {
-            continue;
+        if (!file.isEmpty()) {
+            urls << QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
         }
-        // the absolute file URL that a file manager's drop of this file carries
-        const QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-        m_frames->addDropped(DropList::firstLocalFile(QList<QUrl>{url}));
     }
+    m_frames->addDropped(DropList::localFiles(urls));
 }
 
 void mainform::toolbarButtonClick(int index)
@@ -177,11 +243,6 @@ QAction* mainform::toolbarAction(int index) const
         return nullptr;
     }
     return m_ui.toolbarActions[index];
-}
-
-QString mainform::programFile(const QString& name) const
-{
-    return m_maker->programFile(name);
 }
 
 const FrameList& mainform::frameList() const

@@ -2,7 +2,8 @@
 #pragma once
 // `mainform`: Loopsmith's one window. It builds the elements of the window's layout (each
 // under its own name, found by objectName), hands them to the controllers of its concepts (the
-// frame list, the folder browser, the options, Make and the settings) and connects those.
+// frame list, the folder browser, the options, Make, the settings and the keys) and connects
+// those.
 #include "loopsmith/app/mainform_widgets.h"
 #include "loopsmith/app/program_places.h"
 
@@ -11,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 class QAction;
 class QListWidget;
@@ -25,6 +28,7 @@ class FrameList;
 class OptionsBox;
 class PreviewWindow;
 class ShellServices;
+class WindowKeys;
 class WindowSettings;
 
 class mainform : public QWidget {
@@ -59,18 +63,25 @@ public:
     int currentRow() const;
     // The action of toolbar item `index` (1 … 9), separators included; null for another index.
     QAction* toolbarAction(int index) const;
-    // A file in the program folder.
-    QString programFile(const QString& name) const;
-    // The frame list, for a view that follows it; owned by the window.
+    // The frame list, for a view that follows it (its entries(), its changed()); owned by the window.
     const FrameList& frameList() const;
     // Make's options as the option elements read now.
     MakeOptions makeOptions() const;
+
+signals:
+    // The frames, their order, a delay or an option changed: what Make would write now differs.
+    void animationChanged();
+    // The user asked to see the animation of the frame list played (Ctrl+P, or Preview in the
+    // frame list's context menu).
+    void previewRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void wireEvents();
+    void buildActions();
+    void showFrameListMenu(QPoint place);
     void wireExtras();
     void view();
     // Opens the preview window (or brings it to the front) over the frames as they stand.
@@ -85,7 +96,9 @@ private:
     OptionsBox* m_options;
     AnimationMaker* m_maker;
     WindowSettings* m_settings;
-    PreviewWindow* m_preview;
+    WindowKeys* m_keys;
+    // a top-level window of its own, not a transient of this one, so that each is raised alone
+    std::unique_ptr<PreviewWindow> m_preview;
     bool m_exited = false;
 };
 

@@ -132,8 +132,9 @@ void BuildToolbar(QWidget* window, MainformWidgets& ui)
             ++index;
             continue;
         }
-        auto* widget = new ToolbarButton(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))),
-                                         WindowText(button.caption), ui.Toolbar1);
+        auto* widget =
+            new ToolbarButton(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))),
+                              WindowText(button.caption), ui.Toolbar1);
         widget->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
         ui.toolbarButtons[index] = widget;
         ui.toolbarActions[index] = ui.Toolbar1->addWidget(widget);
@@ -180,6 +181,9 @@ void BuildFrameList(QWidget* window, MainformWidgets& ui)
     }
     // a delay wider than its narrow list shows its first digits, not an ellipsis in their place
     ui.ListTime->setTextElideMode(Qt::ElideNone);
+    // a display path wider than the list loses its middle, so that what is drawn always ends
+    // with the file's name
+    ui.List2->setTextElideMode(Qt::ElideMiddle);
     // each delay stands beside its path: the lists scroll as one, by List2's scroll bar at the
     // right edge; a bar of ListTime's own would take 14 of its 41 pixels and cut "100" to "10"
     ui.ListTime->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -192,7 +196,8 @@ void BuildFrameList(QWidget* window, MainformWidgets& ui)
 void BuildOptions(QWidget* window, MainformWidgets& ui)
 {
     ui.Frame2 = MakeFrame(window, QStringLiteral("Frame2"), QRect(0, 248, 113, 31));
-    ui.Check2 = new QCheckBox(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "確認（ｈｔｍ）")), ui.Frame2);
+    ui.Check2 =
+        new QCheckBox(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "確認（ｈｔｍ）")), ui.Frame2);
     ui.Check2->setObjectName(QStringLiteral("Check2"));
     ui.Check2->setGeometry(8, 8, 81, 17);
 

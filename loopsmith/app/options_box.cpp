@@ -11,11 +11,21 @@ namespace loopsmith {
 
 OptionsBox::OptionsBox(QCheckBox* Check1, QRadioButton* Option1, QRadioButton* Option2, QLineEdit* Text3,
                        QObject* parent)
-    : QObject(parent), m_check1(Check1), m_option1(Option1), m_option2(Option2), m_text3(Text3)
+    : QObject(parent),
+      m_check1(Check1),
+      m_option1(Option1),
+      m_option2(Option2),
+      m_text3(Text3)
 {
     connect(m_check1, &QCheckBox::toggled, this, &OptionsBox::check1Click);
     connect(m_option1, &QRadioButton::toggled, this, &OptionsBox::optionClick);
     connect(m_option2, &QRadioButton::toggled, this, &OptionsBox::optionClick);
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(m_check1), static_cast<QAbstractButton*>(m_option1),
+          static_cast<QAbstractButton*>(m_option2)}) {
+        connect(button, &QAbstractButton::toggled, this, &OptionsBox::changed);
+    }
+    connect(m_text3, &QLineEdit::textChanged, this, &OptionsBox::changed);
     check1Click();
     optionClick();
 }
@@ -26,6 +36,10 @@ MakeOptions OptionsBox::makeOptions() const
     options.transparent = m_check1->isChecked();
     if (m_option1->isChecked()) {
         options.indexText = ToStd(m_text3->text());
+    } else if (options.transparent) {
+        // 背景色: each frame keeps what its own file declares, so that a frame declaring no
+        // transparent colour stays opaque
+        options.asDeclared = true;
     }
     return options;
 }

@@ -21,10 +21,16 @@ public:
     OptionsBox(QCheckBox* Check1, QRadioButton* Option1, QRadioButton* Option2, QLineEdit* Text3,
                QObject* parent);
 
-    // The options as the elements read at this moment.
+    // The options as the elements read at this moment: with Check1 ticked, 特定色 gives every
+    // frame Text3's index, 背景色 gives each frame the transparency its own file declares (none
+    // when it declares none); unticked, no frame is transparent.
     MakeOptions makeOptions() const;
     // Puts `text` into the index box.
     void showIndex(const QString& text);
+
+signals:
+    // A tick, a choice or the index box changed, by the user or by the program.
+    void changed();
 
 private:
     void check1Click();

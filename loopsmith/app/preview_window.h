@@ -24,8 +24,8 @@ class PreviewCells;
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    // A top-level window (also when `parent` is given: it then closes with the parent's
-    // window), hidden until shown; it holds no frames until setFrames.
+    // A top-level window (also when `parent` is given), hidden until shown; it holds no frames
+    // until setFrames.
     explicit PreviewWindow(QWidget* parent = nullptr);
 
     // The number of frames of the animation shown; 0 when there is none (or it failed).

@@ -54,6 +54,12 @@ QLabel* StatusClock::panel(int index) const
     }
 }
 
+void StatusClock::showNote(const QString& text)
+{
+    m_empty->setText(text);
+    m_empty->setToolTip(text);
+}
+
 void StatusClock::refresh()
 {
     const QDateTime now = QDateTime::currentDateTime();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// `StatusBar1`: the date and time panels, kept current by a timer, and an empty panel.
+// `StatusBar1`: the date and time panels, kept current by a timer, and a free panel that is
+// empty until the window has something to say there.
 #include <QStatusBar>
 #include <QTimer>
 
@@ -17,6 +18,8 @@ public:
     QLabel* panel(int index) const;
     // Writes the date and time of this moment into their panels.
     void refresh();
+    // Shows `text` in the free panel, until the next note.
+    void showNote(const QString& text);
 
 private:
     QLabel* m_date;

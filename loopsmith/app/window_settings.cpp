@@ -51,11 +51,14 @@ bool OnSomeScreen(QPoint topLeft)
 
 } // namespace
 
-WindowSettings::WindowSettings(QWidget* window, FolderBrowser& browser, CommonDialog& dialog, QCheckBox* Check2,
-                               QObject* parent)
-    : QObject(parent), m_window(window), m_browser(browser), m_dialog(dialog), m_check2(Check2)
-{
-}
+WindowSettings::WindowSettings(QWidget* window, FolderBrowser& browser, CommonDialog& dialog,
+                               QCheckBox* Check2, QObject* parent)
+    : QObject(parent),
+      m_window(window),
+      m_browser(browser),
+      m_dialog(dialog),
+      m_check2(Check2)
+{}
 
 void WindowSettings::load()
 {
@@ -85,7 +88,8 @@ void WindowSettings::save()
     settings.setValue(QStringLiteral("top"), QString::number(m_window->y() * kTwipsPerPixel));
     settings.setValue(QStringLiteral("left"), QString::number(m_window->x() * kTwipsPerPixel));
     settings.setValue(QStringLiteral("savedir"), m_dialog.fileName());
-    settings.setValue(QStringLiteral("htm"), m_check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setValue(QStringLiteral("htm"),
+                      m_check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     settings.endGroup();
     settings.sync();
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Make over many synthetic frames against plainly copying the same bytes, and Make's peak
 // memory measured in a child process; then the loopsmith program itself, started as a user
-// starts it, against gifsicle on a two-frame join and against cat on the 200 frames. Prints its
-// figures; the goals are a time ratio of at most 2 in process, a peak that follows the largest
-// frame rather than the sum of all frames, and at most 1.5 times gifsicle's and cat's times.
+// starts it, against gifsicle on a two-frame join and against cat on the 200 frames; last its
+// cost per frame on 1,000 frames of 49 KB with the disk out of the way (-o /dev/null) beside a
+// minimal C joiner, cat and gifsicle, and into a file beside that joiner flushing and renaming.
+// Prints its figures; the goals are a time ratio of at most 2 in process, a peak that follows the
+// largest frame rather than the sum of all frames, at most 1.5 times gifsicle's and cat's times,
+// and at most 1.5 times the minimal joiner's.
 #include "loopsmith/core/make.h"
 
 #include <fcntl.h>
@@ -31,6 +34,8 @@ constexpr int kFrames = 200;
 constexpr std::size_t kFrameBytes = 125 * 1000;
 constexpr int kRounds = 7;
 constexpr int kProgramRounds = 21;
+constexpr int kSmallFrames = 1000;
+constexpr int kSmallRounds = 9;
 
 void Put(std::vector<std::uint8_t>& out, std::initializer_list<std::uint8_t> bytes)
 {
@@ -244,6 +249,46 @@ void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A 160 x 136 frame of random pixels that every decoder reads (each pixel a 9-bit code after a
+// clear code), about 49 KB of image data.
+std::vector<std::uint8_t> DecodableFrame(std::mt19937& random)
+{
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 160, 0, 136, 0, 0xF7, 0, 0};
+    for (int i = 0; i < 256; ++i) {
+        const auto level = static_cast<std::uint8_t>(i);
+        Put(gif, {level, level, level});
+    }
+    Put(gif, {0x2C, 0, 0, 0, 0, 160, 0, 136, 0, 0x00, 0x08});
+    std::vector<std::uint8_t> data;
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto code = [&](std::uint32_t value) {
+        bits |= value << count;
+        count += 9;
+        while (count >= 8) {
+            data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (int i = 0; i < 160 * 136; ++i) {
+        code(256);
+        code(random() & 0xFF);
+    }
+    code(257);
+    if (count > 0) {
+        data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+    }
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t length = std::min<std::size_t>(255, data.size() - at);
+        gif.push_back(static_cast<std::uint8_t>(length));
+        gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + length));
+    }
+    Put(gif, {0x00, 0x3B});
+    return gif;
+}
+
 std::string Figure(const std::optional<double>& ms)
 {
     if (!ms) {
@@ -263,6 +308,70 @@ void PrintRatio(const char* what, const std::optional<double>& ours, const std::
         std::printf("   ratio %.2f (goal: at most 1.5)", *ours / *peer);
     }
     std::printf("\n");
+}
+
+// Make's cost per frame: the program on 1,000 small frames beside the least a joiner must do.
+void PrintPerFrameCost(const fs::path& folder, const std::string& program)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> files;
+    for (int i = 0; i < kSmallFrames; ++i) {
+        const fs::path file = folder / ("small" + std::to_string(i) + ".gif");
+        WriteFile(file, DecodableFrame(random));
+        files.push_back(file.string());
+    }
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), files.begin(), files.end());
+        return args;
+    };
+    const std::string joiner = JOINER_PROGRAM;
+    const std::string output = (folder / "small-out.gif").string();
+    const auto nullMake = with({program, "make", "-d", "10", "-o", "/dev/null"});
+    const auto nullJoin = with({joiner, "/dev/null"});
+    const auto nullCat = with({"cat"});
+    const auto nullGifsicle = with({"gifsicle", "--no-warnings", "-o", "/dev/null"});
+    const auto fileMake = with({program, "make", "-d", "10", "-o", output});
+    const auto fileJoin = with({joiner, "--flushed", output});
+    std::vector<std::vector<double>> times(6);
+    std::vector<std::function<bool()>> runs = {
+        [&] { return RunProgram(nullMake); }, [&] { return RunProgram(nullJoin); },
+        [&] { return RunProgram(nullCat); },  [&] { return RunProgram(nullGifsicle); },
+        [&] { return RunProgram(fileMake); }, [&] { return RunProgram(fileJoin); }};
+    std::vector<bool> works;
+    for (const auto& run : runs) {
+        works.push_back(run());
+    }
+    for (int round = 0; round < kSmallRounds; ++round) {
+        for (std::size_t j = 0; j < runs.size(); ++j) {
+            if (works[j]) {
+                times[j].push_back(Milliseconds([&] { runs[j](); }));
+            }
+        }
+    }
+    std::vector<std::optional<double>> medians;
+    for (std::size_t j = 0; j < runs.size(); ++j) {
+        if (!works[j]) {
+            medians.push_back(std::nullopt);
+            continue;
+        }
+        std::sort(times[j].begin(), times[j].end());
+        medians.push_back(times[j][times[j].size() / 2]);
+    }
+    std::printf("per frame: %d frames of %zu bytes, median of %d runs each, taken in turn:\n", kSmallFrames,
+                fs::file_size(files[0]), kSmallRounds);
+    PrintRatio("-o /dev/null:", medians[0], medians[1], "C joiner");
+    PrintRatio("-o /dev/null:", medians[0], medians[2], "cat");
+    std::printf("%-34s loopsmith %10s   %-8s %10s", "-o /dev/null:", Figure(medians[0]).c_str(), "gifsicle",
+                Figure(medians[3]).c_str());
+    if (medians[0] && medians[3]) {
+        std::printf("   gifsicle / loopsmith %.1f", *medians[3] / *medians[0]);
+    }
+    std::printf("\n");
+    PrintRatio("into a file, synced and renamed:", medians[4], medians[5], "flushed");
+    if (medians[0] && medians[1]) {
+        std::printf("cost per frame above the C joiner: %.1f us\n",
+                    (*medians[0] - *medians[1]) * 1000.0 / kSmallFrames);
+    }
 }
 
 } // namespace
@@ -326,6 +435,7 @@ int main()
     std::printf("programs, median of %d runs each, taken in turn:\n", kProgramRounds);
     PrintRatio("two 8 x 8 frames:", tiny[0], tiny[1], "gifsicle");
     PrintRatio("200 frames, 25 MB (ours synced):", joined[0], joined[1], "cat");
+    PrintPerFrameCost(folder, program);
 
     std::error_code ec;
     fs::remove_all(folder, ec);

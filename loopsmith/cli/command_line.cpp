@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <ostream>
+#include <utility>
 
 namespace loopsmith {
 namespace {
@@ -16,21 +17,26 @@ constexpr const char* kHelp =
     "       loopsmith --help\n"
     "\n"
     "make joins two or more single-image GIF files, in the order given, into one looping\n"
-    "animated GIF, copying each file's image data byte for byte.\n"
+    "animated GIF, copying each file's image data byte for byte. A file of several images is\n"
+    "joined whole, with a warning: only its first image takes the frame's delay and transparency.\n"
     "\n"
     "  -o, --output OUT    the animation to write; '-' writes it to standard output. A file is\n"
-    "                      written as .OUT.tmp-XXXXXXXX beside it and renamed over OUT only on\n"
-    "                      success (such a file left after a crash can be deleted); a read-only\n"
+    "                      written as .OUT.tmp-XXXXXXXX (for a very long name .tmp-XXXXXXXX)\n"
+    "                      beside it and renamed over OUT only on success (such a file left\n"
+    "                      after a crash can be deleted); a read-only\n"
     "                      OUT is refused; a FIFO, a device such as /dev/null or an open\n"
     "                      descriptor such as /dev/stdout is written into; a symbolic link\n"
-    "                      stays, and the file it points to gets the animation\n"
+    "                      stays, and the file it points to gets the animation, unless the link\n"
+    "                      lies in a world-writable sticky folder such as /tmp and belongs to\n"
+    "                      neither you nor the folder's owner: then it is refused\n"
     "  -d, --delay DELAY   delay in hundredths of a second for the files that follow\n"
     "                      (read as the number the text begins with; 50 before any -d).\n"
     "                      Browsers play a delay of 0 or 1 as 10: such frames are written as\n"
     "                      given, with a warning for each\n"
     "  --transparent       as the window's transparent colour ticked: every frame is drawn with\n"
     "                      a transparent colour, its file's own index (or 0 when it has none)\n"
-    "  --no-transparent    as the window's transparent colour unticked: no frame has one\n"
+    "  --no-transparent    as the window's transparent colour unticked: no frame has one, nor\n"
+    "                      any later image of an animated input\n"
     "  --index TEXT        every frame takes this transparent colour index (0 to 255), as the\n"
     "                      window's specified colour; alone it means --transparent\n"
     "                      Without any of these three each frame keeps what its own file\n"
@@ -78,9 +84,16 @@ void ApplyOption(const std::string& option, const std::string& value, MakeComman
     }
 }
 
-// Reads the arguments after "make"; nothing on success, else what is wrong.
-std::optional<std::string> ParseMake(const std::vector<std::string>& args, MakeCommand& command)
+Result<MakeCommand> WrongArguments(std::string problem)
 {
+    return FailureOf<MakeCommand>(Failure(ErrorCode::BadArguments, std::move(problem)));
+}
+
+// Reads the arguments after "make"; a BadArguments failure says what is wrong.
+Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
+{
+    Result<MakeCommand> result;
+    MakeCommand& command = result.value;
     std::string delay = "50";
     bool filesOnly = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -93,21 +106,21 @@ std::optional<std::string> ParseMake(const std::vector<std::string>& args, MakeC
             command.transparent = arg == "--transparent";
         } else if (TakesValue(arg)) {
             if (i + 1 >= args.size()) {
-                return "option '" + arg + "' needs a value";
+                return WrongArguments("option '" + arg + "' needs a value");
             }
             if (args[i + 1].empty() && (arg == "-o" || arg == "--output")) {
-                return "option '" + arg + "' needs a file name, not an empty text";
+                return WrongArguments("option '" + arg + "' needs a file name, not an empty text");
             }
             ApplyOption(arg, args[++i], command, delay);
         } else {
-            return "unknown option '" + arg + "'";
+            return WrongArguments("unknown option '" + arg + "'");
         }
     }
     if (!command.output) {
-        return "make needs an output file: -o OUT";
+        return WrongArguments("make needs an output file: -o OUT");
     }
     if (command.frames.size() < 2) {
-        return "make needs two or more GIF files";
+        return WrongArguments("make needs two or more GIF files");
     }
     // the window's modes when asked for; else each frame as its own file declares
     if (command.options.indexText) {
@@ -118,7 +131,7 @@ std::optional<std::string> ParseMake(const std::vector<std::string>& args, MakeC
         command.options.asDeclared = true;
     }
     command.options.warnShortDelays = true;
-    return std::nullopt;
+    return result;
 }
 
 ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -132,12 +145,13 @@ ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std:
             ++i;
         }
     }
-    MakeCommand command;
-    if (const auto problem = ParseMake(args, command)) {
-        return UsageError(err, *problem);
+    const Result<MakeCommand> parsed = ParseMake(args);
+    if (!parsed.ok()) {
+        return UsageError(err, parsed.message);
     }
+    const MakeCommand& command = parsed.value;
     // "-": the animation alone goes to standard output
-    const Status result =
+    const MakeStatus result =
         *command.output == "-"
             ? MakeAnimationInto(command.frames, command.options, kStandardOutput, "standard output")
             : MakeAnimation(command.frames, command.options, *command.output);

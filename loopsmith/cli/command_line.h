@@ -20,8 +20,8 @@ enum class ExitStatus {
 bool IsCommand(const std::vector<std::string>& args);
 
 // Runs the command in `args` (without the program name). Messages go to `err`, help to `out`;
-// a successful make prints nothing but warnings about damaged input files and about delays that
-// browsers do not honour. "make -o -" writes the animation, and nothing else, to standard output.
+// a successful make prints nothing but warnings about damaged input files, about input files of
+// several images (one line each) and about delays that browsers do not honour. "make -o -" writes the animation, and nothing else, to standard output.
 ExitStatus RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace loopsmith

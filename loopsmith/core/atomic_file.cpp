@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace loopsmith {
@@ -18,6 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kBufferBytes = 1 << 16;
+// Runs at least this long (a frame's image data, say) go out as they stand, together with what
+// is buffered in one call, instead of being copied into the buffer first.
+constexpr std::size_t kPassedThroughBytes = 1 << 13;
 
 std::string ReasonOf(int code)
 {
@@ -33,8 +37,24 @@ constexpr int kMostLinks = 40;
 struct OutputName {
     fs::path file;
     std::optional<int> descriptor;
-    int error = 0; // ELOOP when the links do not end
+    int error = 0;        // ELOOP when the links do not end
+    fs::path plantedLink; // a link that must not be followed (see MayFollow)
 };
+
+// The kernel's own rule for links in shared folders (fs.protected_symlinks), applied here since
+// the link is read rather than opened: a link in a world-writable sticky folder such as /tmp is
+// followed only when it belongs to the caller or to the folder's owner, so that nobody can
+// redirect the write into a file of their choosing by planting a link.
+bool MayFollow(const fs::path& link, const struct stat& linkInfo)
+{
+    struct stat folder = {};
+    const fs::path holder = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    if (::stat(holder.c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid;
+}
 
 // N when `path` is entry N of this process's (or this thread's) folder of descriptors.
 std::optional<int> DescriptorNamed(const fs::path& path)
@@ -62,21 +82,28 @@ OutputName Resolve(const fs::path& target)
     fs::path current = target;
     for (int hop = 0; hop <= kMostLinks; ++hop) {
         if (const auto descriptor = DescriptorNamed(current)) {
-            return {current, descriptor};
+            return {current, descriptor, 0, {}};
+        }
+        struct stat info = {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return {current, std::nullopt, 0, {}};
+        }
+        if (!MayFollow(current, info)) {
+            return {current, std::nullopt, 0, current};
         }
         std::error_code ec;
-        if (!fs::is_symlink(current, ec)) {
-            return {current, std::nullopt};
-        }
         const fs::path next = fs::read_symlink(current, ec);
         if (ec) {
-            return {current, std::nullopt};
+            return {current, std::nullopt, 0, {}};
         }
         // a relative link is read from the folder that holds it
         current = next.is_absolute() || !current.has_parent_path() ? next : current.parent_path() / next;
     }
-    return {current, std::nullopt, ELOOP};
+    return {current, std::nullopt, ELOOP, {}};
 }
+
+// The temporary name's start when the output's own name leaves no room for its longer form.
+constexpr const char* kShortTemporaryStem = ".tmp-";
 
 std::string RandomSuffix()
 {
@@ -112,6 +139,34 @@ int WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::optional<o
         }
     }
     return 0;
+}
+
+// `first` then `second`, in one system call where the system takes them whole; 0, or the error
+// number.
+int WriteBoth(int fd, std::span<const std::uint8_t> first, std::span<const std::uint8_t> second)
+{
+    while (!first.empty()) {
+        iovec parts[2] = {{const_cast<std::uint8_t*>(first.data()), first.size()},
+                          {const_cast<std::uint8_t*>(second.data()), second.size()}};
+        const ssize_t done = ::writev(fd, parts, 2);
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (done == 0) {
+            return EIO;
+        }
+        const auto taken = static_cast<std::size_t>(done);
+        if (taken < first.size()) {
+            first = first.subspan(taken);
+        } else {
+            second = second.subspan(taken - first.size());
+            first = {};
+        }
+    }
+    return WriteAll(fd, second.data(), second.size());
 }
 
 } // namespace
@@ -151,6 +206,12 @@ Status AtomicFile::open(const fs::path& target)
     const OutputName name = Resolve(target);
     if (name.error != 0) {
         return fail("cannot follow its links", name.error);
+    }
+    if (!name.plantedLink.empty()) {
+        return fail("the link " + name.plantedLink.string() +
+                        " is not followed: it lies in a folder anyone may write to and belongs to neither "
+                        "you nor the folder's owner",
+                    0);
     }
     if (name.descriptor) {
         // the descriptor is written where it stands, as with "-o -": never replaced
@@ -192,8 +253,11 @@ Status AtomicFile::openDirect(const fs::path& target)
 Status AtomicFile::openTemporary()
 {
     const fs::path folder = m_target.has_parent_path() ? m_target.parent_path() : fs::path(".");
+    // ".NAME.tmp-XXXXXXXX" says whose it is; a name too long to take the 14 more bytes (or a
+    // folder too deep for them) falls back to ".tmp-XXXXXXXX"
     std::string stem = ".";
     stem.append(m_target.filename().string()).append(".tmp-");
+    bool shortened = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = folder / (stem + RandomSuffix());
         // an interrupt waits until the new file is known to the handler that removes it
@@ -209,6 +273,11 @@ Status AtomicFile::openTemporary()
             m_temporary = candidate;
             m_buffer.reserve(kBufferBytes);
             return {};
+        }
+        if (error == ENAMETOOLONG && !shortened) {
+            stem = kShortTemporaryStem;
+            shortened = true;
+            continue;
         }
         if (error != EEXIST) {
             return fail("cannot create a temporary file in " + folder.string(), error);
@@ -257,21 +326,19 @@ bool AtomicFile::write(std::span<const std::uint8_t> bytes)
     if (m_fd < 0) {
         return false;
     }
-    if (m_buffer.size() + bytes.size() <= kBufferBytes) {
-        m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+    if (bytes.size() >= kPassedThroughBytes) {
+        const int error = WriteBoth(m_fd, m_buffer, bytes);
+        m_buffer.clear();
+        if (error != 0) {
+            fail("write failed", error);
+            return false;
+        }
         return true;
     }
-    if (!flushBuffer()) {
+    if (m_buffer.size() + bytes.size() > kBufferBytes && !flushBuffer()) {
         return false;
     }
-    if (bytes.size() < kBufferBytes) {
-        m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
-        return true;
-    }
-    if (const int error = WriteAll(m_fd, bytes.data(), bytes.size()); error != 0) {
-        fail("write failed", error);
-        return false;
-    }
+    m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
     return true;
 }
 

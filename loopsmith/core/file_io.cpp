@@ -3,12 +3,17 @@
 
 #include "loopsmith/core/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace loopsmith {
 namespace fs = std::filesystem;
@@ -41,52 +46,98 @@ FileHandle OpenForReading(const fs::path& file, Status& status)
     return handle;
 }
 
-// Reads `expected` bytes straight into place, then on until the end, since the size may change.
-bool ReadAll(std::FILE* file, std::size_t expected, std::vector<std::uint8_t>& bytes)
-{
-    bytes.resize(expected);
-    bytes.resize(std::fread(bytes.data(), 1, expected, file));
-    if (bytes.size() == expected) {
-        std::uint8_t chunk[4096];
-        std::size_t got = 0;
-        do {
-            got = std::fread(chunk, 1, sizeof chunk, file);
-            bytes.insert(bytes.end(), chunk, chunk + got);
-        } while (got == sizeof chunk);
+// Closes a descriptor when it goes.
+class OpenDescriptor {
+public:
+    explicit OpenDescriptor(int fd) : m_fd(fd) {}
+    OpenDescriptor(const OpenDescriptor&) = delete;
+    OpenDescriptor& operator=(const OpenDescriptor&) = delete;
+    ~OpenDescriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
     }
-    return std::ferror(file) == 0;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Reads from `fd` into `bytes` until the end: the whole of a file of `expected` bytes in one read
+// into a buffer one byte larger, then one more read that finds the end (a file that grew
+// meanwhile is read on, the buffer doubled as it fills). 0, or the error number.
+template <typename Buffer>
+int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
+{
+    std::size_t filled = 0;
+    bytes.resize(std::max(expected + 1, kChunk));
+    for (;;) {
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (got == 0) {
+            bytes.resize(filled);
+            return 0;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+}
+
+template <typename Buffer>
+Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes)
+{
+    bytes.clear();
+    errno = 0;
+    const OpenDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        return FailureOf<FileKind>(CannotRead(file, std::generic_category().message(errno)));
+    }
+    struct stat info = {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return FailureOf<FileKind>(CannotRead(file, std::generic_category().message(errno)));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return FailureOf<FileKind>(CannotRead(file, "it is a folder"));
+    }
+    Result<FileKind> result;
+    result.value = S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
+    try {
+        // a regular file's size is where its bytes end; others (pipes, /proc files) say 0
+        const auto expected = result.value == FileKind::Regular ? static_cast<std::size_t>(info.st_size) : 0;
+        if (const int error = ReadToEnd(fd.get(), expected, bytes); error == 0) {
+            return result;
+        } else {
+            static_cast<Status&>(result) =
+                CannotRead(file, "read failed: " + std::generic_category().message(error));
+        }
+    } catch (const std::bad_alloc&) {
+        static_cast<Status&>(result) = CannotRead(file, "not enough memory to read it");
+    } catch (const std::length_error&) {
+        static_cast<Status&>(result) = CannotRead(file, "too large to read");
+    }
+    bytes.clear();
+    return result;
 }
 
 } // namespace
 
-Status ReadWholeFileInto(const fs::path& file, std::vector<std::uint8_t>& bytes)
+Result<FileKind> ReadWholeFileInto(const fs::path& file, FileBytes& bytes)
 {
-    bytes.clear();
-    Status status;
-    FileHandle handle = OpenForReading(file, status);
-    if (!handle) {
-        return status;
-    }
-    try {
-        std::error_code ec;
-        const auto size = fs::file_size(file, ec);
-        if (ReadAll(handle.get(), ec ? 0 : static_cast<std::size_t>(size), bytes)) {
-            return {};
-        }
-        status = CannotRead(file, "read failed");
-    } catch (const std::bad_alloc&) {
-        status = CannotRead(file, "not enough memory to read it");
-    } catch (const std::length_error&) {
-        status = CannotRead(file, "too large to read");
-    }
-    bytes.clear();
-    return status;
+    return ReadInto(file, bytes);
 }
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file)
 {
     Result<std::vector<std::uint8_t>> result;
-    static_cast<Status&>(result) = ReadWholeFileInto(file, result.value);
+    static_cast<Status&>(result) = ReadInto(file, result.value);
     return result;
 }
 

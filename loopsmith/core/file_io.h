@@ -5,18 +5,57 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace loopsmith {
+
+// An allocator whose growth leaves new bytes as they are instead of zeroing them, for buffers
+// that a read fills at once.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+    {}
+    template <typename U>
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A whole file's bytes in a buffer meant to be reused from file to file.
+using FileBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
+// What was read: a regular file, which can be read again, or anything else (a FIFO, a pipe, a
+// device), which may give other bytes or none the next time.
+enum class FileKind {
+    Regular,
+    Other
+};
 
 // Reads a whole file into the value; a CannotRead failure "cannot read <file>: <reason>" and
 // an empty value when it cannot be read.
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file);
 
 // The same into `bytes`, whose storage is reused, so that reading file after file allocates
-// only for the largest; on failure `bytes` is empty.
-Status ReadWholeFileInto(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes);
+// only for the largest: one open, one size query and one read for a regular file whose size
+// holds still (and one more read, which finds the end). The value is the kind of file read; on
+// failure `bytes` is empty.
+Result<FileKind> ReadWholeFileInto(const std::filesystem::path& file, FileBytes& bytes);
 
 // Writes to a temporary file in the target's folder and renames it over the target once every
 // byte is written; on failure (CannotWrite, naming the file) the old target is untouched and no

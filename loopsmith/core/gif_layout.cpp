@@ -50,7 +50,7 @@ ImageWalk WalkImage(Bytes bytes, std::size_t pos)
         return {ImageEnd::DescriptorCut};
     }
     const std::size_t table = pos + kDescriptorSize;
-    const std::size_t codeSize = table + ColourTableBytes(bytes[pos + kDescriptorSize - 1]);
+    const std::size_t codeSize = table + ColorTableBytes(bytes[pos + kDescriptorSize - 1]);
     if (codeSize > bytes.size()) {
         return {ImageEnd::DescriptorCut};
     }
@@ -147,7 +147,7 @@ std::vector<std::uint8_t> ClosingSubBlocks(Bytes bytes, std::size_t pos)
 // becomes 8, which every colour table allows.
 std::vector<std::uint8_t> ClosingImage(Bytes bytes, std::size_t pos)
 {
-    const std::size_t codeSize = pos + kDescriptorSize + ColourTableBytes(bytes[pos + kDescriptorSize - 1]);
+    const std::size_t codeSize = pos + kDescriptorSize + ColorTableBytes(bytes[pos + kDescriptorSize - 1]);
     if (codeSize >= bytes.size()) {
         return {0x08, 0x00};
     }
@@ -174,6 +174,11 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
             }
         } else if (block == kExtensionIntroducer) {
             next = SkipExtension(bytes, pos);
+            if (next && bytes[pos + 1] == kGraphicControlLabel && bytes[pos + 2] >= 4) {
+                layout.bodyControls.push_back(pos - layout.bodyBegin);
+            } else if (next && IsLoopingBlock(bytes.first(*next), pos)) {
+                layout.bodyLoopingBlocks.push_back({pos - layout.bodyBegin, *next - layout.bodyBegin});
+            }
         } else {
             layout.bodyEnd = pos; // the trailer, or a stray byte where a block should start
             return;
@@ -205,12 +210,12 @@ Bytes GlobalTableOf(Bytes file, const GifLayout& layout)
     return file.subspan(kHeaderSize, layout.globalTableBytes);
 }
 
-std::size_t ColourTableBytes(std::uint8_t flags)
+std::size_t ColorTableBytes(std::uint8_t flags)
 {
-    if ((flags & kColourTableFlag) == 0) {
+    if ((flags & kColorTableFlag) == 0) {
         return 0;
     }
-    return std::size_t{3} << ((flags & kColourTableSizeBits) + 1);
+    return std::size_t{3} << ((flags & kColorTableSizeBits) + 1);
 }
 
 Result<GifLayout> ReadGifLayout(Bytes bytes)
@@ -223,7 +228,7 @@ Result<GifLayout> ReadGifLayout(Bytes bytes)
     }
     GifLayout layout;
     layout.screenFlags = bytes[10];
-    layout.globalTableBytes = ColourTableBytes(layout.screenFlags);
+    layout.globalTableBytes = ColorTableBytes(layout.screenFlags);
     if (bytes.size() - kHeaderSize < layout.globalTableBytes) {
         return LayoutFailure(ErrorCode::Truncated);
     }

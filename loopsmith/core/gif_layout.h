@@ -18,11 +18,11 @@ inline constexpr std::uint8_t kImageSeparator = 0x2C;
 inline constexpr std::uint8_t kTrailer = 0x3B;
 inline constexpr std::size_t kHeaderSize = 13;     // signature (6) and logical screen descriptor (7)
 inline constexpr std::size_t kDescriptorSize = 10; // image separator and image descriptor
-inline constexpr std::uint8_t kColourTableFlag = 0x80;
-inline constexpr std::uint8_t kColourTableSizeBits = 0x07;
+inline constexpr std::uint8_t kColorTableFlag = 0x80;
+inline constexpr std::uint8_t kColorTableSizeBits = 0x07;
 
 // Bytes of the colour table that packed flags announce; 0 when the table flag is clear.
-std::size_t ColourTableBytes(std::uint8_t flags);
+std::size_t ColorTableBytes(std::uint8_t flags);
 
 // A run [begin, end) of a file's bytes.
 struct ByteRange {
@@ -42,7 +42,13 @@ struct GifLayout {
     // whole, in file order.
     std::vector<ByteRange> headLoopingBlocks;
     std::vector<std::size_t> images; // offsets from bodyBegin of every whole image descriptor
-    bool endsEarly = false;          // the file ends inside a block of the body
+    // Offsets from bodyBegin of every whole graphic control extension in the body whose first
+    // sub-block holds the 4 bytes of flags, delay and index.
+    std::vector<std::size_t> bodyControls;
+    // Every NETSCAPE2.0 or ANIMEXTS1.0 application extension in the body, whole, as offsets from
+    // bodyBegin in file order.
+    std::vector<ByteRange> bodyLoopingBlocks;
+    bool endsEarly = false; // the file ends inside a block of the body
     // When the file ends inside an image's data: the bytes that close it (zeros for the rest of
     // the cut sub-block, then a terminator), to be written after the body. A block cut before
     // its data is not in the body at all.

@@ -2,7 +2,6 @@
 #include "loopsmith/core/gif_parts.h"
 
 #include "loopsmith/core/file_io.h"
-#include "loopsmith/core/gif_layout.h"
 
 namespace loopsmith {
 
@@ -12,19 +11,12 @@ Result<GifParts> ReadGifParts(std::span<const std::uint8_t> bytes)
     if (!found.ok()) {
         return FailureOf<GifParts>(std::move(found));
     }
-    const GifLayout& layout = found.value;
     Result<GifParts> result;
     GifParts& parts = result.value;
-    parts.head.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(layout.headEnd));
-    const auto body = BodyOf(bytes, layout);
+    static_cast<GifLayout&>(parts) = std::move(found.value);
+    parts.head.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(parts.headEnd));
+    const auto body = BodyOf(bytes, parts);
     parts.body.assign(body.begin(), body.end());
-    parts.transparentIndex = layout.transparentIndex;
-    parts.transparentFlag = layout.transparentFlag;
-    parts.screenFlags = layout.screenFlags;
-    const auto table = GlobalTableOf(bytes, layout);
-    parts.globalTable.assign(table.begin(), table.end());
-    parts.imageOffsets = layout.images;
-    parts.endsEarly = layout.endsEarly;
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "loopsmith/core/rounding.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace loopsmith {
 namespace {
@@ -31,11 +32,19 @@ std::string FrameMessage(const std::vector<FrameEntry>& frames, std::size_t row,
     return "frame " + std::to_string(row + 1) + " (" + frames[row].path + "): " + text;
 }
 
-// A failure naming the frame, with failedRow = row (counted from 0).
-Status FrameFailure(const std::vector<FrameEntry>& frames, std::size_t row, ErrorCode code,
-                    const std::string& cause)
+// Make's status carrying `status`, about no frame in particular.
+MakeStatus AboutNoFrame(Status status)
 {
-    Status status = Failure(code, FrameMessage(frames, row, cause));
+    MakeStatus made;
+    static_cast<Status&>(made) = std::move(status);
+    return made;
+}
+
+// A failure naming the frame, with failedRow = row (counted from 0).
+MakeStatus FrameFailure(const std::vector<FrameEntry>& frames, std::size_t row, ErrorCode code,
+                        const std::string& cause)
+{
+    MakeStatus status = AboutNoFrame(Failure(code, FrameMessage(frames, row, cause)));
     status.failedRow = static_cast<int>(row);
     return status;
 }
@@ -49,30 +58,28 @@ std::optional<std::int16_t> DelayOf(const std::string& text)
     return delay;
 }
 
-Result<MakePlan> PlanMake(const std::vector<FrameEntry>& frames, const MakeOptions& options)
+// Reads every delay and the index text into `plan`; a failure about a delay names its frame.
+MakeStatus PlanMake(const std::vector<FrameEntry>& frames, const MakeOptions& options, MakePlan& plan)
 {
     if (frames.size() < 2) {
-        return FailureOf<MakePlan>(Failure(ErrorCode::TooFewFrames, "two or more frames are needed"));
+        return AboutNoFrame(Failure(ErrorCode::TooFewFrames, "two or more frames are needed"));
     }
-    Result<MakePlan> result;
-    MakePlan& plan = result.value;
     if (options.indexText) {
         plan.fixedIndex = RoundToByte(LeadingNumberValue(*options.indexText));
         if (!plan.fixedIndex) {
-            return FailureOf<MakePlan>(Failure(ErrorCode::BadIndex, "colour index \"" + *options.indexText +
-                                                                        "\" is outside 0 to 255"));
+            return AboutNoFrame(Failure(ErrorCode::BadIndex,
+                                        "colour index \"" + *options.indexText + "\" is outside 0 to 255"));
         }
     }
     for (std::size_t row = 0; row < frames.size(); ++row) {
         const auto delay = DelayOf(frames[row].delayText);
         if (!delay) {
-            return FailureOf<MakePlan>(
-                FrameFailure(frames, row, ErrorCode::BadDelay,
-                             "delay \"" + frames[row].delayText + "\" is outside 0 to 32767"));
+            return FrameFailure(frames, row, ErrorCode::BadDelay,
+                                "delay \"" + frames[row].delayText + "\" is outside 0 to 32767");
         }
         plan.delays.push_back(*delay);
     }
-    return result;
+    return {};
 }
 
 struct FirstTable {
@@ -84,6 +91,9 @@ struct FirstTable {
     GlobalTable view() const { return {screenFlags, table}; }
 };
 
+// The packed byte of the logical screen descriptor (global table flag and size) and the
+// background colour index: bytes 10 and 11 of the head.
+constexpr std::size_t kScreenFlagsAt = 10;
 constexpr std::size_t kBackgroundAt = 11;
 
 // Logical screen width and height: bytes 6 to 9 of the head, little-endian.
@@ -152,9 +162,9 @@ std::vector<std::uint8_t> OutputHead(Bytes file, const GifLayout& layout,
     }
     if (first.background) {
         const std::uint8_t flags = layout.screenFlags;
-        head[10] = static_cast<std::uint8_t>((flags & ~kColourTableSizeBits) |
-                                             SizeBitsHolding(flags, *first.background));
-        head.resize(kHeaderSize + ColourTableBytes(head[10]), 0x00);
+        head[kScreenFlagsAt] = static_cast<std::uint8_t>((flags & ~kColorTableSizeBits) |
+                                                         SizeBitsHolding(flags, *first.background));
+        head.resize(kHeaderSize + ColorTableBytes(head[kScreenFlagsAt]), 0x00);
     }
     std::size_t from = tableEnd;
     for (const ByteRange& block : layout.headLoopingBlocks) {
@@ -167,18 +177,23 @@ std::vector<std::uint8_t> OutputHead(Bytes file, const GifLayout& layout,
     return head;
 }
 
-// Control block and body of one frame; the first frame also gives the head and the looping block.
-bool WriteFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8_t, 8>& control,
-                FirstTable& first, bool isFirst, const std::optional<ScreenBytes>& screen, ByteSink& sink)
+// Control block and body of a frame after the first.
+bool WriteLaterFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8_t, 8>& control,
+                     const FirstTable& first, ByteSink& sink)
 {
-    if (!isFirst) {
-        return sink.write(control) && WriteLaterBody(file, layout, first, sink) && sink.write(layout.closing);
-    }
+    return sink.write(control) && WriteLaterBody(file, layout, first, sink) && sink.write(layout.closing);
+}
+
+// The first frame: the output's head and the looping block, then its control block and body.
+// Its global table becomes `first`, which the later frames are compared against.
+bool WriteFirstFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8_t, 8>& control,
+                     FirstTable& first, const std::optional<ScreenBytes>& screen, ByteSink& sink)
+{
     const Bytes table = GlobalTableOf(file, layout);
     first.screenFlags = layout.screenFlags;
     first.table.assign(table.begin(), table.end());
     first.background.reset();
-    if ((layout.screenFlags & kColourTableFlag) != 0) {
+    if ((layout.screenFlags & kColorTableFlag) != 0) {
         first.background = file[kBackgroundAt];
     }
     return sink.write(OutputHead(file, layout, screen, first)) && sink.write(LoopingBlock()) &&
@@ -210,119 +225,176 @@ std::array<std::uint8_t, 8> ControlBlockOf(const MakeOptions& options, const Mak
 }
 
 // Files the first pass read that cannot be read again (pipes, FIFOs): their bytes, by row.
-using HeldFiles = std::vector<std::optional<std::vector<std::uint8_t>>>;
+using HeldFiles = std::vector<std::optional<FileBytes>>;
 
-// Reads (or takes from `held`) and splits one frame's file into `file`; a failure names the frame.
-Result<GifLayout> ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row,
-                            std::vector<std::uint8_t>& file, HeldFiles* held)
+// Reads (or takes from `held`) and splits one frame's file into `file` and `layout`, and says
+// in `kind`, when given, what kind of file it read; a failure names the frame.
+MakeStatus ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row, FileBytes& file, HeldFiles* held,
+                     GifLayout& layout, FileKind* kind = nullptr)
 {
     if (held != nullptr && (*held)[row]) {
         file = std::move(*(*held)[row]);
         (*held)[row].reset();
-    } else if (Status read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
+    } else if (Result<FileKind> read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
         // "frame 3: cannot read /x/c.gif: ...": the reading's message names the file already
         read.message = "frame " + std::to_string(row + 1) + ": " + read.message;
-        read.failedRow = static_cast<int>(row);
-        return FailureOf<GifLayout>(read);
+        MakeStatus failed = AboutNoFrame(std::move(read));
+        failed.failedRow = static_cast<int>(row);
+        return failed;
+    } else if (kind != nullptr) {
+        *kind = read.value;
     }
     Result<GifLayout> split = ReadGifLayout(file);
     if (!split.ok()) {
-        return FailureOf<GifLayout>(FrameFailure(frames, row, split.code, split.message));
+        return FrameFailure(frames, row, split.code, split.message);
     }
-    return split;
+    layout = std::move(split.value);
+    return {};
 }
 
 // A first pass for outputs that cannot be written over: the screen the head must carry, found
-// by reading every file once. Files that are not regular files are kept in `held`.
-Result<std::optional<ScreenBytes>> ScreenForAll(const std::vector<FrameEntry>& frames, HeldFiles& held)
+// by reading every file once (nothing in `screen` when the first file's holds every image).
+// Files that are not regular files are kept in `held`, since they cannot be read again.
+MakeStatus ScreenForAll(const std::vector<FrameEntry>& frames, HeldFiles& held,
+                        std::optional<ScreenBytes>& screen)
 {
     held.assign(frames.size(), std::nullopt);
-    std::vector<std::uint8_t> file;
+    FileBytes file;
+    GifLayout layout;
     ScreenSize first;
     ScreenSize edges;
     for (std::size_t row = 0; row < frames.size(); ++row) {
-        const Result<GifLayout> split = ReadFrame(frames, row, file, nullptr);
-        if (!split.ok()) {
-            return FailureOf<std::optional<ScreenBytes>>(split);
+        FileKind kind = FileKind::Regular;
+        if (MakeStatus read = ReadFrame(frames, row, file, nullptr, layout, &kind); !read.ok()) {
+            return read;
         }
         if (row == 0) {
             first = ScreenOf(file);
         }
-        GrowToImages(file, split.value, edges);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(frames[row].path, ec)) {
+        GrowToImages(file, layout, edges);
+        if (kind != FileKind::Regular) {
             held[row] = file;
         }
     }
-    Result<std::optional<ScreenBytes>> result;
-    result.value = GrownScreen(first, edges);
-    return result;
+    screen = GrownScreen(first, edges);
+    return {};
+}
+
+// With transparency off, the images after a file's first one lose their own transparent colour
+// too: bit 0 of the packed byte of every control extension before its last image is cleared.
+void ClearLaterTransparency(FileBytes& file, const GifLayout& layout)
+{
+    for (const std::size_t control : layout.bodyControls) {
+        if (control < layout.images.back()) {
+            file[layout.bodyBegin + control + 3] &= static_cast<std::uint8_t>(~0x01);
+        }
+    }
+}
+
+// A loop count inside a file's body (an animation's own, after its first image) would give the
+// output a second one, which some decoders obey: the blocks are taken out of `file` and the
+// layout's offsets follow.
+void DropBodyLoopingBlocks(FileBytes& file, GifLayout& layout)
+{
+    for (auto block = layout.bodyLoopingBlocks.rbegin(); block != layout.bodyLoopingBlocks.rend(); ++block) {
+        const std::size_t length = block->end - block->begin;
+        const auto at = file.begin() + static_cast<std::ptrdiff_t>(layout.bodyBegin + block->begin);
+        file.erase(at, at + static_cast<std::ptrdiff_t>(length));
+        layout.bodyEnd -= length;
+        for (std::size_t& image : layout.images) {
+            image -= image >= block->end ? length : 0;
+        }
+        for (std::size_t& control : layout.bodyControls) {
+            control -= control >= block->end ? length : 0;
+        }
+    }
+    layout.bodyLoopingBlocks.clear();
+}
+
+// The warnings about one frame's file, in `warnings`; `named` holds the files already said to
+// hold several images, each named once.
+void WarnAboutFrame(const std::vector<FrameEntry>& frames, std::size_t row, const MakeOptions& options,
+                    const MakePlan& plan, const GifLayout& layout, std::vector<std::string>& warnings,
+                    std::unordered_set<std::string>& named)
+{
+    if (layout.images.size() > 1 && named.insert(frames[row].path).second) {
+        warnings.push_back(frames[row].path + ": " + std::to_string(layout.images.size()) +
+                           " images; only the first takes this frame's delay and transparency");
+    }
+    if (layout.endsEarly) {
+        warnings.push_back(FrameMessage(frames, row,
+                                        "the file is cut short inside a block; copied as far as it goes, the "
+                                        "block closed so that the frames after it still show"));
+    }
+    if (options.warnShortDelays && plan.delays[row] <= 1) {
+        warnings.push_back(FrameMessage(frames, row,
+                                        "delay " + std::to_string(plan.delays[row]) +
+                                            ": browsers play a delay of 0 or 1 as 10 hundredths; "
+                                            "written as given"));
+    }
 }
 
 // Reads and splits each file in turn and writes it to `sink` at once, so that only one frame
 // is held in memory (besides those a first pass left in `held`, taken from there). Stops at the
 // first failure. The head carries `screen` when given; the screen every image needs is left in
 // `grown` (nothing when the first file's holds them all).
-Status AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                         const MakePlan& plan, const std::optional<ScreenBytes>& screen, HeldFiles* held,
-                         ByteSink& sink, std::optional<ScreenBytes>& grown)
+MakeStatus AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                             const MakePlan& plan, const std::optional<ScreenBytes>& screen, HeldFiles* held,
+                             ByteSink& sink, std::optional<ScreenBytes>& grown)
 {
+    const bool opaque = !options.transparent && !options.asDeclared;
     FirstTable first;
     ScreenSize firstScreen;
     ScreenSize edges;
     std::vector<std::string> warnings;
-    std::vector<std::uint8_t> file; // one frame at a time, its storage reused
+    std::unordered_set<std::string> named;
+    FileBytes file; // one frame at a time, its storage reused
+    GifLayout layout;
     for (std::size_t row = 0; row < frames.size(); ++row) {
-        const Result<GifLayout> split = ReadFrame(frames, row, file, held);
-        if (!split.ok()) {
-            return split;
+        if (MakeStatus read = ReadFrame(frames, row, file, held, layout); !read.ok()) {
+            return read;
         }
-        if (split.value.endsEarly) {
-            warnings.push_back(
-                FrameMessage(frames, row,
-                             "the file is cut short inside a block; copied as far as it goes, the "
-                             "block closed so that the frames after it still show"));
-        }
-        if (options.warnShortDelays && plan.delays[row] <= 1) {
-            warnings.push_back(FrameMessage(frames, row,
-                                            "delay " + std::to_string(plan.delays[row]) +
-                                                ": browsers play a delay of 0 or 1 as 10 hundredths; "
-                                                "written as given"));
+        WarnAboutFrame(frames, row, options, plan, layout, warnings, named);
+        DropBodyLoopingBlocks(file, layout);
+        if (opaque) {
+            ClearLaterTransparency(file, layout);
         }
         if (row == 0) {
             firstScreen = ScreenOf(file);
         }
-        GrowToImages(file, split.value, edges);
-        const auto control = ControlBlockOf(options, plan, row, split.value);
-        if (!WriteFrame(file, split.value, control, first, row == 0, screen, sink)) {
-            return sink.lastFailure();
+        GrowToImages(file, layout, edges);
+        const auto control = ControlBlockOf(options, plan, row, layout);
+        const bool written = row == 0 ? WriteFirstFrame(file, layout, control, first, screen, sink)
+                                      : WriteLaterFrame(file, layout, control, first, sink);
+        if (!written) {
+            return AboutNoFrame(sink.lastFailure());
         }
     }
     if (!sink.write(kTrailerBytes)) {
-        return sink.lastFailure();
+        return AboutNoFrame(sink.lastFailure());
     }
     grown = GrownScreen(firstScreen, edges);
-    Status done;
+    MakeStatus done;
     done.warnings = std::move(warnings);
     return done;
 }
 
 // Both passes into an output that cannot be written over.
-Status AssembleDirect(const std::vector<FrameEntry>& frames, const MakeOptions& options, const MakePlan& plan,
-                      AtomicFile& file)
+MakeStatus AssembleDirect(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                          const MakePlan& plan, AtomicFile& file)
 {
     HeldFiles held;
-    const Result<std::optional<ScreenBytes>> screen = ScreenForAll(frames, held);
-    if (!screen.ok()) {
-        return screen;
+    std::optional<ScreenBytes> screen;
+    if (MakeStatus looked = ScreenForAll(frames, held, screen); !looked.ok()) {
+        return looked;
     }
     std::optional<ScreenBytes> grown;
-    Status status = AssembleAnimation(frames, options, plan, screen.value, &held, file, grown);
+    MakeStatus status = AssembleAnimation(frames, options, plan, screen, &held, file, grown);
     if (!status.ok()) {
         return status;
     }
     if (Status committed = file.commit(); !committed.ok()) {
-        return committed;
+        return AboutNoFrame(std::move(committed));
     }
     return status;
 }
@@ -353,17 +425,17 @@ const std::array<std::uint8_t, 19>& LoopingBlock()
     return kBlock;
 }
 
-Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                      std::vector<std::uint8_t>& out)
+MakeStatus BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                          std::vector<std::uint8_t>& out)
 {
     out.clear();
-    const Result<MakePlan> plan = PlanMake(frames, options);
-    if (!plan.ok()) {
-        return plan;
+    MakePlan plan;
+    if (MakeStatus planned = PlanMake(frames, options, plan); !planned.ok()) {
+        return planned;
     }
     VectorSink sink(out);
     std::optional<ScreenBytes> grown;
-    Status status = AssembleAnimation(frames, options, plan.value, std::nullopt, nullptr, sink, grown);
+    MakeStatus status = AssembleAnimation(frames, options, plan, std::nullopt, nullptr, sink, grown);
     if (!status.ok()) {
         out.clear();
     } else if (grown) {
@@ -372,46 +444,46 @@ Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& 
     return status;
 }
 
-Status MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                     const std::filesystem::path& output)
+MakeStatus MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                         const std::filesystem::path& output)
 {
-    const Result<MakePlan> plan = PlanMake(frames, options);
-    if (!plan.ok()) {
-        return plan;
+    MakePlan plan;
+    if (MakeStatus planned = PlanMake(frames, options, plan); !planned.ok()) {
+        return planned;
     }
     AtomicFile file;
     if (Status opened = file.open(output); !opened.ok()) {
-        return opened;
+        return AboutNoFrame(std::move(opened));
     }
     if (!file.canPatch()) {
-        return AssembleDirect(frames, options, plan.value, file);
+        return AssembleDirect(frames, options, plan, file);
     }
     std::optional<ScreenBytes> grown;
-    Status status = AssembleAnimation(frames, options, plan.value, std::nullopt, nullptr, file, grown);
+    MakeStatus status = AssembleAnimation(frames, options, plan, std::nullopt, nullptr, file, grown);
     if (!status.ok()) {
         return status; // the temporary file goes with `file`
     }
     if (grown && !file.patch(kScreenSizeAt, *grown)) {
-        return file.lastFailure();
+        return AboutNoFrame(file.lastFailure());
     }
     if (Status committed = file.commit(); !committed.ok()) {
-        return committed;
+        return AboutNoFrame(std::move(committed));
     }
     return status;
 }
 
-Status MakeAnimationInto(const std::vector<FrameEntry>& frames, const MakeOptions& options, int fd,
-                         const std::string& name)
+MakeStatus MakeAnimationInto(const std::vector<FrameEntry>& frames, const MakeOptions& options, int fd,
+                             const std::string& name)
 {
-    const Result<MakePlan> plan = PlanMake(frames, options);
-    if (!plan.ok()) {
-        return plan;
+    MakePlan plan;
+    if (MakeStatus planned = PlanMake(frames, options, plan); !planned.ok()) {
+        return planned;
     }
     AtomicFile file;
     if (Status opened = file.openStream(fd, name); !opened.ok()) {
-        return opened;
+        return AboutNoFrame(std::move(opened));
     }
-    return AssembleDirect(frames, options, plan.value, file);
+    return AssembleDirect(frames, options, plan, file);
 }
 
 } // namespace loopsmith

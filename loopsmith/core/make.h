@@ -38,26 +38,37 @@ std::array<std::uint8_t, 8> MakeControlBlock(std::int16_t delay, std::uint8_t in
 // The 19-byte NETSCAPE2.0 block that makes the animation loop for ever.
 const std::array<std::uint8_t, 19>& LoopingBlock();
 
+// What Make gives: the engine's status and, when the failure is about one frame, its row.
+struct MakeStatus : Status {
+    int failedRow = -1; // the row (from 0) of the frame that failed; -1 otherwise
+};
+
 // Builds the whole animation in `out`. Fewer than 2 frames (TooFewFrames), a delay outside
 // 0 ... 32767 (BadDelay) or an index text outside 0 ... 255 (BadIndex) fail before any file is
 // read; then a frame that cannot be read or split fails with its file's code. A failure about
 // a frame names it (counted from 1) and its path and sets failedRow (from 0); `out` is then
-// empty. The warnings name frames whose file ends inside a block: copied to its end, an image
-// whose data is cut off is closed (see GifLayout::closing), a cut block before any data left out.
-Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                      std::vector<std::uint8_t>& out);
-
+// empty.
 // When an image of any file reaches beyond the first file's logical screen (left + width above
 // its width, or top + height above its height), the screen's width and height (bytes 6 to 9 of
 // the head) become the largest right and bottom edges of all images, so that decoders show every
 // frame whole; an animation whose images all fit keeps the first file's screen size.
 // The first file's NETSCAPE2.0 and ANIMEXTS1.0 application extensions (its own loop count) are
-// left out of the head, so that the looping block is the only one. When that file has a global
+// left out of the head, and those inside any file's body too, so that the looping block is the
+// only one. When that file has a global
 // table, every colour table of the output (that global table, each local table and each one the
 // palette mend inserts) too small to hold its background index (byte 11) is padded with black
 // entries and its size bits raised, since some decoders look that index up in each frame's table;
 // no image's colour indices or compressed data change. A head that needs none of this is written
 // as it is.
+// A file holding more than one image gives only its first image this frame's control block; its
+// later images keep their own, except that with transparency off (neither `transparent` nor
+// `asDeclared`) none of them keeps a transparent colour either.
+// The warnings name frames whose file ends inside a block (copied to its end, an image whose data
+// is cut off is closed, see GifLayout::closing, a cut block before any data left out), frames of
+// short delays when asked for, and once each file that holds more than one image
+// ("anim.gif: 3 images; only the first takes this frame's delay and transparency").
+MakeStatus BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                          std::vector<std::uint8_t>& out);
 
 // The same written to `output` through a temporary file in the same folder that is synced and
 // renamed over the target only when complete; on failure (also CannotWrite, naming the output)
@@ -65,13 +76,13 @@ Status BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& 
 // file (a FIFO, a character device) is written into directly; its files are then read once
 // beforehand for the images' edges, and an input that cannot be read twice (a pipe, a FIFO) is
 // kept in memory from that pass. Otherwise only one frame is held in memory at a time.
-Status MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                     const std::filesystem::path& output);
+MakeStatus MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                         const std::filesystem::path& output);
 
 // The same written into the open descriptor `fd` (standard output, say), which stays open;
 // `name` stands for it in messages. The files are read once beforehand for the images' edges,
 // so that a failure to read or split one writes nothing.
-Status MakeAnimationInto(const std::vector<FrameEntry>& frames, const MakeOptions& options, int fd,
-                         const std::string& name);
+MakeStatus MakeAnimationInto(const std::vector<FrameEntry>& frames, const MakeOptions& options, int fd,
+                             const std::string& name);
 
 } // namespace loopsmith

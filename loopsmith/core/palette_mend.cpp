@@ -16,8 +16,8 @@ constexpr std::uint8_t kInterlaceAndReserved = 0x40 | 0x18;
 
 bool SameGlobalTable(const GlobalTable& a, const GlobalTable& b)
 {
-    const bool aHas = (a.screenFlags & kColourTableFlag) != 0;
-    const bool bHas = (b.screenFlags & kColourTableFlag) != 0;
+    const bool aHas = (a.screenFlags & kColorTableFlag) != 0;
+    const bool bHas = (b.screenFlags & kColorTableFlag) != 0;
     if (aHas != bHas) {
         return false;
     }
@@ -27,7 +27,7 @@ bool SameGlobalTable(const GlobalTable& a, const GlobalTable& b)
 std::uint8_t LocalTableFlags(std::uint8_t imageFlags, std::uint8_t screenFlags)
 {
     std::uint8_t flags =
-        kColourTableFlag | (imageFlags & kInterlaceAndReserved) | (screenFlags & kColourTableSizeBits);
+        kColorTableFlag | (imageFlags & kInterlaceAndReserved) | (screenFlags & kColorTableSizeBits);
     if ((screenFlags & kScreenSortFlag) != 0) {
         flags |= kImageSortFlag;
     }
@@ -36,7 +36,7 @@ std::uint8_t LocalTableFlags(std::uint8_t imageFlags, std::uint8_t screenFlags)
 
 std::uint8_t SizeBitsHolding(std::uint8_t flags, std::uint8_t background)
 {
-    std::uint8_t bits = flags & kColourTableSizeBits;
+    std::uint8_t bits = flags & kColorTableSizeBits;
     while ((std::size_t{2} << bits) <= background) {
         ++bits; // 2 << 7 = 256 entries hold every index
     }
@@ -46,7 +46,7 @@ std::uint8_t SizeBitsHolding(std::uint8_t flags, std::uint8_t background)
 bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const std::size_t> imageOffsets,
                            const GlobalTable& global, std::optional<std::uint8_t> background, ByteSink& sink)
 {
-    const bool insert = (global.screenFlags & kColourTableFlag) != 0 && !global.table.empty();
+    const bool insert = (global.screenFlags & kColorTableFlag) != 0 && !global.table.empty();
     std::size_t written = 0;
     for (const std::size_t image : imageOffsets) {
         const std::size_t flagsAt = image + kDescriptorSize - 1;
@@ -54,17 +54,17 @@ bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const s
             continue;
         }
         const std::uint8_t own = body[flagsAt];
-        const bool hasTable = (own & kColourTableFlag) != 0;
+        const bool hasTable = (own & kColorTableFlag) != 0;
         if (!hasTable && !insert) {
             continue;
         }
         std::uint8_t flags = hasTable ? own : LocalTableFlags(own, global.screenFlags);
-        const std::size_t tableBytes = ColourTableBytes(flags);
+        const std::size_t tableBytes = ColorTableBytes(flags);
         if (background) {
-            flags = static_cast<std::uint8_t>((flags & ~kColourTableSizeBits) |
+            flags = static_cast<std::uint8_t>((flags & ~kColorTableSizeBits) |
                                               SizeBitsHolding(flags, *background));
         }
-        const std::size_t padding = ColourTableBytes(flags) - tableBytes;
+        const std::size_t padding = ColorTableBytes(flags) - tableBytes;
         if (hasTable && (padding == 0 || body.size() - flagsAt - 1 < tableBytes)) {
             continue; // its own table holds the index already (or is not whole)
         }
@@ -80,15 +80,6 @@ bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const s
         written = tableEnd;
     }
     return sink.write(body.subspan(written));
-}
-
-std::vector<std::uint8_t> BodyWithOwnTable(const GifParts& parts)
-{
-    std::vector<std::uint8_t> out;
-    VectorSink sink(out);
-    WriteBodyWithOwnTable(parts.body, parts.imageOffsets, {parts.screenFlags, parts.globalTable},
-                          std::nullopt, sink);
-    return out;
 }
 
 } // namespace loopsmith

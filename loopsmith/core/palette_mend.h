@@ -4,7 +4,6 @@
 // first frame's colours. Its images without a local table are given its own global table as
 // their local table; the compressed data is not touched.
 #include "loopsmith/core/byte_sink.h"
-#include "loopsmith/core/gif_parts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,8 +37,5 @@ std::uint8_t SizeBitsHolding(std::uint8_t flags, std::uint8_t background);
 // the sink fails.
 bool WriteBodyWithOwnTable(std::span<const std::uint8_t> body, std::span<const std::size_t> imageOffsets,
                            const GlobalTable& global, std::optional<std::uint8_t> background, ByteSink& sink);
-
-// The same for parts read by ReadGifParts, in memory, without a background index.
-std::vector<std::uint8_t> BodyWithOwnTable(const GifParts& parts);
 
 } // namespace loopsmith

@@ -23,14 +23,14 @@ void AddCell(std::string& page, std::string_view colour)
 
 std::vector<std::uint8_t> BuildPreviewPage()
 {
-    static constexpr std::string_view kColours[3][2] = {
+    static constexpr std::string_view kColors[3][2] = {
         {"FFFFFF", "000000"}, {"808080", "FF0000"}, {"00FF00", "0000FF"}};
     std::string page;
     AddLine(page, "<html>");
     AddLine(page, "<body>");
     AddLine(page, "<center><font size=6>Loopsmith</font></center>");
     AddLine(page, "<table WIDTH=\"100%\">");
-    for (const auto& row : kColours) {
+    for (const auto& row : kColors) {
         AddLine(page, "\t<tr>");
         AddCell(page, row[0]);
         AddCell(page, row[1]);

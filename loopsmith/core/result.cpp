@@ -15,6 +15,7 @@ std::string describe(ErrorCode code)
     case ErrorCode::TooFewFrames: return "two or more frames are needed";
     case ErrorCode::BadDelay: return "delay outside 0 to 32767";
     case ErrorCode::BadIndex: return "colour index outside 0 to 255";
+    case ErrorCode::BadArguments: return "wrong command line";
     }
     return "unknown error";
 }

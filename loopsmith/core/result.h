@@ -20,7 +20,8 @@ enum class ErrorCode {
     CannotWrite,
     TooFewFrames,
     BadDelay,
-    BadIndex
+    BadIndex,
+    BadArguments
 };
 
 // A short English text for the code, e.g. "not a GIF file".
@@ -30,7 +31,6 @@ struct Status {
     ErrorCode code = ErrorCode::None;
     std::string message;               // on failure, names the file (or frame) and the cause
     std::vector<std::string> warnings; // what went wrong without stopping the work
-    int failedRow = -1;                // Make: the row (from 0) of the frame that failed; -1 otherwise
 
     bool ok() const { return code == ErrorCode::None; }
 };
@@ -44,7 +44,7 @@ struct Result : Status {
 // A failure with `code` and `message`.
 inline Status Failure(ErrorCode code, std::string message)
 {
-    return {code, std::move(message), {}, -1};
+    return {code, std::move(message), {}};
 }
 
 // The same failure carried by a result of another type.

@@ -17,8 +17,7 @@ CaptionsController::CaptionsController(Studio& studio, const CaptionElements& el
     : QObject(parent),
       m_studio(studio),
       m_e(elements)
-{
-}
+{}
 
 void CaptionsController::wire()
 {
@@ -52,7 +51,8 @@ void CaptionsController::wire()
 void CaptionsController::startUp()
 {
     FillFontList(m_e.FontList);
-    const int font = m_e.FontList->findText(m_studio.Master(0).fontName(), Qt::MatchFixedString);
+    const int font =
+        m_e.FontList->findText(FamilyWithoutFoundry(m_studio.Master(0).fontName()), Qt::MatchFixedString);
     if (font >= 0) {
         m_e.FontList->setCurrentIndex(font);
         FontPick();

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 
 namespace transfold::app {
@@ -15,6 +17,26 @@ namespace transfold::app {
 namespace {
 
 const QString kAniBase = QStringLiteral("/AniBase");
+
+// The converter's message as the window shows it: at most a few lines and a few hundred
+// characters, so that a converter that writes a lot still gives a box that fits on the screen.
+QString Shortened(const QString& text)
+{
+    constexpr int kMaxLines = 6;
+    constexpr int kMaxChars = 400;
+    QStringList lines = text.trimmed().split(QLatin1Char('\n'));
+    bool cut = false;
+    if (lines.size() > kMaxLines) {
+        lines = lines.mid(0, kMaxLines);
+        cut = true;
+    }
+    QString shown = lines.join(QLatin1Char('\n'));
+    if (shown.size() > kMaxChars) {
+        shown = shown.left(kMaxChars);
+        cut = true;
+    }
+    return cut ? shown + QStringLiteral(" …") : shown;
+}
 
 } // namespace
 
@@ -24,13 +46,14 @@ CommandsController::CommandsController(Studio& studio, const CommandElements& el
       m_studio(studio),
       m_e(elements),
       m_env(environment)
-{
-}
+{}
 
 void CommandsController::wire()
 {
     connect(m_e.Command2, &QPushButton::clicked, this, [this] { Save(); });
     connect(m_e.Command5, &QPushButton::clicked, this, [this] { convertToPng(); });
+    connect(m_e.mnsaveto, &QAction::triggered, this, [this] { saveFramesTo(); });
+    connect(m_e.mnframesfolder, &QAction::triggered, this, [this] { openFramesFolder(); });
     connect(m_e.Command3, &QPushButton::clicked, this, &CommandsController::closeRequested);
     connect(m_e.mnend, &QAction::triggered, this, &CommandsController::closeRequested);
     connect(m_e.mnhelp, &QAction::triggered, this, [this] { Help(); });
@@ -41,11 +64,17 @@ void CommandsController::startUp()
 {
     m_converter = FindConverter(m_env.executableFolder);
     m_e.Command5->setEnabled(!m_converter.isEmpty());
+    if (m_converter.isEmpty()) {
+        m_e.Command5->setToolTip(WindowText(
+            QT_TRANSLATE_NOOP("transfold::app::FormMain",
+                              "Convert Bmp to Png: off, the converter bmp2png is not beside Transfold")));
+    }
 }
 
 void CommandsController::enableSave()
 {
     m_e.Command2->setEnabled(true);
+    m_e.mnsaveto->setEnabled(true);
 }
 
 QString CommandsController::framesFolder() const
@@ -55,13 +84,50 @@ QString CommandsController::framesFolder() const
 
 void CommandsController::Save()
 {
-    const Result<QStringList> result = m_studio.saveFrames(framesFolder());
-    if (result.ok()) {
-        m_env.messages->showMessage(framesFolder() + QStringLiteral("\r\n") +
-                                    WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
-                                                                 "/fade**.bmp  に保存しました。")));
-    } else {
+    saveInto(framesFolder());
+}
+
+void CommandsController::saveFramesTo()
+{
+    const QString start = m_chosenFolder.isEmpty() ? framesFolder() : m_chosenFolder;
+    const QString folder = m_env.dialogs->chooseFolder(
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Save Frames To")), start);
+    if (folder.isEmpty()) {
+        return;
+    }
+    m_chosenFolder = folder;
+    saveInto(QDir(folder).absolutePath());
+}
+
+void CommandsController::saveInto(const QString& folder)
+{
+    const Result<QStringList> result = m_studio.saveFrames(folder);
+    if (!result.ok()) {
         m_env.messages->showMessage(result.message());
+        return;
+    }
+    m_env.messages->showMessage(
+        folder + QStringLiteral("\r\n") +
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "/fade**.bmp  に保存しました。")) +
+        QStringLiteral("\r\n") +
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 files written"))
+            .arg(result.value().size()));
+}
+
+void CommandsController::openFramesFolder()
+{
+    const QString folder = framesFolder();
+    if (!QFileInfo(folder).isDir()) {
+        m_env.messages->showMessage(
+            WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 does not exist yet: SAVE makes it"))
+                .arg(folder));
+        return;
+    }
+    if (!m_env.documents->open(folder)) {
+        m_env.messages->showMessage(
+            WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
+                                         "%1: the desktop has no file manager to open it"))
+                .arg(folder));
     }
 }
 
@@ -74,22 +140,46 @@ void CommandsController::convertToPng()
     const QDir folder(framesFolder());
     const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::CaseSensitive;
     if (folder.entryList({QStringLiteral("fade*.bmp")}, files).isEmpty()) {
-        m_env.messages->showMessage(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "not found ConvertBaseFile")));
+        m_env.messages->showMessage(
+            WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "not found ConvertBaseFile")));
         return;
     }
     for (const QString& name : folder.entryList({QStringLiteral("fade*.png")}, files)) {
         QFile old(folder.filePath(name));
         if (!old.remove()) {
             m_env.messages->showMessage(
-                WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1: cannot delete the old PNG file (%2)"))
+                WindowText(
+                    QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1: cannot delete the old PNG file (%2)"))
                     .arg(folder.filePath(name), old.errorString()));
             return;
         }
     }
-    m_env.processes->startDetached(m_converter,
-                                   {QStringLiteral("-8"), QStringLiteral("-e"), QStringLiteral("-i"),
-                                    framesFolder() + QStringLiteral("/fade*.bmp")},
-                                   m_env.programFolder);
+    // The controller may be gone when a run ends; the guard then drops the report.
+    m_env.processes->start(m_converter,
+                           {QStringLiteral("-8"), QStringLiteral("-e"), QStringLiteral("-i"),
+                            framesFolder() + QStringLiteral("/fade*.bmp")},
+                           m_env.programFolder,
+                           [guard = QPointer<CommandsController>(this)](const ProcessFailure& failure) {
+                               if (guard) {
+                                   guard->showConverterFailure(failure);
+                               }
+                           });
+}
+
+void CommandsController::showConverterFailure(const ProcessFailure& failure)
+{
+    QString how;
+    if (!failure.started) {
+        how = WindowText(
+            QT_TRANSLATE_NOOP("transfold::app::FormMain", "BMP to PNG: the converter could not start"));
+    } else if (failure.crashed) {
+        how = WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "BMP to PNG: the converter crashed"));
+    } else {
+        how = WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "BMP to PNG failed (exit status %1)"))
+                  .arg(failure.exitCode);
+    }
+    const QString said = Shortened(failure.errorOutput);
+    m_env.messages->showMessage(said.isEmpty() ? how : how + QStringLiteral("\r\n") + said);
 }
 
 void CommandsController::Help()

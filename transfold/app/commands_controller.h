@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's commands: SAVE, BMP to PNG, Help, End and About.
+// The window's commands: SAVE and Save Frames To…, Open Frames Folder, BMP to PNG, Help, End and
+// About.
 #include "transfold/app/window_services.h"
 #include "transfold/core/studio.h"
 
@@ -14,9 +15,11 @@ namespace transfold::app {
 
 // The elements the commands work on; the builder makes them, the window owns them.
 struct CommandElements {
-    QPushButton* Command2 = nullptr; // SAVE
-    QPushButton* Command5 = nullptr; // BMP to PNG
-    QPushButton* Command3 = nullptr; // END
+    QPushButton* Command2 = nullptr;   // SAVE
+    QPushButton* Command5 = nullptr;   // BMP to PNG
+    QPushButton* Command3 = nullptr;   // END
+    QAction* mnsaveto = nullptr;       // File > Save Frames To…
+    QAction* mnframesfolder = nullptr; // File > Open Frames Folder
     QAction* mnend = nullptr;
     QAction* mnhelp = nullptr;
     QAction* mnabout = nullptr;
@@ -34,19 +37,29 @@ public:
     // Connects the elements' signals to the commands.
     void wire();
     // Start-up's converter step: BMP to PNG is enabled when the converter lies in the executable's
-    // folder.
+    // folder; otherwise its tip says where it was looked for.
     void startUp();
-    // After a Draw: SAVE is enabled from then on.
+    // After a Draw: SAVE and Save Frames To… are enabled from then on.
     void enableSave();
 
-    // SAVE: the slots of the last Draw written into the frames folder. Only a complete save is
-    // announced; otherwise the message names the file or folder and the cause.
+    // SAVE: the slots of the last Draw written into AniBase. Only a complete save is announced,
+    // with the folder and the number of files written; otherwise the message names the file or
+    // folder and the cause.
     void Save();
-    // BMP to PNG: old PNG frames removed, then the converter started on the frames folder's bitmaps.
+    // Save Frames To…: as SAVE, into a folder the user chooses; the dialog starts in the last folder
+    // chosen in this run (AniBase at first). Nothing happens when the user cancels.
+    void saveFramesTo();
+    // Open Frames Folder: AniBase handed to the desktop's file manager. A message says so when
+    // nothing has been saved there yet or the desktop cannot open it.
+    void openFramesFolder();
+    // BMP to PNG: old PNG frames removed, then the converter started on AniBase's bitmaps. The
+    // window goes on at once; a converter that fails shows its own message, shortened.
     void convertToPng();
     void Help();
     void About();
 
+    // The folder SAVE writes to: AniBase in the program's folder.
+    QString framesFolder() const;
     // The converter found at start-up; empty when none was.
     QString converterPath() const { return m_converter; }
 
@@ -55,12 +68,14 @@ signals:
     void closeRequested();
 
 private:
-    QString framesFolder() const;
+    void saveInto(const QString& folder);
+    void showConverterFailure(const ProcessFailure& failure);
 
     Studio& m_studio;
     CommandElements m_e;
     WindowEnvironment m_env;
     QString m_converter;
+    QString m_chosenFolder;
 };
 
 } // namespace transfold::app

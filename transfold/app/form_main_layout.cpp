@@ -246,6 +246,9 @@ void BuildMenus(FormMainWidgets& w, QMainWindow* window)
 {
     w.mnfile = window->menuBar()->addMenu(FormMain::tr("File"));
     w.mnopen = w.mnfile->addAction(FormMain::tr("Open"));
+    w.mnsaveto = w.mnfile->addAction(FormMain::tr("Save Frames To…"));
+    w.mnsaveto->setEnabled(false);
+    w.mnframesfolder = w.mnfile->addAction(FormMain::tr("Open Frames Folder"));
     w.mnend = w.mnfile->addAction(FormMain::tr("End"));
     w.mnh = window->menuBar()->addMenu(FormMain::tr("Help"));
     w.mnhelp = w.mnh->addAction(FormMain::tr("Help"));
@@ -307,6 +310,8 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.Wlabel, "Wlabel");
     Name(w.mnfile, "mnfile");
     Name(w.mnopen, "mnopen");
+    Name(w.mnsaveto, "mnsaveto");
+    Name(w.mnframesfolder, "mnframesfolder");
     Name(w.mnend, "mnend");
     Name(w.mnh, "mnh");
     Name(w.mnhelp, "mnhelp");

@@ -66,6 +66,8 @@ struct FormMainWidgets {
 
     QMenu* mnfile = nullptr;
     QAction* mnopen = nullptr;
+    QAction* mnsaveto = nullptr;
+    QAction* mnframesfolder = nullptr;
     QAction* mnend = nullptr;
     QMenu* mnh = nullptr;
     QAction* mnhelp = nullptr;

@@ -30,8 +30,7 @@ FramesController::FramesController(Studio& studio, const FrameElements& elements
     : QObject(parent),
       m_studio(studio),
       m_e(elements)
-{
-}
+{}
 
 void FramesController::wire()
 {
@@ -46,8 +45,7 @@ void FramesController::wire()
     const auto raiseFrame1 = [this] { m_e.Frame1->raise(); };
     connect(m_e.Frame1->clicks(), &ClickNotifier::clicked, this, raiseFrame1);
     connect(m_e.Label4->clicks(), &ClickNotifier::clicked, this, raiseFrame1);
-    connect(m_e.background->clicks(), &ClickNotifier::clicked, this,
-            [this] { m_e.Frame1->lower(); });
+    connect(m_e.background->clicks(), &ClickNotifier::clicked, this, [this] { m_e.Frame1->lower(); });
     for (int k = 0; k < kSlotCount; ++k) {
         connect(m_e.AniImage[k], &ImageHolder::clicked, this, [this, k] { slotClick(k); });
     }
@@ -116,7 +114,8 @@ void FramesController::fitPreview()
     const int h = m_studio.Master(0).height();
     m_e.preView->setSize(w, h);
     m_e.PreView->sync();
-    m_e.PreView->move(RoundToInt((m_e.Frame4->width() - w) / 2.0), RoundToInt((m_e.Frame4->height() - h) / 2.0));
+    m_e.PreView->move(RoundToInt((m_e.Frame4->width() - w) / 2.0),
+                      RoundToInt((m_e.Frame4->height() - h) / 2.0));
 }
 
 void FramesController::slotClick(int k)

@@ -27,17 +27,17 @@ class SurfaceView;
 
 // The elements the frames work on; the builder makes them, the window owns them.
 struct FrameElements {
-    QComboBox* Combo1 = nullptr;    // the effect list
+    QComboBox* Combo1 = nullptr;     // the effect list
     QPushButton* Command1 = nullptr; // Draw
     QPushButton* Command4 = nullptr; // Preview / STOP
     QTimer* Timer1 = nullptr;
     QGroupBox* Frame4 = nullptr; // the preview's frame
     SurfaceView* PreView = nullptr;
-    Surface* preView = nullptr;  // the picture PreView shows
+    Surface* preView = nullptr;          // the picture PreView shows
     ClickableGroupBox* Frame1 = nullptr; // "BitMaps", the thumbnails' frame
-    QWidget* Framepic = nullptr; // the strip the thumbnails lie on
+    QWidget* Framepic = nullptr;         // the strip the thumbnails lie on
     std::array<ImageHolder*, kSlotCount> AniImage{};
-    ClickableLabel* Label4 = nullptr;       // "Bitmap View"
+    ClickableLabel* Label4 = nullptr;     // "Bitmap View"
     FormBackground* background = nullptr; // the window's inner area, whose own clicks send Frame1 back
 };
 

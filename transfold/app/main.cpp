@@ -60,7 +60,8 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
 
     const QString executableFolder = QCoreApplication::applicationDirPath();
     transfold::app::MessageBoxSink messages;
-    transfold::app::DetachedProcessStarter processes;
+    transfold::app::WatchedProcessStarter processes;
+    transfold::app::QtFileDialogs dialogs;
     transfold::app::DesktopDocumentOpener documents;
     transfold::app::WindowEnvironment environment;
     environment.programFolder = transfold::app::ResolveProgramFolder(executableFolder);
@@ -69,9 +70,11 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     environment.messages = &messages;
     environment.processes = &processes;
     environment.documents = &documents;
+    environment.dialogs = &dialogs;
 
     transfold::app::FormMain window(environment);
     messages.setOwner(&window);
+    dialogs.setOwner(&window);
     transfold::app::DropStartPictures(window, start.pictures);
     window.showInPlace();
     return QApplication::exec();

@@ -29,8 +29,7 @@ MastersController::MastersController(Studio& studio, const MasterElements& eleme
     : QObject(parent),
       m_studio(studio),
       m_e(elements)
-{
-}
+{}
 
 void MastersController::wire()
 {
@@ -46,7 +45,8 @@ void MastersController::wire()
             m_e.Frame1->lower();
             m_e.Picture1[i]->raise();
         });
-        connect(m_e.PicV[i], &QScrollBar::valueChanged, this, [this, side] { Scroll(side, scrollValue(side)); });
+        connect(m_e.PicV[i], &QScrollBar::valueChanged, this,
+                [this, side] { Scroll(side, scrollValue(side)); });
     }
 }
 

@@ -24,8 +24,8 @@ class SurfaceView;
 
 // The elements the masters work on; the builder makes them, the window owns them.
 struct MasterElements {
-    QScrollBar* HScroll1 = nullptr; // the width slider
-    QLabel* Wlabel = nullptr;       // its readout
+    QScrollBar* HScroll1 = nullptr;         // the width slider
+    QLabel* Wlabel = nullptr;               // its readout
     std::array<QRadioButton*, 2> picMode{}; // Strings, Picture
     std::array<QGroupBox*, 2> Frame2{};     // the caption frames, disabled in Picture mode
     std::array<ImageHolder*, 2> DropPic{};

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/window_services.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
+
+#include <memory>
 
 namespace transfold::app {
 
@@ -17,15 +21,58 @@ void MessageBoxSink::showMessage(const QString& text)
     box.exec();
 }
 
-bool DetachedProcessStarter::startDetached(const QString& program, const QStringList& arguments,
-                                           const QString& workingFolder)
+// The runs are children of the application object, so that closing the window does not end them;
+// they end with the program.
+void WatchedProcessStarter::start(const QString& program, const QStringList& arguments,
+                                  const QString& workingFolder,
+                                  std::function<void(const ProcessFailure&)> onFailure)
 {
-    return QProcess::startDetached(program, arguments, workingFolder);
+    auto* run = new QProcess(QCoreApplication::instance());
+    run->setProgram(program);
+    run->setArguments(arguments);
+    run->setWorkingDirectory(workingFolder);
+    run->setStandardOutputFile(QProcess::nullDevice());
+    auto report = std::make_shared<std::function<void(const ProcessFailure&)>>(std::move(onFailure));
+    QObject::connect(run, &QProcess::errorOccurred, run, [run, report](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) {
+            return;
+        }
+        ProcessFailure failure;
+        failure.started = false;
+        failure.errorOutput = run->errorString();
+        if (*report) {
+            (*report)(failure);
+        }
+        run->deleteLater();
+    });
+    QObject::connect(run, &QProcess::finished, run, [run, report](int exitCode, QProcess::ExitStatus status) {
+        if (status == QProcess::CrashExit || exitCode != 0) {
+            ProcessFailure failure;
+            failure.crashed = status == QProcess::CrashExit;
+            failure.exitCode = exitCode;
+            failure.errorOutput = QString::fromLocal8Bit(run->readAllStandardError());
+            if (*report) {
+                (*report)(failure);
+            }
+        }
+        run->deleteLater();
+    });
+    run->start();
 }
 
 bool DesktopDocumentOpener::open(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString QtFileDialogs::chooseFolder(const QString& title, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(m_owner, title, startFolder);
+}
+
+QString QtFileDialogs::chooseSaveFile(const QString& title, const QString& startPath, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(m_owner, title, startPath, filter);
 }
 
 } // namespace transfold::app

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace transfold::app {
@@ -15,19 +17,41 @@ public:
     virtual void showMessage(const QString& text) = 0;
 };
 
-// Starting an outside program with an argument list, never through a shell; not waited for.
+// How a watched outside program ended when it did not end well.
+struct ProcessFailure {
+    bool started = true;  // false: it could not be started at all
+    bool crashed = false; // ended by a signal
+    int exitCode = 0;     // its exit status when it ended by itself
+    QString errorOutput;  // its standard error, or why it could not start
+};
+
+// Starting an outside program with an argument list, never through a shell. The caller never
+// waits: the program runs beside the window, and `onFailure` is called later, on the window's
+// thread, only when it could not start, crashed or ended with a non-zero status.
 class ProcessStarter {
 public:
     virtual ~ProcessStarter() = default;
-    virtual bool startDetached(const QString& program, const QStringList& arguments,
-                               const QString& workingFolder) = 0;
+    virtual void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                       std::function<void(const ProcessFailure&)> onFailure) = 0;
 };
 
-// Handing a document to the user's viewer for its kind.
+// Handing a document to the user's viewer for its kind, or a folder to the file manager.
 class DocumentOpener {
 public:
     virtual ~DocumentOpener() = default;
+    // False when the desktop has nothing to open it with.
     virtual bool open(const QString& path) = 0;
+};
+
+// The file dialogs the window asks the user through; an empty answer means the user cancelled.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // An existing folder chosen, starting in `startFolder`.
+    virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+    // A file name to write, starting at `startPath`; `filter` as QFileDialog takes it. Asking
+    // whether to replace an existing file is the dialog's.
+    virtual QString chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) = 0;
 };
 
 class MessageBoxSink : public MessageSink {
@@ -40,15 +64,28 @@ private:
     QWidget* m_owner;
 };
 
-class DetachedProcessStarter : public ProcessStarter {
+// Each run a QProcess of its own, deleted once it has ended; runs still going when the starter
+// is destroyed are ended with it.
+class WatchedProcessStarter : public ProcessStarter {
 public:
-    bool startDetached(const QString& program, const QStringList& arguments,
-                       const QString& workingFolder) override;
+    void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+               std::function<void(const ProcessFailure&)> onFailure) override;
 };
 
 class DesktopDocumentOpener : public DocumentOpener {
 public:
     bool open(const QString& path) override;
+};
+
+class QtFileDialogs : public FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* owner = nullptr) : m_owner(owner) {}
+    void setOwner(QWidget* owner) { m_owner = owner; }
+    QString chooseFolder(const QString& title, const QString& startFolder) override;
+    QString chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) override;
+
+private:
+    QWidget* m_owner;
 };
 
 // Where the window lives and the services it asks the desktop for; the services must outlive the
@@ -60,6 +97,7 @@ struct WindowEnvironment {
     MessageSink* messages = nullptr;
     ProcessStarter* processes = nullptr;
     DocumentOpener* documents = nullptr;
+    FileDialogs* dialogs = nullptr;
 };
 
 } // namespace transfold::app

@@ -3,16 +3,12 @@
 
 #include <QFileInfo>
 
-#include <gif_lib.h>
-#include <libimagequant.h>
-
-#include <algorithm>
-#include <memory>
+#include <deque>
 #include <optional>
-#include <vector>
 
 #include "transfold/bmp2png/bmp_input.h"
 #include "transfold/bmp2png/safe_write.h"
+#include "transfold/core/gif_frames.h"
 
 namespace bmp2png {
 
@@ -20,110 +16,87 @@ namespace {
 
 constexpr int kGifMaxSide = 65535;
 
-// Colour indices, one byte a pixel row by row, with their colour table.
-struct Indexed {
-    std::vector<GifByteType> pixels;
-    std::vector<GifColorType> table;
+Status TooLarge(const QImage& image, const QString& name)
+{
+    return Status{StatusCode::Unsupported,
+                  QStringLiteral("%1: a GIF holds at most %2 x %2 pixels, the picture has %3 x %4")
+                      .arg(name)
+                      .arg(kGifMaxSide)
+                      .arg(image.width())
+                      .arg(image.height())};
+}
+
+// The GIF file of the indexed picture, or the failure naming `name`.
+Result<GifEncoding> Encoded(const std::optional<transfold::GifIndexedFrame>& indexed, const QString& name)
+{
+    if (!indexed) {
+        return Status{StatusCode::Unwritable,
+                      QStringLiteral("%1: cannot choose the GIF's colours").arg(name)};
+    }
+    GifEncoding encoding;
+    encoding.colors = static_cast<int>(indexed->table.size());
+    encoding.exact = indexed->exact;
+    encoding.bytes = transfold::EncodeGifImage(*indexed);
+    if (encoding.bytes.isEmpty()) {
+        return Status{StatusCode::Unwritable, QStringLiteral("%1: cannot encode the GIF").arg(name)};
+    }
+    return encoding;
+}
+
+// A file read and its colours being chosen in a thread of their own; `read` holds the failure
+// when there is nothing to choose.
+struct PendingGif {
+    QString bmpPath;
+    QString gifPath;
+    Result<QImage> read = QImage();
+    std::future<std::optional<transfold::GifIndexedFrame>> indexed;
 };
 
-Indexed FromExact(const QImage& indexed)
+PendingGif StartGif(const QString& bmpPath)
 {
-    Indexed out;
-    for (const QRgb color : indexed.colorTable()) {
-        out.table.push_back({static_cast<GifByteType>(qRed(color)), static_cast<GifByteType>(qGreen(color)),
-                             static_cast<GifByteType>(qBlue(color))});
+    PendingGif pending;
+    pending.bmpPath = bmpPath;
+    pending.gifPath = GifPathFor(bmpPath);
+    if (QFileInfo(pending.gifPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath()) {
+        pending.read = Status{StatusCode::SameName,
+                              QStringLiteral("%1: its GIF name is the file itself; left alone").arg(bmpPath)};
+        return pending;
     }
-    const int w = indexed.width();
-    out.pixels.resize(static_cast<std::size_t>(w) * indexed.height());
-    for (int y = 0; y < indexed.height(); ++y) {
-        const uchar* row = indexed.constScanLine(y);
-        std::copy(row, row + w, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    pending.read = ReadBmp(bmpPath);
+    if (!pending.read.ok()) {
+        return pending;
     }
-    return out;
+    const QImage& image = pending.read.value();
+    if (image.width() > kGifMaxSide || image.height() > kGifMaxSide) {
+        pending.read = TooLarge(image, bmpPath);
+        return pending;
+    }
+    pending.indexed = transfold::IndexForGifAsync(image);
+    return pending;
 }
 
-struct LiqDeleter {
-    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
-    void operator()(liq_image* p) const { liq_image_destroy(p); }
-    void operator()(liq_result* p) const { liq_result_destroy(p); }
-};
-
-// 256 colours chosen and the picture dithered to them (libimagequant's default speed, full
-// Floyd-Steinberg dithering); nothing when the library fails.
-std::optional<Indexed> Quantized(const QImage& rgb)
+Result<Conversion> FinishGif(PendingGif& pending)
 {
-    const QImage rgba = rgb.convertToFormat(QImage::Format_RGBA8888);
-    const int w = rgba.width(), h = rgba.height();
-    // libimagequant takes the rows as non-const pointers but only reads them
-    std::vector<void*> rows(static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        rows[y] = const_cast<uchar*>(rgba.constScanLine(y));
+    if (!pending.read.ok()) {
+        return Status(pending.read);
     }
-    const std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
-    if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK) {
-        return std::nullopt;
+    const Result<GifEncoding> encoded = Encoded(pending.indexed.get(), pending.bmpPath);
+    if (!encoded.ok()) {
+        return Status(encoded);
     }
-    const std::unique_ptr<liq_image, LiqDeleter> image(
-        liq_image_create_rgba_rows(attr.get(), rows.data(), w, h, 0));
-    if (!image) {
-        return std::nullopt;
+    if (const Status written = WriteFileSafely(pending.bmpPath, pending.gifPath, encoded.value().bytes);
+        !written.ok()) {
+        return written;
     }
-    liq_result* raw = nullptr;
-    if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK || raw == nullptr) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<liq_result, LiqDeleter> result(raw);
-    liq_set_dithering_level(result.get(), 1.0f);
-    Indexed out;
-    out.pixels.resize(static_cast<std::size_t>(w) * h);
-    if (liq_write_remapped_image(result.get(), image.get(), out.pixels.data(), out.pixels.size()) != LIQ_OK) {
-        return std::nullopt;
-    }
-    const liq_palette* palette = liq_get_palette(result.get());
-    for (unsigned k = 0; k < palette->count; ++k) {
-        out.table.push_back({palette->entries[k].r, palette->entries[k].g, palette->entries[k].b});
-    }
-    return out;
-}
-
-int AppendToArray(GifFileType* gif, const GifByteType* data, int size)
-{
-    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), size);
-    return size;
-}
-
-// giflib's encoder over the indices; an empty array when it fails.
-QByteArray Encode(const Indexed& indexed, int w, int h)
-{
-    // a colour table holds a power of two entries, at least 2
-    int bits = 1;
-    while ((1 << bits) < static_cast<int>(indexed.table.size())) {
-        ++bits;
-    }
-    std::vector<GifColorType> entries(static_cast<std::size_t>(1) << bits, GifColorType{0, 0, 0});
-    std::copy(indexed.table.begin(), indexed.table.end(), entries.begin());
-    ColorMapObject* map = GifMakeMapObject(1 << bits, entries.data());
-    if (map == nullptr) {
-        return {};
-    }
-    QByteArray bytes;
-    int error = 0;
-    GifFileType* gif = EGifOpen(&bytes, AppendToArray, &error);
-    if (gif == nullptr) {
-        GifFreeMapObject(map);
-        return {};
-    }
-    EGifSetGifVersion(gif, true);
-    bool good = EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK &&
-                EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
-    for (int y = 0; good && y < h; ++y) {
-        good = EGifPutLine(
-                   gif, const_cast<GifByteType*>(indexed.pixels.data()) + static_cast<std::ptrdiff_t>(y) * w,
-                   w) == GIF_OK;
-    }
-    good = EGifCloseFile(gif, &error) == GIF_OK && good;
-    GifFreeMapObject(map);
-    return good ? bytes : QByteArray();
+    const QImage& bmp = pending.read.value();
+    Conversion result;
+    result.outputPath = pending.gifPath;
+    result.description = QStringLiteral("%1x%2, GIF, %3 colours%4")
+                             .arg(bmp.width())
+                             .arg(bmp.height())
+                             .arg(encoded.value().colors)
+                             .arg(encoded.value().exact ? QString() : QStringLiteral(", dithered"));
+    return result;
 }
 
 } // namespace
@@ -136,61 +109,31 @@ QString GifPathFor(const QString& bmpPath)
 Result<GifEncoding> EncodeGif(const QImage& image, const QString& name)
 {
     if (image.width() > kGifMaxSide || image.height() > kGifMaxSide) {
-        return Status{StatusCode::Unsupported,
-                      QStringLiteral("%1: a GIF holds at most %2 x %2 pixels, the picture has %3 x %4")
-                          .arg(name)
-                          .arg(kGifMaxSide)
-                          .arg(image.width())
-                          .arg(image.height())};
+        return TooLarge(image, name);
     }
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    GifEncoding encoding;
-    std::optional<Indexed> indexed;
-    if (const std::optional<QImage> exact = ExactPalette(rgb)) {
-        indexed = FromExact(*exact);
-        encoding.exact = true;
-    } else {
-        indexed = Quantized(rgb);
-    }
-    if (!indexed) {
-        return Status{StatusCode::Unwritable,
-                      QStringLiteral("%1: cannot choose the GIF's colours").arg(name)};
-    }
-    encoding.colors = static_cast<int>(indexed->table.size());
-    encoding.bytes = Encode(*indexed, rgb.width(), rgb.height());
-    if (encoding.bytes.isEmpty()) {
-        return Status{StatusCode::Unwritable, QStringLiteral("%1: cannot encode the GIF").arg(name)};
-    }
-    return encoding;
+    return Encoded(transfold::IndexForGifAsync(image).get(), name);
 }
 
 Result<Conversion> ConvertFileToGif(const QString& bmpPath)
 {
-    const QString gifPath = GifPathFor(bmpPath);
-    if (QFileInfo(gifPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath()) {
-        return Status{StatusCode::SameName,
-                      QStringLiteral("%1: its GIF name is the file itself; left alone").arg(bmpPath)};
+    PendingGif pending = StartGif(bmpPath);
+    return FinishGif(pending);
+}
+
+void ConvertFilesToGif(const QStringList& bmpPaths,
+                       const std::function<void(int, const Result<Conversion>&)>& done)
+{
+    const qsizetype workers = transfold::GifWorkerCount();
+    std::deque<PendingGif> running;
+    qsizetype started = 0;
+    for (qsizetype k = 0; k < bmpPaths.size(); ++k) {
+        while (started < bmpPaths.size() && static_cast<qsizetype>(running.size()) < workers) {
+            running.push_back(StartGif(bmpPaths[started++]));
+        }
+        const Result<Conversion> result = FinishGif(running.front());
+        running.pop_front();
+        done(static_cast<int>(k), result);
     }
-    const Result<QImage> read = ReadBmp(bmpPath);
-    if (!read.ok()) {
-        return read;
-    }
-    const Result<GifEncoding> encoded = EncodeGif(read.value(), bmpPath);
-    if (!encoded.ok()) {
-        return encoded;
-    }
-    if (const Status written = WriteFileSafely(bmpPath, gifPath, encoded.value().bytes); !written.ok()) {
-        return written;
-    }
-    const QImage& bmp = read.value();
-    Conversion result;
-    result.outputPath = gifPath;
-    result.description = QStringLiteral("%1x%2, GIF, %3 colours%4")
-                             .arg(bmp.width())
-                             .arg(bmp.height())
-                             .arg(encoded.value().colors)
-                             .arg(encoded.value().exact ? QString() : QStringLiteral(", dithered"));
-    return result;
 }
 
 } // namespace bmp2png

@@ -3,7 +3,6 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageWriter>
 
 #include "transfold/bmp2png/bmp_input.h"
@@ -58,31 +57,6 @@ QString WithSuffix(const QString& path, const QString& suffix)
 QString PngPathFor(const QString& bmpPath)
 {
     return WithSuffix(bmpPath, QStringLiteral(".png"));
-}
-
-std::optional<QImage> ExactPalette(const QImage& image)
-{
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    QImage indexed(argb.size(), QImage::Format_Indexed8);
-    QHash<QRgb, int> indexOf;
-    QList<QRgb> table;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        uchar* out = indexed.scanLine(y);
-        for (int x = 0; x < argb.width(); ++x) {
-            auto found = indexOf.constFind(in[x]);
-            if (found == indexOf.constEnd()) {
-                if (table.size() == 256) {
-                    return std::nullopt;
-                }
-                found = indexOf.insert(in[x], static_cast<int>(table.size()));
-                table << in[x];
-            }
-            out[x] = static_cast<uchar>(found.value());
-        }
-    }
-    indexed.setColorTable(table);
-    return indexed;
 }
 
 Result<Conversion> ConvertFile(const QString& bmpPath, bool palette8)

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "transfold/bmp2png/result.h"
+#include "transfold/core/gif_frames.h"
 
 namespace bmp2png {
 
@@ -19,8 +20,9 @@ QString WithSuffix(const QString& path, const QString& suffix);
 QString PngPathFor(const QString& bmpPath);
 
 // The picture as an 8-bit indexed image whose palette holds exactly its colours (alpha included),
-// in the order they first appear; nothing when it has more than 256 colours.
-std::optional<QImage> ExactPalette(const QImage& image);
+// in the order they first appear; nothing when it has more than 256 colours. Shared with the GIF
+// frames of Transfold's animation export.
+using transfold::ExactPalette;
 
 struct Conversion {
     QString outputPath;  // the file written

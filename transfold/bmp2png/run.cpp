@@ -43,9 +43,7 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
     bool anyFailed = false;
     const QStringList files = CollectFiles(options.patterns, err, anyFailed);
     qsizetype converted = 0;
-    for (const QString& file : files) {
-        const Result<Conversion> result =
-            options.gif ? ConvertFileToGif(file) : ConvertFile(file, options.palette8);
+    const auto report = [&](const QString& file, const Result<Conversion>& result) {
         // each line goes out as its file is done, so a log or a pipe follows the run and keeps
         // the files done before an interrupt
         if (result.ok()) {
@@ -55,11 +53,18 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
                     << "\n";
                 out.flush();
             }
-            continue;
+            return;
         }
         anyFailed = true;
         err << "bmp2png: " << result.message() << "\n";
         err.flush();
+    };
+    if (options.gif) {
+        ConvertFilesToGif(files, [&](int k, const Result<Conversion>& result) { report(files[k], result); });
+    } else {
+        for (const QString& file : files) {
+            report(file, ConvertFile(file, options.palette8));
+        }
     }
     if (options.summary && anyFailed) {
         err << "bmp2png: " << converted << " converted, " << (files.size() - converted) << " failed\n";

@@ -5,10 +5,12 @@
 #include <vector>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include "transfold/core/animation_export.h"
 #include "transfold/core/font_stand_ins.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/frame_files.h"
 #include "transfold/core/luma_wipe.h"
+#include "transfold/core/output_file.h"
 #include "transfold/core/result.h"
 #include "transfold/core/studio.h"
 
@@ -25,6 +27,9 @@ struct RenderOptions {
     std::optional<QString> picture[2];
     std::optional<int> maxstep;
     std::optional<QString> luma;
+    std::optional<int> height;
+    std::optional<QString> animation;
+    AnimationOptions timing;
 };
 
 // A luma wipe takes this many steps unless --maxstep says otherwise.
@@ -57,13 +62,75 @@ struct RenderParser {
                                      {QStringLiteral("picture2"), QString(), QStringLiteral("FILE")}};
     QCommandLineOption maxstep{QStringLiteral("maxstep"), QString(), QStringLiteral("N")};
     QCommandLineOption luma{QStringLiteral("luma"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption height{QStringLiteral("height"), QString(), QStringLiteral("H")};
+    QCommandLineOption animation{QStringLiteral("animation"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption delay{QStringLiteral("delay"), QString(), QStringLiteral("CS")};
+    QCommandLineOption hold{QStringLiteral("hold"), QString(), QStringLiteral("CS")};
+    QCommandLineOption bounce{QStringLiteral("bounce")};
+    QCommandLineOption quality{QStringLiteral("quality"), QString(), QStringLiteral("Q")};
 
     RenderParser()
     {
-        parser.addOptions(
-            {output, effect, width, font, text[0], text[1], picture[0], picture[1], maxstep, luma});
+        parser.addOptions({output, effect, width, font, text[0], text[1], picture[0], picture[1], maxstep,
+                           luma, height, animation, delay, hold, bounce, quality});
     }
 };
+
+// The whole number `option` gives, within first ... last.
+Result<int> NumberIn(const RenderParser& p, const QCommandLineOption& option, int first, int last)
+{
+    const QString v = p.parser.value(option);
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok || n < first || n > last) {
+        return BadArguments(QStringLiteral("--%1 must be a whole number from %2 to %3, not \"%4\"")
+                                .arg(option.names().first())
+                                .arg(first)
+                                .arg(last)
+                                .arg(v));
+    }
+    return n;
+}
+
+// The animation's options: its file, the timing and the WebP quality.
+Status CheckAnimationValues(const RenderParser& p, RenderOptions& o)
+{
+    if (p.parser.isSet(p.animation)) {
+        o.animation = p.parser.value(p.animation);
+        if (!AnimationFormatFor(*o.animation)) {
+            return BadArguments(
+                QStringLiteral("--animation needs a file name ending in .gif or .webp, not \"%1\"")
+                    .arg(*o.animation));
+        }
+    }
+    std::optional<int>* const numbers[] = {&o.timing.delay, &o.timing.hold, &o.timing.quality};
+    const QCommandLineOption* const options[] = {&p.delay, &p.hold, &p.quality};
+    const int first[] = {1, 1, 0};
+    const int last[] = {kMaxAnimationDelay, kMaxAnimationDelay, 100};
+    for (int k = 0; k < 3; ++k) {
+        if (!p.parser.isSet(*options[k])) {
+            continue;
+        }
+        if (!o.animation) {
+            return BadArguments(
+                QStringLiteral("--%1 is an option of --animation FILE").arg(options[k]->names().first()));
+        }
+        const Result<int> n = NumberIn(p, *options[k], first[k], last[k]);
+        if (!n.ok()) {
+            return n;
+        }
+        *numbers[k] = n.value();
+    }
+    if (p.parser.isSet(p.bounce) && !o.animation) {
+        return BadArguments(QStringLiteral("--bounce is an option of --animation FILE"));
+    }
+    o.timing.bounce = p.parser.isSet(p.bounce);
+    if (o.timing.quality && AnimationFormatFor(*o.animation) != AnimationFormat::WebP) {
+        return BadArguments(
+            QStringLiteral("--quality is for a WebP animation; a GIF has no quality to choose"));
+    }
+    return {};
+}
 
 // Each value is checked as it would be used: the effect in the catalogue, the width in the
 // slider's range, the font among the installed families.
@@ -81,12 +148,23 @@ Status CheckValues(const RenderParser& p, RenderOptions& o)
         const QString v = p.parser.value(p.width);
         bool ok = false;
         o.width = v.toInt(&ok);
-        if (!ok || o.width < Studio::kMinWidth || o.width > Studio::kMaxWidth) {
+        if (!ok || o.width < Studio::kMinWidth || o.width > Studio::kMaxRenderWidth) {
             return BadArguments(QStringLiteral("--width must be a whole number from %1 to %2, not \"%3\"")
                                     .arg(Studio::kMinWidth)
-                                    .arg(Studio::kMaxWidth)
+                                    .arg(Studio::kMaxRenderWidth)
                                     .arg(v));
         }
+    }
+    if (p.parser.isSet(p.height)) {
+        if (!p.parser.isSet(p.picture[0]) && !p.parser.isSet(p.picture[1])) {
+            return BadArguments(
+                QStringLiteral("--height is for Picture mode: give --picture1 or --picture2"));
+        }
+        const Result<int> height = NumberIn(p, p.height, Studio::kMinWidth, Studio::kMaxRenderWidth);
+        if (!height.ok()) {
+            return height;
+        }
+        o.height = height.value();
     }
     if (p.parser.isSet(p.maxstep)) {
         const QString v = p.parser.value(p.maxstep);
@@ -139,6 +217,9 @@ ParsedRender ParseRender(const QStringList& args)
     if (const Status checked = CheckValues(p, o); !checked.ok()) {
         return checked;
     }
+    if (const Status checked = CheckAnimationValues(p, o); !checked.ok()) {
+        return checked;
+    }
     for (int side = 0; side < 2; ++side) {
         if (p.parser.isSet(p.text[side])) {
             o.text[side] = p.parser.value(p.text[side]);
@@ -147,8 +228,9 @@ ParsedRender ParseRender(const QStringList& args)
             o.picture[side] = p.parser.value(p.picture[side]);
         }
     }
-    if (o.outDir.isEmpty()) {
-        return BadArguments(QStringLiteral("render needs -o DIR, the folder for the frames"));
+    if (o.outDir.isEmpty() && !o.animation) {
+        return BadArguments(
+            QStringLiteral("render needs -o DIR, the folder for the frames, or --animation FILE"));
     }
     return o;
 }
@@ -167,10 +249,53 @@ private:
     void (*m_saved)(int);
 };
 
+// --animation FILE: the animation is encoded and written to its temporary file first, so that a
+// frame set it cannot take or a file it cannot write leaves everything as it was; then the
+// bitmaps when -o DIR is given, and the animation is renamed into place last.
+ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Picture>& frames,
+                                 const QString& label, QTextStream& out, QTextStream& err)
+{
+    const AnimationFormat format = *AnimationFormatFor(*o.animation);
+    const Result<QByteArray> encoded = EncodeAnimation(frames, format, o.timing);
+    if (!encoded.ok()) {
+        err << "transfold: " << *o.animation << ": " << encoded.describe() << Qt::endl;
+        return ExitCode::Failed;
+    }
+    OutputFile file(*o.animation);
+    Status written = file.open();
+    if (written.ok()) {
+        written = file.write(encoded.value());
+    }
+    if (!written.ok()) {
+        err << "transfold: " << written.describe() << Qt::endl;
+        return ExitCode::Failed;
+    }
+    if (!o.outDir.isEmpty()) {
+        const Result<QStringList> saved = SaveFrameFiles(o.outDir, frames);
+        if (!saved.ok()) {
+            err << "transfold: " << saved.describe() << Qt::endl;
+            return ExitCode::Failed;
+        }
+        out << "wrote " << saved.value().size() << " frames of " << frames.front().width() << " x "
+            << frames.front().height() << " (" << label << ") to " << o.outDir << Qt::endl;
+    }
+    if (const Status committed = file.commit(); !committed.ok()) {
+        err << "transfold: " << committed.describe() << Qt::endl;
+        return ExitCode::Failed;
+    }
+    const std::size_t played = AnimationTimeline(static_cast<int>(frames.size()), o.timing).size();
+    out << "wrote " << *o.animation << ": " << (format == AnimationFormat::Gif ? "GIF" : "WebP")
+        << " animation of " << played << " frames of " << frames.front().width() << " x "
+        << frames.front().height() << " (" << label << "), looping" << Qt::endl;
+    return ExitCode::Success;
+}
+
 ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
 {
     const FileSizeSignalIgnored fileSizeSignal;
     Studio studio;
+    studio.setWidthLimit(Studio::kMaxRenderWidth);
+    studio.setPictureHeight(o.height);
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {
             studio.setCaptionText(SideAt(side), *o.text[side]);
@@ -219,6 +344,9 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
         frames = studio.DrawSequence(ptn, o.maxstep.value_or(studio.maxstep()));
         label = Effect(ptn)->label;
     }
+    if (o.animation) {
+        return WriteFramesAndAnimation(o, frames, label, out, err);
+    }
     const Result<QStringList> saved = SaveFrameFiles(o.outDir, frames);
     if (!saved.ok()) {
         err << "transfold: " << saved.describe() << Qt::endl;
@@ -241,13 +369,20 @@ QString CommandLineHelp()
                "                             given as ./render, one starting with - after --)\n"
                "  transfold render -o DIR [options]\n"
                "                             draw one whole transition and write DIR/fade01.bmp ...\n"
+               "  transfold render --animation FILE [-o DIR] [options]\n"
+               "                             the same transition as one looping GIF or WebP file\n"
+               "                             (and the bitmaps too when -o DIR is given)\n"
                "  transfold --help           show this text\n"
                "  transfold --version        show the program's name and version\n"
                "\n"
                "Options of render (each also as --name=value):\n"
-               "  -o, --output DIR     folder for the frames; made when missing (required)\n"
+               "  -o, --output DIR     folder for the frames; made when missing (required unless\n"
+               "                       --animation is given)\n"
                "  --effect N|LABEL     0 ... 9 or a label: %1 (default 6 with 6 frames)\n"
-               "  --width W            width of the masters, 30 ... 420 (default 360)\n"
+               "  --width W            width of the masters, 30 ... 3840 (default 360); captions are\n"
+               "                       fitted to it as the window fits them\n"
+               "  --height H           height of the masters in Picture mode, 30 ... 3840 (default:\n"
+               "                       the proportion of picture 1)\n"
                "  --text1 T, --text2 T the two captions (default \"%2\" and \"%3\")\n"
                "  --font FAMILY        an installed font family for the captions\n"
                "                       (default: Impact or its installed stand-in)\n"
@@ -261,6 +396,17 @@ QString CommandLineHelp()
                "                       is stretched to the masters' size, and at step k of N a pixel\n"
                "                       shows the second master where its grey v has v x N < 256 x k,\n"
                "                       the first elsewhere; dark parts turn first, white ones last\n"
+               "  --animation FILE     also (or, without -o, only) write the frames as one animation\n"
+               "                       that loops for ever: FILE.gif or FILE.webp (any letter case)\n"
+               "  --delay CS           every frame shows CS hundredths of a second, 1 ... 65535\n"
+               "                       (default: 200 for the first and last picture, 10 for the others)\n"
+               "  --hold CS            the first and the last picture show at least CS hundredths\n"
+               "  --bounce             play there and back: A ... B ... A, the ends not doubled\n"
+               "                       (2 x maxstep frames)\n"
+               "  --quality Q          a lossy WebP of quality 0 ... 100 (default: lossless)\n"
+               "\n"
+               "A GIF keeps every frame's colours when it has at most 256 and otherwise chooses 256\n"
+               "and dithers, as bmp2png --gif does; a lossless WebP gives back every pixel.\n"
                "\n"
                "Writes maxstep + 1 frames fade01.bmp, fade02.bmp, ... (at least two digits), replacing\n"
                "files of those names and leaving every other file in DIR as it is. Each file is written\n"

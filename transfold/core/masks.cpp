@@ -58,21 +58,33 @@ void MaskSlide(Workspace& w, int ofset, int maxstep)
     MergePicture(w);
 }
 
-void MaskMozik(Workspace& w, int ofset, int maxstep)
+namespace {
+
+// The tiled patterns: square tiles of `tile` pixels on a grid that runs one tile past the masks'
+// width and height; Mask(1) is black on every tile whose phase (xWeight * column + row) modulo
+// the steps lies below ofset, Mask(0) its NOT, then MergePicture.
+void MaskTiles(Workspace& w, int ofset, int maxstep, int tile, int xWeight)
 {
     const int steps = Steps(maxstep);
     Surface& m = w.Mask[1];
-    const int nx = w.Mask[0].width() / 20 + 1;
-    const int ny = w.Mask[0].height() / 20 + 1;
+    const int nx = w.Mask[0].width() / tile + 1;
+    const int ny = w.Mask[0].height() / tile + 1;
     for (int i = 0; i <= nx; ++i) {
         for (int j = 0; j <= ny; ++j) {
-            if ((i + j) % steps < ofset) {
-                m.FillBox(20 * i, 20 * j, 20 * i + 20, 20 * j + 20);
+            if ((xWeight * i + j) % steps < ofset) {
+                m.FillBox(tile * i, tile * j, tile * i + tile, tile * j + tile);
             }
         }
     }
     NotOf(w.Mask[0], m);
     MergePicture(w);
+}
+
+} // namespace
+
+void MaskMozik(Workspace& w, int ofset, int maxstep)
+{
+    MaskTiles(w, ofset, maxstep, 20, 1);
 }
 
 void MaskFade1(Workspace& w, int ofset, int maxstep)
@@ -85,19 +97,7 @@ void MaskFade1(Workspace& w, int ofset, int maxstep)
 
 void MaskFade2(Workspace& w, int ofset, int maxstep)
 {
-    const int steps = Steps(maxstep);
-    Surface& m = w.Mask[1];
-    const int nx = w.Mask[0].width() / 2 + 1;
-    const int ny = w.Mask[0].height() / 2 + 1;
-    for (int e = 0; e <= nx; ++e) {
-        for (int f = 0; f <= ny; ++f) {
-            if ((2 * e + f) % steps < ofset) {
-                m.FillBox(2 * e, 2 * f, 2 * e + 2, 2 * f + 2);
-            }
-        }
-    }
-    NotOf(w.Mask[0], m);
-    MergePicture(w);
+    MaskTiles(w, ofset, maxstep, 2, 2);
 }
 
 void MaskCircle1(Workspace& w, int ofset, int maxstep)

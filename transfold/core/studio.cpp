@@ -89,7 +89,12 @@ void Studio::paintFromDropHolders()
 
 void Studio::setSliderWidth(int width)
 {
-    m_width = std::clamp(width, kMinWidth, kMaxWidth);
+    m_width = std::clamp(width, kMinWidth, m_widthLimit);
+}
+
+void Studio::setWidthLimit(int maxWidth)
+{
+    m_widthLimit = std::clamp(maxWidth, kMaxWidth, kMaxRenderWidth);
 }
 
 void Studio::ApplyWidth(int width)
@@ -103,8 +108,8 @@ void Studio::ApplyWidth(int width)
     }
     if (!m_dropPic[0].isNull()) {
         const float r = Ratio(m_dropPic[0]);
-        m_ws.Master[0].setHeight(ProportionalHeight(m_ws.Master[0].width(), r));
-        m_ws.Master[1].setHeight(ProportionalHeight(m_ws.Master[1].width(), r));
+        m_ws.Master[0].setHeight(m_pictureHeight.value_or(ProportionalHeight(m_ws.Master[0].width(), r)));
+        m_ws.Master[1].setHeight(m_pictureHeight.value_or(ProportionalHeight(m_ws.Master[1].width(), r)));
         SetPicSize();
     }
     paintFromDropHolders();
@@ -133,7 +138,7 @@ Status Studio::Drop(Side side, const QStringList& paths)
     }
     const Picture& picture = loaded.value();
     const float r = Ratio(picture);
-    if (static_cast<double>(r) * kMaxWidth > Surface::kMaxSide) {
+    if (static_cast<double>(r) * m_widthLimit > Surface::kMaxSide) {
         return {StatusCode::TooTall,
                 QStringLiteral("%1: a picture of %2 x %3 would make the masters taller than %4 pixels")
                     .arg(path)
@@ -219,6 +224,7 @@ void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
             onFrame(ofset, m_maxstep);
         }
     }
+    m_drawnFrames = last + 1;
 }
 
 void Studio::clearMasksWhite()
@@ -259,14 +265,24 @@ std::vector<Picture> Studio::DrawLumaSequence(const LumaWipe& luma, int maxstep)
     });
 }
 
-Result<QStringList> Studio::saveFrames(const QString& folder)
+std::vector<Picture> Studio::stagedSlots(int count)
 {
     std::vector<Picture> frames;
-    for (int i = 0; i <= m_maxstep; ++i) {
+    for (int i = 0; i < count; ++i) {
         m_ws.PicOut.setPicture(m_slots[static_cast<std::size_t>(i)]);
         frames.push_back(m_ws.PicOut.Image());
     }
-    return SaveFrameFiles(folder, frames);
+    return frames;
+}
+
+std::vector<Picture> Studio::lastDrawFrames()
+{
+    return stagedSlots(m_drawnFrames);
+}
+
+Result<QStringList> Studio::saveFrames(const QString& folder)
+{
+    return SaveFrameFiles(folder, stagedSlots(m_maxstep + 1));
 }
 
 void StartUp(Studio& studio)

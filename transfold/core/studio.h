@@ -5,6 +5,7 @@
 // shows the surfaces; everything here runs headless.
 #include <array>
 #include <functional>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -55,6 +56,7 @@ class Studio {
 public:
     static constexpr int kMinWidth = 30;
     static constexpr int kMaxWidth = 420;
+    static constexpr int kMaxRenderWidth = 3840; // the command line's widest masters
     static constexpr int kStartWidth = 360;
     static constexpr int kHolderHeight = 417; // outer height of Picture1(i)
     static constexpr int kStartSide = 200;    // masters before start-up: 200 x 160
@@ -92,6 +94,11 @@ public:
     void ApplyWidth(int width);
     // ApplyWidth with the last slider value.
     void ApplyWidth() { ApplyWidth(m_width); }
+    // The command line's sizes beyond the slider: widths up to `maxWidth` (kMaxWidth ...
+    // kMaxRenderWidth) in place of kMaxWidth, and a fixed height for Picture mode's masters in
+    // place of picture 1's proportion. The window never calls these.
+    void setWidthLimit(int maxWidth);
+    void setPictureHeight(std::optional<int> height) { m_pictureHeight = height; }
     void SetPicSize();
     // round-half-even((masterHeight - holderHeight) / 10 + 1), may be negative.
     static int scrollMaximumFor(int masterHeight, int holderHeight = kHolderHeight);
@@ -142,6 +149,10 @@ public:
     // ofset; onFrame(ofset, currentMaxstep) follows each snapshot (for the thumbnails' layout).
     void Draw(int ptn, const std::function<void(int ofset, int maxstep)>& onFrame = {});
     const std::array<Picture, 9>& AniImage() const { return m_slots; }
+    // The frames of the last Draw (none before the first), as many as it drew whatever maxstep is
+    // now, each staged through PicOut as SAVE stages it: PicOut's background with the slot at
+    // (0, 0), at the masters' current size, so that every frame has one size.
+    std::vector<Picture> lastDrawFrames();
     // The command line's sequences, beyond the slots: the frames as Draw makes them, for
     // ofset = 0 ... maxstep (at least 1; up to kMaxSequenceSteps), of effect ptn or of a luma wipe
     // stretched to the masters' size. The frames are returned in step order at the masters' size;
@@ -161,6 +172,7 @@ private:
     void clearMasksWhite();
     std::vector<Picture> drawSteps(int maxstep, const std::function<void(int ofset, int maxstep)>& step);
     void notifySizes();
+    std::vector<Picture> stagedSlots(int count);
 
     Workspace m_ws;
     std::array<CaptionSide, 2> m_captions;
@@ -168,8 +180,11 @@ private:
     std::array<Picture, 9> m_slots;
     MasterMode m_mode = MasterMode::Unchosen;
     int m_width = kStartWidth;
+    int m_widthLimit = kMaxWidth;
+    std::optional<int> m_pictureHeight;
     int m_maxstep = 5;
     int m_ptn = 6;
+    int m_drawnFrames = 0;
     std::function<void()> m_sizesChanged;
 };
 

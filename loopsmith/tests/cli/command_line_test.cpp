@@ -129,6 +129,23 @@ TEST_F(CommandLine, ShortDelaysAreWarnedAboutOncePerFrame)
               expectedOutput({{m_a, "0"}, {m_b, "1"}, {m_a, "2"}}, AsDeclared())); // written as asked
 }
 
+TEST_F(CommandLine, EachAnimatedInputGetsOneLineOnStandardError)
+{
+    GifBuilder twice;
+    twice.screen(2, 2, kPalette).control(0x01, 10, 1).image({}).control(0x01, 10, 1).image({});
+    const std::string anim = m_folder.write("anim.gif", twice.trailer().bytes()).string();
+    GifBuilder thrice;
+    thrice.screen(2, 2, kPalette).image({}).image({}).image({});
+    const std::string three = m_folder.write("three.gif", thrice.trailer().bytes()).string();
+    const Outcome run = RunWith({"make", "--no-transparent", "-o", m_out, m_a, anim, three, anim, m_b});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "loopsmith: warning: " + anim +
+                           ": 2 images; only the first takes this frame's delay and transparency\n"
+                           "loopsmith: warning: " +
+                           three + ": 3 images; only the first takes this frame's delay and transparency\n");
+}
+
 TEST(CommandLineOrWindow, CommandsRunHereAndFilesGoToTheWindow)
 {
     struct Case {

@@ -71,6 +71,35 @@ Status WriteWhole(const fs::path& target, const Bytes& bytes)
     return file.commit();
 }
 
+TEST(AtomicFile, LongestNamesFallBackToAShortTemporaryName)
+{
+    TempFolder folder;
+    const Bytes bytes = {'n', 'e', 'w'};
+    // a name of up to 241 bytes leaves room for ".NAME.tmp-XXXXXXXX" within the 255 a name may have
+    for (const std::size_t length : {std::size_t{1}, std::size_t{241}, std::size_t{242}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        const fs::path target = folder.path() / name;
+        AtomicFile file;
+        ASSERT_TRUE(file.open(target).ok());
+        const std::string temporary = file.temporaryPath().filename().string();
+        EXPECT_EQ(temporary.rfind(length <= 241 ? "." + name + ".tmp-" : std::string(".tmp-"), 0), 0u)
+            << temporary;
+        ASSERT_TRUE(file.write(bytes));
+        const Status committed = file.commit();
+        ASSERT_TRUE(committed.ok()) << committed.message;
+        EXPECT_EQ(ReadBytes(target), bytes);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{name});
+        fs::remove(target);
+    }
+    // a name longer than any the folder can hold is still refused, naming it
+    const fs::path tooLong = folder.path() / std::string(256, 'n');
+    const Status refused = WriteWhole(tooLong, bytes);
+    EXPECT_EQ(refused.code, ErrorCode::CannotWrite);
+    EXPECT_NE(refused.message.find("File name too long"), std::string::npos) << refused.message;
+    EXPECT_TRUE(folder.names().empty());
+}
+
 TEST(AtomicFile, RefusesWhatItMustNotReplace)
 {
     TempFolder folder;

@@ -11,10 +11,10 @@
 namespace loopsmith::test {
 namespace {
 
-const std::vector<Rgb> kTwoColours = {{255, 0, 0}, {0, 0, 255}};
+const std::vector<Rgb> kTwoColors = {{255, 0, 0}, {0, 0, 255}};
 
 Bytes Header(std::string_view signature = "GIF89a", std::uint16_t width = 2,
-             const std::vector<Rgb>& table = kTwoColours)
+             const std::vector<Rgb>& table = kTwoColors)
 {
     return GifBuilder(signature).screen(width, 2, table).bytes();
 }
@@ -86,7 +86,7 @@ std::vector<SplitCase> SplitCases()
         {"ZeroSemicolonInsideImageData", Concat({header, ImageWithZeroSemicolon(), kTrailerByte}), header,
          ImageWithZeroSemicolon(), std::nullopt},
         {"Width44InScreenDescriptor", Concat({wide, Control(0x01, 1), image, kTrailerByte}), wide, image, 1},
-        {"MarkerPairsInColourTable", Concat({trickyHeader, Control(0x01, 0), image, kTrailerByte}),
+        {"MarkerPairsInColorTable", Concat({trickyHeader, Control(0x01, 0), image, kTrailerByte}),
          trickyHeader, image, 0},
         {"ImageAtLeftPositionThree", Concat({header, Image(atThree), kTrailerByte}), header, Image(atThree),
          std::nullopt},
@@ -148,14 +148,16 @@ TEST(GifParts, ReportsTheLastControlsTransparencyFlag)
 
 TEST(GifParts, ReportsGlobalTableAndEveryImage)
 {
-    const Bytes header = GifBuilder().screen(2, 2, kTwoColours, true).bytes();
+    const Bytes header = GifBuilder().screen(2, 2, kTwoColors, true).bytes();
     const Bytes first = Image();
     const Bytes file = Concat({header, first, Comment("x"), Image(), kTrailerByte});
     const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(file));
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.value.screenFlags, 0xF8);
-    EXPECT_EQ(result.value.globalTable, TableBytes(kTwoColours));
-    EXPECT_EQ(result.value.imageOffsets, (std::vector<std::size_t>{0, first.size() + Comment("x").size()}));
+    EXPECT_EQ(Bytes(result.value.head.begin() + kHeaderSize,
+                    result.value.head.begin() + kHeaderSize + result.value.globalTableBytes),
+              TableBytes(kTwoColors));
+    EXPECT_EQ(result.value.images, (std::vector<std::size_t>{0, first.size() + Comment("x").size()}));
 }
 
 TEST(GifParts, DataCutShortGivesRestOfFileAndSaysSo)
@@ -184,7 +186,7 @@ TEST(GifParts, MalformedFilesFailWithTheirOwnError)
     Bytes cutDescriptor = Concat({header, Image()});
     cutDescriptor.resize(header.size() + 6);
     ImageOptions withLocal;
-    withLocal.localTable = kTwoColours;
+    withLocal.localTable = kTwoColors;
     Bytes cutLocal = Concat({header, Image(withLocal)});
     cutLocal.resize(header.size() + 12);
     const std::vector<FailCase> cases = {
@@ -228,7 +230,7 @@ TEST(GifParts, ErrorsReadDistinctly)
 TEST(GifParts, EveryPrefixStaysInsideTheBuffer)
 {
     ImageOptions local;
-    local.localTable = kTwoColours;
+    local.localTable = kTwoColors;
     local.pixels = {1, 0, 0, 1};
     const Bytes file = Concat(
         {Header(), Comment("c"), Control(0x01, 1), Image(), Control(0x01, 0), Image(local), kTrailerByte});
@@ -249,7 +251,7 @@ TEST(GifParts, EveryPrefixStaysInsideTheBuffer)
 TEST(GifParts, ReadsFromFileOrSaysWhyNot)
 {
     TempFolder folder;
-    const Bytes gif = PlainGif(kTwoColours, 1);
+    const Bytes gif = PlainGif(kTwoColors, 1);
     const Result<GifParts> fromFile = ReadGifParts(folder.write("a.gif", gif));
     ASSERT_TRUE(fromFile.ok());
     EXPECT_EQ(fromFile.value.transparentIndex, 1);

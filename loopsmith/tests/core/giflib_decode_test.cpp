@@ -45,7 +45,7 @@ GifHandle Decode(const std::filesystem::path& file)
 }
 
 // The colours a frame shows, through its local table or else the global one.
-std::vector<Rgb> FrameColours(const GifFileType& gif, int frame)
+std::vector<Rgb> FrameColors(const GifFileType& gif, int frame)
 {
     const SavedImage& image = gif.SavedImages[frame];
     const ColorMapObject* map =
@@ -68,7 +68,7 @@ std::vector<Rgb> Through(const std::vector<Rgb>& table, const Bytes& pixels)
     return colours;
 }
 
-TEST(GiflibDecode, EveryFrameShowsItsOwnColoursAndTiming)
+TEST(GiflibDecode, EveryFrameShowsItsOwnColorsAndTiming)
 {
     TempFolder folder;
     const std::vector<Rgb> warm = {{255, 0, 0}, {255, 128, 0}, {255, 255, 0}, {128, 0, 0}};
@@ -85,9 +85,9 @@ TEST(GiflibDecode, EveryFrameShowsItsOwnColoursAndTiming)
     const GifHandle gif = Decode(out);
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif->ImageCount, 3);
-    EXPECT_EQ(FrameColours(*gif, 0), Through(warm, pixels));
-    EXPECT_EQ(FrameColours(*gif, 1), Through(cool, pixels));
-    EXPECT_EQ(FrameColours(*gif, 2), Through(warm, pixels));
+    EXPECT_EQ(FrameColors(*gif, 0), Through(warm, pixels));
+    EXPECT_EQ(FrameColors(*gif, 1), Through(cool, pixels));
+    EXPECT_EQ(FrameColors(*gif, 2), Through(warm, pixels));
     EXPECT_EQ(gif->SavedImages[2].ImageDesc.ColorMap, nullptr); // the first file's table needs no copy
 
     const int delays[] = {10, 300, 7};
@@ -130,7 +130,7 @@ TEST(GiflibDecode, LargeFramesKeepEveryPixel)
     const GifHandle gif = Decode(out);
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif->ImageCount, 2);
-    EXPECT_EQ(FrameColours(*gif, 1), Through(table, noisy));
+    EXPECT_EQ(FrameColors(*gif, 1), Through(table, noisy));
 }
 
 TEST(GiflibDecode, FramesBeyondTheFirstScreenAreReadWhole)
@@ -178,9 +178,9 @@ TEST(GiflibDecode, FramesBeyondTheFirstScreenAreReadWhole)
         EXPECT_EQ(gif->SWidth, 7);
         EXPECT_EQ(gif->SHeight, 8);
         ASSERT_EQ(gif->ImageCount, 3);
-        EXPECT_EQ(FrameColours(*gif, 0), Through(table, small));
-        EXPECT_EQ(FrameColours(*gif, 1), Through(table, large));
-        EXPECT_EQ(FrameColours(*gif, 2), Through(table, small));
+        EXPECT_EQ(FrameColors(*gif, 0), Through(table, small));
+        EXPECT_EQ(FrameColors(*gif, 1), Through(table, large));
+        EXPECT_EQ(FrameColors(*gif, 2), Through(table, small));
         EXPECT_EQ(gif->SavedImages[2].ImageDesc.Left, 5);
         EXPECT_EQ(gif->SavedImages[2].ImageDesc.Top, 6);
     }
@@ -188,7 +188,7 @@ TEST(GiflibDecode, FramesBeyondTheFirstScreenAreReadWhole)
 
 // Some decoders look the background colour up in the table of each frame they restore to the
 // background and fail when the index lies beyond it.
-TEST(GiflibDecode, EveryColourTableHoldsTheBackgroundIndexAndColoursStay)
+TEST(GiflibDecode, EveryColorTableHoldsTheBackgroundIndexAndColorsStay)
 {
     TempFolder folder;
     std::vector<Rgb> wide(256);
@@ -217,8 +217,8 @@ TEST(GiflibDecode, EveryColourTableHoldsTheBackgroundIndexAndColoursStay)
     struct Case {
         const char* name;
         std::vector<std::filesystem::path> files;
-        int globalColours;
-        std::vector<int> localColours; // per frame, 0 for none
+        int globalColors;
+        std::vector<int> localColors; // per frame, 0 for none
         std::vector<std::vector<Rgb>> shown;
     };
     const auto wideShown = Through(wide, pixels);
@@ -254,12 +254,12 @@ TEST(GiflibDecode, EveryColourTableHoldsTheBackgroundIndexAndColoursStay)
         ASSERT_TRUE(gif);
         ASSERT_EQ(gif->ImageCount, static_cast<int>(c.files.size()));
         ASSERT_NE(gif->SColorMap, nullptr);
-        EXPECT_EQ(gif->SColorMap->ColorCount, c.globalColours);
+        EXPECT_EQ(gif->SColorMap->ColorCount, c.globalColors);
         for (int frame = 0; frame < gif->ImageCount; ++frame) {
             SCOPED_TRACE(frame);
             const ColorMapObject* map = gif->SavedImages[frame].ImageDesc.ColorMap;
-            EXPECT_EQ(map != nullptr ? map->ColorCount : 0, c.localColours[frame]);
-            EXPECT_EQ(FrameColours(*gif, frame), c.shown[frame]);
+            EXPECT_EQ(map != nullptr ? map->ColorCount : 0, c.localColors[frame]);
+            EXPECT_EQ(FrameColors(*gif, frame), c.shown[frame]);
         }
     }
 }
@@ -311,8 +311,8 @@ TEST(GiflibDecode, OnlyTheOutputsOwnLoopingBlockRemains)
         ASSERT_NE(gif->SColorMap, nullptr);
         EXPECT_EQ(gif->SColorMap->ColorCount, 256);
         ASSERT_EQ(gif->ImageCount, 2);
-        EXPECT_EQ(FrameColours(*gif, 0), Through(table, {0, 1, 1, 0}));
-        EXPECT_EQ(FrameColours(*gif, 1), Through(table, large));
+        EXPECT_EQ(FrameColors(*gif, 0), Through(table, {0, 1, 1, 0}));
+        EXPECT_EQ(FrameColors(*gif, 1), Through(table, large));
         std::vector<Bytes> applications; // each application block with the sub-blocks after it
         for (int frame = 0; frame < gif->ImageCount; ++frame) {
             const SavedImage& image = gif->SavedImages[frame];
@@ -328,6 +328,35 @@ TEST(GiflibDecode, OnlyTheOutputsOwnLoopingBlockRemains)
         }
         const Bytes loopForEver = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x01, 0x00, 0x00};
         EXPECT_EQ(applications, std::vector<Bytes>{loopForEver});
+    }
+}
+
+// An animated input's later images carry control extensions of their own; with transparency off
+// none of the images giflib finds has a transparent colour, and the later ones keep their delays.
+TEST(GiflibDecode, WithoutTransparencyNoImageOfAnAnimatedInputKeepsOne)
+{
+    TempFolder folder;
+    const std::vector<Rgb> table = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    GifBuilder animated;
+    animated.screen(2, 2, table);
+    for (const std::uint16_t delay : {std::uint16_t{10}, std::uint16_t{20}, std::uint16_t{30}}) {
+        animated.control(0x09, delay, 3).image({});
+    }
+    const auto a = folder.write("a.gif", PlainGif(table, 1));
+    const auto b = folder.write("anim.gif", animated.trailer().bytes());
+    const auto out = folder.path() / "out.gif";
+    const Status made = MakeAnimation({{a.string(), "5"}, {b.string(), "6"}}, Options(false), out);
+    ASSERT_TRUE(made.ok()) << made.message;
+    const GifHandle gif = Decode(out);
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->ImageCount, 4);
+    const int delays[] = {5, 6, 20, 30};
+    for (int frame = 0; frame < gif->ImageCount; ++frame) {
+        SCOPED_TRACE(frame);
+        GraphicsControlBlock control{};
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), frame, &control), GIF_OK);
+        EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
+        EXPECT_EQ(control.DelayTime, delays[frame]);
     }
 }
 

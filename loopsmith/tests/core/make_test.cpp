@@ -190,6 +190,35 @@ TEST_F(MakeOutput, FirstFilesOwnLoopCountIsLeftOutAndEveryOtherBlockStays)
     }
 }
 
+// An animation's loop count may also follow its first image; in any file's body it is left out
+// as well, and every other block there stays.
+TEST_F(MakeOutput, LoopCountsInsideBodiesAreLeftOutToo)
+{
+    const Bytes screen = GifBuilder().screen(2, 2, kPalette).bytes();
+    const Bytes image = Split(m_first).body;
+    const Bytes netscape = Application("NETSCAPE2.0", {0x01, 0x03, 0x00});
+    const Bytes animexts = Application("ANIMEXTS1.0", {0x01, 0x05, 0x00});
+    const Bytes comment = GifBuilder("").comment("kept").bytes();
+    const Bytes control = Control(0x01, 4, 3);
+    const Bytes animated =
+        Concat({screen, image, netscape, control, image, comment, animexts, control, image, Bytes{0x3B}});
+    const std::string path = m_folder.write("animated.gif", animated).string();
+    const Bytes body = Concat({image, control, image, comment, control, image});
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first file" : "later file");
+        Bytes out;
+        const std::vector<FrameEntry> frames = first
+                                                   ? std::vector<FrameEntry>{{path, "5"}, {m_firstPath, "6"}}
+                                                   : std::vector<FrameEntry>{{m_firstPath, "5"}, {path, "6"}};
+        ASSERT_TRUE(BuildAnimation(frames, AsDeclared(), out).ok());
+        const Bytes expected = first ? Concat({screen, Looping(), Control(0x08, 5, 0), body,
+                                               Control(0x09, 6, 3), image, Bytes{0x3B}})
+                                     : Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), image,
+                                               Control(0x08, 6, 0), body, Bytes{0x3B}});
+        EXPECT_EQ(out, expected);
+    }
+}
+
 TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)
 {
     const Bytes head = Split(m_second).head;
@@ -293,7 +322,7 @@ TEST_F(MakeFailure, InMemoryNamesTheFrameAndGivesNothing)
     for (const FailCase& c : failCases()) {
         SCOPED_TRACE(c.name);
         Bytes out = {1, 2, 3};
-        const Status result = BuildAnimation(c.frames, c.options, out);
+        const MakeStatus result = BuildAnimation(c.frames, c.options, out);
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.failedRow, c.failedRow);
         for (const std::string& part : c.messageHolds) {
@@ -310,7 +339,7 @@ TEST_F(MakeFailure, OnDiskLeavesTheOldOutputAndNoTemporaryFile)
     for (const FailCase& c : failCases()) {
         SCOPED_TRACE(c.name);
         const auto before = m_folder.names();
-        const Status result = MakeAnimation(c.frames, c.options, output);
+        const MakeStatus result = MakeAnimation(c.frames, c.options, output);
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.failedRow, c.failedRow);
         EXPECT_EQ(ReadBytes(output), oldOutput);
@@ -403,6 +432,60 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
               (std::vector<std::string>{"a.gif", "b.gif", "loop1.gif", "loop2.gif", "sub"}));
 }
 
+// In a world-writable sticky folder such as /tmp a link is followed only when it belongs to the
+// caller or to the folder's owner, the rule the kernel applies to links it opens itself.
+TEST_F(MakeOutput, LinkPlantedInASharedFolderIsRefusedNamingIt)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link another owner needs root";
+    }
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+    const Bytes old = {'o', 'l', 'd'};
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner, linkOwner;
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"SomeoneElsesLinkInASharedFolder", 01777, 0, kNobody, false},
+        {"OwnLinkInASharedFolder", 01777, kNobody, 0, true},
+        {"TheFolderOwnersLink", 01777, kNobody, kNobody, true},
+        {"SharedButNotSticky", 0777, 0, kNobody, true},
+        {"StickyButNotWorldWritable", 01775, 0, kNobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path shared = m_folder.path() / "shared";
+        fs::create_directory(shared);
+        const fs::path victim = m_folder.write("victim.gif", old);
+        const fs::path link = shared / "out.gif";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        const Status result = MakeAnimation(frames, {}, link);
+        EXPECT_EQ(result.ok(), c.followed) << result.message;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadBytes(victim), c.followed ? expected : old);
+        if (!c.followed) {
+            EXPECT_EQ(result.code, ErrorCode::CannotWrite);
+            EXPECT_NE(result.message.find("the link " + link.string() + " is not followed"),
+                      std::string::npos)
+                << result.message;
+        }
+        std::vector<std::string> names; // no temporary file is left beside the link
+        for (const auto& entry : fs::directory_iterator(shared)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"out.gif"});
+        fs::remove_all(shared);
+        fs::remove(victim);
+    }
+}
+
 TEST_F(MakeOutput, DescriptorNameWritesIntoThatDescriptor)
 {
     // as a shell gives "-o /dev/stdout" a file it opened and began: the file keeps what it holds
@@ -493,6 +576,64 @@ TEST_F(MakeOutput, ShortDelaysAreWrittenAndWarnedAboutWhenAsked)
     }
 }
 
+// Three images, each after a control extension that sets the transparent flag with index 2,
+// the last followed by a control extension that governs no image.
+Bytes Animated()
+{
+    GifBuilder gif;
+    gif.screen(2, 2, kPalette);
+    for (std::uint8_t shade = 0; shade < 3; ++shade) {
+        ImageOptions image;
+        image.pixels = {shade, 1, 2, 3};
+        gif.control(0x05, 10, 2).image(image);
+    }
+    return gif.control(0x01, 0, 2).trailer().bytes();
+}
+
+TEST_F(MakeOutput, AnimatedInputIsNamedOnceAndOnlyItsFirstImageTakesTheFrame)
+{
+    const std::string animated = m_folder.write("anim.gif", Animated()).string();
+    const Bytes body = Split(Animated()).body;
+    const std::vector<FrameEntry> frames = {
+        {m_firstPath, "5"}, {animated, "6"}, {m_secondPath, "7"}, {animated, "8"}};
+    for (const MakeOptions& options : {Options(true), AsDeclared()}) {
+        SCOPED_TRACE(options.asDeclared ? "as declared" : "transparent");
+        Bytes out;
+        const Status result = BuildAnimation(frames, options, out);
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(result.warnings,
+                  std::vector<std::string>{
+                      animated + ": 3 images; only the first takes this frame's delay and transparency"});
+        // the later images keep their own control extensions, byte for byte
+        EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body,
+                               Control(0x09, 6, 2), body, Control(options.asDeclared ? 0x08 : 0x09, 7, 0),
+                               Split(m_second).body, Control(0x09, 8, 2), body, Bytes{0x3B}}));
+    }
+    // without transparency, no image keeps a transparent colour; the extension after the last
+    // image governs none and stays as it is
+    Bytes opaque = body;
+    const GifParts parts = Split(Animated());
+    for (const std::size_t control : parts.bodyControls) {
+        if (control < parts.images.back()) {
+            opaque[control + 3] = 0x04;
+        }
+    }
+    ASSERT_EQ(parts.bodyControls.size(), 3u);
+    Bytes out;
+    const Status result = BuildAnimation(frames, Options(false), out);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x00, 5, 0), Split(m_first).body,
+                           Control(0x00, 6, 0), opaque, Control(0x00, 7, 0), Split(m_second).body,
+                           Control(0x00, 8, 0), opaque, Bytes{0x3B}}));
+    EXPECT_EQ(Bytes(out.end() - 10, out.end() - 1), Bytes(body.end() - 9, body.end()));
+
+    // files of one image each draw no warning
+    Bytes single;
+    EXPECT_TRUE(
+        BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, Options(false), single).warnings.empty());
+}
+
 // A file with the given screen whose images lie where `images` say (left, top, width, height).
 Bytes ImagesAt(std::uint16_t screenWidth, std::uint16_t screenHeight,
                std::initializer_list<std::array<std::uint16_t, 4>> images)
@@ -505,7 +646,7 @@ Bytes ImagesAt(std::uint16_t screenWidth, std::uint16_t screenHeight,
         image.top = top;
         image.width = width;
         image.height = height;
-        gif.control(0x01, 5, 0).image(image);
+        gif.control(0x00, 5, 0).image(image);
     }
     return gif.trailer().bytes();
 }
@@ -646,7 +787,8 @@ TEST_F(MakeFailure, SpecialOutputsSayWhyTheyFailed)
     const std::string text = m_folder.write("text.gif", Bytes{'n', 'o'}).string();
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    const Status bad = MakeAnimationInto({{m_firstPath, "5"}, {text, "5"}}, {}, ends[1], "standard output");
+    const MakeStatus bad =
+        MakeAnimationInto({{m_firstPath, "5"}, {text, "5"}}, {}, ends[1], "standard output");
     ::close(ends[1]);
     EXPECT_EQ(bad.failedRow, 1);
     std::uint8_t byte = 0;

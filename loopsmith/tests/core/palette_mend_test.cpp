@@ -1,12 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/palette_mend.h"
 
+#include "loopsmith/core/gif_parts.h"
 #include "loopsmith/tests/core/gif_builder.h"
 
 #include <gtest/gtest.h>
 
 namespace loopsmith::test {
 namespace {
+
+// The body of split parts written with its own global table inserted, without a background index.
+Bytes BodyWithOwnTable(const GifParts& parts)
+{
+    Bytes out;
+    VectorSink sink(out);
+    const auto table = std::span<const std::uint8_t>(parts.head).subspan(kHeaderSize, parts.globalTableBytes);
+    EXPECT_TRUE(
+        WriteBodyWithOwnTable(parts.body, parts.images, {parts.screenFlags, table}, std::nullopt, sink));
+    return out;
+}
 
 TEST(PaletteMend, LocalFlagsTakeTheGlobalTablesSizeAndSortAndKeepInterlace)
 {

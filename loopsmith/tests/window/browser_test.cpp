@@ -34,7 +34,7 @@ TEST_F(Browser, FileListShowsGifFilesInAnyLetterCase)
     makeFolder(QStringLiteral("folder.gif"));
     const Shown form = window();
     EXPECT_EQ(RowTexts(form.File1), (QStringList{"A.GIF", "b.gif", "c.Gif"}));
-    EXPECT_EQ(form.File1->toolTip(), QStringLiteral("DoubleClick to Add List"));
+    EXPECT_EQ(form.File1->toolTip(), QStringLiteral("DoubleClick to Add List (Enter)"));
 }
 
 TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
@@ -135,7 +135,7 @@ TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
     const Shown form = window();
     form.Drive1->setVolumes({QStringLiteral("/"), volume});
     form.Drive1->setDriveOf(QStringLiteral("/"));
-    m_dialogs.openAnswers.push_back(pics + QStringLiteral("/p.gif"));
+    m_dialogs.openAnswers.push_back(QStringList{pics + QStringLiteral("/p.gif")});
     form->giffileopen();
     EXPECT_EQ(form.Drive1->drive(), volume);
     EXPECT_EQ(form.Dir1->path(), pics);

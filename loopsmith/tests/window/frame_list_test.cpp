@@ -200,23 +200,30 @@ TEST_F(FrameList, AdditionsTakeTheDelayBoxOnlyWhenItReadsAsOneOrMore)
     }
 }
 
-TEST_F(FrameList, DropAddsOnlyTheFirstLocalFileWhateverItsType)
+// A drop of several files adds each in the drop's order, as a drop of that one file adds it:
+// after the current row, with the delay box's delay, its type not examined.
+TEST_F(FrameList, DropAddsEveryLocalFileInOrderWhateverItsType)
 {
     const Shown form = window();
     const QString text = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
     form.Text3->setText(QStringLiteral("4"));
     dropFiles({text, m_paths[0], m_paths[1]});
-    EXPECT_EQ(RowTexts(form.List1), QStringList{text});
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{text, m_paths[0], m_paths[1]}));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
+    expectCurrent(2);
     EXPECT_EQ(form.Text3->text(), QStringLiteral("4")) << "a drop does not read the file";
 
     dropFiles({QStringLiteral("http://example.invalid/x.gif")});
-    EXPECT_EQ(form.List1->count(), 1) << "a drop without a local file adds nothing";
-    dropFiles({QStringLiteral("http://example.invalid/x.gif"), m_paths[0]});
-    EXPECT_EQ(form.List1->count(), 1) << "a drop takes its first file, which is not a local one";
+    EXPECT_EQ(form.List1->count(), 3) << "a drop without a local file adds nothing";
+    ClickRow(form.List2, 0);
+    dropFiles({QStringLiteral("http://example.invalid/x.gif"), m_paths[2]});
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{text, m_paths[2], m_paths[0], m_paths[1]}))
+        << "what is not a local file is skipped; the rest goes after the current row";
+    expectCurrent(1);
 }
 
 // "file://localhost/..." names a file on this machine as "file:///..." does; a file URL of
-// another host names no local file, and a drop that starts with one adds nothing.
+// another host names no local file and is skipped.
 TEST_F(FrameList, DropTakesLocalhostFileUrlsAndNoOtherHosts)
 {
     const Shown form = window();
@@ -225,9 +232,9 @@ TEST_F(FrameList, DropTakesLocalhostFileUrlsAndNoOtherHosts)
     EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
     dropFiles(
         {QStringLiteral("file://otherhost") + m_paths[1], QStringLiteral("file://localhost") + m_paths[2]});
-    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[2]}));
     dropFiles({QStringLiteral("file://otherhost") + m_paths[1]});
-    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[2]}));
 }
 
 // A file manager that may move or copy is told the drop was a copy: the file stays where it is.
@@ -498,7 +505,7 @@ TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
     WriteBytes(chosen, OnePixelGif(3));
     form.Dialog1->setFileName(QStringLiteral("/somewhere/last.gif"));
     typeDelay(QStringLiteral("30"));
-    m_dialogs.openAnswers.push_back(chosen);
+    m_dialogs.openAnswers.push_back(QStringList{chosen});
     form->toolbarButtonClick(2);
 
     ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
@@ -514,13 +521,13 @@ TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
 TEST_F(FrameList, OpenDialogCancelOrAMissingFileAddsNothing)
 {
     const Shown form = window();
-    m_dialogs.openAnswers.push_back(QString());
+    m_dialogs.openAnswers.push_back(QStringList{QString()});
     form->giffileopen();
     EXPECT_EQ(form.List1->count(), 0);
     EXPECT_EQ(form.Dialog1->fileName(), QString());
 
     const QString missing = workFolder() + QStringLiteral("/gone.gif");
-    m_dialogs.openAnswers.push_back(missing);
+    m_dialogs.openAnswers.push_back(QStringList{missing});
     form->giffileopen();
     EXPECT_EQ(form.List1->count(), 0);
     EXPECT_EQ(form.Dialog1->fileName(), missing) << "a failure after the dialog keeps its choice";

@@ -3,6 +3,7 @@
 #include "loopsmith/tests/window/window_test_support.h"
 
 #include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/status_clock.h"
 
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
@@ -12,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
@@ -55,9 +58,16 @@ protected:
 
     Bytes expectedOutput(std::uint8_t flags, std::uint8_t i1, std::uint8_t i2) const
     {
-        return Concat(
-            {head(), kLoop, Control(flags, 50, i1), body(), Control(flags, 100, i2), body(), Bytes{0x3B}});
+        return expectedOutput(flags, i1, flags, i2);
     }
+    Bytes expectedOutput(std::uint8_t flags1, std::uint8_t i1, std::uint8_t flags2, std::uint8_t i2) const
+    {
+        return Concat(
+            {head(), kLoop, Control(flags1, 50, i1), body(), Control(flags2, 100, i2), body(), Bytes{0x3B}});
+    }
+    // The default options (透過色, 背景色): the first file's transparent index 5 is kept, the
+    // second file, which declares none, stays opaque.
+    Bytes declaredOutput() const { return expectedOutput(0x09, 5, 0x08, 0); }
 
     QString m_first;
     QString m_second;
@@ -91,7 +101,7 @@ TEST_F(Make, WritesTheFramesCopiesPrevGifAndBeeps)
     EXPECT_EQ(m_dialogs.saveRequests[0].title, QStringLiteral("Loopsmith"));
     EXPECT_TRUE(m_dialogs.confirmations.isEmpty());
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
-    EXPECT_EQ(ReadBytes(m_output), expectedOutput(0x09, 5, 0));
+    EXPECT_EQ(ReadBytes(m_output), declaredOutput());
     EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), ReadBytes(m_output));
     EXPECT_EQ(m_shell.beeps, 1);
     EXPECT_TRUE(m_shell.opened.isEmpty()) << "the page opens only when Check2 is ticked";
@@ -102,7 +112,7 @@ TEST_F(Make, WritesTheFramesCopiesPrevGifAndBeeps)
     form.Command1->click();
     ASSERT_EQ(m_dialogs.saveRequests.size(), 2u);
     EXPECT_EQ(m_dialogs.saveRequests[1].fileName, m_output);
-    EXPECT_EQ(ReadBytes(workFolder() + QStringLiteral("/again.gif")), expectedOutput(0x09, 5, 0));
+    EXPECT_EQ(ReadBytes(workFolder() + QStringLiteral("/again.gif")), declaredOutput());
 }
 
 TEST_F(Make, ReadsTheTransparencyOptionsWhenItRuns)
@@ -112,14 +122,15 @@ TEST_F(Make, ReadsTheTransparencyOptionsWhenItRuns)
         bool transparent;
         bool specified;
         const char* indexText;
-        std::uint8_t flags, i1, i2;
+        std::uint8_t flags1, i1, flags2, i2;
     };
     const Case cases[] = {
-        {"own indices", true, false, "0", 0x09, 5, 0},
-        {"no transparency", false, false, "0", 0x00, 0, 0},
-        {"specified 15", true, true, "15", 0x09, 15, 15},
-        {"specified, rounded half to even", true, true, "2.5", 0x09, 2, 2},
-        {"specified without transparency", false, true, "15", 0x00, 0, 0},
+        {"own indices, an opaque file stays opaque", true, false, "0", 0x09, 5, 0x08, 0},
+        {"own indices, the index box not read", true, false, "300", 0x09, 5, 0x08, 0},
+        {"no transparency", false, false, "0", 0x00, 0, 0x00, 0},
+        {"specified 15", true, true, "15", 0x09, 15, 0x09, 15},
+        {"specified, rounded half to even", true, true, "2.5", 0x09, 2, 0x09, 2},
+        {"specified without transparency", false, true, "15", 0x00, 0, 0x00, 0},
     };
     const Shown form = window();
     listBoth();
@@ -132,7 +143,7 @@ TEST_F(Make, ReadsTheTransparencyOptionsWhenItRuns)
         m_dialogs.confirmAnswers.push_back(true);
         form->make();
         EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
-        EXPECT_EQ(ReadBytes(m_output), expectedOutput(c.flags, c.i1, c.i2));
+        EXPECT_EQ(ReadBytes(m_output), expectedOutput(c.flags1, c.i1, c.flags2, c.i2));
     }
 }
 
@@ -250,10 +261,53 @@ TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
     ASSERT_TRUE(QDir(programFolder()).mkdir(QStringLiteral("prev.gif")));
     m_dialogs.saveAnswers.push_back(m_output);
     form->make();
-    EXPECT_EQ(ReadBytes(m_output), expectedOutput(0x09, 5, 0));
+    EXPECT_EQ(ReadBytes(m_output), declaredOutput());
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("prev.gif")));
     EXPECT_EQ(m_shell.beeps, 0);
+    // the animation itself is made, and the message says so, naming one path: prev.gif's
+    const QString message = m_dialogs.messages[0];
+    EXPECT_TRUE(message.contains(QStringLiteral("out.gif was made"))) << message.toStdString();
+    EXPECT_EQ(message.count(programFile(QStringLiteral("prev.gif"))), 1) << message.toStdString();
+    EXPECT_FALSE(message.contains(m_output)) << message.toStdString();
+    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral(": out.gif")));
+}
+
+// The free panel of the status bar says what Make wrote: frames, size and file name.
+TEST_F(Make, StatusBarSaysWhatWasWritten)
+{
+    const Shown form = window();
+    listBoth();
+    addFromFileList(QStringLiteral("first.gif"));
+    m_dialogs.saveAnswers.push_back(m_output);
+    form->make();
+    ASSERT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
+    const qint64 size = QFileInfo(m_output).size();
+    EXPECT_EQ(form.StatusBar1->panel(2)->text(),
+              QStringLiteral("3 frames, %1 bytes: out.gif").arg(QLocale().toString(size)));
+
+    // a failed Make leaves the last report as it was
+    m_dialogs.saveAnswers.push_back(QString());
+    form->make();
+    EXPECT_TRUE(form.StatusBar1->panel(2)->text().startsWith(QStringLiteral("3 frames")));
+}
+
+// Delays of 0 or 1 hundredth, which browsers play slower, are shown in the window after Make,
+// and the status bar counts them.
+TEST_F(Make, ShortDelaysAreShownAsWarnings)
+{
+    const Shown form = window();
+    listBoth();
+    form.Text2->setText(QStringLiteral("1"));
+    m_dialogs.saveAnswers.push_back(m_output);
+    form->make();
+    EXPECT_EQ(m_shell.beeps, 1);
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("second.gif")))
+        << m_dialogs.messages[0].toStdString();
+    EXPECT_FALSE(m_dialogs.messages[0].contains(QStringLiteral("first.gif"))) << "its delay is 50";
+    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral("(1 warning)")))
+        << form.StatusBar1->panel(2)->text().toStdString();
 }
 
 TEST_F(Make, OutputThatCannotBeReadBackStillGivesPrevGifTheAnimation)
@@ -266,7 +320,7 @@ TEST_F(Make, OutputThatCannotBeReadBackStillGivesPrevGifTheAnimation)
     m_dialogs.confirmAnswers.push_back(true);
     form->make();
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
-    EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), expectedOutput(0x09, 5, 0));
+    EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), declaredOutput());
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
     EXPECT_EQ(m_shell.beeps, 1);
 }

@@ -24,9 +24,15 @@ namespace {
 
 class WindowExtras : public WindowTest {
 protected:
-    PreviewWindow* Preview(const Shown& form)
+    // The preview window, a top-level window of its own.
+    static PreviewWindow* Preview()
     {
-        return form->findChild<PreviewWindow*>(QStringLiteral("PreviewWindow"));
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* preview = qobject_cast<PreviewWindow*>(window)) {
+                return preview;
+            }
+        }
+        return nullptr;
     }
 
     // Lets the gathered changes reach the preview and the preview assemble them: each of the
@@ -58,7 +64,7 @@ protected:
 TEST_F(WindowExtras, CtrlPOpensThePreviewWhichFollowsTheListTheDelaysAndTheOptions)
 {
     const Shown form = openWindow();
-    PreviewWindow* preview = Preview(form);
+    PreviewWindow* preview = Preview();
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->isVisible());
     // colour 0 (black) is the transparent colour each of these files declares

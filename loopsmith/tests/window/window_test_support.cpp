@@ -47,16 +47,16 @@ Bytes ReadBytes(const QString& path)
     return Bytes(data.begin(), data.end());
 }
 
-std::optional<QString> FakeDialogs::openFile(QWidget*, const FileDialogRequest& request)
+std::optional<QStringList> FakeDialogs::openFiles(QWidget*, const FileDialogRequest& request)
 {
     openRequests.push_back(request);
     if (openAnswers.empty()) {
         ADD_FAILURE() << "open dialog shown without an answer";
         return std::nullopt;
     }
-    const QString answer = openAnswers.front();
+    const QStringList answer = openAnswers.front();
     openAnswers.pop_front();
-    if (answer.isNull()) {
+    if (answer.isEmpty() || answer.first().isNull()) {
         return std::nullopt;
     }
     return answer;

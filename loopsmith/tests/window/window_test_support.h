@@ -59,14 +59,14 @@ Bytes ReadBytes(const QString& path);
 
 class FakeDialogs final : public DialogHost {
 public:
-    std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QStringList> openFiles(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
     void message(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
 
-    // Answers, taken in order; a null text is Cancel. A dialog shown with no answer left is a
-    // test failure, answered with Cancel.
-    std::deque<QString> openAnswers;
+    // Answers, taken in order; a null text (first) is Cancel. A dialog shown with no answer left
+    // is a test failure, answered with Cancel.
+    std::deque<QStringList> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<bool> confirmAnswers;
 

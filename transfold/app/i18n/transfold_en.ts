@@ -139,5 +139,45 @@
         <source>About</source>
         <translation>About</translation>
     </message>
+    <message>
+        <source>Save Frames To…</source>
+        <translation>Save Frames To…</translation>
+    </message>
+    <message>
+        <source>Open Frames Folder</source>
+        <translation>Open Frames Folder</translation>
+    </message>
+    <message>
+        <source>Save Frames To</source>
+        <translation>Save Frames To</translation>
+    </message>
+    <message>
+        <source>%1 files written</source>
+        <translation>%1 files written</translation>
+    </message>
+    <message>
+        <source>%1 does not exist yet: SAVE makes it</source>
+        <translation>%1 does not exist yet: SAVE makes it</translation>
+    </message>
+    <message>
+        <source>%1: the desktop has no file manager to open it</source>
+        <translation>%1: the desktop has no file manager to open it</translation>
+    </message>
+    <message>
+        <source>Convert Bmp to Png: off, the converter bmp2png is not beside Transfold</source>
+        <translation>Convert Bmp to Png: off, the converter bmp2png is not beside Transfold</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: the converter could not start</source>
+        <translation>BMP to PNG: the converter could not start</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: the converter crashed</source>
+        <translation>BMP to PNG: the converter crashed</translation>
+    </message>
+    <message>
+        <source>BMP to PNG failed (exit status %1)</source>
+        <translation>BMP to PNG failed (exit status %1)</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "transfold/bmp2png/tests/bmp_fixtures.h"
 
 namespace bmp2png {
 namespace {
@@ -169,6 +172,33 @@ TEST_F(GifConvert, FailuresWriteNothingAndKeepTheEarlierGif)
     EXPECT_EQ(again.readAll(), "earlier");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"cut.bmp", "fade01.bmp", "fade01.gif"}));
+}
+
+TEST_F(GifConvert, ManyFilesSideBySideGiveTheSameFilesReportedInOrder)
+{
+    QStringList files;
+    for (int k = 0; k < 7; ++k) {
+        files << Bmp(QStringLiteral("f%1.bmp").arg(k), k % 2 == 0 ? PhotoLike() : FewColors());
+    }
+    files.insert(3, dir.filePath(QStringLiteral("missing.bmp")));
+    QList<int> order;
+    QList<QByteArray> together;
+    ConvertFilesToGif(files, [&](int k, const Result<Conversion>& r) {
+        order << k;
+        EXPECT_EQ(r.ok(), k != 3) << k;
+        together << (r.ok() ? test::Contents(r.value().outputPath) : QByteArray());
+    });
+    EXPECT_EQ(order, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    for (int k = 0; k < files.size(); ++k) {
+        SCOPED_TRACE(k);
+        if (k == 3) {
+            EXPECT_FALSE(QFileInfo::exists(GifPathFor(files[k])));
+            continue;
+        }
+        // one at a time, each in a thread of its own, the bytes are the same
+        ASSERT_TRUE(ConvertFileToGif(files[k]).ok());
+        EXPECT_EQ(test::Contents(GifPathFor(files[k])), together[k]);
+    }
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST(CommandLine, BadArgumentsFailClearlyAndWriteNothing)
         {{"render"}, 2, "-o"},
         {{"render", "-o"}, 2, "-o"},
         {{"render", "-o", out, "--width", "29"}, 2, "--width"},
-        {{"render", "-o", out, "--width", "421"}, 2, "--width"},
+        {{"render", "-o", out, "--width", "3841"}, 2, "--width"},
         {{"render", "-o", out, "--width", "wide"}, 2, "wide"},
         {{"render", "-o", out, "--effect", "Spin"}, 2, "Spin"},
         {{"render", "-o", out, "--effect", "10"}, 2, "10"},

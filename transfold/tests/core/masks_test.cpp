@@ -327,13 +327,21 @@ TEST(Masks, YieldRunsOncePerMergeAndNotForSlide2)
     EXPECT_EQ(calls, 0);
 }
 
+// A maxstep of 0 counts as one step: every effect still composites a frame of the masters' size
+// from their colours, and the same step drawn twice gives the same frame.
 TEST(Masks, ZeroMaxstepDoesNotDivideByZero)
 {
     Workspace w;
     SizeWorkspace(w, 8, 8, kA, kB);
     for (int ptn = 0; ptn <= 10; ++ptn) {
-        DrawMask(w, ptn, 0, 0);
-        DrawMask(w, ptn, 3, 0);
+        SCOPED_TRACE(ptn);
+        for (const int ofset : {0, 3}) {
+            DrawMask(w, ptn, ofset, 0);
+            const Picture first = w.PicOut.Image();
+            ASSERT_EQ(first.width(), 8);
+            ASSERT_EQ(first.height(), 8);
+            DrawMask(w, ptn, ofset, 0);
+            EXPECT_EQ(w.PicOut.Image(), first);
+        }
     }
-    SUCCEED();
 }

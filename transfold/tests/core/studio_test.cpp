@@ -280,3 +280,22 @@ TEST(Studio, SaveStagesEachSlotThroughPicOutAtTheCurrentSize)
     const QImage blank(more.value().last());
     EXPECT_EQ(blank.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
 }
+
+// An animation takes the frames of the last Draw: as many as it drew whatever effect is chosen
+// since, each at the masters' current size as SAVE stages it.
+TEST(Studio, LastDrawFramesAreTheDrawnCountAtTheCurrentSize)
+{
+    Started s;
+    EXPECT_TRUE(s.studio.lastDrawFrames().empty());
+    s.studio.Draw(6); // maxstep 5
+    s.studio.selectEffect(0);
+    s.studio.ApplyWidth(400);
+    const std::vector<Picture> frames = s.studio.lastDrawFrames();
+    ASSERT_EQ(frames.size(), 6u);
+    for (const Picture& frame : frames) {
+        EXPECT_EQ(frame.width(), 400);
+        EXPECT_EQ(frame.height(), s.studio.Master(0).height());
+    }
+    EXPECT_EQ(frames[0].image().pixel(399, 0) & 0xFFFFFF, 0xFFFFFFu); // PicOut's white background
+    EXPECT_EQ(frames[0].image().pixel(0, 0) & 0xFFFFFF, 0x000000u);   // the drawn frame at the top-left
+}

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <numeric>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include "transfold/core/surface.h"
 #include "transfold/tests/core/test_support.h"
 
@@ -181,38 +185,78 @@ TEST(Surface, PaintImageRasterOperationsWorkOnTheColorBits)
     }
 }
 
-TEST(Surface, PaintImageIsClippedAtEveryEdge)
+// Each case paints its pictures in order onto a fresh white surface, at their own size or
+// stretched, and checks pixels and counts of colours afterwards.
+TEST(Surface, PaintImageIsClippedAtEveryEdgeAndStretchesByNearestNeighbour)
 {
-    Surface s(4, 4);
-    s.PaintImage(test::SolidPicture(3, 3, kRed), -1, 2);
-    EXPECT_EQ(CountPixels(s.Image(), kRed), 2 * 2);
-    EXPECT_EQ(s.PixelAt(0, 2), kRed);
-    EXPECT_EQ(s.PixelAt(1, 3), kRed);
-    EXPECT_EQ(s.PixelAt(2, 3), kWhite);
-    s.PaintImage(test::SolidPicture(3, 3, kGreen), 4, 0);
-    s.PaintImage(test::SolidPicture(3, 3, kGreen), -3, -3);
-    EXPECT_EQ(CountPixels(s.Image(), kGreen), 0);
-}
-
-TEST(Surface, PaintImageStretchesByNearestNeighbour)
-{
+    struct Paint {
+        Picture picture;
+        int x, y;
+        std::optional<std::pair<int, int>> size; // stretched to this width and height, else its own size
+    };
+    struct Case {
+        const char* name;
+        int surfaceWidth, surfaceHeight;
+        std::vector<Paint> paints;
+        std::vector<std::tuple<int, int, Color>> pixels;
+        std::vector<std::pair<Color, int>> counts;
+    };
+    const Picture red3 = test::SolidPicture(3, 3, kRed);
+    const Picture green3 = test::SolidPicture(3, 3, kGreen);
     const Picture halves = test::HalvesPicture(2, 1, kRed, kGreen);
-    Surface s(8, 3);
-    s.PaintImage(halves, 1, 0, 6, 3);
-    EXPECT_EQ(s.PixelAt(0, 0), kWhite);
-    for (int x = 1; x <= 3; ++x) {
-        EXPECT_EQ(s.PixelAt(x, 2), kRed) << x;
+    const Picture green4 = test::SolidPicture(4, 4, kGreen);
+    const std::vector<Case> cases = {
+        {"clipped at the left and the bottom",
+         4,
+         4,
+         {{red3, -1, 2, {}}},
+         {{0, 2, kRed}, {1, 3, kRed}, {2, 3, kWhite}},
+         {{kRed, 2 * 2}}},
+        {"wholly right of or above and left of the surface",
+         4,
+         4,
+         {{green3, 4, 0, {}}, {green3, -3, -3, {}}},
+         {},
+         {{kGreen, 0}}},
+        {"stretched to 6 x 3 from x = 1",
+         8,
+         3,
+         {{halves, 1, 0, std::pair{6, 3}}},
+         {{0, 0, kWhite},
+          {1, 2, kRed},
+          {2, 2, kRed},
+          {3, 2, kRed},
+          {4, 2, kGreen},
+          {5, 2, kGreen},
+          {6, 2, kGreen},
+          {7, 0, kWhite}},
+         {}},
+        {"shrunk to one pixel, then a width of 0 or less paints nothing",
+         1,
+         1,
+         {{test::SolidPicture(400, 300, kRed), 0, 0, std::pair{1, 1}},
+          {green4, 0, 0, std::pair{0, 5}},
+          {green4, 0, 0, std::pair{-2, 5}}},
+         {{0, 0, kRed}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(c.surfaceWidth, c.surfaceHeight);
+        for (const Paint& p : c.paints) {
+            if (p.size) {
+                s.PaintImage(p.picture, p.x, p.y, p.size->first, p.size->second);
+            } else {
+                s.PaintImage(p.picture, p.x, p.y);
+            }
+        }
+        for (const auto& [x, y, color] : c.pixels) {
+            EXPECT_EQ(s.PixelAt(x, y), color) << x << ", " << y;
+        }
+        for (const auto& [color, count] : c.counts) {
+            EXPECT_EQ(CountPixels(s.Image(), color), count);
+        }
     }
-    for (int x = 4; x <= 6; ++x) {
-        EXPECT_EQ(s.PixelAt(x, 2), kGreen) << x;
-    }
-    EXPECT_EQ(s.PixelAt(7, 0), kWhite);
-    Surface shrunk(1, 1);
-    shrunk.PaintImage(test::SolidPicture(400, 300, kRed), 0, 0, 1, 1);
-    EXPECT_EQ(shrunk.PixelAt(0, 0), kRed);
-    shrunk.PaintImage(test::SolidPicture(4, 4, kGreen), 0, 0, 0, 5);
-    shrunk.PaintImage(test::SolidPicture(4, 4, kGreen), 0, 0, -2, 5);
-    EXPECT_EQ(shrunk.PixelAt(0, 0), kRed);
 }
 
 TEST(Surface, PaintImageOfItsOwnSnapshotReadsTheOldPixels)

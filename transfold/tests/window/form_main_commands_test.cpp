@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <utility>
 
 #include <unistd.h>
 
@@ -53,7 +56,72 @@ TEST_F(FormMainCommands, SaveWritesOneBitmapPerFrameAndSaysWhere)
         EXPECT_EQ(Pixels(file), Pixels(studio().AniImage()[k].image())) << k;
     }
     ASSERT_EQ(m_messages.shown.size(), 1);
-    EXPECT_EQ(m_messages.shown[0], programFolder() + "/AniBase\r\n" + kSaved);
+    EXPECT_EQ(m_messages.shown[0], programFolder() + "/AniBase\r\n" + kSaved + "\r\n6 files written");
+}
+
+// The third line counts the files of this save, whatever the folder held before.
+TEST_F(FormMainCommands, SaveMessageCountsTheFilesWritten)
+{
+    for (const auto& [effect, files] : {std::pair{0, 9}, std::pair{3, 5}}) {
+        SCOPED_TRACE(effect);
+        m_messages.shown.clear();
+        w().Combo1->setCurrentIndex(effect);
+        ClickDraw();
+        Save();
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_TRUE(m_messages.shown[0].endsWith(QString("\r\n%1 files written").arg(files)))
+            << m_messages.shown[0].toStdString();
+    }
+}
+
+TEST_F(FormMainCommands, SaveFramesToWritesIntoTheChosenFolderAndRemembersItForThisRun)
+{
+    EXPECT_FALSE(w().mnsaveto->isEnabled());
+    ClickDraw();
+    ASSERT_TRUE(w().mnsaveto->isEnabled());
+
+    m_dialogs.answers = {QString()}; // cancelled
+    w().mnsaveto->trigger();
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+    EXPECT_FALSE(QDir(AniBase()).exists());
+
+    const QString chosen = scratch() + "/banner";
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    m_dialogs.answers = {chosen};
+    w().mnsaveto->trigger();
+    EXPECT_EQ(QDir(chosen).entryList({"fade*.bmp"}, QDir::Files).size(), 6);
+    EXPECT_FALSE(QDir(AniBase()).exists()) << "SAVE's own folder stays untouched";
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0], chosen + "\r\n" + kSaved + "\r\n6 files written");
+
+    w().mnsaveto->trigger(); // no answer queued: cancelled
+    ASSERT_EQ(m_dialogs.asked.size(), 3);
+    EXPECT_EQ(m_dialogs.asked[0].start, AniBase());
+    EXPECT_EQ(m_dialogs.asked[2].start, chosen);
+
+    Save();
+    EXPECT_EQ(Saved().size(), 6);
+    EXPECT_TRUE(m_messages.shown.last().startsWith(AniBase() + "\r\n"));
+}
+
+TEST_F(FormMainCommands, OpenFramesFolderHandsAniBaseToTheDesktopOnceItExists)
+{
+    w().mnframesfolder->trigger();
+    EXPECT_TRUE(m_documents.opened.isEmpty());
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown[0].startsWith(AniBase())) << m_messages.shown[0].toStdString();
+
+    ClickDraw();
+    Save();
+    m_messages.shown.clear();
+    w().mnframesfolder->trigger();
+    EXPECT_EQ(m_documents.opened, QStringList{AniBase()});
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+
+    m_documents.opens = false;
+    w().mnframesfolder->trigger();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown[0].startsWith(AniBase() + ": ")) << m_messages.shown[0].toStdString();
 }
 
 TEST_F(FormMainCommands, ShorterSequenceLeavesTheOlderFilesBeyondIt)
@@ -150,6 +218,7 @@ protected:
         QFile::setPermissions(converter, QFile::permissions(converter) | QFileDevice::ExeOwner);
         Open();
         ASSERT_TRUE(w().Command5->isEnabled());
+        EXPECT_EQ(w().Command5->toolTip(), "Convert Bmp to Png");
     }
     void Convert() { QTest::mouseClick(w().Command5, Qt::LeftButton); }
     QString converter;
@@ -183,6 +252,100 @@ TEST_F(FormMainConvert, DeletesOldPngsThenStartsTheConverterWithTheUnexpandedPat
     EXPECT_EQ(m_processes.starts[0].program, converter);
     EXPECT_EQ(m_processes.starts[0].arguments,
               (QStringList{"-8", "-e", "-i", programFolder() + "/AniBase/fade*.bmp"}));
+}
+
+// The window never waits for the converter; a run that fails shows how, with its own words
+// shortened, and a run that ends well says nothing.
+TEST_F(FormMainConvert, AFailingConverterShowsItsShortenedMessage)
+{
+    ClickDraw();
+    QTest::mouseClick(w().Command2, Qt::LeftButton);
+    m_messages.shown.clear();
+    QString chatty;
+    for (int line = 1; line <= 50; ++line) {
+        chatty += QString("bmp2png: line %1 of a long complaint\n").arg(line);
+    }
+    struct Case {
+        const char* name;
+        ProcessFailure failure;
+        QString first;    // the message's first line
+        QString contains; // and a part of the rest
+    };
+    const Case cases[] = {
+        {"exit status",
+         {true, false, 3, "bmp2png: fade01.bmp: not a bitmap\n"},
+         "BMP to PNG failed (exit status 3)",
+         "bmp2png: fade01.bmp: not a bitmap"},
+        {"crash", {true, true, 0, ""}, "BMP to PNG: the converter crashed", ""},
+        {"not started",
+         {false, false, 0, "execve: Permission denied"},
+         "BMP to PNG: the converter could not start",
+         "Permission denied"},
+        {"long message", {true, false, 1, chatty}, "BMP to PNG failed (exit status 1)", "line 1 of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_processes.starts.clear();
+        m_messages.shown.clear();
+        Convert();
+        ASSERT_EQ(m_processes.starts.size(), 1);
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << "nothing until the run ends";
+        m_processes.starts[0].onFailure(c.failure);
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        const QString shown = m_messages.shown[0];
+        EXPECT_TRUE(shown.startsWith(c.first)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.contains)) << shown.toStdString();
+        EXPECT_LE(shown.size(), c.first.size() + 420);
+        EXPECT_FALSE(shown.contains("line 7 of")) << "shortened";
+    }
+}
+
+TEST(WatchedProcessStarter, ReportsAFailingRunWithItsErrorOutputAndAGoodOneNot)
+{
+    WatchedProcessStarter starter;
+    struct Case {
+        const char* name;
+        QString program;
+        QStringList arguments;
+        bool fails;
+        bool started;
+        int exitCode;
+        QString errorOutput;
+    };
+    const Case cases[] = {
+        {"exit 0", "/bin/sh", {"-c", "echo fine >&2; exit 0"}, false, true, 0, ""},
+        {"exit 4", "/bin/sh", {"-c", "echo broken frame >&2; exit 4"}, true, true, 4, "broken frame"},
+        {"missing program", "/nonexistent/bmp2png", {}, true, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool reported = false;
+        ProcessFailure seen;
+        QTemporaryDir folder;
+        starter.start(c.program, c.arguments, folder.path(), [&](const ProcessFailure& failure) {
+            reported = true;
+            seen = failure;
+        });
+        if (c.fails) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reported; }, 10000));
+            EXPECT_EQ(seen.started, c.started);
+            EXPECT_EQ(seen.exitCode, c.exitCode);
+            EXPECT_TRUE(seen.errorOutput.contains(c.errorOutput)) << seen.errorOutput.toStdString();
+            if (!c.started) {
+                EXPECT_FALSE(seen.errorOutput.isEmpty());
+            }
+        } else {
+            QTest::qWait(500);
+            EXPECT_FALSE(reported);
+        }
+    }
+}
+
+TEST_F(FormMainCommands, ADisabledBmpToPngSaysWhyInItsTip)
+{
+    ASSERT_FALSE(w().Command5->isEnabled());
+    EXPECT_TRUE(w().Command5->toolTip().contains("bmp2png")) << w().Command5->toolTip().toStdString();
+    EXPECT_TRUE(w().Command5->toolTip().contains("not beside Transfold"));
 }
 
 TEST_F(FormMainConvert, TheRealConverterTurnsTheSavedFramesIntoEqualPngs)

@@ -2,6 +2,7 @@
 #include "transfold/tests/window/window_fixture.h"
 
 #include "transfold/app/click_widgets.h"
+#include "transfold/app/get_font_list.h"
 #include "transfold/core/font_stand_ins.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/app/holder_frame.h"
@@ -79,9 +80,9 @@ TEST_F(FormMainStartUp, CaptionsAreFittedAndDrawnAtWidth360)
     EXPECT_EQ(w().PreView->size(), QSize(362, studio().Master(0).height() + 2));
 }
 
-TEST_F(FormMainStartUp, FontListHoldsEveryFamilyInTheDatabaseOrderAndTheMastersFont)
+TEST_F(FormMainStartUp, FontListHoldsEveryFamilyOnceSortedAndTheMastersFont)
 {
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = FontListFamilies(QFontDatabase::families());
     ASSERT_EQ(w().FontList->count(), families.size());
     for (int k = 0; k < families.size(); ++k) {
         ASSERT_EQ(w().FontList->itemText(k), families[k]) << k;
@@ -89,6 +90,19 @@ TEST_F(FormMainStartUp, FontListHoldsEveryFamilyInTheDatabaseOrderAndTheMastersF
     EXPECT_EQ(w().FontList->currentText(), studio().Master(0).fontName());
     EXPECT_EQ(studio().Master(1).fontName(), studio().Master(0).fontName());
     EXPECT_EQ(studio().Master(0).fontName(), ResolveFamily("Impact"));
+}
+
+// A family that several foundries have comes once, without the foundry; the names are sorted
+// as the system sorts them, whatever order the database gives.
+TEST(FontList, EachFamilyOnceWithoutItsFoundrySorted)
+{
+    const QStringList database{"Nimbus Sans [UKWN]", "DejaVu Sans",       "C059 [urw]", "Nimbus Sans [urw]",
+                               "C059 [UKWN]",        "Bitstream Charter", "DejaVu Sans"};
+    EXPECT_EQ(FontListFamilies(database),
+              (QStringList{"Bitstream Charter", "C059", "DejaVu Sans", "Nimbus Sans"}));
+    EXPECT_EQ(FamilyWithoutFoundry("C059 [urw]"), "C059");
+    EXPECT_EQ(FamilyWithoutFoundry("Noto Sans"), "Noto Sans");
+    EXPECT_TRUE(FontListFamilies({}).isEmpty());
 }
 
 TEST_F(FormMainStartUp, ColorBarsShareThePictureAndLieBehindTheCaptionFrames)
@@ -206,7 +220,9 @@ TEST_F(FormMainStartUp, TextsColorsAndTips)
     EXPECT_EQ(w().Frame2[1]->title(), "Text2");
     EXPECT_EQ(w().Label4->text(), "Bitmap View");
     EXPECT_EQ(w().Command2->toolTip(), "Save to Bitmap file");
-    EXPECT_EQ(w().Command5->toolTip(), "Convert Bmp to Png");
+    // without a converter beside the program the tip goes on to say why the button is off
+    EXPECT_TRUE(w().Command5->toolTip().startsWith("Convert Bmp to Png"))
+        << w().Command5->toolTip().toStdString();
     EXPECT_EQ(w().Command1->toolTip(), "Draw image");
     EXPECT_EQ(w().Picture1[0]->toolTip(), "Drop Picture");
     EXPECT_EQ(w().FontLabel[0]->toolTip(), "FontColor");
@@ -221,7 +237,10 @@ TEST_F(FormMainStartUp, TextsColorsAndTips)
     EXPECT_EQ(w().Check2[1]->isChecked(), true);
     EXPECT_EQ(w().mnfile->title(), "File");
     EXPECT_EQ(w().mnh->title(), "Help");
-    EXPECT_EQ(w().mnfile->actions(), (QList<QAction*>{w().mnopen, w().mnend}));
+    EXPECT_EQ(w().mnfile->actions(),
+              (QList<QAction*>{w().mnopen, w().mnsaveto, w().mnframesfolder, w().mnend}));
+    EXPECT_EQ(w().mnsaveto->text(), "Save Frames To…");
+    EXPECT_EQ(w().mnframesfolder->text(), "Open Frames Folder");
     EXPECT_EQ(w().mnh->actions(), (QList<QAction*>{w().mnhelp, w().mnabout}));
     EXPECT_EQ(QFontInfo(w().Text1[0]->font()).family(), ResolveFamily(QString::fromUtf8("ＭＳ Ｐゴシック")));
 }

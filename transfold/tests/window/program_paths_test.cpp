@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace transfold::app {
 namespace {
 
@@ -18,8 +20,46 @@ void Touch(const QString& path)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
+// The system's data folders, for the length of a test, pointed at folders of its own, so that a
+// help page installed on the machine is never the one found.
+class OwnDataFolders {
+public:
+    OwnDataFolders() : m_home(Saved("XDG_DATA_HOME")), m_dirs(Saved("XDG_DATA_DIRS"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/home"));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_root.path() + "/system"));
+    }
+    ~OwnDataFolders()
+    {
+        Restore("XDG_DATA_HOME", m_home);
+        Restore("XDG_DATA_DIRS", m_dirs);
+    }
+    OwnDataFolders(const OwnDataFolders&) = delete;
+    OwnDataFolders& operator=(const OwnDataFolders&) = delete;
+    QString system() const { return m_root.path() + "/system"; }
+
+private:
+    static std::optional<QByteArray> Saved(const char* name)
+    {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+    static void Restore(const char* name, const std::optional<QByteArray>& value)
+    {
+        if (value) {
+            qputenv(name, *value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+
+    QTemporaryDir m_root;
+    std::optional<QByteArray> m_home;
+    std::optional<QByteArray> m_dirs;
+};
+
 TEST(ProgramPaths, HelpPageBesideTheProgramThenInTheInstalledShareFolder)
 {
+    const OwnDataFolders data;
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString bin = root.path() + "/bin";
@@ -32,6 +72,18 @@ TEST(ProgramPaths, HelpPageBesideTheProgramThenInTheInstalledShareFolder)
 
     Touch(bin + "/transfoldHelp.htm");
     EXPECT_EQ(FindHelpPage(bin), bin + "/transfoldHelp.htm");
+}
+
+TEST(ProgramPaths, HelpPageInTheSystemsDataFoldersWhenNoneLiesBesideTheProgram)
+{
+    const OwnDataFolders data;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString bin = root.path() + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    Touch(data.system() + "/transfold/transfoldHelp.htm");
+    EXPECT_EQ(FindHelpPage(bin),
+              QFileInfo(data.system() + "/transfold/transfoldHelp.htm").absoluteFilePath());
 }
 
 TEST(ProgramPaths, ProgramFolderIsTheWritableBuildFolderButNotAnInstalledBinFolder)

@@ -124,7 +124,7 @@ TEST_F(EnglishWindow, SaveMessageInEnglishWhileTheCLocaleShowsTheJapanese)
     ClickDraw();
     QTest::mouseClick(w().Command2, Qt::LeftButton);
     ASSERT_EQ(m_messages.shown.size(), 1);
-    EXPECT_EQ(m_messages.shown[0], programFolder() + "/AniBase\r\n/fade**.bmp  saved.");
+    EXPECT_EQ(m_messages.shown[0], programFolder() + "/AniBase\r\n/fade**.bmp  saved.\r\n6 files written");
 
     QCoreApplication::removeTranslator(&m_english);
     Open();
@@ -132,7 +132,8 @@ TEST_F(EnglishWindow, SaveMessageInEnglishWhileTheCLocaleShowsTheJapanese)
     QTest::mouseClick(w().Command2, Qt::LeftButton);
     ASSERT_EQ(m_messages.shown.size(), 2);
     EXPECT_EQ(m_messages.shown[1],
-              programFolder() + QString::fromUtf8("/AniBase\r\n/fade**.bmp  に保存しました。"));
+              programFolder() +
+                  QString::fromUtf8("/AniBase\r\n/fade**.bmp  に保存しました。\r\n6 files written"));
 }
 
 TEST_F(EnglishWindow, ConverterMessageAndLabelsInEnglish)

@@ -93,6 +93,8 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.Wlabel, "Wlabel");
     Find(window, w.mnfile, "mnfile");
     Find(window, w.mnopen, "mnopen");
+    Find(window, w.mnsaveto, "mnsaveto");
+    Find(window, w.mnframesfolder, "mnframesfolder");
     Find(window, w.mnend, "mnend");
     Find(window, w.mnh, "mnh");
     Find(window, w.mnhelp, "mnhelp");
@@ -144,6 +146,7 @@ void WindowTest::Open()
     env.messages = &m_messages;
     env.processes = &m_processes;
     env.documents = &m_documents;
+    env.dialogs = &m_dialogs;
     m_window = std::make_unique<FormMain>(env);
     m_elements = FindElements(*m_window);
     m_window->showInPlace();

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace transfold::app::testing {
@@ -28,20 +29,43 @@ public:
     QStringList shown;
 };
 
+// Records each start; a test ends a run as a failure by calling its onFailure.
 class RecordingProcesses : public ProcessStarter {
 public:
     struct Start {
         QString program;
         QStringList arguments;
         QString workingFolder;
+        std::function<void(const ProcessFailure&)> onFailure;
     };
-    bool startDetached(const QString& program, const QStringList& arguments,
-                       const QString& workingFolder) override
+    void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+               std::function<void(const ProcessFailure&)> onFailure) override
     {
-        starts.append({program, arguments, workingFolder});
-        return true;
+        starts.append({program, arguments, workingFolder, std::move(onFailure)});
     }
     QList<Start> starts;
+};
+
+// Answers every dialog with the next queued answer (empty: cancelled) and records what it was asked.
+class RecordingDialogs : public FileDialogs {
+public:
+    struct Question {
+        QString title;
+        QString start;
+        QString filter;
+    };
+    QString chooseFolder(const QString& title, const QString& startFolder) override
+    {
+        asked.append({title, startFolder, QString()});
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) override
+    {
+        asked.append({title, startPath, filter});
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QStringList answers;
+    QList<Question> asked;
 };
 
 class RecordingDocuments : public DocumentOpener {
@@ -49,9 +73,10 @@ public:
     bool open(const QString& path) override
     {
         opened << path;
-        return true;
+        return opens;
     }
     QStringList opened;
+    bool opens = true; // what open answers
 };
 
 // The window's elements, each found by its objectName as the window's layout names it.
@@ -93,6 +118,7 @@ protected:
     RecordingMessages m_messages;
     RecordingProcesses m_processes;
     RecordingDocuments m_documents;
+    RecordingDialogs m_dialogs;
 
 private:
     QTemporaryDir m_programDir;

@@ -19,10 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const loopsmith::GifParts& parts = result.value;
     if (parts.body.empty() || parts.body.front() != 0x2C || parts.head.size() + parts.body.size() > size ||
-        parts.imageOffsets.empty() || parts.imageOffsets.front() != 0) {
+        parts.images.empty() || parts.images.front() != 0) {
         std::abort();
     }
-    const std::vector<std::uint8_t> mended = loopsmith::BodyWithOwnTable(parts);
+    std::vector<std::uint8_t> mended;
+    loopsmith::VectorSink sink(mended);
+    const auto table =
+        std::span<const std::uint8_t>(parts.head).subspan(loopsmith::kHeaderSize, parts.globalTableBytes);
+    loopsmith::WriteBodyWithOwnTable(parts.body, parts.images, {parts.screenFlags, table}, std::nullopt,
+                                     sink);
     if (mended.size() < parts.body.size()) {
         std::abort();
     }

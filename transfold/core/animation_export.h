@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A drawn transition as one looping animation file, GIF or WebP, one frame per bitmap.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "transfold/core/picture.h"
+#include "transfold/core/result.h"
+
+namespace transfold {
+
+enum class AnimationFormat {
+    Gif,
+    WebP
+};
+
+// Gif for a name ending in ".gif", WebP for one ending in ".webp", in any letter case; nothing
+// for any other name.
+std::optional<AnimationFormat> AnimationFormatFor(const QString& path);
+
+struct AnimationOptions {
+    std::optional<int> delay;   // hundredths of a second for every frame, the two ends included
+    std::optional<int> hold;    // then the first and the last picture for at least this long
+    bool bounce = false;        // there and back: A ... B ... the frame after A, the ends not doubled
+    std::optional<int> quality; // WebP lossy 0 ... 100; lossless when empty (GIF ignores it)
+};
+
+// The preview's timing: the first and the last picture 200 hundredths, every other one 10.
+inline constexpr int kEndFrameDelay = 200;
+inline constexpr int kFrameDelay = 10;
+// The longest delay a GIF frame holds, in hundredths.
+inline constexpr int kMaxAnimationDelay = 65535;
+
+// One frame of the animation: which picture it shows and for how many hundredths.
+struct AnimationFrame {
+    int picture = 0;
+    int delay = 0;
+    friend bool operator==(const AnimationFrame&, const AnimationFrame&) = default;
+};
+
+// The frames of an animation of `pictures` pictures in playing order. Without bounce, pictures
+// 0 ... n - 1; with it, 0 ... n - 1 and back to 1 (2 x (n - 1) frames, 1 for a single picture).
+// Every frame takes options.delay when given, else kFrameDelay; a frame showing picture 0 or
+// n - 1 takes kEndFrameDelay unless a delay is given, and at least options.hold when that is
+// given. Delays are clamped to 0 ... kMaxAnimationDelay. Empty for no pictures.
+std::vector<AnimationFrame> AnimationTimeline(int pictures, const AnimationOptions& options);
+
+// The frames as one animation file that loops for ever (GIF: NETSCAPE2.0 loop count 0; WebP: loop
+// count 0) with one frame per entry of AnimationTimeline, equal neighbours included. GIF frames
+// keep their colours exactly when they have at most 256, else get 256 chosen and dithered by
+// libimagequant, as bmp2png --gif makes them. WebP frames are lossless (decoded, every pixel equal
+// to the bitmap's) unless options.quality asks for lossy. NothingToSave for no frames or an empty
+// picture; BadArgument for frames of different sizes, a quality outside 0 ... 100 or a size the
+// format cannot hold (GIF 65535, WebP 16383 on a side); Unwritable when an encoder fails.
+Result<QByteArray> EncodeAnimation(std::span<const Picture> frames, AnimationFormat format,
+                                   const AnimationOptions& options);
+
+// EncodeAnimation in the format AnimationFormatFor(path) names, written to `path` as
+// WriteWholeFile does: the whole file or, on failure, the earlier file as it was and no
+// temporary file. BadArgument for a name that is neither .gif nor .webp; the message names the
+// file and the cause.
+Status WriteAnimation(const QString& path, std::span<const Picture> frames, const AnimationOptions& options);
+
+} // namespace transfold

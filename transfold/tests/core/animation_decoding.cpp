@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "transfold/tests/core/animation_decoding.h"
+
+#include <gif_lib.h>
+#include <webp/demux.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace transfold::test {
+
+namespace {
+
+struct GifSource {
+    const QByteArray* bytes;
+    qsizetype offset = 0;
+};
+
+int ReadFromArray(GifFileType* gif, GifByteType* out, int size)
+{
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    const qsizetype n = std::min<qsizetype>(size, source->bytes->size() - source->offset);
+    std::memcpy(out, source->bytes->constData() + source->offset, static_cast<std::size_t>(n));
+    source->offset += n;
+    return static_cast<int>(n);
+}
+
+int LoopCountOf(const SavedImage& image)
+{
+    for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
+        const ExtensionBlock& name = image.ExtensionBlocks[e];
+        const ExtensionBlock& data = image.ExtensionBlocks[e + 1];
+        if (name.Function == APPLICATION_EXT_FUNC_CODE && name.ByteCount == 11 &&
+            std::memcmp(name.Bytes, "NETSCAPE2.0", 11) == 0 && data.ByteCount == 3 && data.Bytes[0] == 1) {
+            return data.Bytes[1] | (data.Bytes[2] << 8);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+DecodedAnimation DecodeGif(const QByteArray& bytes)
+{
+    DecodedAnimation out;
+    GifSource source{&bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, ReadFromArray, &error);
+    if (gif == nullptr) {
+        out.error = GifErrorString(error);
+        return out;
+    }
+    if (DGifSlurp(gif) != GIF_OK) {
+        out.error = GifErrorString(gif->Error);
+        DGifCloseFile(gif, &error);
+        return out;
+    }
+    QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    for (int k = 0; k < gif->ImageCount; ++k) {
+        const SavedImage& saved = gif->SavedImages[k];
+        if (k == 0) {
+            out.loopCount = LoopCountOf(saved);
+        }
+        const ColorMapObject* map = saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : gif->SColorMap;
+        const GifImageDesc& d = saved.ImageDesc;
+        for (int y = 0; y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = saved.RasterBits[y * d.Width + x];
+                const GifColorType c = index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
+                canvas.setPixel(d.Left + x, d.Top + y, qRgb(c.Red, c.Green, c.Blue));
+            }
+        }
+        GraphicsControlBlock control{};
+        out.delays.push_back(DGifSavedExtensionToGCB(gif, k, &control) == GIF_OK ? control.DelayTime : -1);
+        out.frames.push_back(canvas.copy());
+    }
+    DGifCloseFile(gif, &error);
+    out.ok = true;
+    return out;
+}
+
+DecodedAnimation DecodeWebP(const QByteArray& bytes)
+{
+    DecodedAnimation out;
+    WebPData data{reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA; // a little-endian RGB32 pixel's byte order
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    if (decoder == nullptr) {
+        out.error = "WebPAnimDecoderNew refused the file";
+        return out;
+    }
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    out.loopCount = static_cast<int>(info.loop_count);
+    int previous = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        uint8_t* pixels = nullptr;
+        int timestamp = 0;
+        if (!WebPAnimDecoderGetNext(decoder, &pixels, &timestamp)) {
+            out.error = "WebPAnimDecoderGetNext failed";
+            WebPAnimDecoderDelete(decoder);
+            return out;
+        }
+        const QImage frame(pixels, static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height),
+                           static_cast<int>(info.canvas_width) * 4, QImage::Format_ARGB32);
+        out.frames.push_back(frame.convertToFormat(QImage::Format_RGB32));
+        out.delays.push_back((timestamp - previous) / 10);
+        previous = timestamp;
+    }
+    WebPAnimDecoderDelete(decoder);
+    out.ok = true;
+    return out;
+}
+
+double Psnr(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return 0;
+    }
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                sum += d * d;
+            }
+        }
+    }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+} // namespace transfold::test

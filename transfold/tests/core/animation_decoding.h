@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Animations read back by their formats' own libraries: giflib for GIF, libwebp's demuxer for
+// WebP, frame for frame as a player composes them.
+#include <QByteArray>
+#include <QImage>
+#include <string>
+#include <vector>
+
+namespace transfold::test {
+
+struct DecodedAnimation {
+    bool ok = false;
+    std::string error;          // why the library refused the file
+    int loopCount = -1;         // 0: for ever; -1: no loop block (a GIF plays once)
+    std::vector<QImage> frames; // the whole canvas after each frame, Format_RGB32
+    std::vector<int> delays;    // hundredths of a second
+};
+
+// giflib's reading of a GIF: each image drawn over the canvas at its place with its colour map.
+DecodedAnimation DecodeGif(const QByteArray& bytes);
+
+// WebPAnimDecoder's frames, their durations turned to hundredths.
+DecodedAnimation DecodeWebP(const QByteArray& bytes);
+
+// 10 log10(255^2 / MSE) over the red, green and blue of every pixel; infinity when equal.
+double Psnr(const QImage& a, const QImage& b);
+
+} // namespace transfold::test

@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gif_lib.h>
+#include <webp/demux.h>
+#include <cmath>
+#include "transfold/core/animation_export.h"
+#include "transfold/core/gif_frames.h"
+#include "transfold/core/studio.h"
+#include "transfold/tests/core/animation_decoding.h"
+#include "transfold/tests/core/test_support.h"
+
+using namespace transfold;
+
+namespace {
+
+// A smooth picture with grain, as a photo is: thousands of colours.
+Picture PhotoLike(int w, int h, int seed)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QRandomGenerator random(static_cast<quint32>(seed));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto grain = [&] { return static_cast<int>(random.bounded(9)) - 4; };
+            image.setPixel(x, y,
+                           qRgb(qBound(0, 40 + x * 180 / w + grain(), 255),
+                                qBound(0, 60 + y * 150 / h + grain(), 255),
+                                qBound(0, 90 + (x + y) * 60 / (w + h) + seed * 10 + grain(), 255)));
+        }
+    }
+    return Picture(image);
+}
+
+// Caption-like frames: a few flat colours, the second half turning from left to right.
+std::vector<Picture> FlatFrames(int n)
+{
+    std::vector<Picture> frames;
+    for (int k = 0; k < n; ++k) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                image.setPixel(x, y, x < k * 40 / std::max(1, n - 1) ? qRgb(0, 0, 255) : qRgb(255, 255, 0));
+            }
+        }
+        frames.emplace_back(image);
+    }
+    return frames;
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::vector<int> Delays(const std::vector<AnimationFrame>& timeline)
+{
+    std::vector<int> out;
+    for (const AnimationFrame& f : timeline) {
+        out.push_back(f.delay);
+    }
+    return out;
+}
+
+std::vector<int> Order(const std::vector<AnimationFrame>& timeline)
+{
+    std::vector<int> out;
+    for (const AnimationFrame& f : timeline) {
+        out.push_back(f.picture);
+    }
+    return out;
+}
+
+// AnimationOptions without designated initializers, which warn about the members left out.
+AnimationOptions Options(std::optional<int> delay, std::optional<int> hold, bool bounce,
+                         std::optional<int> quality)
+{
+    AnimationOptions options;
+    options.delay = delay;
+    options.hold = hold;
+    options.bounce = bounce;
+    options.quality = quality;
+    return options;
+}
+
+} // namespace
+
+TEST(AnimationExport, FormatFollowsTheNameInAnyCase)
+{
+    EXPECT_EQ(AnimationFormatFor(QStringLiteral("a/b.gif")), AnimationFormat::Gif);
+    EXPECT_EQ(AnimationFormatFor(QStringLiteral("B.GIF")), AnimationFormat::Gif);
+    EXPECT_EQ(AnimationFormatFor(QStringLiteral("x.WebP")), AnimationFormat::WebP);
+    EXPECT_EQ(AnimationFormatFor(QStringLiteral("x.webp.png")), std::nullopt);
+    EXPECT_EQ(AnimationFormatFor(QStringLiteral("gif")), std::nullopt);
+    EXPECT_EQ(AnimationFormatFor(QStringLiteral("x.gifs")), std::nullopt);
+}
+
+TEST(AnimationExport, TimelineHoldsTheEndsAsThePreviewDoesAndFollowsTheOptions)
+{
+    struct Case {
+        const char* name;
+        int pictures;
+        AnimationOptions options;
+        std::vector<int> order;
+        std::vector<int> delays;
+    };
+    const std::vector<Case> cases = {
+        {"preview timing", 6, {}, {0, 1, 2, 3, 4, 5}, {200, 10, 10, 10, 10, 200}},
+        {"delay for all, the ends too", 4, Options(7, {}, false, {}), {0, 1, 2, 3}, {7, 7, 7, 7}},
+        {"hold after delay", 4, Options(7, 50, false, {}), {0, 1, 2, 3}, {50, 7, 7, 50}},
+        {"hold shorter than delay", 3, Options(30, 5, false, {}), {0, 1, 2}, {30, 30, 30}},
+        {"hold shorter than the preview's ends", 3, Options({}, 100, false, {}), {0, 1, 2}, {200, 10, 200}},
+        {"hold longer than the preview's ends", 3, Options({}, 300, false, {}), {0, 1, 2}, {300, 10, 300}},
+        {"bounce: 2 x maxstep frames",
+         5,
+         Options({}, {}, true, {}),
+         {0, 1, 2, 3, 4, 3, 2, 1},
+         {200, 10, 10, 10, 200, 10, 10, 10}},
+        {"bounce of two", 2, Options({}, {}, true, {}), {0, 1}, {200, 200}},
+        {"a single picture", 1, Options({}, {}, true, {}), {0}, {200}},
+        {"clamped to a GIF's longest delay", 2, Options(70000, {}, false, {}), {0, 1}, {65535, 65535}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<AnimationFrame> timeline = AnimationTimeline(c.pictures, c.options);
+        EXPECT_EQ(Order(timeline), c.order);
+        EXPECT_EQ(Delays(timeline), c.delays);
+    }
+    EXPECT_TRUE(AnimationTimeline(0, {}).empty());
+}
+
+TEST(AnimationExport, GifLoopsForEverWithOneExactFramePerBitmapEqualNeighboursIncluded)
+{
+    std::vector<Picture> frames = FlatFrames(4);
+    frames.push_back(frames.back()); // two equal neighbours stay two frames
+    const Result<QByteArray> gif = EncodeAnimation(frames, AnimationFormat::Gif, Options({}, {}, true, {}));
+    ASSERT_TRUE(gif.ok()) << gif.message().toStdString();
+    const test::DecodedAnimation decoded = test::DecodeGif(gif.value());
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.loopCount, 0);
+    const std::vector<AnimationFrame> timeline = AnimationTimeline(5, Options({}, {}, true, {}));
+    ASSERT_EQ(decoded.frames.size(), timeline.size());
+    for (std::size_t k = 0; k < timeline.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(decoded.frames[k], frames[static_cast<std::size_t>(timeline[k].picture)].image());
+        EXPECT_EQ(decoded.delays[k], timeline[k].delay);
+    }
+}
+
+TEST(AnimationExport, GifFramesAreAsCloseAsTheConvertersAndCaptionsAbove40Decibels)
+{
+    // the start-up captions through Fade1, whose blends give the frames many colours
+    Studio studio;
+    StartUp(studio);
+    const std::vector<Picture> captions = studio.DrawSequence(2, 6);
+    struct Case {
+        const char* name;
+        std::vector<Picture> frames;
+        double minimum;
+    };
+    const std::vector<Case> cases = {
+        {"captions", captions, 40.0},
+        {"grainy photos", {PhotoLike(90, 60, 1), PhotoLike(90, 60, 2), PhotoLike(90, 60, 3)}, 35.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<QByteArray> gif = EncodeAnimation(c.frames, AnimationFormat::Gif, {});
+        ASSERT_TRUE(gif.ok()) << gif.message().toStdString();
+        const test::DecodedAnimation decoded = test::DecodeGif(gif.value());
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        ASSERT_EQ(decoded.frames.size(), c.frames.size());
+        for (std::size_t k = 0; k < c.frames.size(); ++k) {
+            SCOPED_TRACE(k);
+            // the single-image GIF bmp2png --gif writes for the same bitmap
+            const std::optional<GifIndexedFrame> single = IndexForGif(c.frames[k].image());
+            ASSERT_TRUE(single);
+            const test::DecodedAnimation alone = test::DecodeGif(EncodeGifImage(*single));
+            ASSERT_TRUE(alone.ok) << alone.error;
+            const double ours = test::Psnr(c.frames[k].image(), decoded.frames[k]);
+            EXPECT_GE(ours, test::Psnr(c.frames[k].image(), alone.frames[0]));
+            EXPECT_GE(ours, c.minimum);
+        }
+    }
+}
+
+TEST(AnimationExport, WebPIsLosslessByDefaultAndKeepsEveryFrame)
+{
+    std::vector<Picture> frames = {PhotoLike(64, 48, 1), PhotoLike(64, 48, 1), FlatFrames(3)[0]};
+    frames[2] = Picture(frames[2].image().scaled(64, 48));
+    frames.push_back(frames[2]);
+    const Result<QByteArray> webp =
+        EncodeAnimation(frames, AnimationFormat::WebP, Options({}, 250, false, {}));
+    ASSERT_TRUE(webp.ok()) << webp.message().toStdString();
+    const test::DecodedAnimation decoded = test::DecodeWebP(webp.value());
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.loopCount, 0);
+    ASSERT_EQ(decoded.frames.size(), frames.size());
+    const std::vector<AnimationFrame> timeline = AnimationTimeline(4, Options({}, 250, false, {}));
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(decoded.frames[k], frames[k].image());
+        EXPECT_EQ(decoded.delays[k], timeline[k].delay);
+    }
+}
+
+TEST(AnimationExport, WebPQualityGivesLossyFramesStillOnePerBitmap)
+{
+    const std::vector<Picture> frames = {PhotoLike(64, 48, 1), PhotoLike(64, 48, 2), PhotoLike(64, 48, 2)};
+    const Result<QByteArray> lossless = EncodeAnimation(frames, AnimationFormat::WebP, {});
+    const Result<QByteArray> lossy =
+        EncodeAnimation(frames, AnimationFormat::WebP, Options({}, {}, true, 80));
+    ASSERT_TRUE(lossless.ok() && lossy.ok()) << lossy.message().toStdString();
+    EXPECT_LT(lossy.value().size(), lossless.value().size());
+    const test::DecodedAnimation decoded = test::DecodeWebP(lossy.value());
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    ASSERT_EQ(decoded.frames.size(), 4u); // 0 1 2 1
+    EXPECT_GT(test::Psnr(frames[0].image(), decoded.frames[0]), 25.0);
+    EXPECT_GT(test::Psnr(frames[1].image(), decoded.frames[3]), 25.0);
+}
+
+TEST(AnimationExport, RefusesWhatItCannotEncode)
+{
+    struct Case {
+        const char* name;
+        std::vector<Picture> frames;
+        AnimationFormat format;
+        AnimationOptions options;
+        StatusCode code;
+    };
+    const std::vector<Case> cases = {
+        {"no frames", {}, AnimationFormat::Gif, {}, StatusCode::NothingToSave},
+        {"an empty frame", {Picture(), Picture()}, AnimationFormat::WebP, {}, StatusCode::NothingToSave},
+        {"sizes differ",
+         {test::SolidPicture(4, 4, 0), test::SolidPicture(5, 4, 0)},
+         AnimationFormat::Gif,
+         {},
+         StatusCode::BadArgument},
+        {"quality above 100",
+         {test::SolidPicture(4, 4, 0)},
+         AnimationFormat::WebP,
+         Options({}, {}, false, 101),
+         StatusCode::BadArgument},
+        {"wider than a WebP",
+         {test::SolidPicture(16384, 2, 0)},
+         AnimationFormat::WebP,
+         {},
+         StatusCode::BadArgument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<QByteArray> r = EncodeAnimation(c.frames, c.format, c.options);
+        EXPECT_EQ(r.code(), c.code);
+        EXPECT_FALSE(r.message().isEmpty());
+    }
+}
+
+TEST(AnimationExport, WriteReplacesTheFileWholeOrLeavesItAsItWas)
+{
+    QTemporaryDir dir;
+    const std::vector<Picture> frames = FlatFrames(3);
+    const QString gif = dir.filePath(QStringLiteral("banner.GIF"));
+    ASSERT_TRUE(WriteAnimation(gif, frames, {}).ok());
+    EXPECT_EQ(Read(gif), EncodeAnimation(frames, AnimationFormat::Gif, {}).value());
+
+    // a failing export keeps the earlier file and leaves no temporary beside it
+    const std::vector<Picture> mixed = {frames[0], test::SolidPicture(3, 3, 0)};
+    const Status refused = WriteAnimation(gif, mixed, {});
+    EXPECT_EQ(refused.code(), StatusCode::BadArgument);
+    EXPECT_TRUE(refused.message().contains(gif));
+    EXPECT_EQ(Read(gif), EncodeAnimation(frames, AnimationFormat::Gif, {}).value());
+
+    const Status badName = WriteAnimation(dir.filePath(QStringLiteral("banner.png")), frames, {});
+    EXPECT_EQ(badName.code(), StatusCode::BadArgument);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("banner.png"))));
+
+    const Status noFolder = WriteAnimation(gif + QStringLiteral("/x.webp"), frames, {});
+    EXPECT_EQ(noFolder.code(), StatusCode::Unwritable);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
