@@ -62,7 +62,7 @@ QSize PreviewCells::sizeHint() const
 
 QSize PreviewCells::minimumSizeHint() const
 {
-    return sizeHint();
+    return {kSmallest * kColumns, kSmallest * kRows};
 }
 
 void PreviewCells::paintEvent(QPaintEvent*)
@@ -71,10 +71,22 @@ void PreviewCells::paintEvent(QPaintEvent*)
     for (int i = 0; i < kColumns * kRows; ++i) {
         const QRect cell = cellRect(i);
         painter.fillRect(cell, backgrounds()[static_cast<std::size_t>(i)]);
-        if (!m_image.isNull()) {
-            QRect place(QPoint(0, 0), m_image.size());
-            place.moveCenter(cell.center());
+        if (m_image.isNull()) {
+            continue;
+        }
+        // pixel for pixel where the cell holds it, else scaled down to fit
+        const QSize room = cell.size() - QSize(2 * kMargin, 2 * kMargin);
+        QSize shown = m_image.size();
+        if (shown.width() > room.width() || shown.height() > room.height()) {
+            shown.scale(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+        }
+        QRect place(QPoint(0, 0), shown);
+        place.moveCenter(cell.center());
+        if (shown == m_image.size()) {
             painter.drawImage(place.topLeft(), m_image);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(place, m_image);
         }
     }
 }

@@ -18,8 +18,9 @@ public:
     // The six background colours, row by row, left cell first.
     static const std::array<QColor, 6>& backgrounds();
 
-    // Shows `image` in every cell (a null image shows the backgrounds alone); the cells grow to
-    // hold the largest picture shown so far.
+    // Shows `image` in every cell (a null image shows the backgrounds alone), pixel for pixel
+    // where a cell holds it and scaled down to fit where it does not; the cells ask for room
+    // for the largest picture shown so far.
     void setImage(const QImage& image);
     // The rectangle of cell `index` (0 ... 5) in this widget's coordinates.
     QRect cellRect(int index) const;

@@ -228,5 +228,34 @@ TEST_F(PreviewWindowTest, ABurstOfChangesIsAssembledOnceWithTheLastFrames)
     EXPECT_EQ(shown, 1);
 }
 
+TEST(PreviewCells, APictureLargerThanItsCellIsScaledDownToFitASmallerOneIsShownAsItIs)
+{
+    PreviewCells cells;
+    cells.resize(200, 300); // cells of 100 x 100, 76 x 76 inside their margins
+    struct Case {
+        const char* name;
+        QSize size;
+        QPoint inside;  // from the cell's centre: the picture's colour
+        QPoint outside; // from the cell's centre: the background
+    };
+    const Case cases[] = {
+        {"larger: fits the cell's room", {400, 200}, {30, 0}, {0, 22}},
+        {"smaller: pixel for pixel", {20, 10}, {9, 4}, {11, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(c.size, QImage::Format_ARGB32);
+        picture.fill(QColor(255, 0, 0));
+        cells.setImage(picture);
+        const QImage shot = cells.grab().toImage();
+        for (int cell = 0; cell < 6; ++cell) {
+            const QPoint centre = cells.cellRect(cell).center();
+            EXPECT_EQ(shot.pixelColor(centre + c.inside), QColor(255, 0, 0));
+            EXPECT_EQ(shot.pixelColor(centre + c.outside),
+                      PreviewCells::backgrounds()[static_cast<std::size_t>(cell)]);
+        }
+    }
+}
+
 } // namespace
 } // namespace loopsmith::test
