@@ -243,8 +243,13 @@ TEST_F(TwoStarts, TheRealWindowTakesALaterStartsFilesAndSaysNothingAboutTheRunti
     // the window writes beside its program, so it runs from a copy in a folder of the test's
     const QString program = QDir(work.path()).filePath(QStringLiteral("loopsmith-window"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(LOOPSMITH_WINDOW_PROGRAM), program));
+    // with its help page beside it, the copy keeps its files in its own folder, as a build does
+    const QString help =
+        QFileInfo(QStringLiteral(LOOPSMITH_WINDOW_PROGRAM)).dir().filePath(QStringLiteral("lsmhelp.htm"));
+    ASSERT_TRUE(QFile::copy(help, QDir(work.path()).filePath(QStringLiteral("lsmhelp.htm"))));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), temp.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), temp.filePath(QStringLiteral("data")));
     QProcess& window = Start(program, {}, work.path());
     const QString socket = OwnName(temp.path()) + QStringLiteral("/loopsmith-window.socket");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 10000));
@@ -253,6 +258,7 @@ TEST_F(TwoStarts, TheRealWindowTakesALaterStartsFilesAndSaysNothingAboutTheRunti
     EXPECT_EQ(later.exitCode(), 0);
     EXPECT_EQ(window.state(), QProcess::Running);
     EXPECT_FALSE(later.readAllStandardError().contains("XDG_RUNTIME_DIR"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("lsmpreview.htm"))));
     window.terminate();
     window.waitForFinished(5000);
     EXPECT_FALSE(window.readAllStandardError().contains("XDG_RUNTIME_DIR"));
