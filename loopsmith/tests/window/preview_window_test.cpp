@@ -155,6 +155,8 @@ TEST_F(PreviewWindowTest, SpacePausesAndPlaysArrowsAndButtonsStepAndWrapAround)
     EXPECT_TRUE(Timer()->isActive());
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay")), Qt::LeftButton);
     EXPECT_FALSE(window.isPlaying());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(PreviewWindowTest, FollowsChangesKeepingTheFrameShownAndSaysInsideWhatFails)
