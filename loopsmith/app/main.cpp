@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window of Loopsmith. Every argument is a file, added to the frame list in order as a
-// drop of that one file adds it.
+// drop of those files adds them.
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/mainform.h"
 #include "loopsmith/app/program_places.h"
