@@ -50,8 +50,7 @@ std::vector<QImage> Bitmaps(const QString& folder, const QStringList& args)
 {
     EXPECT_EQ(Cli(QStringList{"render", "-o", folder} + args).status, 0);
     std::vector<QImage> frames;
-    for (const QString& name :
-         QDir(folder).entryList({QStringLiteral("fade*.bmp")}, QDir::Files, QDir::Name)) {
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("fade*.bmp")}, QDir::Files, QDir::Name)) {
         frames.push_back(QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32));
     }
     return frames;
@@ -73,8 +72,7 @@ TEST(AnimationCommand, WidthsReach3840AndHeightSetsPictureMode)
     const QString picture =
         test::WritePicture(dir, QStringLiteral("p.png"), test::SolidPicture(400, 100, 0x000000FF));
     const QString tall = dir.filePath(QStringLiteral("t"));
-    ASSERT_EQ(Cli({"render", "-o", tall, "--picture1", picture, "--width", "1280", "--height", "720"}).status,
-              0);
+    ASSERT_EQ(Cli({"render", "-o", tall, "--picture1", picture, "--width", "1280", "--height", "720"}).status, 0);
     EXPECT_EQ(QImage(QDir(tall).filePath(QStringLiteral("fade01.bmp"))).size(), QSize(1280, 720));
 }
 
@@ -243,17 +241,10 @@ QString PlayInChromium(const QString& chromium, const QTemporaryDir& dir, const 
         return {};
     }
     file.close();
-    QStringList args = {"--headless",
-                        "--disable-gpu",
-                        "--disable-quic",
-                        "--no-first-run",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
+    QStringList args = {"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                        "--disable-background-networking", "--disable-component-update", "--disable-sync",
                         "--user-data-dir=" + dir.filePath(QStringLiteral("profile")),
-                        "--virtual-time-budget=600000",
-                        "--dump-dom",
-                        QUrl::fromLocalFile(path).toString()};
+                        "--virtual-time-budget=600000", "--dump-dom", QUrl::fromLocalFile(path).toString()};
     if (geteuid() == 0) {
         args.prepend(QStringLiteral("--no-sandbox")); // Chromium refuses to run as root with its sandbox
     }
@@ -264,8 +255,8 @@ QString PlayInChromium(const QString& chromium, const QTemporaryDir& dir, const 
         process.waitForFinished();
         return {};
     }
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<pre id=\"r\">([^<]*)</pre>"))
-                                          .match(QString::fromUtf8(process.readAllStandardOutput()));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<pre id=\"r\">([^<]*)</pre>")).match(QString::fromUtf8(process.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
