@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "transfold/bmp2png/bmp_input.h"
-#include "transfold/bmp2png/safe_write.h"
+#include "transfold/core/output_file.h"
 
 namespace bmp2png {
 
@@ -179,7 +179,7 @@ Result<Conversion> ConvertFileToGif(const QString& bmpPath)
     if (!encoded.ok()) {
         return encoded;
     }
-    if (const Status written = WriteFileSafely(bmpPath, gifPath, encoded.value().bytes); !written.ok()) {
+    if (const Status written = WriteConverted(bmpPath, gifPath, encoded.value().bytes); !written.ok()) {
         return written;
     }
     const QImage& bmp = read.value();

@@ -11,7 +11,8 @@
 
 #include <cmath>
 
-namespace bmp2png {
+using namespace bmp2png;
+
 namespace {
 
 // The GIF's one image decoded by giflib, with its version; a null image when giflib refuses it.
@@ -108,6 +109,7 @@ protected:
     }
     QTemporaryDir dir;
 };
+} // namespace
 
 TEST_F(GifConvert, AtMost256ColoursAreKeptExactly)
 {
@@ -170,6 +172,3 @@ TEST_F(GifConvert, FailuresWriteNothingAndKeepTheEarlierGif)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"cut.bmp", "fade01.bmp", "fade01.gif"}));
 }
-
-} // namespace
-} // namespace bmp2png
