@@ -205,18 +205,20 @@ TEST_F(FormMainCommands, OpenFramesFolderHandsAniBaseToTheDesktopOnceItExists)
     EXPECT_TRUE(m_messages.shown[0].startsWith(AniBase() + ": ")) << m_messages.shown[0].toStdString();
 }
 
-TEST_F(FormMainCommands, ShorterSequenceLeavesTheOlderFilesBeyondIt)
+// A shorter sequence never mixes with the longer one saved before: its frames beyond the new ones
+// go with the SAVE.
+TEST_F(FormMainCommands, ShorterSequenceTakesAwayTheOlderFilesBeyondIt)
 {
     w().Combo1->setCurrentIndex(0);
     ClickDraw();
     Save();
     ASSERT_EQ(Saved().size(), 9);
-    const QByteArray old9 = Contents(AniBase() + "/fade09.bmp");
     w().Combo1->setCurrentIndex(7);
     ClickDraw();
     Save();
-    EXPECT_EQ(Saved().size(), 9);
-    EXPECT_EQ(Contents(AniBase() + "/fade09.bmp"), old9);
+    EXPECT_EQ(Saved().size(), studio().maxstep() + 1);
+    EXPECT_LT(studio().maxstep() + 1, 9);
+    EXPECT_FALSE(QFileInfo::exists(AniBase() + "/fade09.bmp"));
     EXPECT_EQ(Pixels(QImage(AniBase() + "/fade05.bmp", "BMP")), Pixels(studio().AniImage()[4].image()));
 }
 
