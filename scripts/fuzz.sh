@@ -17,7 +17,7 @@ fi
 
 fuzzers=(
   "loopsmith_gif_parts_fuzzer:loopsmith/tests/core/fuzz"
-  "bmp2png_bmp_reader_fuzzer:transfold/bmp2png/tests/fuzz"
+  "bmp2png_bmp_reader_fuzzer:transfold/tests/bmp2png/fuzz"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do

@@ -23,6 +23,22 @@ QByteArray ListIdentity(const DropList* list)
            QByteArray::number(reinterpret_cast<quintptr>(list));
 }
 
+// The local file that `url` names; empty when it names none.
+QString LocalFile(QUrl url)
+{
+    if (!url.isLocalFile()) {
+        return {};
+    }
+    // "file://localhost/..." is this machine; Qt would make it a network path "//localhost/..."
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        url.setHost(QString());
+    }
+    if (!url.host().isEmpty()) {
+        return {};
+    }
+    return url.toLocalFile();
+}
+
 } // namespace
 
 DropList::DropList(QWidget* parent) : FrameRowList(parent)
@@ -95,31 +111,12 @@ QStringList DropList::localFiles(const QList<QUrl>& urls)
 {
     QStringList paths;
     for (const QUrl& url : urls) {
-        const QString path = firstLocalFile(QList<QUrl>{url});
+        const QString path = LocalFile(url);
         if (!path.isEmpty()) {
             paths << path;
         }
     }
     return paths;
-}
-
-QString DropList::firstLocalFile(const QList<QUrl>& urls)
-{
-    if (urls.isEmpty()) {
-        return {};
-    }
-    QUrl url = urls.first();
-    if (!url.isLocalFile()) {
-        return {};
-    }
-    // "file://localhost/..." is this machine; Qt would make it a network path "//localhost/..."
-    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
-        url.setHost(QString());
-    }
-    if (!url.host().isEmpty()) {
-        return {};
-    }
-    return url.toLocalFile();
 }
 
 // The list only takes the file's name: a drop is always a copy (or a link), never a move, so

@@ -15,10 +15,8 @@ class DropList : public FrameRowList {
 public:
     explicit DropList(QWidget* parent = nullptr);
 
-    // The file a drop gives: its first URL when that names a local file; empty when the drop
-    // carries no URL or its first one is not a local file (later URLs are never looked at).
-    static QString firstLocalFile(const QList<QUrl>& urls);
-    // Every URL of `urls` that names a local file, as a path, in order; the others are skipped.
+    // Every URL of `urls` that names a local file, as a path, in order; the others (another
+    // host's file, a web address) are skipped. "file://localhost/..." names a local file.
     static QStringList localFiles(const QList<QUrl>& urls);
     static QStringList localFiles(const QMimeData* data);
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window of Loopsmith. Every argument is a file, added to the frame list in order as a
-// drop of that one file adds it. While a window of the same user runs, the files go to that
+// drop of those files adds them. While a window of the same user runs, the files go to that
 // window instead, which comes to the front, and this start ends with status 0.
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/mainform.h"

@@ -13,19 +13,28 @@ namespace loopsmith {
 namespace {
 
 struct CommandKeys {
-    const char* name;     // the action's object name
-    const char* text;     // in the window's translation context
-    const char* keyName;  // as a tooltip shows it
+    const char* name;    // the action's object name
+    const char* text;    // in the window's translation context
+    const char* keyName; // as a tooltip shows it
     QList<QKeySequence> keys;
 };
 
 const CommandKeys& KeysOf(WindowKeys::Command command)
 {
     static const CommandKeys table[] = {
-        {"actionMake", QT_TRANSLATE_NOOP("loopsmith::mainform", "Make"), "Ctrl+M", {QKeySequence(Qt::CTRL | Qt::Key_M)}},
-        {"actionOpen", QT_TRANSLATE_NOOP("loopsmith::mainform", "Open"), "Ctrl+O", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+        {"actionMake",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Make"),
+         "Ctrl+M",
+         {QKeySequence(Qt::CTRL | Qt::Key_M)}},
+        {"actionOpen",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Open"),
+         "Ctrl+O",
+         {QKeySequence(Qt::CTRL | Qt::Key_O)}},
         {"actionHelp", QT_TRANSLATE_NOOP("loopsmith::mainform", "Help"), "F1", {QKeySequence(Qt::Key_F1)}},
-        {"actionUndo", QT_TRANSLATE_NOOP("loopsmith::mainform", "Undo"), "Ctrl+Z", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+        {"actionUndo",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Undo"),
+         "Ctrl+Z",
+         {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
         {"actionRedo",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Redo"),
          "Ctrl+Shift+Z",
@@ -34,7 +43,10 @@ const CommandKeys& KeysOf(WindowKeys::Command command)
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Remove"),
          "Ctrl+Delete",
          {QKeySequence(Qt::CTRL | Qt::Key_Delete)}},
-        {"actionMoveUp", QT_TRANSLATE_NOOP("loopsmith::mainform", "Move Up"), "Alt+Up", {QKeySequence(Qt::ALT | Qt::Key_Up)}},
+        {"actionMoveUp",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Move Up"),
+         "Alt+Up",
+         {QKeySequence(Qt::ALT | Qt::Key_Up)}},
         {"actionMoveDown",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Move Down"),
          "Alt+Down",

@@ -18,7 +18,17 @@ namespace loopsmith {
 class WindowKeys : public QObject {
     Q_OBJECT
 public:
-    enum class Command { Make, Open, Help, Undo, Redo, Remove, MoveUp, MoveDown, Preview };
+    enum class Command {
+        Make,
+        Open,
+        Help,
+        Undo,
+        Redo,
+        Remove,
+        MoveUp,
+        MoveDown,
+        Preview
+    };
 
     // Adds the actions to `window`, which owns them, and keeps `boxes` (owned by the window)
     // from taking their keys.

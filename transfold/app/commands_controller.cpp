@@ -2,6 +2,7 @@
 #include "transfold/app/commands_controller.h"
 
 #include "transfold/app/program_paths.h"
+#include "transfold/core/animation_export.h"
 #include "transfold/app/translation.h"
 
 #include <QAction>
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+
+#include <optional>
+#include <vector>
 
 namespace transfold::app {
 
@@ -54,6 +58,7 @@ void CommandsController::wire()
     connect(m_e.Command5, &QPushButton::clicked, this, [this] { convertToPng(); });
     connect(m_e.mnsaveto, &QAction::triggered, this, [this] { saveFramesTo(); });
     connect(m_e.mnframesfolder, &QAction::triggered, this, [this] { openFramesFolder(); });
+    connect(m_e.mnexport, &QAction::triggered, this, [this] { exportAnimation(); });
     connect(m_e.Command3, &QPushButton::clicked, this, &CommandsController::closeRequested);
     connect(m_e.mnend, &QAction::triggered, this, &CommandsController::closeRequested);
     connect(m_e.mnhelp, &QAction::triggered, this, [this] { Help(); });
@@ -75,6 +80,7 @@ void CommandsController::enableSave()
 {
     m_e.Command2->setEnabled(true);
     m_e.mnsaveto->setEnabled(true);
+    m_e.mnexport->setEnabled(true);
 }
 
 QString CommandsController::framesFolder() const
@@ -129,6 +135,41 @@ void CommandsController::openFramesFolder()
                                          "%1: the desktop has no file manager to open it"))
                 .arg(folder));
     }
+}
+
+void CommandsController::exportAnimation()
+{
+    const QString start = m_exportPath.isEmpty()
+                              ? QDir(m_env.programFolder).filePath(QStringLiteral("transfold.gif"))
+                              : m_exportPath;
+    const QString path = m_env.dialogs->chooseSaveFile(
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Export Animation")), start,
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
+                                     "Animations (*.gif *.webp);;GIF (*.gif);;WebP (*.webp)")));
+    if (path.isEmpty()) {
+        return;
+    }
+    m_exportPath = path;
+    const std::optional<AnimationFormat> format = AnimationFormatFor(path);
+    if (!format) {
+        m_env.messages->showMessage(
+            WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
+                                         "%1: not written; an animation's name ends in .gif or .webp"))
+                .arg(path));
+        return;
+    }
+    const std::vector<Picture> frames = m_studio.lastDrawFrames();
+    const Status written = WriteAnimation(path, frames, AnimationOptions{});
+    if (!written.ok()) {
+        m_env.messages->showMessage(written.describe());
+        return;
+    }
+    m_env.messages->showMessage(
+        path + QStringLiteral("\r\n") +
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 frames of %2 x %3, looping"))
+            .arg(frames.size())
+            .arg(frames.empty() ? 0 : frames.front().width())
+            .arg(frames.empty() ? 0 : frames.front().height()));
 }
 
 // The converter gets the pattern unexpanded, as one argument; it expands it itself.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's commands: SAVE and Save Frames To…, Open Frames Folder, BMP to PNG, Help, End and
-// About.
+// The window's commands: SAVE and Save Frames To…, Open Frames Folder, Export Animation…, BMP to
+// PNG, Help, End and About.
 #include "transfold/app/window_services.h"
 #include "transfold/core/studio.h"
 
@@ -20,6 +20,7 @@ struct CommandElements {
     QPushButton* Command3 = nullptr;   // END
     QAction* mnsaveto = nullptr;       // File > Save Frames To…
     QAction* mnframesfolder = nullptr; // File > Open Frames Folder
+    QAction* mnexport = nullptr;       // File > Export Animation…
     QAction* mnend = nullptr;
     QAction* mnhelp = nullptr;
     QAction* mnabout = nullptr;
@@ -39,7 +40,7 @@ public:
     // Start-up's converter step: BMP to PNG is enabled when the converter lies in the executable's
     // folder; otherwise its tip says where it was looked for.
     void startUp();
-    // After a Draw: SAVE and Save Frames To… are enabled from then on.
+    // After a Draw: SAVE, Save Frames To… and Export Animation… are enabled from then on.
     void enableSave();
 
     // SAVE: the slots of the last Draw written into AniBase. Only a complete save is announced,
@@ -52,6 +53,11 @@ public:
     // Open Frames Folder: AniBase handed to the desktop's file manager. A message says so when
     // nothing has been saved there yet or the desktop cannot open it.
     void openFramesFolder();
+    // Export Animation…: the frames of the last Draw as one looping GIF or WebP file, by the
+    // extension of the name chosen in a save dialog, with the preview's timing. A message says
+    // what was written, or names the file and the cause when nothing was; a name of another kind
+    // is refused and nothing is written. Nothing happens when the user cancels.
+    void exportAnimation();
     // BMP to PNG: old PNG frames removed, then the converter started on AniBase's bitmaps. The
     // window goes on at once; a converter that fails shows its own message, shortened.
     void convertToPng();
@@ -76,6 +82,7 @@ private:
     WindowEnvironment m_env;
     QString m_converter;
     QString m_chosenFolder;
+    QString m_exportPath;
 };
 
 } // namespace transfold::app

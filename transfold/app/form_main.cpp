@@ -59,8 +59,8 @@ FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent) : QMai
                                 &m_preView, m_w.Frame1, m_w.Framepic, m_w.AniImage, m_w.Label4, m_w.inner});
     m_commands = std::make_unique<CommandsController>(
         m_studio,
-        CommandElements{m_w.Command2, m_w.Command5, m_w.Command3, m_w.mnsaveto, m_w.mnframesfolder, m_w.mnend,
-                        m_w.mnhelp, m_w.mnabout},
+        CommandElements{m_w.Command2, m_w.Command5, m_w.Command3, m_w.mnsaveto, m_w.mnframesfolder,
+                        m_w.mnexport, m_w.mnend, m_w.mnhelp, m_w.mnabout},
         environment);
 
     m_studio.setYield([this] { letEventsRun(); });

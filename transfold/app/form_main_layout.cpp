@@ -249,6 +249,8 @@ void BuildMenus(FormMainWidgets& w, QMainWindow* window)
     w.mnsaveto = w.mnfile->addAction(FormMain::tr("Save Frames To…"));
     w.mnsaveto->setEnabled(false);
     w.mnframesfolder = w.mnfile->addAction(FormMain::tr("Open Frames Folder"));
+    w.mnexport = w.mnfile->addAction(FormMain::tr("Export Animation…"));
+    w.mnexport->setEnabled(false);
     w.mnend = w.mnfile->addAction(FormMain::tr("End"));
     w.mnh = window->menuBar()->addMenu(FormMain::tr("Help"));
     w.mnhelp = w.mnh->addAction(FormMain::tr("Help"));
@@ -312,6 +314,7 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.mnopen, "mnopen");
     Name(w.mnsaveto, "mnsaveto");
     Name(w.mnframesfolder, "mnframesfolder");
+    Name(w.mnexport, "mnexport");
     Name(w.mnend, "mnend");
     Name(w.mnh, "mnh");
     Name(w.mnhelp, "mnhelp");

@@ -68,6 +68,7 @@ struct FormMainWidgets {
     QAction* mnopen = nullptr;
     QAction* mnsaveto = nullptr;
     QAction* mnframesfolder = nullptr;
+    QAction* mnexport = nullptr;
     QAction* mnend = nullptr;
     QMenu* mnh = nullptr;
     QAction* mnhelp = nullptr;

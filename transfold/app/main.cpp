@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/cli/command_line.h"
+#include "transfold/core/native_name.h"
 #include "transfold/app/form_main.h"
 #include "transfold/app/look.h"
 #include "transfold/app/private_runtime_folder.h"
@@ -35,8 +36,9 @@ int RunHeadless(int argc, char* argv[])
     const transfold::app::PrivateRuntimeFolder runtimeFolder;
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Transfold"));
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // the names as their own bytes, whatever the locale: Qt's decoding would change a name that is
+    // not UTF-8
+    const QStringList args = transfold::NativeArguments(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     return static_cast<int>(transfold::RunCommandLine(args, out, err));

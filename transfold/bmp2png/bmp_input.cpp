@@ -5,19 +5,28 @@
 
 namespace bmp2png {
 
+namespace {
+
+// The converter tells apart a file it cannot read, one past the size limit and one that is no
+// good bitmap.
+StatusCode ConverterCode(transfold::StatusCode code)
+{
+    switch (code) {
+    case transfold::StatusCode::Unreadable: return StatusCode::Unreadable;
+    case transfold::StatusCode::TooLarge: return StatusCode::TooLarge;
+    default: return StatusCode::NotBmp;
+    }
+}
+
+} // namespace
+
 Result<QImage> ReadBmp(const QString& path)
 {
-    transfold::BmpDecoded decoded = transfold::ReadBmpFile(path);
-    StatusCode code = StatusCode::NotBmp;
-    switch (decoded.fault) {
-    case transfold::BmpFault::None: return std::move(decoded.image);
-    case transfold::BmpFault::Unreadable: code = StatusCode::Unreadable; break;
-    case transfold::BmpFault::TooLarge: code = StatusCode::TooLarge; break;
-    case transfold::BmpFault::NotBmp:
-    case transfold::BmpFault::Truncated:
-    case transfold::BmpFault::Unsupported: code = StatusCode::NotBmp; break;
+    transfold::Result<QImage> read = transfold::ReadBmpFile(path);
+    if (!read.ok()) {
+        return Status{ConverterCode(read.code()), read.message()};
     }
-    return Status{code, QStringLiteral("%1: %2").arg(path, decoded.cause)};
+    return std::move(read.value());
 }
 
 } // namespace bmp2png

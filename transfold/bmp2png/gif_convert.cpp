@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "transfold/bmp2png/bmp_input.h"
-#include "transfold/bmp2png/safe_write.h"
+#include "transfold/bmp2png/png_convert.h"
 #include "transfold/core/gif_frames.h"
 
 namespace bmp2png {
@@ -84,7 +84,7 @@ Result<Conversion> FinishGif(PendingGif& pending)
     if (!encoded.ok()) {
         return Status(encoded);
     }
-    if (const Status written = WriteFileSafely(pending.bmpPath, pending.gifPath, encoded.value().bytes);
+    if (const Status written = WriteConverted(pending.bmpPath, pending.gifPath, encoded.value().bytes);
         !written.ok()) {
         return written;
     }

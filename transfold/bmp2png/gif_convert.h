@@ -28,7 +28,7 @@ struct GifEncoding {
 // 65535 pixels is Unsupported; a failure of either library is Unwritable, naming `name`.
 Result<GifEncoding> EncodeGif(const QImage& image, const QString& name);
 
-// Reads `bmpPath` as a BMP (ReadBmp) and writes the GIF of GifPathFor() as WriteFileSafely does.
+// Reads `bmpPath` as a BMP (ReadBmp) and writes the GIF of GifPathFor() with WriteConverted().
 // Writes nothing on failure, the message naming the file and the cause.
 Result<Conversion> ConvertFileToGif(const QString& bmpPath);
 

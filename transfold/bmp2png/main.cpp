@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/run.h"
-#include "transfold/bmp2png/safe_write.h"
 
 #include <QCoreApplication>
 
-#include <cstdio>
+#include "transfold/core/native_name.h"
+#include "transfold/core/signals_held.h"
 
 int main(int argc, char* argv[])
 {
-    bmp2png::RemoveTemporaryFilesOnSignals();
+    transfold::RemoveTemporaryFilesOnSignals();
+    // the names as their own bytes, whatever the locale: Qt's decoding would change a name that is
+    // not UTF-8
+    const QStringList args = transfold::NativeArguments(argc, argv);
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
     return static_cast<int>(bmp2png::RunBmp2Png(args, out, err));

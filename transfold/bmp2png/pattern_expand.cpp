@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/pattern_expand.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <algorithm>
+#include <dirent.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
+
+#include "transfold/core/native_name.h"
 
 namespace bmp2png {
 
@@ -25,9 +26,11 @@ SplitPattern Split(const QString& pattern)
     return {pattern.left(slash + 1), pattern.mid(slash + 1)};
 }
 
-bool Matches(const QByteArray& namePattern, const QString& name)
+// A regular file, or a link that ends at one.
+bool IsRegularFile(const QByteArray& path)
 {
-    return ::fnmatch(namePattern.constData(), QFile::encodeName(name).constData(), FNM_PERIOD) == 0;
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -45,18 +48,26 @@ QStringList ExpandPattern(const QString& pattern)
         return {pattern};
     }
     const SplitPattern parts = Split(pattern);
-    const QDir folder(parts.folderPrefix.isEmpty() ? QStringLiteral(".") : parts.folderPrefix);
-    const QByteArray namePattern = QFile::encodeName(parts.namePattern);
-    QStringList names;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
-        if (Matches(namePattern, name)) {
-            names << name;
+    const QByteArray folder = transfold::NativeName(parts.folderPrefix);
+    const QByteArray namePattern = transfold::NativeName(parts.namePattern);
+    DIR* listing = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (listing == nullptr) {
+        return {};
+    }
+    // names compared as the system's bytes, so that a name of any encoding matches as it is
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (::fnmatch(namePattern.constData(), name.constData(), FNM_PERIOD) == 0 &&
+            IsRegularFile(folder + name)) {
+            names.push_back(name);
         }
     }
+    ::closedir(listing);
     std::sort(names.begin(), names.end());
     QStringList paths;
-    for (const QString& name : names) {
-        paths << parts.folderPrefix + name;
+    for (const QByteArray& name : names) {
+        paths << parts.folderPrefix + transfold::NameFromNative(name);
     }
     return paths;
 }

@@ -11,9 +11,11 @@ bool HasWildcard(const QString& pattern);
 
 // The files that `pattern` names: a name without wildcards is returned as it stands (whether or
 // not it exists); otherwise the regular files of the pattern's folder (the current folder when it
-// has none) whose names match its last part as fnmatch(3) does, a leading '.' only matched
-// explicitly, letter case exact, sorted by name. Each path keeps the folder as written in the
-// pattern. A folder that cannot be read gives no files.
+// has none; a link to a regular file counts, FIFOs, devices, folders and broken links do not)
+// whose names match its last part as fnmatch(3) does over the names' own bytes, a leading '.' only
+// matched explicitly, letter case exact, sorted by those bytes. Names are as NativeName() reads
+// them, in any encoding. Each path keeps the folder as written in the pattern. A folder that cannot
+// be read gives no files.
 QStringList ExpandPattern(const QString& pattern);
 
 } // namespace bmp2png

@@ -6,7 +6,7 @@
 #include <QImageWriter>
 
 #include "transfold/bmp2png/bmp_input.h"
-#include "transfold/bmp2png/safe_write.h"
+#include "transfold/core/output_file.h"
 
 namespace bmp2png {
 
@@ -39,10 +39,26 @@ Status WritePng(const QString& bmpPath, const QString& pngPath, const QImage& im
         return Failure(StatusCode::Unwritable, bmpPath,
                        QStringLiteral("cannot write %1 (%2)").arg(pngPath, writer.errorString()));
     }
-    return WriteFileSafely(bmpPath, pngPath, bytes);
+    return WriteConverted(bmpPath, pngPath, bytes);
 }
 
 } // namespace
+
+Status WriteConverted(const QString& bmpPath, const QString& target, const QByteArray& bytes)
+{
+    transfold::OutputFile file(target, bmpPath);
+    transfold::Status step = file.open();
+    if (step.ok()) {
+        step = file.write(bytes);
+    }
+    if (step.ok()) {
+        step = file.commit();
+    }
+    if (!step.ok()) {
+        return Status{StatusCode::Unwritable, step.message()};
+    }
+    return {};
+}
 
 QString WithSuffix(const QString& path, const QString& suffix)
 {

@@ -29,8 +29,15 @@ struct Conversion {
     QString description; // size and kind, e.g. "360x288, 8-bit palette, 37 colours"
 };
 
-// Reads `bmpPath` as a BMP (ReadBmp) and writes the PNG of PngPathFor() as WriteFileSafely does. With `palette8` and at most 256 colours
-// the PNG is 8-bit palette, else 8 bits per channel RGB (RGBA when the BMP has alpha). Writes
+// Writes `bytes` as the file `target`, converted from `bmpPath`, through Transfold's one writer
+// (transfold::OutputFile: a temporary file renamed into place once every byte is on the disk; a
+// link's file written, a planted link or a loop refused; a FIFO or device written into), which
+// never writes over `bmpPath` itself. Failures are Unwritable, the message naming `bmpPath`, the
+// target and the system's reason.
+Status WriteConverted(const QString& bmpPath, const QString& target, const QByteArray& bytes);
+
+// Reads `bmpPath` as a BMP (ReadBmp) and writes the PNG of PngPathFor() with WriteConverted(). With
+// `palette8` and at most 256 colours the PNG is 8-bit palette, else 8 bits per channel RGB (RGBA when the BMP has alpha). Writes
 // nothing on failure, the message naming the file and the cause; never touches any file other
 // than that PNG.
 Result<Conversion> ConvertFile(const QString& bmpPath, bool palette8);

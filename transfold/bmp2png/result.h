@@ -3,7 +3,7 @@
 // The one way the converter reports how a step went: a code and a message naming the file and the
 // cause. Result<T> adds the value the step made.
 #include <QString>
-#include <utility>
+#include "transfold/core/basic_status.h"
 
 namespace bmp2png {
 
@@ -21,35 +21,9 @@ enum class StatusCode {
 // A short English text for the code, e.g. "not a BMP file"; "ok" for StatusCode::Ok.
 QString describe(StatusCode code);
 
-class Status {
-public:
-    Status() = default;
-    // A failure: `message` names the file (where there is one) and the cause.
-    Status(StatusCode code, QString message) : m_code(code), m_message(std::move(message)) {}
+using Status = transfold::BasicStatus<StatusCode>;
 
-    bool ok() const { return m_code == StatusCode::Ok; }
-    StatusCode code() const { return m_code; }
-    // Empty on success.
-    const QString& message() const { return m_message; }
-    // The message, or describe(code()) when there is none.
-    QString describe() const { return m_message.isEmpty() ? bmp2png::describe(m_code) : m_message; }
-
-private:
-    StatusCode m_code = StatusCode::Ok;
-    QString m_message;
-};
-
-// A Status with the value the step made; the value is default-constructed on failure.
 template <class T>
-class Result : public Status {
-public:
-    Result(T value) : m_value(std::move(value)) {}
-    Result(Status status) : Status(std::move(status)) {}
-
-    const T& value() const { return m_value; }
-
-private:
-    T m_value{};
-};
+using Result = transfold::BasicResult<StatusCode, T>;
 
 } // namespace bmp2png

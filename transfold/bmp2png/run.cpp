@@ -6,15 +6,44 @@
 #include "transfold/bmp2png/pattern_expand.h"
 #include "transfold/bmp2png/png_convert.h"
 
+#include <sys/stat.h>
+
+#include "transfold/core/native_name.h"
+
 namespace bmp2png {
 
 namespace {
 
-// Every file the patterns name, in order; a pattern that matches nothing is reported.
-QStringList CollectFiles(const QStringList& patterns, QTextStream& err, bool& anyFailed)
+// Why a file named on the command line cannot be converted before it is opened: an empty name, or
+// something other than a regular file (or a link to one), which would never end or is no bitmap;
+// empty when it may be read. A missing file is left to the reading, which names the system's reason.
+QString RefusedName(const QString& name)
+{
+    if (name.isEmpty()) {
+        return QStringLiteral("an empty name names no file");
+    }
+    struct stat info {};
+    if (::stat(transfold::NativeName(name).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return QStringLiteral("%1: not a regular file").arg(name);
+    }
+    return {};
+}
+
+// Every file the patterns name, in order; a pattern that matches nothing, and a named file that
+// cannot be converted, are reported.
+QStringList CollectFiles(const QStringList& patterns, QTextStream& err, bool& anyFailed,
+                         qsizetype& refusedCount)
 {
     QStringList files;
     for (const QString& pattern : patterns) {
+        if (!HasWildcard(pattern)) {
+            if (const QString why = RefusedName(pattern); !why.isEmpty()) {
+                err << "bmp2png: " << why << "\n";
+                anyFailed = true;
+                ++refusedCount;
+                continue;
+            }
+        }
         const QStringList matched = ExpandPattern(pattern);
         if (matched.isEmpty()) {
             err << "bmp2png: no file matches " << pattern << "\n";
@@ -41,7 +70,8 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
         return ExitCode::Converted;
     }
     bool anyFailed = false;
-    const QStringList files = CollectFiles(options.patterns, err, anyFailed);
+    qsizetype refused = 0;
+    const QStringList files = CollectFiles(options.patterns, err, anyFailed, refused);
     qsizetype converted = 0;
     const auto report = [&](const QString& file, const Result<Conversion>& result) {
         // each line goes out as its file is done, so a log or a pipe follows the run and keeps
@@ -67,7 +97,8 @@ ExitCode RunBmp2Png(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     if (options.summary && anyFailed) {
-        err << "bmp2png: " << converted << " converted, " << (files.size() - converted) << " failed\n";
+        err << "bmp2png: " << converted << " converted, " << (files.size() + refused - converted)
+            << " failed\n";
     }
     out.flush();
     err.flush();

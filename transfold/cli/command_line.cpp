@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/cli/command_line.h"
-#include <csignal>
+#include <algorithm>
 #include <optional>
 #include <vector>
 #include <QCommandLineOption>
@@ -10,8 +10,10 @@
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/frame_files.h"
 #include "transfold/core/luma_wipe.h"
+#include "transfold/core/native_name.h"
 #include "transfold/core/output_file.h"
 #include "transfold/core/result.h"
+#include "transfold/core/signals_held.h"
 #include "transfold/core/studio.h"
 
 namespace transfold {
@@ -235,20 +237,6 @@ ParsedRender ParseRender(const QStringList& args)
     return o;
 }
 
-// While it lives, a write past the file-size limit (ulimit -f) fails with "File too large", so
-// that the frames' usual cleanup runs, instead of the signal ending the process and leaving a
-// temporary file behind.
-class FileSizeSignalIgnored {
-public:
-    FileSizeSignalIgnored() : m_saved(std::signal(SIGXFSZ, SIG_IGN)) {}
-    ~FileSizeSignalIgnored() { std::signal(SIGXFSZ, m_saved == SIG_ERR ? SIG_DFL : m_saved); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-private:
-    void (*m_saved)(int);
-};
-
 // --animation FILE: the animation is encoded and written to its temporary file first, so that a
 // frame set it cannot take or a file it cannot write leaves everything as it was; then the
 // bitmaps when -o DIR is given, and the animation is renamed into place last.
@@ -258,7 +246,7 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Pictu
     const AnimationFormat format = *AnimationFormatFor(*o.animation);
     const Result<QByteArray> encoded = EncodeAnimation(frames, format, o.timing);
     if (!encoded.ok()) {
-        err << "transfold: " << *o.animation << ": " << encoded.describe() << Qt::endl;
+        err << "transfold: " << ShownName(*o.animation) << ": " << encoded.describe() << Qt::endl;
         return ExitCode::Failed;
     }
     OutputFile file(*o.animation);
@@ -277,14 +265,17 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Pictu
             return ExitCode::Failed;
         }
         out << "wrote " << saved.value().size() << " frames of " << frames.front().width() << " x "
-            << frames.front().height() << " (" << label << ") to " << o.outDir << Qt::endl;
+            << frames.front().height() << " (" << label << ") to " << ShownName(o.outDir) << Qt::endl;
+        for (const QString& warning : saved.warnings()) {
+            err << "transfold: note: " << warning << Qt::endl;
+        }
     }
     if (const Status committed = file.commit(); !committed.ok()) {
         err << "transfold: " << committed.describe() << Qt::endl;
         return ExitCode::Failed;
     }
     const std::size_t played = AnimationTimeline(static_cast<int>(frames.size()), o.timing).size();
-    out << "wrote " << *o.animation << ": " << (format == AnimationFormat::Gif ? "GIF" : "WebP")
+    out << "wrote " << ShownName(*o.animation) << ": " << (format == AnimationFormat::Gif ? "GIF" : "WebP")
         << " animation of " << played << " frames of " << frames.front().width() << " x "
         << frames.front().height() << " (" << label << "), looping" << Qt::endl;
     return ExitCode::Success;
@@ -292,7 +283,9 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Pictu
 
 ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
 {
-    const FileSizeSignalIgnored fileSizeSignal;
+    // an interrupt removes the frames' temporary files, and a write past the file-size limit
+    // (ulimit -f) fails with "File too large" so that the frames' usual cleanup runs
+    RemoveTemporaryFilesOnSignals();
     Studio studio;
     studio.setWidthLimit(Studio::kMaxRenderWidth);
     studio.setPictureHeight(o.height);
@@ -326,34 +319,47 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
             }
         }
     }
-    std::vector<Picture> frames;
-    QString label;
+    LumaWipe luma;
     if (o.luma) {
-        const Result<LumaWipe> luma = LumaWipe::Load(*o.luma);
-        if (!luma.ok()) {
-            err << "transfold: " << luma.describe() << Qt::endl;
+        Result<LumaWipe> loaded = LumaWipe::Load(*o.luma);
+        if (!loaded.ok()) {
+            err << "transfold: " << loaded.describe() << Qt::endl;
             return ExitCode::Failed;
         }
-        frames = studio.DrawLumaSequence(luma.value(), o.maxstep.value_or(kLumaMaxstep));
-        label = QStringLiteral("luma wipe %1").arg(*o.luma);
-    } else {
-        const int ptn = o.effect.value_or(kStartEffect);
-        if (o.effect) {
-            studio.selectEffect(ptn);
-        }
-        frames = studio.DrawSequence(ptn, o.maxstep.value_or(studio.maxstep()));
-        label = Effect(ptn)->label;
+        luma = std::move(loaded.value());
     }
+    const int ptn = o.effect.value_or(kStartEffect);
+    if (!o.luma && o.effect) {
+        studio.selectEffect(ptn);
+    }
+    const int maxstep = std::clamp(o.maxstep.value_or(o.luma ? kLumaMaxstep : studio.maxstep()), 1,
+                                   Studio::kMaxSequenceSteps);
+    const QString label =
+        o.luma ? QStringLiteral("luma wipe %1").arg(ShownName(*o.luma)) : Effect(ptn)->label;
     if (o.animation) {
+        // the animation's encoder takes every frame at once
+        const std::vector<Picture> frames =
+            o.luma ? studio.DrawLumaSequence(luma, maxstep) : studio.DrawSequence(ptn, maxstep);
         return WriteFramesAndAnimation(o, frames, label, out, err);
     }
-    const Result<QStringList> saved = SaveFrameFiles(o.outDir, frames);
+    // each frame goes to its file as it is drawn, so that memory stays flat in the frame count
+    FrameSetWriter writer(o.outDir, maxstep + 1);
+    Status drawn = writer.begin();
+    const auto take = [&writer](const Picture& frame) { return writer.add(frame); };
+    if (drawn.ok()) {
+        drawn =
+            o.luma ? studio.DrawLumaSequence(luma, maxstep, take) : studio.DrawSequence(ptn, maxstep, take);
+    }
+    const Result<QStringList> saved = drawn.ok() ? writer.commit() : Result<QStringList>(drawn);
     if (!saved.ok()) {
         err << "transfold: " << saved.describe() << Qt::endl;
         return ExitCode::Failed;
     }
     out << "wrote " << saved.value().size() << " frames of " << studio.Master(0).width() << " x "
-        << studio.Master(0).height() << " (" << label << ") to " << o.outDir << Qt::endl;
+        << studio.Master(0).height() << " (" << label << ") to " << ShownName(o.outDir) << Qt::endl;
+    for (const QString& warning : saved.warnings()) {
+        err << "transfold: note: " << warning << Qt::endl;
+    }
     return ExitCode::Success;
 }
 
@@ -408,15 +414,18 @@ QString CommandLineHelp()
                "A GIF keeps every frame's colours when it has at most 256 and otherwise chooses 256\n"
                "and dithers, as bmp2png --gif does; a lossless WebP gives back every pixel.\n"
                "\n"
-               "Writes maxstep + 1 frames fade01.bmp, fade02.bmp, ... (at least two digits), replacing\n"
-               "files of those names and leaving every other file in DIR as it is. Each file is written\n"
-               "to a temporary name and renamed into place only when all are complete; a frame name\n"
-               "that is a FIFO or a device is written into, and a read-only one is refused. On bad\n"
-               "arguments (status 2), or a picture, luma file or folder that cannot be read or\n"
-               "written (status 1, with the system's reason), it writes nothing.\n"
-               "\n"
-               "With --maxstep 99 the last frame is fade100.bmp, which the shell's fade*.bmp puts after\n"
-               "fade10.bmp: give the frames in order as fade??.bmp fade100.bmp.\n")
+               "Writes maxstep + 1 frames fade01.bmp, fade02.bmp, ... (two digits; three for every frame,\n"
+               "fade001.bmp ... fade100.bmp, when there are 100), replacing files of those names. An\n"
+               "earlier set's other files of that naming (fade and two or three digits) go with it:\n"
+               "bitmaps beyond the new frames and every .png and .gif made from old frames; every other\n"
+               "file in DIR stays as it is. Each frame is written to a temporary name as it is drawn;\n"
+               "only when all are complete and on the disk are they renamed into place, together. A\n"
+               "frame name that is a FIFO or a device is written into, a read-only one is refused, and\n"
+               "so is a symbolic link that another user planted in a shared folder such as /tmp, or a\n"
+               "loop of links. On bad arguments (status 2), or a picture, luma file or folder that\n"
+               "cannot be read or written (status 1, with the system's reason), every earlier file\n"
+               "stays as it was. An interrupt that arrives while the frames are put in place waits\n"
+               "until all are there; the run then ends with status 0 and a note.\n")
         .arg(EffectLabels().join(QStringLiteral(", ")), Studio::StartCaption(0), Studio::StartCaption(1));
 }
 

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/bmp_reader.h"
 
-#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <vector>
+#include "transfold/core/native_name.h"
 
 namespace transfold {
 
@@ -17,9 +21,9 @@ constexpr quint32 kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitField
 // The file header, the largest info header (124 bytes), 16 bytes of masks and a 256-entry palette.
 constexpr qint64 kHeadBytes = kFileHeaderBytes + 124 + 16 + 256 * 4;
 
-BmpDecoded Fault(BmpFault fault, QString cause)
+Status Fault(StatusCode code, QString cause)
 {
-    return {fault, std::move(cause), QImage()};
+    return {code, std::move(cause)};
 }
 
 quint32 Le(QByteArrayView bytes, qint64 at, int size)
@@ -79,23 +83,23 @@ struct Header {
 };
 
 // Reads and checks the headers only; `bytes` need hold no more than them.
-BmpDecoded ParseHeader(QByteArrayView bytes, Header& h)
+Status ParseHeader(QByteArrayView bytes, Header& h)
 {
     if (!LooksLikeBmp(bytes)) {
-        return Fault(BmpFault::NotBmp, QStringLiteral("not a BMP file"));
+        return Fault(StatusCode::NotBmp, QStringLiteral("not a BMP file"));
     }
     if (bytes.size() < kFileHeaderBytes + 4) {
-        return Fault(BmpFault::Truncated, QStringLiteral("truncated BMP file (it ends inside its header)"));
+        return Fault(StatusCode::Truncated, QStringLiteral("truncated BMP file (it ends inside its header)"));
     }
     h.pixelOffset = Le(bytes, 10, 4);
     const qint64 infoSize = Le(bytes, 14, 4);
     if (infoSize != 12 && (infoSize < 40 || infoSize > 4096)) {
-        return Fault(BmpFault::Unsupported,
+        return Fault(StatusCode::Unsupported,
                      QStringLiteral("unsupported BMP header of %1 bytes").arg(infoSize));
     }
     const qint64 needed = kFileHeaderBytes + (infoSize == 12 ? 12 : std::min<qint64>(infoSize, 124));
     if (bytes.size() < needed) {
-        return Fault(BmpFault::Truncated, QStringLiteral("truncated BMP file (it ends inside its header)"));
+        return Fault(StatusCode::Truncated, QStringLiteral("truncated BMP file (it ends inside its header)"));
     }
     qint64 colorsUsed = 0;
     if (infoSize == 12) {
@@ -116,24 +120,25 @@ BmpDecoded ParseHeader(QByteArrayView bytes, Header& h)
     }
     const int bpp = h.bitsPerPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-        return Fault(BmpFault::Unsupported, QStringLiteral("unsupported BMP of %1 bits per pixel").arg(bpp));
+        return Fault(StatusCode::Unsupported,
+                     QStringLiteral("unsupported BMP of %1 bits per pixel").arg(bpp));
     }
     const quint32 c = h.compression;
     const bool fits = c == kRgb || (c == kRle8 && bpp == 8) || (c == kRle4 && bpp == 4) ||
                       ((c == kBitFields || c == kAlphaBitFields) && (bpp == 16 || bpp == 32));
     if (!fits) {
-        return Fault(BmpFault::Unsupported,
+        return Fault(StatusCode::Unsupported,
                      QStringLiteral("unsupported BMP compression %1 at %2 bits per pixel").arg(c).arg(bpp));
     }
     if ((c == kRle8 || c == kRle4) && h.topDown) {
-        return Fault(BmpFault::Unsupported, QStringLiteral("a compressed BMP cannot be stored top-down"));
+        return Fault(StatusCode::Unsupported, QStringLiteral("a compressed BMP cannot be stored top-down"));
     }
     if (h.width <= 0 || h.height <= 0) {
-        return Fault(BmpFault::Unsupported,
+        return Fault(StatusCode::Unsupported,
                      QStringLiteral("the BMP has no pixels (%1 x %2)").arg(h.width).arg(h.height));
     }
     if (h.width > static_cast<qint64>(kDecodedPictureLimitMb) * 1048576 / 4 / h.height) {
-        return Fault(BmpFault::TooLarge, TooLargeCause(h.width, h.height));
+        return Fault(StatusCode::TooLarge, TooLargeCause(h.width, h.height));
     }
     h.paletteAt = kFileHeaderBytes + infoSize;
     if (c == kBitFields || c == kAlphaBitFields) {
@@ -142,7 +147,7 @@ BmpDecoded ParseHeader(QByteArrayView bytes, Header& h)
         const qint64 at = infoSize == 40 ? h.paletteAt : kFileHeaderBytes + 40;
         const int present = infoSize == 40 ? count : (infoSize >= 56 ? 4 : 3);
         if (bytes.size() < at + 4 * present) {
-            return Fault(BmpFault::Truncated,
+            return Fault(StatusCode::Truncated,
                          QStringLiteral("truncated BMP file (it ends inside its colour masks)"));
         }
         for (int k = 0; k < present; ++k) {
@@ -193,13 +198,13 @@ class Decoder {
 public:
     Decoder(QByteArrayView bytes, const Header& h, QImage& image) : m_bytes(bytes), m_h(h), m_image(image) {}
 
-    BmpDecoded Run()
+    Status Run()
     {
         if (m_h.bitsPerPixel <= 8) {
             ReadPalette();
         }
         if (m_h.pixelOffset > m_bytes.size()) {
-            return Fault(BmpFault::Truncated,
+            return Fault(StatusCode::Truncated,
                          QStringLiteral("truncated BMP file (its pixels would start past its end)"));
         }
         return IsRle(m_h) ? RunRle() : RunRows();
@@ -229,11 +234,11 @@ private:
         return reinterpret_cast<QRgb*>(m_image.scanLine(static_cast<int>(y)));
     }
 
-    BmpDecoded RunRows()
+    Status RunRows()
     {
         const qint64 available = m_bytes.size() - m_h.pixelOffset;
         if (available < PixelBytes(m_h)) {
-            return Fault(BmpFault::Truncated,
+            return Fault(StatusCode::Truncated,
                          QStringLiteral("truncated BMP file (it ends before its pixels do)"));
         }
         const Channel red(m_h.masks[0]), green(m_h.masks[1]), blue(m_h.masks[2]), alpha(m_h.masks[3]);
@@ -260,7 +265,7 @@ private:
                 }
             }
         }
-        return {BmpFault::None, QString(), m_image};
+        return {};
     }
 
     void Put(qint64 x, qint64 row, int index)
@@ -272,7 +277,7 @@ private:
 
     // RLE8 and RLE4 streams: a count and a value, or 0 and an escape: 0 ends a line, 1 ends the
     // bitmap, 2 moves by the next two bytes, 3..255 are that many literal pixels padded to 16 bits.
-    BmpDecoded RunRle()
+    Status RunRle()
     {
         const bool four = m_h.compression == kRle4;
         m_image.fill(m_palette[0]);
@@ -280,8 +285,8 @@ private:
         qint64 pos = m_h.pixelOffset;
         qint64 x = 0, row = 0;
         const qint64 end = m_bytes.size();
-        const BmpDecoded cut =
-            Fault(BmpFault::Truncated,
+        const Status cut =
+            Fault(StatusCode::Truncated,
                   QStringLiteral("truncated BMP file (its RLE data ends before its pixels do)"));
         while (row < m_h.height) {
             if (pos + 2 > end) {
@@ -323,7 +328,7 @@ private:
                 pos += (stored + 1) / 2 * 2;
             }
         }
-        return {BmpFault::None, QString(), m_image};
+        return {};
     }
 
     QByteArrayView m_bytes;
@@ -347,56 +352,88 @@ bool LooksLikeBmp(QByteArrayView bytes)
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-BmpDecoded DecodeBmp(QByteArrayView bytes)
+Result<QImage> DecodeBmp(QByteArrayView bytes)
 {
     Header h;
-    if (BmpDecoded parsed = ParseHeader(bytes, h); parsed.fault != BmpFault::None) {
+    if (Status parsed = ParseHeader(bytes, h); !parsed.ok()) {
         return parsed;
     }
     // checked again before the pixels are allocated, so that a short file costs no memory
     if (h.pixelOffset > bytes.size() || (!IsRle(h) && bytes.size() - h.pixelOffset < PixelBytes(h))) {
-        return Fault(BmpFault::Truncated,
+        return Fault(StatusCode::Truncated,
                      QStringLiteral("truncated BMP file (it ends before its pixels do)"));
     }
     const bool alpha = h.masks[3] != 0;
     QImage image(static_cast<int>(h.width), static_cast<int>(h.height),
                  alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) {
-        return Fault(BmpFault::Unreadable,
+        return Fault(StatusCode::Unreadable,
                      QStringLiteral("not enough memory for %1 x %2 pixels").arg(h.width).arg(h.height));
     }
-    return Decoder(bytes, h, image).Run();
+    if (Status decoded = Decoder(bytes, h, image).Run(); !decoded.ok()) {
+        return decoded;
+    }
+    return image;
 }
 
-BmpDecoded ReadBmpFile(const QString& path)
+Result<QImage> ReadBmpFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Fault(BmpFault::Unreadable, file.errorString());
+    const auto named = [&](const Status& fault) {
+        return Status{fault.code(), QStringLiteral("%1: %2").arg(path, fault.message())};
+    };
+    const auto unreadable = [&](int error) {
+        return named(Fault(StatusCode::Unreadable, QString::fromLocal8Bit(std::strerror(error))));
+    };
+    const int fd = ::open(NativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return unreadable(errno);
     }
-    QByteArray bytes = file.read(kHeadBytes);
-    Header h;
-    if (BmpDecoded parsed = ParseHeader(bytes, h); parsed.fault != BmpFault::None) {
-        if (file.error() != QFileDevice::NoError) {
-            return Fault(BmpFault::Unreadable, file.errorString());
+    // up to `wanted` bytes in pieces, so that a header promising more than the file holds
+    // allocates no more than it has; the errno of a failed read, or 0
+    QByteArray bytes;
+    const auto readUpTo = [&](qint64 wanted) {
+        constexpr qint64 kPiece = 16 * 1048576;
+        while (bytes.size() < wanted) {
+            const qsizetype had = bytes.size();
+            const qint64 piece = std::min(kPiece, wanted - had);
+            bytes.resize(had + static_cast<qsizetype>(piece));
+            const ssize_t got = ::read(fd, bytes.data() + had, static_cast<size_t>(piece));
+            if (got < 0 && errno == EINTR) {
+                bytes.resize(had);
+                continue;
+            }
+            bytes.resize(had + std::max<qsizetype>(0, got));
+            if (got < 0) {
+                return errno;
+            }
+            if (got == 0) {
+                break;
+            }
         }
-        return parsed;
+        return 0;
+    };
+    const auto finish = [&](Result<QImage> result) {
+        ::close(fd);
+        return result;
+    };
+    if (const int error = readUpTo(kHeadBytes); error != 0) {
+        return finish(unreadable(error));
+    }
+    Header h;
+    if (Status parsed = ParseHeader(bytes, h); !parsed.ok()) {
+        return finish(named(parsed));
     }
     const qint64 wanted =
         std::max(h.pixelOffset, h.paletteAt + 256 * 4) + (IsRle(h) ? RleBound(h) : PixelBytes(h));
-    // in pieces, so that a header promising more than the file holds allocates no more than it has
-    constexpr qint64 kPiece = 16 * 1048576;
-    while (bytes.size() < wanted) {
-        const QByteArray piece = file.read(std::min(kPiece, wanted - bytes.size()));
-        if (file.error() != QFileDevice::NoError) {
-            return Fault(BmpFault::Unreadable, file.errorString());
-        }
-        if (piece.isEmpty()) {
-            break;
-        }
-        bytes += piece;
+    if (const int error = readUpTo(wanted); error != 0) {
+        return finish(unreadable(error));
     }
-    return DecodeBmp(bytes);
+    ::close(fd);
+    Result<QImage> decoded = DecodeBmp(bytes);
+    if (!decoded.ok()) {
+        return named(decoded);
+    }
+    return decoded;
 }
 
 } // namespace transfold

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QImage>
 #include <QString>
+#include "transfold/core/result.h"
 
 namespace transfold {
 
@@ -17,32 +18,23 @@ inline constexpr int kDecodedPictureLimitMb = 512;
 // "the picture is too large (W x H pixels; at most 512 MB decoded)".
 QString TooLargeCause(qint64 width, qint64 height);
 
-enum class BmpFault {
-    None,
-    Unreadable,  // the file cannot be opened or read, or memory for the pixels is lacking
-    NotBmp,      // it does not start with "BM"
-    Truncated,   // it ends inside its header, its palette or before its pixels do
-    Unsupported, // a header size, bit depth, compression or picture size no bitmap has
-    TooLarge,    // past kDecodedPictureLimitMb decoded
-};
-
-struct BmpDecoded {
-    BmpFault fault = BmpFault::None;
-    QString cause; // what is wrong, without the file's name (callers add it); empty with None
-    QImage image;  // Format_RGB32, or Format_ARGB32 when the bitmap has an alpha mask; null on a fault
-};
-
 // True when the bytes start as a BMP file does ("BM").
 bool LooksLikeBmp(QByteArrayView bytes);
 
 // Decodes a whole BMP file held in `bytes`: headers of 12 (OS/2) or 40 bytes and more, 1, 4, 8,
 // 16, 24 and 32 bits per pixel, uncompressed, RLE8, RLE4 and bit-field masks (channels narrower
 // than 8 bits widened by bit replication, so 5-bit 31 is 255). Reads nothing outside `bytes`;
-// never throws.
-BmpDecoded DecodeBmp(QByteArrayView bytes);
+// never throws. The picture is Format_RGB32, or Format_ARGB32 when the bitmap has an alpha mask.
+// A fault is NotBmp (it does not start with "BM"), Truncated (it ends inside its header, its
+// palette or before its pixels do), Unsupported (a header size, bit depth, compression or picture
+// size no bitmap has), TooLarge (past kDecodedPictureLimitMb decoded) or Unreadable (no memory for
+// the pixels), the message saying what is wrong without a file name; the picture is then null.
+Result<QImage> DecodeBmp(QByteArrayView bytes);
 
-// Reads the file at `path` and decodes it as DecodeBmp does. Reads no more of the file than the
-// header says the picture needs, so neither a huge file nor a device is read whole.
-BmpDecoded ReadBmpFile(const QString& path);
+// Reads the file `path` (a name as NativeName() reads it) and decodes it as DecodeBmp does, the
+// message starting with the name. Reads no more of the file than the header says the picture
+// needs, so neither a huge file nor a device is read whole; a file that cannot be opened or read
+// is Unreadable with the system's reason. The decoded picture is the only copy held.
+Result<QImage> ReadBmpFile(const QString& path);
 
 } // namespace transfold

@@ -2,17 +2,23 @@
 #include "transfold/core/frame_files.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
-#include <memory>
+#include <dirent.h>
 #include <sys/stat.h>
-#include <vector>
+#include <unistd.h>
 #include "transfold/core/bmp_writer.h"
-#include "transfold/core/output_file.h"
+#include "transfold/core/native_name.h"
 
 namespace transfold {
 
 namespace {
+
+bool Exists(const QString& path, struct stat& info)
+{
+    return ::stat(NativeName(path).constData(), &info) == 0;
+}
 
 // Makes `folder` and any missing folder above it. The value is the folders made, innermost last,
 // or the errno of the first that could not be made.
@@ -26,14 +32,15 @@ MadeFolders MakeFolders(const QString& folder)
     MadeFolders result;
     const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     QStringList missing;
-    for (QString at = absolute; !QFileInfo(at).exists(); at = QFileInfo(at).path()) {
+    struct stat info {};
+    for (QString at = absolute; !Exists(at, info); at = QFileInfo(at).path()) {
         missing.prepend(at);
         if (at == QFileInfo(at).path()) {
             break;
         }
     }
     for (const QString& path : missing) {
-        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST) {
+        if (::mkdir(NativeName(path).constData(), 0777) != 0 && errno != EEXIST) {
             result.error = errno;
             return result;
         }
@@ -46,77 +53,168 @@ MadeFolders MakeFolders(const QString& folder)
 void RemoveFolders(const QStringList& made)
 {
     for (auto at = made.crbegin(); at != made.crend(); ++at) {
-        QDir().rmdir(*at);
+        ::rmdir(NativeName(*at).constData());
     }
 }
 
 } // namespace
 
-QString FrameFileName(int frame)
+QString FrameFileName(int frame, int count)
 {
-    return QStringLiteral("fade%1.bmp").arg(frame + 1, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("fade%1.bmp").arg(frame + 1, count >= 100 ? 3 : 2, 10, QLatin1Char('0'));
+}
+
+bool IsFrameSetName(const QString& name)
+{
+    static const QRegularExpression kName(QStringLiteral("^fade[0-9]{2,3}\\.(bmp|png|gif)$"));
+    return kName.match(name).hasMatch();
+}
+
+FrameSetWriter::FrameSetWriter(QString folder, int count) : m_folder(std::move(folder)), m_count(count) {}
+
+FrameSetWriter::~FrameSetWriter()
+{
+    if (!m_committed) {
+        m_files.clear();
+        RemoveFolders(m_madeFolders);
+    }
+}
+
+// A failed set leaves no temporary file and no folder it made behind.
+Status FrameSetWriter::fail(Status status)
+{
+    m_files.clear();
+    RemoveFolders(m_madeFolders);
+    m_madeFolders.clear();
+    return status;
+}
+
+Status FrameSetWriter::begin()
+{
+    if (m_count < 1) {
+        return {StatusCode::NothingToSave,
+                QStringLiteral("%1: no frames to save; draw a sequence first").arg(m_folder)};
+    }
+    struct stat info {};
+    if (Exists(m_folder, info) && !S_ISDIR(info.st_mode)) {
+        return {StatusCode::NotAFolder, QStringLiteral("%1: exists and is not a folder").arg(m_folder)};
+    }
+    if (!Exists(m_folder, info)) {
+        const MadeFolders folders = MakeFolders(m_folder);
+        m_madeFolders = folders.made;
+        if (folders.error != 0) {
+            return fail({StatusCode::Unwritable,
+                         QStringLiteral("%1: cannot create the folder (%2)")
+                             .arg(m_folder, QString::fromLocal8Bit(std::strerror(folders.error)))});
+        }
+    }
+    m_begun = true;
+    return {};
+}
+
+Status FrameSetWriter::add(const Picture& frame)
+{
+    const int k = static_cast<int>(m_paths.size());
+    const QString path = QDir(m_folder).absoluteFilePath(FrameFileName(k, m_count));
+    if (!m_begun || k >= m_count) {
+        return fail({StatusCode::NothingToSave, QStringLiteral("%1: not a frame of this set").arg(path)});
+    }
+    if (frame.isNull()) {
+        return fail({StatusCode::NothingToSave,
+                     QStringLiteral("%1: nothing to write (the frame is empty)").arg(path)});
+    }
+    auto file = std::make_unique<OutputFile>(path);
+    if (Status opened = file->open(); !opened.ok()) {
+        return fail(opened);
+    }
+    if (Status written = file->write(EncodeBmp(frame)); !written.ok()) {
+        return fail(written);
+    }
+    m_files.push_back(std::move(file));
+    m_paths << path;
+    return {};
+}
+
+// The earlier set's files that the new one does not replace.
+QStringList FrameSetWriter::staleFiles() const
+{
+    QStringList stale;
+    const QByteArray folder = NativeName(m_folder);
+    DIR* listing = ::opendir(folder.constData());
+    if (listing == nullptr) {
+        return stale;
+    }
+    QStringList kept;
+    for (int k = 0; k < m_count; ++k) {
+        kept << FrameFileName(k, m_count);
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const QString name = NameFromNative(QByteArray(entry->d_name));
+        if (!IsFrameSetName(name) || kept.contains(name)) {
+            continue;
+        }
+        // a folder or a FIFO of that name is not a frame of an earlier set
+        struct stat info {};
+        const QString path = QDir(m_folder).absoluteFilePath(name);
+        if (::lstat(NativeName(path).constData(), &info) == 0 &&
+            (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
+            stale << path;
+        }
+    }
+    ::closedir(listing);
+    stale.sort();
+    return stale;
+}
+
+Result<QStringList> FrameSetWriter::commit()
+{
+    if (!m_begun || m_paths.size() != m_count) {
+        return fail({StatusCode::NothingToSave, QStringLiteral("%1: %2 of %3 frames were written")
+                                                    .arg(m_folder)
+                                                    .arg(m_paths.size())
+                                                    .arg(m_count)});
+    }
+    std::vector<OutputFile*> files;
+    for (const auto& file : m_files) {
+        files.push_back(file.get());
+    }
+    const Status placed = CommitTogether(files, staleFiles());
+    if (!placed.ok()) {
+        return fail(placed);
+    }
+    m_committed = true;
+    m_files.clear();
+    Result<QStringList> result(m_paths);
+    for (const QString& warning : placed.warnings()) {
+        result.addWarning(warning);
+    }
+    return result;
 }
 
 Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Picture> frames)
 {
+    const int count = static_cast<int>(frames.size());
     if (frames.empty()) {
         return Status{StatusCode::NothingToSave,
                       QStringLiteral("%1: no frames to save; draw a sequence first").arg(folder)};
     }
-    const QDir dir(folder);
-    for (std::size_t k = 0; k < frames.size(); ++k) {
-        if (frames[k].isNull()) {
+    for (int k = 0; k < count; ++k) {
+        if (frames[static_cast<std::size_t>(k)].isNull()) {
             return Status{StatusCode::NothingToSave,
                           QStringLiteral("%1: nothing to write (the frame is empty)")
-                              .arg(dir.absoluteFilePath(FrameFileName(static_cast<int>(k))))};
+                              .arg(QDir(folder).absoluteFilePath(FrameFileName(k, count)))};
         }
     }
-    const QFileInfo info(folder);
-    if (info.exists() && !info.isDir()) {
-        return Status{StatusCode::NotAFolder, QStringLiteral("%1: exists and is not a folder").arg(folder)};
+    FrameSetWriter writer(folder, count);
+    if (Status begun = writer.begin(); !begun.ok()) {
+        return begun;
     }
-    std::vector<std::unique_ptr<OutputFile>> files;
-    QStringList made;
-    if (!info.exists()) {
-        const MadeFolders folders = MakeFolders(folder);
-        if (folders.error != 0) {
-            RemoveFolders(folders.made);
-            return Status{StatusCode::Unwritable,
-                          QStringLiteral("%1: cannot create the folder (%2)")
-                              .arg(folder, QString::fromLocal8Bit(std::strerror(folders.error)))};
-        }
-        made = folders.made;
-    }
-    // a failed save leaves no folder it made behind
-    const auto fail = [&](Status status) {
-        files.clear();
-        RemoveFolders(made);
-        return status;
-    };
-    // Every file is complete under its temporary name before any is renamed into place.
-    QStringList paths;
-    for (std::size_t k = 0; k < frames.size(); ++k) {
-        const QString path = dir.absoluteFilePath(FrameFileName(static_cast<int>(k)));
-        auto file = std::make_unique<OutputFile>(path);
-        if (Status opened = file->open(); !opened.ok()) {
-            file.reset();
-            return fail(opened);
-        }
-        if (Status written = file->write(EncodeBmp(frames[k])); !written.ok()) {
-            file.reset();
-            return fail(written);
-        }
-        files.push_back(std::move(file));
-        paths << path;
-    }
-    // an interrupt now would leave new frames beside old ones: it waits until all are renamed
-    const SignalsHeld held;
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        if (Status committed = files[k]->commit(); !committed.ok()) {
-            return fail(committed);
+    for (const Picture& frame : frames) {
+        if (Status added = writer.add(frame); !added.ok()) {
+            return added;
         }
     }
-    return paths;
+    return writer.commit();
 }
 
 } // namespace transfold

@@ -1,22 +1,69 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The numbered frame files fade01.bmp, fade02.bmp, ...
-#include <span>
+// The numbered frame files fade01.bmp, fade02.bmp, ... and the writer that replaces a folder's set.
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <span>
+#include <vector>
+#include "transfold/core/output_file.h"
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"
 
 namespace transfold {
 
-// "fade01.bmp" for frame 0, "fade09.bmp" for frame 8, "fade10.bmp" for frame 9.
-QString FrameFileName(int frame);
+// "fade01.bmp" for frame 0, "fade09.bmp" for frame 8, "fade10.bmp" for frame 9. In a set of
+// `count` frames of 100 or more every frame takes three digits ("fade001.bmp" ... "fade100.bmp"),
+// so that a shell's fade* lists them in order.
+QString FrameFileName(int frame, int count = 0);
 
-// Writes frames[k] to folder/FrameFileName(k), creating the folder when missing. Every file is
-// written to a temporary name first, every byte checked; only when all are complete are they renamed
-// into place, so a failure leaves the folder's old files as they were and no temporary file. A
-// frame name that is a FIFO or a device is written into, a read-only one refused (OutputFile). An
-// empty frame list writes nothing and fails. The value is the files' absolute paths in frame order;
-// on failure the message names the file or folder and the system's reason.
+// True for a name of the frames' own naming: "fade" and two or three digits, then ".bmp", ".png"
+// or ".gif" (the converter's files made from frames).
+bool IsFrameSetName(const QString& name);
+
+// Writes one set of `count` frames into a folder, a frame at a time as it is drawn, and replaces
+// the folder's earlier set with it in one step: begin(), add() for every frame in order, commit().
+// Each frame goes to a temporary file beside its name at once, so only one frame's bytes are held.
+// commit() syncs every file to the disk, checking each, and only then puts them all in place and
+// takes away the earlier set's other files (bitmaps of that naming beyond the new frames, and every
+// PNG and GIF file of that naming, made from older frames); files of other names are never
+// touched. A failure at any step leaves every earlier file as it was, no temporary file and no
+// folder the writer made. Frame names that are a FIFO or a device are written into, a read-only one
+// refused (OutputFile). Names are as NativeName() reads them.
+class FrameSetWriter {
+public:
+    FrameSetWriter(QString folder, int count);
+    ~FrameSetWriter();
+    FrameSetWriter(const FrameSetWriter&) = delete;
+    FrameSetWriter& operator=(const FrameSetWriter&) = delete;
+
+    // Checks the folder and makes it (and any missing folder above it) when missing. NothingToSave
+    // for a count below 1, NotAFolder when the folder is something else, Unwritable with the
+    // system's reason when it cannot be made.
+    Status begin();
+    // Writes the next frame to its temporary file. NothingToSave for an empty picture or a frame
+    // past the count; Unwritable naming the file and the system's reason.
+    Status add(const Picture& frame);
+    // Puts the whole set in place as described above. The value is the files' absolute paths in
+    // frame order; a warning tells of a signal that arrived while they were put in place (it then
+    // waited). NothingToSave when fewer frames than the count were added.
+    Result<QStringList> commit();
+
+private:
+    Status fail(Status status);
+    QStringList staleFiles() const;
+
+    QString m_folder;
+    int m_count = 0;
+    QStringList m_madeFolders;
+    QStringList m_paths;
+    std::vector<std::unique_ptr<OutputFile>> m_files;
+    bool m_begun = false;
+    bool m_committed = false;
+};
+
+// Writes frames[k] as frame k through a FrameSetWriter of frames.size() frames. An empty frame list
+// or an empty frame writes nothing (no folder is made) and is NothingToSave, naming the file.
 Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Picture> frames);
 
 } // namespace transfold

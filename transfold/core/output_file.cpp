@@ -1,118 +1,436 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/output_file.h"
-#include <QFileInfo>
-#include <pthread.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include "transfold/core/native_name.h"
+#include "transfold/core/signals_held.h"
 
 namespace transfold {
 
-OutputFile::OutputFile(QString path) : m_path(std::move(path)) {}
+namespace {
+
+// As many links as the kernel follows in one name before it gives ELOOP.
+constexpr int kMostLinks = 40;
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) {
+        return QByteArrayLiteral(".");
+    }
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray NameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Six random letters and digits for a temporary name.
+QByteArray RandomSuffix()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
+    QByteArray suffix(6, '\0');
+    for (char& c : suffix) {
+        c = kLetters[pick(generator)];
+    }
+    return suffix;
+}
+
+// A free hidden name beside `path` for `kind` ("tmp", "old"): ".NAME.kind-XXXXXX", or the shorter
+// ".tf-XXXXXX" where the long one would pass the folder's longest name.
+QByteArray SideName(const QByteArray& path, const char* kind, bool shortName)
+{
+    const QByteArray folder = FolderOf(path) + '/';
+    if (shortName) {
+        return folder + ".tf-" + RandomSuffix();
+    }
+    return folder + '.' + NameOf(path) + '.' + kind + '-' + RandomSuffix();
+}
+
+bool TooLongBeside(const QByteArray& path)
+{
+    const long most = ::pathconf(FolderOf(path).constData(), _PC_NAME_MAX);
+    return NameOf(path).size() + 12 > (most > 0 ? most : NAME_MAX);
+}
+
+// Every byte to `fd`, retrying short writes; the errno of the failure, or 0.
+int WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (written == 0) {
+            return EIO;
+        }
+        at += written;
+        left -= written;
+    }
+    return 0;
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The rule of the kernel's protected_symlinks: a link in a world-writable sticky folder is only
+// followed when it belongs to the caller or to the folder's owner.
+bool IsPlantedLink(const QByteArray& link, const struct stat& linkInfo)
+{
+    struct stat folder {};
+    if (::stat(FolderOf(link).constData(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && linkInfo.st_uid != ::geteuid() && linkInfo.st_uid != folder.st_uid;
+}
+
+// Syncs a folder so that the renames in it are on the disk too; a folder that cannot be synced
+// (some file systems refuse) leaves the files in place all the same.
+void SyncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// An earlier file kept under a hidden name while a set is put in place, to be put back on failure.
+struct KeptAside {
+    QByteArray name;    // where the file was
+    QByteArray aside;   // where it is kept; empty when nothing was there
+    bool moved = false; // renamed away (the name is empty meanwhile), not linked
+};
+
+// Keeps the existing file `name` under a hidden name: a second hard link where the file system
+// allows one (the name keeps its file), else renamed away. The errno of a failure, or 0.
+int KeepAside(const QByteArray& name, bool move, KeptAside& kept)
+{
+    kept.name = name;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray aside = SideName(name, "old", TooLongBeside(name));
+        int result = -1;
+        if (!move) {
+            result = ::link(name.constData(), aside.constData());
+            if (result != 0 && errno != EEXIST) {
+                move = true; // no hard links here: the file is renamed away instead
+            }
+        }
+        if (move) {
+            struct stat taken {};
+            if (::lstat(aside.constData(), &taken) == 0) {
+                continue;
+            }
+            result = ::rename(name.constData(), aside.constData());
+        }
+        if (result == 0) {
+            kept.aside = aside;
+            kept.moved = move;
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
+}
+
+// Puts a kept file back under its name; a new file put there (none was) is removed.
+void PutBack(const KeptAside& kept)
+{
+    if (kept.aside.isEmpty()) {
+        ::unlink(kept.name.constData());
+        return;
+    }
+    ::rename(kept.aside.constData(), kept.name.constData());
+}
+
+} // namespace
+
+OutputFile::OutputFile(QString path, QString neverSource)
+    : m_path(std::move(path)),
+      m_source(std::move(neverSource))
+{}
 
 OutputFile::~OutputFile()
 {
-    if (m_save) {
-        m_save->cancelWriting();
+    abandon();
+}
+
+void OutputFile::abandon()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.isEmpty() && !m_done) {
+        ::unlink(m_temporary.constData());
+        ForgetTemporaryFile(m_slot);
+        m_slot = -1;
+        m_temporary.clear();
     }
 }
 
-QFileDevice* OutputFile::device()
-{
-    return m_save ? static_cast<QFileDevice*>(m_save.get()) : m_direct.get();
-}
-
-Status OutputFile::failure(const QString& reason)
+Status OutputFile::failure(const QString& cause)
 {
     m_failed = true;
-    if (m_save) {
-        m_save->cancelWriting();
+    abandon();
+    const QString reason = cause.isEmpty() ? QStringLiteral("Unknown error") : cause;
+    if (m_source.isEmpty()) {
+        return {StatusCode::Unwritable, QStringLiteral("%1: cannot write (%2)").arg(m_path, reason)};
     }
-    const QString cause = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
-    return {StatusCode::Unwritable, QStringLiteral("%1: cannot write (%2)").arg(m_path, cause)};
+    return {StatusCode::Unwritable, QStringLiteral("%1: cannot write %2 (%3)").arg(m_source, m_path, reason)};
 }
 
-Status OutputFile::open()
+Status OutputFile::failure(int error)
 {
-    // a link is judged by what it points to
-    const QString resolved = QFileInfo(m_path).canonicalFilePath();
-    const QFileInfo target(resolved.isEmpty() ? m_path : resolved);
-    if (target.exists() && target.isDir()) {
-        m_failed = true;
-        return {StatusCode::Unwritable, QStringLiteral("%1 is a folder").arg(m_path)};
-    }
-    if (target.exists() && !target.isWritable()) {
-        m_failed = true;
-        return {StatusCode::Unwritable, QStringLiteral("%1 is not writable").arg(m_path)};
-    }
-    if (target.exists() && !target.isFile()) {
-        m_direct = std::make_unique<QFile>(target.filePath());
-        if (!m_direct->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            return failure(m_direct->errorString());
+    return failure(SystemReason(error));
+}
+
+// Follows the links from the name to the file that gets the bytes, refusing planted ones and loops.
+Status OutputFile::resolveTarget(QByteArray& target)
+{
+    target = NativeName(m_path);
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        struct stat info {};
+        if (::lstat(target.constData(), &info) != 0) {
+            return errno == ENOENT ? Status() : failure(errno);
         }
-        return {};
+        if (!S_ISLNK(info.st_mode)) {
+            return {};
+        }
+        const QString link = NameFromNative(target);
+        if (IsPlantedLink(target, info)) {
+            return failure(QStringLiteral("%1 is a symbolic link of another user in a shared folder; "
+                                          "it is not followed")
+                               .arg(link));
+        }
+        QByteArray next(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.constData(), next.data(), static_cast<size_t>(next.size()));
+        if (length < 0) {
+            return failure(errno);
+        }
+        next.truncate(length);
+        target = next.startsWith('/') ? next : FolderOf(target) + '/' + next;
     }
-    m_save = std::make_unique<QSaveFile>(m_path);
-    m_save->setDirectWriteFallback(false);
-    if (!m_save->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return failure(m_save->errorString());
+    return failure(QStringLiteral("%1 is a loop of symbolic links; left as it is").arg(m_path));
+}
+
+Status OutputFile::openTemporary(const QByteArray& target, bool exists, unsigned mode)
+{
+    bool shortName = TooLongBeside(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = SideName(target, "tmp", shortName);
+        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd >= 0) {
+            m_temporary = name;
+            m_slot = RegisterTemporaryFile(name);
+            break;
+        }
+        if (errno == ENAMETOOLONG && !shortName) {
+            shortName = true;
+        } else if (errno != EEXIST) {
+            return failure(errno);
+        }
+    }
+    if (m_fd < 0) {
+        return failure(EEXIST);
+    }
+    if (::fchmod(m_fd, exists ? (mode & 07777) : NewFileMode()) != 0) {
+        return failure(errno);
     }
     return {};
 }
 
+Status OutputFile::open()
+{
+    QByteArray target;
+    if (Status resolved = resolveTarget(target); !resolved.ok()) {
+        return resolved;
+    }
+    m_target = target;
+    const QString prefix = m_source.isEmpty() ? QString() : m_source + QStringLiteral(": ");
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        m_failed = true;
+        if (!m_source.isEmpty()) {
+            return failure(QStringLiteral("it is a folder"));
+        }
+        return {StatusCode::Unwritable, QStringLiteral("%1 is a folder").arg(m_path)};
+    }
+    if (exists && !m_source.isEmpty()) {
+        struct stat source {};
+        if (::stat(NativeName(m_source).constData(), &source) == 0 && source.st_dev == existing.st_dev &&
+            source.st_ino == existing.st_ino) {
+            return failure(QStringLiteral("it is the file being converted"));
+        }
+    }
+    if (exists && ::access(target.constData(), W_OK) != 0) {
+        m_failed = true;
+        return {StatusCode::Unwritable, QStringLiteral("%1%2 is not writable").arg(prefix, m_path)};
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        m_direct = true;
+        m_fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+        return m_fd < 0 ? failure(errno) : Status();
+    }
+    return openTemporary(target, exists, existing.st_mode);
+}
+
 Status OutputFile::write(const QByteArray& bytes)
 {
-    QFileDevice* file = device();
-    if (file == nullptr || m_failed) {
+    if (m_fd < 0 || m_failed || m_synced) {
         return failure(QStringLiteral("the file is not open"));
     }
-    // a short write is followed by another, which then reports why the rest did not fit
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file->write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            return failure(file->errorString());
-        }
-        done += static_cast<qsizetype>(n);
+    if (const int error = WriteAll(m_fd, bytes); error != 0) {
+        return failure(error);
     }
-    if (!file->flush() || file->error() != QFileDevice::NoError) {
-        return failure(file->errorString());
+    return {};
+}
+
+Status OutputFile::sync()
+{
+    if (m_synced) {
+        return {};
     }
+    if (m_fd < 0 || m_failed) {
+        return failure(QStringLiteral("the file is not open"));
+    }
+    // on the disk before it takes the name, so that a power cut cannot leave an empty file there
+    if (!m_direct && ::fsync(m_fd) != 0) {
+        return failure(errno);
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        return failure(errno);
+    }
+    m_synced = true;
     return {};
 }
 
 Status OutputFile::commit()
 {
-    QFileDevice* file = device();
-    if (file == nullptr || m_failed) {
-        return failure(QStringLiteral("the file is not open"));
+    if (Status synced = sync(); !synced.ok()) {
+        return synced;
     }
-    if (!file->flush() || file->error() != QFileDevice::NoError) {
-        return failure(file->errorString());
-    }
-    if (m_direct) {
-        m_direct->close();
-        if (m_direct->error() != QFileDevice::NoError) {
-            return failure(m_direct->errorString());
-        }
+    if (m_direct || m_done) {
+        m_done = true;
         return {};
     }
-    if (!m_save->commit()) {
-        return failure(m_save->errorString());
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0) {
+        return failure(errno);
     }
+    m_done = true;
+    ForgetTemporaryFile(m_slot);
+    m_slot = -1;
+    SyncFolder(FolderOf(m_target));
     return {};
 }
 
-SignalsHeld::SignalsHeld()
+Status CommitTogether(std::span<OutputFile* const> files, const QStringList& removals)
 {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGINT);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &held, &m_previous);
-}
-
-SignalsHeld::~SignalsHeld()
-{
-    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    for (OutputFile* file : files) {
+        if (Status synced = file->sync(); !synced.ok()) {
+            return synced;
+        }
+    }
+    Status status;
+    std::vector<KeptAside> kept;
+    const auto undo = [&](Status failed) {
+        for (auto at = kept.crbegin(); at != kept.crend(); ++at) {
+            PutBack(*at);
+        }
+        return failed;
+    };
+    SignalsHeld held;
+    for (const QString& removal : removals) {
+        KeptAside aside;
+        const int error = KeepAside(NativeName(removal), true, aside);
+        if (error == ENOENT) {
+            continue; // gone already
+        }
+        if (error != 0) {
+            return undo({StatusCode::Unwritable,
+                         QStringLiteral("%1: cannot remove (%2)").arg(removal, SystemReason(error))});
+        }
+        kept.push_back(aside);
+    }
+    for (OutputFile* file : files) {
+        if (file->m_direct) {
+            file->m_done = true;
+            continue;
+        }
+        KeptAside aside;
+        aside.name = file->m_target;
+        struct stat existing {};
+        if (::lstat(file->m_target.constData(), &existing) == 0) {
+            if (const int error = KeepAside(file->m_target, false, aside); error != 0) {
+                return undo(file->failure(error));
+            }
+        }
+        if (::rename(file->m_temporary.constData(), file->m_target.constData()) != 0) {
+            const int error = errno;
+            if (aside.moved) {
+                PutBack(aside);
+            } else if (!aside.aside.isEmpty()) {
+                ::unlink(aside.aside.constData());
+            }
+            return undo(file->failure(error));
+        }
+        kept.push_back(aside);
+    }
+    // every new file is in place: the earlier ones kept aside go, and with them the removals
+    QList<QByteArray> folders;
+    for (const KeptAside& aside : kept) {
+        if (!aside.aside.isEmpty()) {
+            ::unlink(aside.aside.constData());
+        }
+        if (!folders.contains(FolderOf(aside.name))) {
+            folders << FolderOf(aside.name);
+        }
+    }
+    for (OutputFile* file : files) {
+        if (!file->m_direct) {
+            file->m_done = true;
+            ForgetTemporaryFile(file->m_slot);
+            file->m_slot = -1;
+        }
+    }
+    for (const QByteArray& folder : folders) {
+        SyncFolder(folder);
+    }
+    if (const int signal = held.takePending(); signal != 0) {
+        status.addWarning(QStringLiteral("%1 arrived while the files were put in place; it waited until "
+                                         "all of them were complete and in place")
+                              .arg(QString::fromLatin1(SignalName(signal))));
+    }
+    return status;
 }
 
 Status WriteWholeFile(const QString& path, const QByteArray& bytes)

@@ -1,62 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One output file that either receives all of its bytes or is left as it was.
+// The one writer of Transfold, its converter and its frames: an output file either receives all of
+// its bytes or is left as it was, and a set of them is put in place together or not at all.
 #include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
 #include <QString>
-#include <csignal>
-#include <memory>
+#include <QStringList>
+#include <span>
 #include "transfold/core/result.h"
 
 namespace transfold {
 
-// A regular file (or a name not yet taken) is written to a temporary file beside it and renamed
-// into place by commit(); a symbolic link stays a link and the file it points to gets the bytes.
-// An existing target that is not a regular file (a FIFO, a character device) is written into
-// directly and never replaced. The object removes its temporary file when it is destroyed without
-// a commit.
+// A regular file (or a name not yet taken) is written to a hidden temporary file beside it (with
+// the earlier file's permissions) and renamed into place by commit() once every byte is on the
+// disk. A symbolic link stays a link and the file it points to gets the bytes, unless the link lies
+// in a shared sticky folder (such as /tmp) and belongs to neither the caller nor the folder's owner,
+// or the links form a loop: those are refused by name and left as they are. An existing target that
+// is not a regular file (a FIFO, a character device) is written into directly and never replaced.
+// The object removes its temporary file when it is destroyed without a commit. Names are carried
+// as NativeName() reads them, so any name the system gives reaches it as its own bytes.
 class OutputFile {
 public:
-    explicit OutputFile(QString path);
+    // `neverSource`, when given, is a file this write must never replace (bmp2png's bitmap): a
+    // target that is that file, through links or not, is refused, and messages start with it.
+    explicit OutputFile(QString path, QString neverSource = QString());
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     const QString& path() const { return m_path; }
-    // Unwritable when the target is a folder, a read-only file ("PATH is not writable") or its
-    // folder takes no new file; the message names the file and the cause.
+    // Unwritable when the target is a folder ("PATH is a folder"), a read-only file ("PATH is not
+    // writable"), a refused link, the source, or its folder takes no new file; the message names
+    // the file and the cause.
     Status open();
-    // Every byte reaches the file, unbuffered, or the failure names the file and the system's
-    // reason ("No space left on device"). A failed write leaves nothing to commit.
+    // Every byte reaches the file, or the failure names the file and the system's reason ("No
+    // space left on device"). A failed write leaves nothing to commit and no temporary file.
     Status write(const QByteArray& bytes);
-    // Renames the complete temporary file into place (after it was flushed to the disk), or closes
-    // a special target. On failure the earlier file is as it was and no temporary file is left.
+    // Flushes the file to the disk and closes it, checking both; a special target is closed. After
+    // a failure nothing is left to commit and no temporary file.
+    Status sync();
+    // sync(), then renames the temporary file into place. On failure the earlier file is as it
+    // was and no temporary file is left.
     Status commit();
 
 private:
-    Status failure(const QString& reason);
-    QFileDevice* device();
+    friend Status CommitTogether(std::span<OutputFile* const> files, const QStringList& removals);
+
+    Status failure(const QString& cause);
+    Status failure(int error);
+    Status resolveTarget(QByteArray& target);
+    Status openTemporary(const QByteArray& target, bool exists, unsigned mode);
+    void abandon();
 
     QString m_path;
-    std::unique_ptr<QSaveFile> m_save; // a regular target
-    std::unique_ptr<QFile> m_direct;   // a FIFO or device, written into
+    QString m_source;
+    QByteArray m_target;    // the file that gets the bytes, after links
+    QByteArray m_temporary; // empty for a special target
+    int m_fd = -1;
+    int m_slot = -1; // the temporary file's registration for the signal cleanup
+    bool m_direct = false;
     bool m_failed = false;
+    bool m_synced = false;
+    bool m_done = false;
 };
 
-// While it lives, SIGINT, SIGTERM and SIGHUP wait (in the calling thread): one that arrives is
-// delivered when the object is destroyed. Renaming a set of complete files into place under it
-// means an interrupt finds either all of them renamed or none.
-class SignalsHeld {
-public:
-    SignalsHeld();
-    ~SignalsHeld();
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t m_previous;
-};
+// Puts every file of `files` (each open and written) in place together, and removes the existing
+// files `removals` in the same step: each is first synced to the disk, each result checked; only
+// then, with interrupting signals held, are the earlier files kept aside, the new ones renamed into
+// place and the removals taken away. A failure anywhere puts every earlier file back as it was,
+// leaves no temporary file and names the file and the system's reason. A held signal that arrived
+// once all were in place is taken and reported as a warning of the (successful) status.
+Status CommitTogether(std::span<OutputFile* const> files, const QStringList& removals);
 
 // Writes `bytes` to `path` through an OutputFile: open, write, commit.
 Status WriteWholeFile(const QString& path, const QByteArray& bytes);

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/picture_loader.h"
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "transfold/core/native_name.h"
 
 namespace transfold {
 
@@ -23,6 +28,107 @@ Picture Opaque(const QImage& image)
     return Picture(opaque);
 }
 
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The whole file, read through its own bytes' name; empty with `error` set on failure.
+QByteArray ReadWhole(int fd, qint64 size, int& error)
+{
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, bytes.data() + done, static_cast<size_t>(size - done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = errno;
+            return {};
+        }
+        if (got == 0) {
+            break;
+        }
+        done += got;
+    }
+    bytes.truncate(static_cast<qsizetype>(done));
+    return bytes;
+}
+
+// The warnings an image plug-in gives while it decodes on this thread: libjpeg reports a file that
+// ends early ("Premature end of JPEG file") or damaged data only this way, and still hands back a
+// picture (grey where the data was missing).
+thread_local QStringList* t_decoderWarnings = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+void CollectDecoderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (t_decoderWarnings != nullptr && type != QtDebugMsg && type != QtInfoMsg) {
+        *t_decoderWarnings << message;
+        return;
+    }
+    if (g_previousHandler != nullptr) {
+        g_previousHandler(type, context, message);
+    }
+}
+
+class DecoderWarnings {
+public:
+    DecoderWarnings()
+    {
+        t_decoderWarnings = &m_warnings;
+        m_previous = qInstallMessageHandler(CollectDecoderWarning);
+        g_previousHandler = m_previous;
+    }
+    ~DecoderWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        t_decoderWarnings = nullptr;
+    }
+    DecoderWarnings(const DecoderWarnings&) = delete;
+    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+    const QStringList& list() const { return m_warnings; }
+
+private:
+    QStringList m_warnings;
+    QtMessageHandler m_previous = nullptr;
+};
+
+Result<Picture> DecodeOther(const QString& path, QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    // Qt's default of 128 MB refuses photos from about 32 megapixels on; a master only ever shows a
+    // picture stretched, so anything a camera makes is welcome, and beyond that a clear refusal.
+    reader.setAllocationLimit(kPictureMemoryLimitMb);
+    QSize size;
+    QImage image;
+    QStringList warnings;
+    {
+        const DecoderWarnings collected;
+        size = reader.size(); // from the header, before decoding
+        image = reader.read();
+        warnings = collected.list();
+    }
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        if (size.isValid() &&
+            static_cast<double>(size.width()) * size.height() * 4 > kPictureMemoryLimitMb * 1048576.0) {
+            return Status{StatusCode::Unreadable,
+                          QStringLiteral("%1: %2").arg(path, TooLargeCause(size.width(), size.height()))};
+        }
+        return Status{StatusCode::Unreadable,
+                      QStringLiteral("%1: cannot read the picture (%2)").arg(path, reader.errorString())};
+    }
+    if (!warnings.isEmpty()) {
+        return Status{StatusCode::Unreadable, QStringLiteral("%1: the picture is damaged or cut short (%2)")
+                                                  .arg(path, warnings.first().trimmed())};
+    }
+    return Opaque(image);
+}
+
 } // namespace
 
 bool IsRefusedPictureName(const QString& path)
@@ -36,40 +142,49 @@ Result<Picture> LoadPicture(const QString& path)
         return Status{StatusCode::RefusedGif,
                       QStringLiteral("%1: GIF files are not taken as master pictures").arg(path)};
     }
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return Status{StatusCode::Unreadable, QStringLiteral("%1: no such file").arg(path)};
+    const QByteArray native = NativeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        if (errno == ENOENT) {
+            return Status{StatusCode::Unreadable, QStringLiteral("%1: no such file").arg(path)};
+        }
+        return Status{StatusCode::Unreadable, QStringLiteral("%1: %2").arg(path, SystemReason(errno))};
     }
-    if (!info.isFile()) {
+    if (!S_ISREG(info.st_mode)) {
         return Status{StatusCode::Unreadable, QStringLiteral("%1: not a file").arg(path)};
     }
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && LooksLikeBmp(file.peek(2))) {
-        file.close();
-        const BmpDecoded bmp = ReadBmpFile(path);
-        if (bmp.fault != BmpFault::None) {
-            return Status{StatusCode::Unreadable, QStringLiteral("%1: %2").arg(path, bmp.cause)};
+    char head[2] = {};
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::read(fd, head, 2) < 0) {
+        const int error = errno;
+        if (fd >= 0) {
+            ::close(fd);
         }
-        return Opaque(bmp.image);
+        return Status{StatusCode::Unreadable, QStringLiteral("%1: %2").arg(path, SystemReason(error))};
     }
-    file.close();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    // Qt's default of 128 MB refuses photos from about 32 megapixels on; a master only ever shows a
-    // picture stretched, so anything a camera makes is welcome, and beyond that a clear refusal.
-    reader.setAllocationLimit(kPictureMemoryLimitMb);
-    const QSize size = reader.size(); // from the header, before decoding
-    const QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
-        if (size.isValid() &&
-            static_cast<double>(size.width()) * size.height() * 4 > kPictureMemoryLimitMb * 1048576.0) {
-            return Status{StatusCode::Unreadable,
-                          QStringLiteral("%1: %2").arg(path, TooLargeCause(size.width(), size.height()))};
+    if (LooksLikeBmp(QByteArrayView(head, 2))) {
+        ::close(fd);
+        Result<QImage> bmp = ReadBmpFile(path);
+        if (!bmp.ok()) {
+            return Status{StatusCode::Unreadable, bmp.message()};
         }
-        return Status{StatusCode::Unreadable,
-                      QStringLiteral("%1: cannot read the picture (%2)").arg(path, reader.errorString())};
+        return Opaque(bmp.value());
     }
-    return Opaque(image);
+    // a file larger than the largest decoded picture holds no picture this program takes
+    if (info.st_size > static_cast<qint64>(kPictureMemoryLimitMb) * 1048576) {
+        ::close(fd);
+        return Status{
+            StatusCode::Unreadable,
+            QStringLiteral("%1: the file is too large (at most %2 MB)").arg(path).arg(kPictureMemoryLimitMb)};
+    }
+    int error = 0;
+    ::lseek(fd, 0, SEEK_SET);
+    QByteArray bytes = ReadWhole(fd, info.st_size, error);
+    ::close(fd);
+    if (error != 0) {
+        return Status{StatusCode::Unreadable, QStringLiteral("%1: %2").arg(path, SystemReason(error))};
+    }
+    return DecodeOther(path, std::move(bytes));
 }
 
 } // namespace transfold

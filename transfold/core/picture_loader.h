@@ -17,9 +17,10 @@ bool IsRefusedPictureName(const QString& path);
 // the same limit as bmp2png's.
 inline constexpr int kPictureMemoryLimitMb = kDecodedPictureLimitMb;
 
-// Never throws. A name ending in "gif" is RefusedGif; a missing, unreadable or too large file is
-// Unreadable, the message naming the file and the cause, the picture empty; a BMP that ends
-// before its pixels do is refused as truncated. The picture has its
+// Never throws. `path` is a name as NativeName() reads it. A name ending in "gif" is RefusedGif; a
+// missing, unreadable or too large file is Unreadable, the message naming the file and the cause,
+// the picture empty; so is a BMP that ends before its pixels do, and a picture whose decoder
+// reports damage or an early end (a JPEG cut short), which the plug-ins would fill with grey. The picture has its
 // natural pixel size (EXIF orientation applied); transparent parts are laid over white.
 Result<Picture> LoadPicture(const QString& path);
 

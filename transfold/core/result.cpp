@@ -15,6 +15,10 @@ QString describe(StatusCode code)
     case StatusCode::NotAFolder: return QStringLiteral("exists and is not a folder");
     case StatusCode::Unwritable: return QStringLiteral("cannot write");
     case StatusCode::BadArgument: return QStringLiteral("bad argument");
+    case StatusCode::NotBmp: return QStringLiteral("not a BMP file");
+    case StatusCode::Truncated: return QStringLiteral("truncated BMP file");
+    case StatusCode::Unsupported: return QStringLiteral("unsupported BMP file");
+    case StatusCode::TooLarge: return QStringLiteral("the picture is too large");
     }
     return QStringLiteral("unknown status");
 }

@@ -236,33 +236,57 @@ void Studio::clearMasksWhite()
     m_ws.Mask[1].Clear();
 }
 
-std::vector<Picture> Studio::drawSteps(int maxstep, const std::function<void(int, int)>& step)
+Status Studio::drawSteps(int maxstep, const std::function<void(int, int)>& step, const FrameTaker& take)
 {
     const int last = std::clamp(maxstep, 1, kMaxSequenceSteps);
     clearMasksWhite();
-    std::vector<Picture> frames;
-    frames.reserve(static_cast<std::size_t>(last) + 1);
     for (int ofset = 0; ofset <= last; ++ofset) {
         step(ofset, last);
-        frames.push_back(m_ws.PicOut.Image());
+        if (Status taken = take(m_ws.PicOut.Image()); !taken.ok()) {
+            return taken;
+        }
     }
-    return frames;
+    return {};
 }
 
 std::vector<Picture> Studio::DrawSequence(int ptn, int maxstep)
 {
-    return drawSteps(maxstep, [this, ptn](int ofset, int last) { DrawMask(m_ws, ptn, ofset, last); });
+    std::vector<Picture> frames;
+    DrawSequence(ptn, maxstep, [&frames](const Picture& frame) {
+        frames.push_back(frame);
+        return Status();
+    });
+    return frames;
+}
+
+Status Studio::DrawSequence(int ptn, int maxstep, const FrameTaker& take)
+{
+    return drawSteps(
+        maxstep, [this, ptn](int ofset, int last) { DrawMask(m_ws, ptn, ofset, last); }, take);
 }
 
 std::vector<Picture> Studio::DrawLumaSequence(const LumaWipe& luma, int maxstep)
 {
-    const QImage greys = luma.stretchedTo(m_ws.Mask[1].width(), m_ws.Mask[1].height());
-    return drawSteps(maxstep, [this, &greys](int ofset, int last) {
-        // both masks cleared first, as DrawMask clears them
-        m_ws.Mask[0].Clear();
-        m_ws.Mask[1].Clear();
-        MaskLuma(m_ws, greys, ofset, last);
+    std::vector<Picture> frames;
+    DrawLumaSequence(luma, maxstep, [&frames](const Picture& frame) {
+        frames.push_back(frame);
+        return Status();
     });
+    return frames;
+}
+
+Status Studio::DrawLumaSequence(const LumaWipe& luma, int maxstep, const FrameTaker& take)
+{
+    const QImage greys = luma.stretchedTo(m_ws.Mask[1].width(), m_ws.Mask[1].height());
+    return drawSteps(
+        maxstep,
+        [this, &greys](int ofset, int last) {
+            // both masks cleared first, as DrawMask clears them
+            m_ws.Mask[0].Clear();
+            m_ws.Mask[1].Clear();
+            MaskLuma(m_ws, greys, ofset, last);
+        },
+        take);
 }
 
 std::vector<Picture> Studio::stagedSlots(int count)

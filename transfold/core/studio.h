@@ -160,6 +160,11 @@ public:
     static constexpr int kMaxSequenceSteps = 99;
     std::vector<Picture> DrawSequence(int ptn, int maxstep);
     std::vector<Picture> DrawLumaSequence(const LumaWipe& luma, int maxstep);
+    // The same sequences a frame at a time: `take` gets each frame as it is drawn (it is not kept),
+    // and a failure it returns ends the drawing and is returned; Ok when every frame was taken.
+    using FrameTaker = std::function<Status(const Picture& frame)>;
+    Status DrawSequence(int ptn, int maxstep, const FrameTaker& take);
+    Status DrawLumaSequence(const LumaWipe& luma, int maxstep, const FrameTaker& take);
     // SAVE: slots 0 ... maxstep, each staged through PicOut (PicOut's background with the slot at
     // (0, 0), at the masters' current size), written as folder/fade01.bmp ... The folder is made
     // when missing. Nothing is replaced unless every file could be written. The value is the
@@ -170,7 +175,8 @@ private:
     static int side(int i) { return IndexOf(SideAt(i)); }
     void paintFromDropHolders();
     void clearMasksWhite();
-    std::vector<Picture> drawSteps(int maxstep, const std::function<void(int ofset, int maxstep)>& step);
+    Status drawSteps(int maxstep, const std::function<void(int ofset, int maxstep)>& step,
+                     const FrameTaker& take);
     void notifySizes();
     std::vector<Picture> stagedSlots(int count);
 

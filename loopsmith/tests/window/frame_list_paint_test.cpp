@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the frame lists show: the highlight on the screen always matches the selection, and a
-// delay is shown whole however many rows there are.
+// What the frame lists show: the highlight on the screen always matches the selection, a
+// delay is shown whole however many rows there are, and a path's row ends with its file's name.
 #include "loopsmith/tests/window/window_test_support.h"
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
@@ -177,6 +179,41 @@ TEST_F(FrameListPaint, ManyRowsLeaveTheDelaysTheirWholeWidth)
     QCoreApplication::sendEvent(form.ListTime->viewport(), &wheel);
     EXPECT_LT(form.List2->verticalScrollBar()->value(), form.List2->verticalScrollBar()->maximum());
     EXPECT_EQ(form.ListTime->verticalScrollBar()->value(), form.List2->verticalScrollBar()->value());
+}
+
+} // namespace
+} // namespace loopsmith::test
+
+namespace loopsmith::test {
+namespace {
+
+using FrameNames = WindowTest;
+
+// The display paths of numbered files in a long folder are wider than List2; what is drawn
+// must still end with each file's name, so that rows that differ only there look different.
+TEST_F(FrameNames, EachDrawnRowEndsWithTheFilesName)
+{
+    const QString folder = workFolder() + QStringLiteral("/holiday-pictures/many");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList names{"WWWWWWWWWWWWWWWWWW-08.gif", "WWWWWWWWWWWWWWWWWW-09.gif",
+                            "WWWWWWWWWWWWWWWWWW-08.gif"};
+    QStringList paths;
+    for (const QString& name : names) {
+        paths << folder + QLatin1Char('/') + name;
+    }
+    dropFiles(paths);
+    const Shown form = window();
+    ClickRow(form.ListTime, 0);
+    form.Text2->setFocus();
+    const QImage shown = form.List2->viewport()->grab().toImage();
+    const auto rowImage = [&](int row) {
+        return shown.copy(form.List2->visualItemRect(form.List2->item(row)));
+    };
+    const QFontMetrics metrics(form.List2->font());
+    ASSERT_GT(metrics.horizontalAdvance(form.List2->item(1)->text()), form.List2->viewport()->width())
+        << "the display path must not fit, or nothing is elided";
+    EXPECT_NE(rowImage(1), rowImage(2)) << "08 and 09 are told apart";
+    EXPECT_TRUE(form.List2->item(1)->text().endsWith(names[1])) << form.List2->item(1)->text().toStdString();
 }
 
 } // namespace

@@ -179,5 +179,25 @@
         <source>BMP to PNG failed (exit status %1)</source>
         <translation>BMP to PNG failed (exit status %1)</translation>
     </message>
+    <message>
+        <source>Export Animation…</source>
+        <translation>Export Animation…</translation>
+    </message>
+    <message>
+        <source>Export Animation</source>
+        <translation>Export Animation</translation>
+    </message>
+    <message>
+        <source>Animations (*.gif *.webp);;GIF (*.gif);;WebP (*.webp)</source>
+        <translation>Animations (*.gif *.webp);;GIF (*.gif);;WebP (*.webp)</translation>
+    </message>
+    <message>
+        <source>%1: not written; an animation's name ends in .gif or .webp</source>
+        <translation>%1: not written; an animation's name ends in .gif or .webp</translation>
+    </message>
+    <message>
+        <source>%1 frames of %2 x %3, looping</source>
+        <translation>%1 frames of %2 x %3, looping</translation>
+    </message>
 </context>
 </TS>

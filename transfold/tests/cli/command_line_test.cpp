@@ -253,10 +253,11 @@ TEST(CommandLine, MaxstepGivesNPlusOneFramesAtTheFirstAMiddleAndTheLastStep)
         EXPECT_EQ(Read(QDir(own).filePath(name)), Read(QDir(given).filePath(name))) << name.toStdString();
     }
 
-    // 99 steps: 100 frames, the last named with three digits
+    // 99 steps: 100 frames, every one named with three digits so that fade* lists them in order
     const QString many = dir.filePath(QStringLiteral("many"));
     ASSERT_EQ(Cli({"render", "-o", many, "--width", "30", "--maxstep", "99"}).status, 0);
     EXPECT_EQ(Files(many).size(), 100);
+    EXPECT_EQ(Files(many).first(), QStringLiteral("fade001.bmp"));
     EXPECT_TRUE(QFileInfo::exists(QDir(many).filePath(QStringLiteral("fade100.bmp"))));
 }
 

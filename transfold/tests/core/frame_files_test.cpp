@@ -31,11 +31,21 @@ QByteArray Read(const QString& path)
 
 } // namespace
 
-TEST(FrameFiles, NamesCountFromOneWithAtLeastTwoDigits)
+TEST(FrameFiles, NamesCountFromOneWithTwoDigitsOrThreeForAHundredFramesAndMore)
 {
     EXPECT_EQ(FrameFileName(0), QStringLiteral("fade01.bmp"));
     EXPECT_EQ(FrameFileName(8), QStringLiteral("fade09.bmp"));
     EXPECT_EQ(FrameFileName(9), QStringLiteral("fade10.bmp"));
+    EXPECT_EQ(FrameFileName(98, 99), QStringLiteral("fade99.bmp"));
+    EXPECT_EQ(FrameFileName(0, 100), QStringLiteral("fade001.bmp"));
+    EXPECT_EQ(FrameFileName(99, 100), QStringLiteral("fade100.bmp"));
+    for (const char* name : {"fade01.bmp", "fade100.png", "fade07.gif"}) {
+        EXPECT_TRUE(IsFrameSetName(QString::fromUtf8(name))) << name;
+    }
+    for (const char* name :
+         {"fade1.bmp", "fade0001.bmp", "fade01.BMP", "Fade01.bmp", "fade01.bmp.bak", "fade01.jpg"}) {
+        EXPECT_FALSE(IsFrameSetName(QString::fromUtf8(name))) << name;
+    }
 }
 
 TEST(FrameFiles, SaveMakesTheFolderAndWritesEveryFrame)
@@ -53,13 +63,50 @@ TEST(FrameFiles, SaveMakesTheFolderAndWritesEveryFrame)
     EXPECT_FALSE(QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("fade06.bmp"))));
 }
 
-TEST(FrameFiles, AShorterSaveLeavesTheOlderFilesBeyondIt)
+// A new set never mixes with an earlier one: its bitmaps beyond the new frames and every PNG and
+// GIF of the frames' naming go, in the same step; other names, and a folder of that naming, stay.
+TEST(FrameFiles, ANewSetTakesAwayTheEarlierSetsOtherFilesAndNothingElse)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(9)).ok());
-    const QByteArray old9 = Read(dir.filePath(QStringLiteral("fade09.bmp")));
-    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(5)).ok());
-    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade09.bmp"))), old9);
+    const QStringList others = {QStringLiteral("fade1.bmp"),  QStringLiteral("fade0001.bmp"),
+                                QStringLiteral("fade01.BMP"), QStringLiteral("fade05.bmp.bak"),
+                                QStringLiteral("notes.png"),  QStringLiteral("fade02.jpg")};
+    for (const QString& name :
+         others + QStringList{QStringLiteral("fade03.png"), QStringLiteral("fade09.gif"),
+                              QStringLiteral("fade100.png")}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("fade08.png")));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("notes.png")), dir.filePath(QStringLiteral("fade07.png"))));
+
+    const auto frames = Frames(5);
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), frames).ok());
+    QStringList expected = others;
+    for (int k = 0; k < 5; ++k) {
+        expected << FrameFileName(k);
+        EXPECT_EQ(Read(dir.filePath(FrameFileName(k))), EncodeBmp(frames[static_cast<std::size_t>(k)]));
+    }
+    expected << QStringLiteral("fade08.png");
+    expected.sort();
+    EXPECT_EQ(
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        expected);
+
+    // a hundred frames take three digits each, and the two-digit set goes
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(100)).ok());
+    QStringList bitmaps;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files, QDir::Name)) {
+        if (IsFrameSetName(name)) {
+            bitmaps << name;
+        }
+    }
+    ASSERT_EQ(bitmaps.size(), 100);
+    EXPECT_EQ(bitmaps.first(), QStringLiteral("fade001.bmp"));
+    EXPECT_EQ(bitmaps.last(), QStringLiteral("fade100.bmp"));
 }
 
 TEST(FrameFiles, AFailureWritesNothingAndKeepsTheOldFiles)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes that fail part-way, special targets, links and read-only files, through the frame files
-// and the single BMP writer.
+// The one writer, as each of its callers uses it: the frame set, a single bitmap and a converted
+// file that must never replace its source. Writes that fail part-way, special targets, links
+// (planted, looping), read-only files, long and non-UTF-8 names, and signals.
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,14 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include "transfold/core/bmp_writer.h"
 #include "transfold/core/frame_files.h"
+#include "transfold/core/native_name.h"
 #include "transfold/core/output_file.h"
+#include "transfold/core/signals_held.h"
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
@@ -30,10 +34,25 @@ std::vector<Picture> Frames(int n, Color base)
     return frames;
 }
 
+QByteArray Payload(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int k = 0; k < size; ++k) {
+        bytes[k] = static_cast<char>(k * 131 % 251);
+    }
+    return bytes;
+}
+
 QByteArray Read(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Every name in the folder, hidden ones (temporary files) included.
@@ -66,10 +85,35 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
+// One caller of the writer: it writes `bytes` (or frames) to `path` in `folder`.
+struct Writer {
+    const char* name;
+    std::function<Status(const QString& folder, const QString& path, int size)> write;
+};
+
+const Writer kWriters[] = {
+    {"the frame set",
+     [](const QString& folder, const QString&, int size) {
+         return static_cast<Status>(SaveFrameFiles(folder, Frames(3, static_cast<Color>(size))));
+     }},
+    {"a single bitmap",
+     [](const QString&, const QString& path, int size) {
+         return WriteBmpFile(path, test::SolidPicture(size / 30 + 1, 30, 0x654321));
+     }},
+    {"a converted file",
+     [](const QString& folder, const QString& path, int size) {
+         OutputFile file(path, QDir(folder).filePath(QStringLiteral("source.bmp")));
+         Status s = file.open();
+         s = s.ok() ? file.write(Payload(size)) : s;
+         return s.ok() ? file.commit() : s;
+     }},
+};
+
 struct FailingWrite {
     const char* name;
     std::function<void(const QString& target)> prepare; // makes `target` fail when written
-    std::function<FileSizeLimit*()> limit;              // a limit for the write, or nullptr
+    rlim_t limit;                                       // a file-size limit for the write, or 0
+    int size;                                           // bytes (about) the write takes
     const char* cause;
 };
 
@@ -79,71 +123,53 @@ const FailingWrite kFailingWrites[] = {
          QFile::remove(target);
          ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), target));
      },
-     [] { return static_cast<FileSizeLimit*>(nullptr); }, "No space left on device"},
-    {"a file-size limit below the frame's size", [](const QString&) {},
-     [] { return new FileSizeLimit(2000); }, "File too large"},
+     0, 3000, "No space left on device"},
+    // one write that stays in a buffer until flushed, one that goes through it
+    {"a file-size limit below a small write", [](const QString&) {}, 2000, 3000, "File too large"},
+    {"a file-size limit below a large write", [](const QString&) {}, 2000, 200000, "File too large"},
 };
 
 } // namespace
 
-// Each failure names its cause; every earlier file is as it was and no temporary file is left.
-TEST(WritesThatFail, FrameFilesKeepTheEarlierFilesAndLeaveNoTemporaryFile)
+// Each failure names its file and cause; every earlier file is as it was and no temporary file is
+// left, whichever caller wrote.
+TEST(WritesThatFail, KeepTheEarlierFilesAndLeaveNoTemporaryFile)
 {
-    for (const FailingWrite& c : kFailingWrites) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3, 0x101010)).ok());
-        const QString third = dir.filePath(QStringLiteral("fade03.bmp"));
-        c.prepare(third);
-        const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
-        const QByteArray old2 = Read(dir.filePath(QStringLiteral("fade02.bmp")));
-        const QStringList before = Names(dir.path());
-        Result<QStringList> r{QStringList()};
-        {
-            const std::unique_ptr<FileSizeLimit> limit(c.limit());
-            r = SaveFrameFiles(dir.path(), Frames(3, 0x404040));
+    for (const Writer& w : kWriters) {
+        for (const FailingWrite& c : kFailingWrites) {
+            SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+            QTemporaryDir dir;
+            ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3, 0x101010)).ok());
+            ASSERT_TRUE(Put(dir.filePath(QStringLiteral("source.bmp")), "the bitmap"));
+            const QString target = dir.filePath(QStringLiteral("fade03.bmp"));
+            c.prepare(target);
+            const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+            const bool link = QFileInfo(target).isSymLink(); // reading /dev/full would never end
+            const QByteArray old3 = link ? QByteArray() : Read(target);
+            const QStringList before = Names(dir.path());
+            Status s;
+            {
+                const std::unique_ptr<FileSizeLimit> limit(c.limit != 0 ? new FileSizeLimit(c.limit)
+                                                                        : nullptr);
+                s = w.write(dir.path(), target, c.size);
+            }
+            EXPECT_FALSE(s.ok());
+            EXPECT_EQ(s.code(), StatusCode::Unwritable);
+            EXPECT_TRUE(s.message().contains(QString::fromUtf8(c.cause))) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains(QStringLiteral("fade0"))) << s.message().toStdString();
+            EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+            if (link) {
+                EXPECT_EQ(QFileInfo(target).symLinkTarget(), QStringLiteral("/dev/full"));
+            } else {
+                EXPECT_EQ(Read(target), old3);
+            }
+            EXPECT_EQ(Names(dir.path()), before);
         }
-        EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.code(), StatusCode::Unwritable);
-        EXPECT_TRUE(r.message().contains(QString::fromUtf8(c.cause))) << r.message().toStdString();
-        EXPECT_TRUE(r.message().contains(QStringLiteral("fade0"))) << r.message().toStdString();
-        EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
-        EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade02.bmp"))), old2);
-        EXPECT_EQ(Names(dir.path()), before);
-    }
-}
-
-TEST(WritesThatFail, OneBitmapKeepsTheEarlierFileAndLeavesNoTemporaryFile)
-{
-    for (const FailingWrite& c : kFailingWrites) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("frame.bmp"));
-        ASSERT_TRUE(WriteBmpFile(path, test::SolidPicture(40, 30, 0x123456)).ok());
-        c.prepare(path);
-        // a link to a device keeps pointing there; reading /dev/full would never end
-        const bool link = QFileInfo(path).isSymLink();
-        const QByteArray old = link ? QByteArray() : Read(path);
-        const QStringList before = Names(dir.path());
-        Status s;
-        {
-            const std::unique_ptr<FileSizeLimit> limit(c.limit());
-            s = WriteBmpFile(path, test::SolidPicture(40, 30, 0x654321));
-        }
-        EXPECT_FALSE(s.ok());
-        EXPECT_TRUE(s.message().contains(QString::fromUtf8(c.cause))) << s.message().toStdString();
-        EXPECT_TRUE(s.message().contains(path)) << s.message().toStdString();
-        if (link) {
-            EXPECT_EQ(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/full"));
-        } else {
-            EXPECT_EQ(Read(path), old);
-        }
-        EXPECT_EQ(Names(dir.path()), before);
     }
 }
 
 // A FIFO among the frame names is written into and stays a FIFO; a link stays a link and its file
-// gets the frame.
+// gets the bytes, a dangling one makes the file it names.
 TEST(SpecialTargets, AFifoIsWrittenIntoAndALinkKeptWhileItsFileIsReplaced)
 {
     QTemporaryDir dir;
@@ -172,11 +198,18 @@ TEST(SpecialTargets, AFifoIsWrittenIntoAndALinkKeptWhileItsFileIsReplaced)
     EXPECT_EQ(Read(real), EncodeBmp(frames[2]));
     EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("fade01.bmp"), QStringLiteral("fade02.bmp"),
                                               QStringLiteral("fade03.bmp"), QStringLiteral("real.bmp")}));
+
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("new.png")), dir.filePath(QStringLiteral("dangling.png"))));
+    ASSERT_TRUE(WriteWholeFile(dir.filePath(QStringLiteral("dangling.png")), Payload(5000)).ok());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("dangling.png"))).isSymLink());
+    EXPECT_EQ(Read(dir.filePath(QStringLiteral("new.png"))), Payload(5000));
 }
 
-// A read-only frame file is refused by name, as cp refuses it, and nothing is replaced; a folder
-// in a frame's place too.
-TEST(SpecialTargets, AReadOnlyFrameOrAFolderInItsPlaceIsRefusedByName)
+// Refusals name the file and replace nothing: a folder in the target's place, a read-only file (as
+// cp refuses it), the converter's own source behind a link, a link another user planted in a
+// shared sticky folder, and a loop of links, which stays as it was.
+TEST(SpecialTargets, RefusalsNameTheFileAndLeaveItAsItWas)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3, 0x101010)).ok());
@@ -187,18 +220,96 @@ TEST(SpecialTargets, AReadOnlyFrameOrAFolderInItsPlaceIsRefusedByName)
     EXPECT_EQ(r.message(), dir.filePath(QStringLiteral("fade04.bmp")) + QStringLiteral(" is a folder"));
     EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
 
+    const QString source = dir.filePath(QStringLiteral("fade02.bmp"));
+    const QString png = dir.filePath(QStringLiteral("fade02.png"));
+    ASSERT_TRUE(QFile::link(source, png));
+    const QByteArray oldSource = Read(source);
+    OutputFile converted(png, source);
+    const Status refusedSource = converted.open();
+    EXPECT_EQ(refusedSource.code(), StatusCode::Unwritable);
+    EXPECT_TRUE(refusedSource.message().startsWith(source + QStringLiteral(": cannot write ") + png))
+        << refusedSource.message().toStdString();
+    EXPECT_TRUE(refusedSource.message().contains(QStringLiteral("the file being converted")));
+    EXPECT_EQ(Read(source), oldSource);
+    OutputFile intoFolder(dir.filePath(QStringLiteral("fade04.bmp")), source);
+    EXPECT_TRUE(intoFolder.open().message().contains(QStringLiteral("it is a folder")));
+
+    const QString loop1 = dir.filePath(QStringLiteral("loop1.png"));
+    const QString loop2 = dir.filePath(QStringLiteral("loop2.png"));
+    ASSERT_TRUE(QFile::link(loop2, loop1));
+    ASSERT_TRUE(QFile::link(loop1, loop2));
+    const Status loop = WriteWholeFile(loop1, Payload(10));
+    EXPECT_EQ(loop.code(), StatusCode::Unwritable);
+    EXPECT_TRUE(loop.message().contains(loop1 + QStringLiteral(" is a loop of symbolic links")))
+        << loop.message().toStdString();
+    EXPECT_EQ(QFileInfo(loop1).symLinkTarget(), loop2);
+    EXPECT_EQ(QFileInfo(loop2).symLinkTarget(), loop1);
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user and write past a read-only one";
+    }
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    ASSERT_TRUE(Put(victim, "another user's file"));
+    const QString planted = shared + QStringLiteral("/fade01.bmp");
+    ASSERT_TRUE(QFile::link(victim, planted));
+    ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    r = SaveFrameFiles(shared, Frames(2, 0x404040));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(planted + QStringLiteral(" is a symbolic link of another user")))
+        << r.message().toStdString();
+    EXPECT_EQ(Read(victim), "another user's file");
+    EXPECT_EQ(Names(shared), QStringList{QStringLiteral("fade01.bmp")});
+    // the folder's owner's own link is followed, as the kernel follows it
+    ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), 0, 0), 0);
+    EXPECT_TRUE(SaveFrameFiles(shared, Frames(2, 0x404040)).ok());
+    EXPECT_EQ(Read(victim), EncodeBmp(Frames(2, 0x404040)[0]));
+}
+
+TEST(SpecialTargets, AReadOnlyTargetIsRefusedByName)
+{
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root may write a read-only file";
     }
+    QTemporaryDir dir;
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3, 0x101010)).ok());
+    const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
     const QString second = dir.filePath(QStringLiteral("fade02.bmp"));
     ASSERT_TRUE(QFile::setPermissions(second, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     const QByteArray old2 = Read(second);
-    r = SaveFrameFiles(dir.path(), Frames(3, 0x404040));
+    const Result<QStringList> r = SaveFrameFiles(dir.path(), Frames(3, 0x404040));
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.message(), second + QStringLiteral(" is not writable"));
     EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
     EXPECT_EQ(Read(second), old2);
     EXPECT_EQ(WriteBmpFile(second, Frames(1, 0)[0]).message(), second + QStringLiteral(" is not writable"));
+    OutputFile converted(second, dir.filePath(QStringLiteral("fade02.x")));
+    EXPECT_EQ(converted.open().message(), dir.filePath(QStringLiteral("fade02.x")) + QStringLiteral(": ") +
+                                              second + QStringLiteral(" is not writable"));
+}
+
+// A name as long as the folder takes still gets its bytes through a shorter temporary name; a name
+// that is not UTF-8 reaches the system as its own bytes.
+TEST(Names, LongAndNonUtf8NamesAreWrittenAsTheyAre)
+{
+    QTemporaryDir dir;
+    const QString longName = dir.filePath(QString(251, QLatin1Char('n')) + QStringLiteral(".png"));
+    const Status written = WriteWholeFile(longName, Payload(100));
+    ASSERT_TRUE(written.ok()) << written.message().toStdString();
+    EXPECT_EQ(Read(longName), Payload(100));
+    EXPECT_EQ(Names(dir.path()).size(), 1);
+
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.png";
+    const QString name = NameFromNative(latin1);
+    EXPECT_EQ(NativeName(name), latin1);
+    ASSERT_TRUE(WriteWholeFile(name, Payload(10)).ok());
+    struct stat st {};
+    EXPECT_EQ(::stat(latin1.constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 10);
+    EXPECT_EQ(ShownName(name),
+              QFile::decodeName(QFile::encodeName(dir.path())) + QStringLiteral("/caf\uFFFD.png"));
 }
 
 namespace {
@@ -210,7 +321,7 @@ extern "C" void CountHangup(int)
 } // namespace
 
 // Frames are renamed into place under SignalsHeld: an interrupt raised then is delivered only
-// once the hold ends, never between two renames.
+// once the hold ends, never between two renames, or is taken to be reported.
 TEST(SignalsHeld, AnInterruptWaitsUntilTheHoldEnds)
 {
     const auto previous = std::signal(SIGHUP, CountHangup);
@@ -223,5 +334,45 @@ TEST(SignalsHeld, AnInterruptWaitsUntilTheHoldEnds)
     EXPECT_EQ(g_hangups, 1);
     std::raise(SIGHUP);
     EXPECT_EQ(g_hangups, 2);
+    {
+        SignalsHeld held;
+        std::raise(SIGHUP);
+        EXPECT_EQ(held.takePending(), SIGHUP);
+        EXPECT_EQ(held.takePending(), 0);
+    }
+    EXPECT_EQ(g_hangups, 2);
     std::signal(SIGHUP, previous);
+}
+
+// Under nohup SIGHUP arrives ignored, and it stays so; the signals left at their default get the
+// cleanup, which removes a temporary file being written before the process ends by the signal.
+TEST(SignalCleanup, AnInterruptRemovesTheTemporaryFileAndAnIgnoredSignalStaysIgnored)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("out.png"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_IGN);
+        RemoveTemporaryFilesOnSignals();
+        struct sigaction now {};
+        sigaction(SIGHUP, nullptr, &now);
+        const bool hangupIgnored = now.sa_handler == SIG_IGN;
+        sigaction(SIGXFSZ, nullptr, &now);
+        const bool fileSizeIgnored = now.sa_handler == SIG_IGN;
+        OutputFile file(target);
+        if (!hangupIgnored || !fileSizeIgnored || !file.open().ok() || !file.write(Payload(100)).ok()) {
+            ::_exit(3);
+        }
+        std::raise(SIGHUP); // ignored: the write goes on
+        std::raise(SIGTERM);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGTERM);
+    EXPECT_EQ(Names(dir.path()), QStringList());
 }

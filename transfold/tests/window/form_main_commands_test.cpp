@@ -3,11 +3,13 @@
 
 #include "transfold/app/click_widgets.h"
 #include "transfold/app/image_holder.h"
+#include "transfold/tests/core/animation_decoding.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QProcess>
 #include <QScrollBar>
@@ -104,6 +106,85 @@ TEST_F(FormMainCommands, SaveFramesToWritesIntoTheChosenFolderAndRemembersItForT
     EXPECT_TRUE(m_messages.shown.last().startsWith(AniBase() + "\r\n"));
 }
 
+// The last Draw as one looping animation, its kind by the chosen name's extension; every frame
+// decodes as the frame SAVE writes.
+TEST_F(FormMainCommands, ExportAnimationWritesTheLastDrawAsGifOrWebp)
+{
+    EXPECT_FALSE(w().mnexport->isEnabled());
+    ClickDraw();
+    ASSERT_TRUE(w().mnexport->isEnabled());
+    const int width = studio().Master(0).width();
+    const int height = studio().Master(0).height();
+    const std::vector<Picture> frames = studio().lastDrawFrames();
+    ASSERT_EQ(frames.size(), 6u);
+    for (const char* name : {"banner.gif", "banner.WEBP"}) {
+        SCOPED_TRACE(name);
+        m_messages.shown.clear();
+        const QString path = scratch() + "/" + name;
+        m_dialogs.answers = {path};
+        w().mnexport->trigger();
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.shown[0],
+                  path + QString("\r\n6 frames of %1 x %2, looping").arg(width).arg(height));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const bool webp = QString(name).endsWith("WEBP");
+        const test::DecodedAnimation decoded =
+            webp ? test::DecodeWebP(file.readAll()) : test::DecodeGif(file.readAll());
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        EXPECT_EQ(decoded.loopCount, 0) << "loops for ever";
+        ASSERT_EQ(decoded.frames.size(), frames.size());
+        EXPECT_EQ(decoded.delays, (std::vector<int>{200, 10, 10, 10, 10, 200})) << "the preview's timing";
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(decoded.frames[k].size(), QSize(width, height));
+            if (webp) {
+                EXPECT_EQ(decoded.frames[k], Pixels(frames[k].image())) << "lossless";
+            } else {
+                EXPECT_GE(test::Psnr(decoded.frames[k], Pixels(frames[k].image())), 40.0);
+            }
+        }
+    }
+    ASSERT_EQ(m_dialogs.asked.size(), 2);
+    EXPECT_EQ(m_dialogs.asked[0].start, programFolder() + "/transfold.gif");
+    EXPECT_EQ(m_dialogs.asked[1].start, scratch() + "/banner.gif") << "the last name chosen";
+    EXPECT_TRUE(m_dialogs.asked[0].filter.contains("*.gif"));
+    EXPECT_TRUE(m_dialogs.asked[0].filter.contains("*.webp"));
+}
+
+TEST_F(FormMainCommands, ExportAnimationRefusesOtherNamesAndSaysWhyAWriteFailed)
+{
+    ClickDraw();
+    struct Case {
+        const char* name;
+        QString answer;
+        QString says; // a part of the message; empty: no message
+    };
+    const Case cases[] = {
+        {"cancelled", QString(), QString()},
+        {"not an animation's name", scratch() + "/banner.png", ".gif or .webp"},
+        {"no extension", scratch() + "/banner", ".gif or .webp"},
+        {"a folder that does not exist", scratch() + "/missing/banner.gif", scratch() + "/missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.shown.clear();
+        m_dialogs.answers = {c.answer};
+        w().mnexport->trigger();
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(m_messages.shown.isEmpty());
+        } else {
+            ASSERT_EQ(m_messages.shown.size(), 1);
+            EXPECT_TRUE(m_messages.shown[0].contains(c.says)) << m_messages.shown[0].toStdString();
+        }
+        if (!c.answer.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.answer));
+        }
+    }
+    EXPECT_EQ(QDir(scratch()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{})
+        << "nothing left behind";
+}
+
 TEST_F(FormMainCommands, OpenFramesFolderHandsAniBaseToTheDesktopOnceItExists)
 {
     w().mnframesfolder->trigger();
@@ -124,18 +205,20 @@ TEST_F(FormMainCommands, OpenFramesFolderHandsAniBaseToTheDesktopOnceItExists)
     EXPECT_TRUE(m_messages.shown[0].startsWith(AniBase() + ": ")) << m_messages.shown[0].toStdString();
 }
 
-TEST_F(FormMainCommands, ShorterSequenceLeavesTheOlderFilesBeyondIt)
+// A shorter sequence never mixes with the longer one saved before: its frames beyond the new ones
+// go with the SAVE.
+TEST_F(FormMainCommands, ShorterSequenceTakesAwayTheOlderFilesBeyondIt)
 {
     w().Combo1->setCurrentIndex(0);
     ClickDraw();
     Save();
     ASSERT_EQ(Saved().size(), 9);
-    const QByteArray old9 = Contents(AniBase() + "/fade09.bmp");
     w().Combo1->setCurrentIndex(7);
     ClickDraw();
     Save();
-    EXPECT_EQ(Saved().size(), 9);
-    EXPECT_EQ(Contents(AniBase() + "/fade09.bmp"), old9);
+    EXPECT_EQ(Saved().size(), studio().maxstep() + 1);
+    EXPECT_LT(studio().maxstep() + 1, 9);
+    EXPECT_FALSE(QFileInfo::exists(AniBase() + "/fade09.bmp"));
     EXPECT_EQ(Pixels(QImage(AniBase() + "/fade05.bmp", "BMP")), Pixels(studio().AniImage()[4].image()));
 }
 

@@ -238,9 +238,10 @@ TEST_F(FormMainStartUp, TextsColorsAndTips)
     EXPECT_EQ(w().mnfile->title(), "File");
     EXPECT_EQ(w().mnh->title(), "Help");
     EXPECT_EQ(w().mnfile->actions(),
-              (QList<QAction*>{w().mnopen, w().mnsaveto, w().mnframesfolder, w().mnend}));
+              (QList<QAction*>{w().mnopen, w().mnsaveto, w().mnframesfolder, w().mnexport, w().mnend}));
     EXPECT_EQ(w().mnsaveto->text(), "Save Frames To…");
     EXPECT_EQ(w().mnframesfolder->text(), "Open Frames Folder");
+    EXPECT_EQ(w().mnexport->text(), "Export Animation…");
     EXPECT_EQ(w().mnh->actions(), (QList<QAction*>{w().mnhelp, w().mnabout}));
     EXPECT_EQ(QFontInfo(w().Text1[0]->font()).family(), ResolveFamily(QString::fromUtf8("ＭＳ Ｐゴシック")));
 }

@@ -95,6 +95,7 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.mnopen, "mnopen");
     Find(window, w.mnsaveto, "mnsaveto");
     Find(window, w.mnframesfolder, "mnframesfolder");
+    Find(window, w.mnexport, "mnexport");
     Find(window, w.mnend, "mnend");
     Find(window, w.mnh, "mnh");
     Find(window, w.mnhelp, "mnhelp");

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "transfold/bmp2png/tests/bmp_fixtures.h"
+#include "transfold/tests/bmp2png/bmp_fixtures.h"
 
 namespace {
 
@@ -100,6 +100,7 @@ protected:
     QTemporaryDir dir;
     QString base;
 };
+} // namespace
 
 TEST_F(ConverterRun, BadFileIsReportedAndTheOthersAreConverted)
 {
@@ -152,6 +153,8 @@ TEST_F(ConverterRun, UsageErrorsAndHelp)
     EXPECT_TRUE(help.out.contains("-8") && help.out.contains("-e") && help.out.contains("-i"));
 }
 
+namespace {
+
 QImage Noise(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -164,6 +167,7 @@ QImage Noise(int width, int height)
     }
     return image;
 }
+} // namespace
 
 TEST(ConverterWrites, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile)
 {
@@ -256,28 +260,28 @@ TEST_F(ConverterRun, GifFlagWritesGifFramesBesideTheBitmaps)
     EXPECT_EQ(QImage(base + "/fade01.gif").convertToFormat(QImage::Format_RGB32), Frame(0));
 }
 
-// The second file is a FIFO, so the run waits on it after converting the first: the first file's
-// line must already be out, not held in a buffer until the run ends (or is interrupted).
+// The second file's PNG is a FIFO, so the run waits on it after converting the first: the first
+// file's line must already be out, not held in a buffer until the run ends (or is interrupted).
 TEST_F(ConverterRun, EachFileIsReportedAsItIsDone)
 {
-    const QString fifo = base + "/fade04.bmp";
+    const QString fifo = base + "/fade03.png";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcess process;
-    process.start(QStringLiteral(BMP2PNG_EXE), {"-i", base + "/fade01.bmp", fifo});
+    process.start(QStringLiteral(BMP2PNG_EXE), {"-i", base + "/fade01.bmp", base + "/fade03.bmp"});
     ASSERT_TRUE(process.waitForStarted());
     const bool lineBeforeTheEnd = process.waitForReadyRead(10000);
     const QString early = QString::fromLocal8Bit(process.readAllStandardOutput());
+    QByteArray png;
     {
         // lets the waiting run go on
-        QFile writer(fifo);
-        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
-        writer.write(bmp2png::test::BmpFile({2, 1, 24, 0, {}, {}, QByteArray(8, '\x7f')}));
+        QFile reader(fifo);
+        ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+        png = reader.readAll();
     }
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_TRUE(lineBeforeTheEnd);
     EXPECT_TRUE(early.startsWith(base + "/fade01.bmp -> ")) << early.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(Converted("fade01.png", 0));
+    EXPECT_TRUE(png.startsWith("\x89PNG"));
 }
-
-} // namespace

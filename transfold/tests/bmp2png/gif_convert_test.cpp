@@ -12,9 +12,10 @@
 
 #include <cmath>
 
-#include "transfold/bmp2png/tests/bmp_fixtures.h"
+#include "transfold/tests/bmp2png/bmp_fixtures.h"
 
-namespace bmp2png {
+using namespace bmp2png;
+
 namespace {
 
 // The GIF's one image decoded by giflib, with its version; a null image when giflib refuses it.
@@ -111,6 +112,7 @@ protected:
     }
     QTemporaryDir dir;
 };
+} // namespace
 
 TEST_F(GifConvert, AtMost256ColoursAreKeptExactly)
 {
@@ -201,5 +203,3 @@ TEST_F(GifConvert, ManyFilesSideBySideGiveTheSameFilesReportedInOrder)
     }
 }
 
-} // namespace
-} // namespace bmp2png

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace bmp2png {
+using namespace bmp2png;
+
 namespace {
 
 void Touch(const QString& path)
@@ -15,6 +16,7 @@ void Touch(const QString& path)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
+} // namespace
 
 TEST(PatternExpand, MatchesNamesInItsFolderSortedWithCaseAndDotsRespected)
 {
@@ -68,6 +70,3 @@ TEST(PatternExpand, PatternWithoutFolderSearchesTheCurrentFolder)
     QDir::setCurrent(before);
     EXPECT_EQ(found, QStringList{"x1.bmp"});
 }
-
-} // namespace
-} // namespace bmp2png

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transfold/bmp2png/tests/bmp_fixtures.h"
+#include "transfold/tests/bmp2png/bmp_fixtures.h"
 
 #include <QFile>
 

@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "transfold/bmp2png/tests/bmp_fixtures.h"
+#include "transfold/tests/bmp2png/bmp_fixtures.h"
 
-namespace bmp2png {
+using namespace bmp2png;
+
 namespace {
 
 using bmp2png::test::Contents;
@@ -58,6 +59,7 @@ bool SamePixels(const QImage& a, const QImage& b)
 {
     return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
+} // namespace
 
 TEST(PngPathFor, ReplacesTheLastSuffixOfTheName)
 {
@@ -92,6 +94,8 @@ TEST(ExactPalette, KeepsEveryColorUpTo256AndRefusesMore)
     EXPECT_FALSE(ExactPalette(ManyColors()));
 }
 
+namespace {
+
 class ConvertFileTest : public ::testing::Test {
 protected:
     QString Bmp(const QString& name, const QImage& image)
@@ -106,6 +110,7 @@ protected:
     }
     QTemporaryDir dir;
 };
+} // namespace
 
 TEST_F(ConvertFileTest, KindOfPngFollowsFlagAndColorCountWithPixelsUnchanged)
 {
@@ -231,6 +236,3 @@ TEST_F(ConvertFileTest, PictureTallerThanThePngEncoderTakesIsRefusedWithItsSize)
     EXPECT_EQ(Contents(png.fileName()), older);
     EXPECT_EQ(Entries(), (QStringList{"column.bmp", "column.png"}));
 }
-
-} // namespace
-} // namespace bmp2png

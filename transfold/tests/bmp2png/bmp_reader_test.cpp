@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "transfold/bmp2png/tests/bmp_fixtures.h"
+#include "transfold/tests/bmp2png/bmp_fixtures.h"
 
-namespace bmp2png {
+using namespace bmp2png;
+
 namespace {
 
 using test::BmpFile;
 using test::BmpSpec;
-using transfold::BmpDecoded;
-using transfold::BmpFault;
 using transfold::DecodeBmp;
+using transfold::StatusCode;
 
 const QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255);
 
@@ -65,6 +65,7 @@ QImage Pattern(QImage::Format format, int colors, int width = 23, int height = 9
     }
     return image;
 }
+} // namespace
 
 TEST(BmpReader, DecodesEveryDepthQtWritesAsQtDoes)
 {
@@ -77,10 +78,10 @@ TEST(BmpReader, DecodesEveryDepthQtWritesAsQtDoes)
     };
     for (const auto& [name, image] : cases) {
         SCOPED_TRACE(name);
-        const BmpDecoded decoded = DecodeBmp(QtBmp(image));
-        ASSERT_EQ(decoded.fault, BmpFault::None) << decoded.cause.toStdString();
-        EXPECT_EQ(decoded.image.format(), QImage::Format_RGB32);
-        EXPECT_EQ(Pixels(decoded.image), Pixels(image));
+        const transfold::Result<QImage> decoded = DecodeBmp(QtBmp(image));
+        ASSERT_TRUE(decoded.ok()) << decoded.message().toStdString();
+        EXPECT_EQ(decoded.value().format(), QImage::Format_RGB32);
+        EXPECT_EQ(Pixels(decoded.value()), Pixels(image));
     }
 }
 
@@ -99,11 +100,11 @@ TEST(BmpReader, TopDownRowsAndThirtyTwoBitAlphaMasks)
                              "\xFF\x00\x00\x00"
                              "\x10\x20\x30\xFF",
                              16);
-    const BmpDecoded decoded = DecodeBmp(BmpFile(spec));
-    ASSERT_EQ(decoded.fault, BmpFault::None) << decoded.cause.toStdString();
-    EXPECT_EQ(decoded.image.format(), QImage::Format_ARGB32);
-    EXPECT_EQ(Pixels(decoded.image), (QList<QRgb>{qRgba(255, 0, 0, 255), qRgba(0, 255, 0, 128),
-                                                  qRgba(0, 0, 255, 0), qRgba(0x30, 0x20, 0x10, 255)}));
+    const transfold::Result<QImage> decoded = DecodeBmp(BmpFile(spec));
+    ASSERT_TRUE(decoded.ok()) << decoded.message().toStdString();
+    EXPECT_EQ(decoded.value().format(), QImage::Format_ARGB32);
+    EXPECT_EQ(Pixels(decoded.value()), (QList<QRgb>{qRgba(255, 0, 0, 255), qRgba(0, 255, 0, 128),
+                                                    qRgba(0, 0, 255, 0), qRgba(0x30, 0x20, 0x10, 255)}));
 }
 
 TEST(BmpReader, SixteenBitChannelsAreWidenedByBitReplication)
@@ -135,9 +136,9 @@ TEST(BmpReader, SixteenBitChannelsAreWidenedByBitReplication)
         spec.pixels = QByteArray(4, '\0');
         spec.pixels[0] = static_cast<char>(c.pixel & 0xFF);
         spec.pixels[1] = static_cast<char>(c.pixel >> 8);
-        const BmpDecoded decoded = DecodeBmp(BmpFile(spec));
-        ASSERT_EQ(decoded.fault, BmpFault::None) << decoded.cause.toStdString();
-        EXPECT_EQ(decoded.image.pixel(0, 0), c.expected);
+        const transfold::Result<QImage> decoded = DecodeBmp(BmpFile(spec));
+        ASSERT_TRUE(decoded.ok()) << decoded.message().toStdString();
+        EXPECT_EQ(decoded.value().pixel(0, 0), c.expected);
     }
 }
 
@@ -171,9 +172,9 @@ TEST(BmpReader, PixelsThatRleCodesSkipArePaletteIndexZero)
         spec.compression = c.bitsPerPixel == 8 ? 1 : 2;
         spec.palette = {kRed, kGreen, kBlue};
         spec.pixels = c.stream;
-        const BmpDecoded decoded = DecodeBmp(BmpFile(spec));
-        ASSERT_EQ(decoded.fault, BmpFault::None) << decoded.cause.toStdString();
-        EXPECT_EQ(Pixels(decoded.image), c.expected);
+        const transfold::Result<QImage> decoded = DecodeBmp(BmpFile(spec));
+        ASSERT_TRUE(decoded.ok()) << decoded.message().toStdString();
+        EXPECT_EQ(Pixels(decoded.value()), c.expected);
     }
 }
 
@@ -204,10 +205,10 @@ TEST(BmpReader, FilesThatEndBeforeTheirPixelsAreRefusedAsTruncated)
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        const BmpDecoded decoded = DecodeBmp(bytes);
-        EXPECT_EQ(decoded.fault, BmpFault::Truncated) << decoded.cause.toStdString();
-        EXPECT_TRUE(decoded.cause.contains("truncated")) << decoded.cause.toStdString();
-        EXPECT_TRUE(decoded.image.isNull());
+        const transfold::Result<QImage> decoded = DecodeBmp(bytes);
+        EXPECT_EQ(decoded.code(), StatusCode::Truncated) << decoded.message().toStdString();
+        EXPECT_TRUE(decoded.message().contains("truncated")) << decoded.message().toStdString();
+        EXPECT_TRUE(decoded.value().isNull());
     }
 }
 
@@ -217,20 +218,21 @@ TEST(BmpReader, HeadersNoBitmapHasAreRefused)
     const auto with = [&](int at, QByteArray bytes) {
         return QByteArray(good).replace(at, bytes.size(), bytes);
     };
-    const std::tuple<const char*, QByteArray, BmpFault> cases[] = {
-        {"not BM", with(0, "XX"), BmpFault::NotBmp},
-        {"empty", QByteArray(), BmpFault::NotBmp},
-        {"2 bits per pixel", with(28, QByteArray("\x02\x00", 2)), BmpFault::Unsupported},
-        {"JPEG compression", with(30, QByteArray("\x04\x00\x00\x00", 4)), BmpFault::Unsupported},
-        {"RLE8 at 24 bits", with(30, QByteArray("\x01\x00\x00\x00", 4)), BmpFault::Unsupported},
-        {"width 0", with(18, QByteArray("\x00\x00\x00\x00", 4)), BmpFault::Unsupported},
-        {"header of 20 bytes", with(14, QByteArray("\x14\x00\x00\x00", 4)), BmpFault::Unsupported},
-        {"2^31 - 1 square", with(18, QByteArray("\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F", 8)), BmpFault::TooLarge},
-        {"pixels past the end", with(10, QByteArray("\xFF\xFF\x00\x00", 4)), BmpFault::Truncated},
+    const std::tuple<const char*, QByteArray, StatusCode> cases[] = {
+        {"not BM", with(0, "XX"), StatusCode::NotBmp},
+        {"empty", QByteArray(), StatusCode::NotBmp},
+        {"2 bits per pixel", with(28, QByteArray("\x02\x00", 2)), StatusCode::Unsupported},
+        {"JPEG compression", with(30, QByteArray("\x04\x00\x00\x00", 4)), StatusCode::Unsupported},
+        {"RLE8 at 24 bits", with(30, QByteArray("\x01\x00\x00\x00", 4)), StatusCode::Unsupported},
+        {"width 0", with(18, QByteArray("\x00\x00\x00\x00", 4)), StatusCode::Unsupported},
+        {"header of 20 bytes", with(14, QByteArray("\x14\x00\x00\x00", 4)), StatusCode::Unsupported},
+        {"2^31 - 1 square", with(18, QByteArray("\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F", 8)),
+         StatusCode::TooLarge},
+        {"pixels past the end", with(10, QByteArray("\xFF\xFF\x00\x00", 4)), StatusCode::Truncated},
     };
     for (const auto& [name, bytes, fault] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(DecodeBmp(bytes).fault, fault) << DecodeBmp(bytes).cause.toStdString();
+        EXPECT_EQ(DecodeBmp(bytes).code(), fault) << DecodeBmp(bytes).message().toStdString();
     }
 }
 
@@ -249,10 +251,10 @@ TEST(BmpReader, PicturesUpTo512MbDecodedAreReadAndLargerOnesRefusedWithTheirSize
     bigFile.write(BmpFile(big));
     bigFile.close();
     big.pixels.clear();
-    const BmpDecoded read = transfold::ReadBmpFile(bigPath);
-    ASSERT_EQ(read.fault, BmpFault::None) << read.cause.toStdString();
-    EXPECT_EQ(read.image.size(), QSize(6000, 6000));
-    EXPECT_EQ(read.image.pixel(5999, 0), kGreen);
+    const transfold::Result<QImage> read = transfold::ReadBmpFile(bigPath);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    EXPECT_EQ(read.value().size(), QSize(6000, 6000));
+    EXPECT_EQ(read.value().pixel(5999, 0), kGreen);
 
     // a header promising 20000 x 10000 pixels (800 MB decoded), with no pixels behind it
     BmpSpec huge;
@@ -264,10 +266,8 @@ TEST(BmpReader, PicturesUpTo512MbDecodedAreReadAndLargerOnesRefusedWithTheirSize
     ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
     hugeFile.write(BmpFile(huge));
     hugeFile.close();
-    const BmpDecoded refused = transfold::ReadBmpFile(hugePath);
-    EXPECT_EQ(refused.fault, BmpFault::TooLarge);
-    EXPECT_EQ(refused.cause, "the picture is too large (20000 x 10000 pixels; at most 512 MB decoded)");
+    const transfold::Result<QImage> refused = transfold::ReadBmpFile(hugePath);
+    EXPECT_EQ(refused.code(), StatusCode::TooLarge);
+    EXPECT_EQ(refused.message(),
+              hugePath + ": the picture is too large (20000 x 10000 pixels; at most 512 MB decoded)");
 }
-
-} // namespace
-} // namespace bmp2png

@@ -11,15 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::vector<char> bytes(data, data + size); // exact size, so overreads are caught
-    const transfold::BmpDecoded decoded =
+    const transfold::Result<QImage> decoded =
         transfold::DecodeBmp(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (decoded.fault == transfold::BmpFault::None) {
-        const QImage::Format format = decoded.image.format();
-        if (decoded.image.isNull() || !decoded.cause.isEmpty() ||
+    if (decoded.ok()) {
+        const QImage::Format format = decoded.value().format();
+        if (decoded.value().isNull() || !decoded.message().isEmpty() ||
             (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32)) {
             std::abort();
         }
-    } else if (!decoded.image.isNull() || decoded.cause.isEmpty()) {
+    } else if (!decoded.value().isNull() || decoded.message().isEmpty()) {
         std::abort();
     }
     return 0;

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-namespace bmp2png {
-namespace {
+using namespace bmp2png;
+
+namespace {} // namespace
 
 TEST(Bmp2PngOptions, FlagsAloneOrGroupedAndPatternsInOrder)
 {
@@ -55,6 +56,3 @@ TEST(Bmp2PngOptions, HelpNeedsNoPatternAndExplainsEveryFlag)
         EXPECT_TRUE(usage.contains(QLatin1String(flag))) << flag;
     }
 }
-
-} // namespace
-} // namespace bmp2png

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loaded with LD_PRELOAD into a render the tests start, to make the system calls of writing fail
+// as a full disk, a quota or a failing device makes them fail:
+//   FAIL_FSYNC=ERRNO         every fsync and fdatasync fails with ERRNO (5 EIO, 28 ENOSPC)
+//   FAIL_RENAME=N:ERRNO      the Nth rename (from 1) fails with ERRNO
+//   INTERRUPT_AT_RENAME=N    the Nth rename first raises SIGINT, as a user's Ctrl+C then would
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+int Setting(const char* name, int part)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return 0;
+    }
+    int first = 0;
+    int second = 0;
+    const int read = std::sscanf(value, "%d:%d", &first, &second);
+    if (part == 0) {
+        return read >= 1 ? first : 0;
+    }
+    return read >= 2 ? second : 0;
+}
+
+int g_renames = 0;
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    if (const int error = Setting("FAIL_FSYNC", 0); error != 0) {
+        errno = error;
+        return -1;
+    }
+    using Real = int (*)(int);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    if (const int error = Setting("FAIL_FSYNC", 0); error != 0) {
+        errno = error;
+        return -1;
+    }
+    using Real = int (*)(int);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    ++g_renames;
+    if (g_renames == Setting("INTERRUPT_AT_RENAME", 0)) {
+        std::raise(SIGINT);
+    }
+    if (g_renames == Setting("FAIL_RENAME", 0)) {
+        errno = Setting("FAIL_RENAME", 1);
+        return -1;
+    }
+    using Real = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "rename"));
+    return real(from, to);
+}

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// transfold render as a started program: frames that never reached the disk are never reported as
+// saved, a failure at any frame leaves the whole earlier set, a held interrupt ends the run with a
+// note, and names that are not UTF-8 reach the system as their own bytes in any locale.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include "transfold/core/bmp_reader.h"
+#include <map>
+#include "transfold/core/native_name.h"
+#include "transfold/tests/core/test_support.h"
+
+using namespace transfold;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1; // the exit status, or -1 when the program did not exit
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray Read(const QByteArray& path)
+{
+    QByteArray bytes;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0) {
+        return bytes;
+    }
+    char buffer[65536];
+    for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        bytes.append(buffer, got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Starts the render probe with `args` as bytes, in the C locale, with `environment` added
+// ("NAME=VALUE"), its output caught in files of `scratch`.
+ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& args,
+                  const std::vector<QByteArray>& environment = {})
+{
+    const QByteArray outPath = QFile::encodeName(scratch.filePath(QStringLiteral("out.txt")));
+    const QByteArray errPath = QFile::encodeName(scratch.filePath(QStringLiteral("err.txt")));
+    std::vector<QByteArray> argv{RENDER_PROBE, "render"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<QByteArray> env{"LC_ALL=C", "QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=verify_asan_link_order=0"};
+    if (const char* path = std::getenv("PATH")) {
+        env.push_back(QByteArray("PATH=") + path);
+    }
+    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<char*> argvPointers;
+    for (QByteArray& a : argv) {
+        argvPointers.push_back(a.data());
+    }
+    argvPointers.push_back(nullptr);
+    std::vector<char*> envPointers;
+    for (QByteArray& e : env) {
+        envPointers.push_back(e.data());
+    }
+    envPointers.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
+        ::_exit(127);
+    }
+    ProgramRun run;
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+    }
+    run.out = Read(outPath);
+    run.err = Read(errPath);
+    return run;
+}
+
+// Every name in the folder and its bytes, hidden files included.
+std::map<QString, QByteArray> Contents(const QString& folder)
+{
+    std::map<QString, QByteArray> contents;
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        contents[name] = Read(QFile::encodeName(QDir(folder).filePath(name)));
+    }
+    return contents;
+}
+
+QByteArray Preload()
+{
+    return QByteArray("LD_PRELOAD=") + FAILING_CALLS;
+}
+
+} // namespace
+
+// With fsync failing (a failing device, a full quota) or a rename failing part-way through the
+// set, the run fails with the system's reason and the folder holds exactly the earlier set: its
+// frames, the earlier set's files the new one would have taken away, and no temporary file.
+TEST(RenderProcess, AFailedSyncOrRenameLeavesTheWholeEarlierSet)
+{
+    struct Case {
+        const char* name;
+        QByteArray setting;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fsync fails with EIO", "FAIL_FSYNC=5", "Input/output error"},
+        {"fsync fails with ENOSPC", "FAIL_FSYNC=28", "No space left on device"},
+        {"the fifth rename fails with EIO", "FAIL_RENAME=5:5", "Input/output error"},
+        {"the last rename fails with ENOSPC", "FAIL_RENAME=9:28", "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(QStringLiteral("frames"));
+        const QByteArray native = QFile::encodeName(folder);
+        ASSERT_EQ(Render(scratch, {"-o", native, "--maxstep", "7", "--text1", "Earlier"}).status, 0);
+        // a PNG made from the earlier frames, which a new set takes away with it
+        ASSERT_TRUE(QFile::copy(QDir(folder).filePath(QStringLiteral("fade08.bmp")),
+                                QDir(folder).filePath(QStringLiteral("fade08.png"))));
+        const auto before = Contents(folder);
+        const ProgramRun r = Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), c.setting});
+        EXPECT_EQ(r.status, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("fade0")) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("wrote")) << r.out.toStdString();
+        EXPECT_TRUE(Contents(folder) == before);
+    }
+}
+
+// A SIGINT that arrives while the frames are renamed waits until all are in place; the run then
+// ends with status 0 and a note, and the new set is whole.
+TEST(RenderProcess, AnInterruptDuringTheRenamesEndsTheRunWithANoteAndEveryFrameInPlace)
+{
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath(QStringLiteral("frames"));
+    const QByteArray native = QFile::encodeName(folder);
+    ASSERT_EQ(Render(scratch, {"-o", native, "--maxstep", "7"}).status, 0);
+    const ProgramRun r = Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), "INTERRUPT_AT_RENAME=2"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("wrote 6 frames")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("note: SIGINT arrived")) << r.err.toStdString();
+    const ProgramRun again = Render(scratch, {"-o", scratch.filePath(QStringLiteral("again")).toUtf8(), "--text1",
+                                              "Later"});
+    ASSERT_EQ(again.status, 0);
+    const auto placed = Contents(folder);
+    const auto expected = Contents(scratch.filePath(QStringLiteral("again")));
+    EXPECT_TRUE(placed == expected);
+}
+
+// In the C locale a folder and a picture whose names are Latin-1 bytes are used as they are: the
+// frames go into that very folder (not one of a changed name) and show the picture.
+TEST(RenderProcess, NamesThatAreNotUtf8AreUsedAsTheirOwnBytes)
+{
+    QTemporaryDir scratch;
+    const QByteArray base = QFile::encodeName(scratch.path());
+    const QByteArray picture = base + "/p\xe9.png";
+    const QString plain = scratch.filePath(QStringLiteral("plain.png"));
+    ASSERT_TRUE(test::SolidPicture(40, 20, 0x0000FF).image().save(plain));
+    ASSERT_EQ(::rename(QFile::encodeName(plain).constData(), picture.constData()), 0);
+    const QByteArray folder = base + "/d\xe9";
+    const ProgramRun r = Render(scratch, {"-o", folder, "--picture1", picture, "--maxstep", "2"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const Result<QImage> frame = DecodeBmp(Read(folder + "/fade01.bmp"));
+    ASSERT_TRUE(frame.ok()) << frame.message().toStdString();
+    EXPECT_EQ(frame.value().pixel(5, 5) & 0xFFFFFF, 0xFF0000u); // the red picture
+    struct stat st {};
+    EXPECT_NE(::stat((base + "/d\xef\xbf\xbd").constData(), &st), 0);
+
+    const ProgramRun missing = Render(scratch, {"-o", folder, "--picture1", base + "/q\xe9.png"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("no such file")) << missing.err.toStdString();
+}
