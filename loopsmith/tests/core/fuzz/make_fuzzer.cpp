@@ -31,7 +31,8 @@ const fs::path& Folder()
 {
     static const fs::path folder = [] {
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path made = base / ("loopsmith-make-fuzzer-" + std::to_string(::getpid()));
         fs::create_directories(made);
         std::atexit([] {
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<loopsmith::FrameEntry> frames;
     for (int i = 0; i < count; ++i) {
-        const std::string bytes =
-            i + 1 < count ? input.ConsumeRandomLengthString(kLargestFile) : input.ConsumeRemainingBytesAsString();
+        const std::string bytes = i + 1 < count ? input.ConsumeRandomLengthString(kLargestFile)
+                                                : input.ConsumeRemainingBytesAsString();
         const fs::path file = Folder() / ("frame" + std::to_string(i) + ".gif");
         std::ofstream(file, std::ios::binary | std::ios::trunc)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
