@@ -22,8 +22,14 @@ Status Failure(StatusCode code, const QString& file, const QString& cause)
     return {code, QStringLiteral("%1: %2").arg(file, cause)};
 }
 
+// The picture as the PNG writer takes it at 8 bits a channel. The decoder's own formats are written
+// as they stand (RGB32 gives the same RGB file as RGB888 would), so that a large picture is not
+// held twice.
 QImage FullColor(const QImage& image)
 {
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        return image;
+    }
     return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                    : image.convertToFormat(QImage::Format_RGB888);
 }
@@ -78,7 +84,9 @@ QString PngPathFor(const QString& bmpPath)
 
 std::optional<QImage> ExactPalette(const QImage& image)
 {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    // RGB32 pixels read as ARGB32 are the same opaque colours, so the decoder's picture is not copied
+    const QImage argb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
     QImage indexed(argb.size(), QImage::Format_Indexed8);
     QHash<QRgb, int> indexOf;
     QList<QRgb> table;

@@ -285,3 +285,65 @@ TEST_F(ConverterRun, EachFileIsReportedAsItIsDone)
     EXPECT_TRUE(Converted("fade01.png", 0));
     EXPECT_TRUE(png.startsWith("\x89PNG"));
 }
+
+namespace {
+
+// The converter run in `folder` in the C locale, ended if it has not finished after 30 seconds.
+ProcessRun RunInCLocale(const QString& folder, const QStringList& args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(BMP2PNG_EXE), args);
+    ProcessRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+// A pattern matches regular files only: a FIFO, a device link and a broken link among its matches
+// are skipped and the run ends with 0; named, such a file (or an empty name) is refused by name. A
+// name that is not UTF-8 is converted in the C locale, the PNG named with the same bytes.
+TEST_F(ConverterRun, PatternsSkipWhatIsNoFileAndNamesKeepTheirBytesInAnyLocale)
+{
+    QTemporaryDir folder;
+    const QString f = folder.path();
+    ASSERT_TRUE(Frame(0).save(f + "/a.bmp", "BMP"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f + "/fifo.bmp").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(f + "/missing.bmp", f + "/broken.bmp"));
+    ASSERT_TRUE(QFile::link("/dev/zero", f + "/zero.bmp"));
+    const QByteArray latin1 = QFile::encodeName(f) + "/caf\xe9.bmp";
+    ASSERT_TRUE(Frame(1).save(f + "/plain.bmp", "BMP"));
+    ASSERT_EQ(::rename(QFile::encodeName(f + "/plain.bmp").constData(), latin1.constData()), 0);
+
+    const ProcessRun pattern = RunInCLocale(f, {"-e", "-i", "*.bmp"});
+    EXPECT_EQ(pattern.exitCode, 0) << pattern.err.toStdString();
+    EXPECT_TRUE(pattern.err.isEmpty()) << pattern.err.toStdString();
+    EXPECT_EQ(pattern.out.count("\n"), 2) << pattern.out.toStdString();
+    EXPECT_EQ(Contents(f + "/a.png").isEmpty(), false);
+    const QByteArray png = QFile::encodeName(f) + "/caf\xe9.png";
+    struct stat info {};
+    ASSERT_EQ(::stat(png.constData(), &info), 0);
+    EXPECT_GT(info.st_size, 0);
+
+    for (const char* name : {"fifo.bmp", "zero.bmp"}) {
+        SCOPED_TRACE(name);
+        const ProcessRun named = RunInCLocale(f, {name});
+        EXPECT_EQ(named.exitCode, 1);
+        EXPECT_EQ(named.err,
+                  QStringLiteral("bmp2png: %1: not a regular file\n").arg(QString::fromUtf8(name)));
+    }
+    const ProcessRun empty = RunInCLocale(f, {""});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.err, QStringLiteral("bmp2png: an empty name names no file\n"));
+}

@@ -52,7 +52,8 @@ ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& a
     const QByteArray errPath = QFile::encodeName(scratch.filePath(QStringLiteral("err.txt")));
     std::vector<QByteArray> argv{RENDER_PROBE, "render"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<QByteArray> env{"LC_ALL=C", "QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=verify_asan_link_order=0"};
+    std::vector<QByteArray> env{"LC_ALL=C", "QT_QPA_PLATFORM=offscreen",
+                                "ASAN_OPTIONS=verify_asan_link_order=0"};
     if (const char* path = std::getenv("PATH")) {
         env.push_back(QByteArray("PATH=") + path);
     }
@@ -147,12 +148,13 @@ TEST(RenderProcess, AnInterruptDuringTheRenamesEndsTheRunWithANoteAndEveryFrameI
     const QString folder = scratch.filePath(QStringLiteral("frames"));
     const QByteArray native = QFile::encodeName(folder);
     ASSERT_EQ(Render(scratch, {"-o", native, "--maxstep", "7"}).status, 0);
-    const ProgramRun r = Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), "INTERRUPT_AT_RENAME=2"});
+    const ProgramRun r =
+        Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), "INTERRUPT_AT_RENAME=2"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("wrote 6 frames")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("note: SIGINT arrived")) << r.err.toStdString();
-    const ProgramRun again = Render(scratch, {"-o", scratch.filePath(QStringLiteral("again")).toUtf8(), "--text1",
-                                              "Later"});
+    const ProgramRun again =
+        Render(scratch, {"-o", scratch.filePath(QStringLiteral("again")).toUtf8(), "--text1", "Later"});
     ASSERT_EQ(again.status, 0);
     const auto placed = Contents(folder);
     const auto expected = Contents(scratch.filePath(QStringLiteral("again")));
