@@ -86,6 +86,7 @@ Status FrameSetWriter::fail(Status status)
     m_files.clear();
     RemoveFolders(m_madeFolders);
     m_madeFolders.clear();
+    m_begun = false; // nothing more is taken after a failure
     return status;
 }
 
