@@ -29,14 +29,24 @@ struct Launch {
     int fileSizeBlocks = 0; // ulimit -f, in the shell's blocks; 0 for none
     bool asNobody = false;  // drops root's right to write anything (only when run as root)
     QString mallocPerturb;  // MALLOC_PERTURB_
+    QStringList failing;    // settings of the preloaded library that makes system calls fail
 };
 
 ProcessRun RunConverter(const QStringList& args, const Launch& launch = {})
 {
     QProcess process;
-    if (!launch.mallocPerturb.isEmpty()) {
+    if (!launch.mallocPerturb.isEmpty() || !launch.failing.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MALLOC_PERTURB_", launch.mallocPerturb);
+        if (!launch.mallocPerturb.isEmpty()) {
+            env.insert("MALLOC_PERTURB_", launch.mallocPerturb);
+        }
+        if (!launch.failing.isEmpty()) {
+            env.insert("LD_PRELOAD", QStringLiteral(FAILING_CALLS));
+            env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+            for (const QString& setting : launch.failing) {
+                env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+            }
+        }
         process.setProcessEnvironment(env);
     }
     if (launch.asNobody && geteuid() == 0) {
@@ -169,26 +179,39 @@ QImage Noise(int width, int height)
 }
 } // namespace
 
+// A file-size limit, a failing fsync (a failing device, a full quota) and a failing rename: each
+// is reported with the system's reason, and the earlier file stays with no temporary file beside it.
 TEST(ConverterWrites, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(Noise(120, 100).save(dir.filePath("fade01.bmp"), "BMP"));
-    for (const char* kind : {"png", "gif"}) {
-        SCOPED_TRACE(kind);
-        const QString output = dir.filePath(QStringLiteral("fade01.%1").arg(kind));
-        ASSERT_TRUE(Put(output, "the earlier file"));
-        QStringList args{"-i", dir.filePath("fade01.bmp")};
-        if (QByteArray(kind) == "gif") {
-            args.prepend("--gif");
+    struct Failure {
+        const char* name;
+        Launch launch;
+        const char* reason;
+    };
+    // a limit of a few kilobytes, far below the converted file, fails its writes with EFBIG
+    const Failure failures[] = {
+        {"a file-size limit", {8, false, {}, {}}, "File too large"},
+        {"fsync fails with EIO", {0, false, {}, {"FAIL_FSYNC=5"}}, "Input/output error"},
+        {"fsync fails with ENOSPC", {0, false, {}, {"FAIL_FSYNC=28"}}, "No space left on device"},
+        {"rename fails with EIO", {0, false, {}, {"FAIL_RENAME=1:5"}}, "Input/output error"},
+    };
+    for (const Failure& f : failures) {
+        for (const char* kind : {"png", "gif"}) {
+            SCOPED_TRACE(std::string(f.name) + ", " + kind);
+            const QString output = dir.filePath(QStringLiteral("fade01.%1").arg(kind));
+            ASSERT_TRUE(Put(output, "the earlier file"));
+            QStringList args{"-i", dir.filePath("fade01.bmp")};
+            if (QByteArray(kind) == "gif") {
+                args.prepend("--gif");
+            }
+            const ProcessRun run = RunConverter(args, f.launch);
+            EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(output) && run.err.contains(f.reason)) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+            EXPECT_EQ(Contents(output), "the earlier file");
         }
-        // a limit of a few kilobytes, far below the converted file, fails its writes with EFBIG
-        Launch limited;
-        limited.fileSizeBlocks = 8;
-        const ProcessRun run = RunConverter(args, limited);
-        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(output) && run.err.contains("File too large")) << run.err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-        EXPECT_EQ(Contents(output), "the earlier file");
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"fade01.bmp", "fade01.gif", "fade01.png"}));
