@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/gif_convert.h"
 
-#include <QFileInfo>
-
 #include <gif_lib.h>
 #include <libimagequant.h>
 
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "transfold/bmp2png/bmp_input.h"
+#include "transfold/core/native_name.h"
 #include "transfold/core/output_file.h"
 
 namespace bmp2png {
@@ -167,7 +166,7 @@ Result<GifEncoding> EncodeGif(const QImage& image, const QString& name)
 Result<Conversion> ConvertFileToGif(const QString& bmpPath)
 {
     const QString gifPath = GifPathFor(bmpPath);
-    if (QFileInfo(gifPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath()) {
+    if (transfold::AbsoluteName(gifPath) == transfold::AbsoluteName(bmpPath)) {
         return Status{StatusCode::SameName,
                       QStringLiteral("%1: its GIF name is the file itself; left alone").arg(bmpPath)};
     }

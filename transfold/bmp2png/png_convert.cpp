@@ -2,11 +2,11 @@
 #include "transfold/bmp2png/png_convert.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
 
 #include "transfold/bmp2png/bmp_input.h"
+#include "transfold/core/native_name.h"
 #include "transfold/core/output_file.h"
 
 namespace bmp2png {
@@ -112,7 +112,7 @@ std::optional<QImage> ExactPalette(const QImage& image)
 Result<Conversion> ConvertFile(const QString& bmpPath, bool palette8)
 {
     const QString pngPath = PngPathFor(bmpPath);
-    if (QFileInfo(pngPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath()) {
+    if (transfold::AbsoluteName(pngPath) == transfold::AbsoluteName(bmpPath)) {
         return Failure(StatusCode::SameName, bmpPath,
                        QStringLiteral("its PNG name is the file itself; left alone"));
     }

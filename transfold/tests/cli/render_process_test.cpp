@@ -44,9 +44,10 @@ QByteArray Read(const QByteArray& path)
 }
 
 // Starts the render probe with `args` as bytes, in the C locale, with `environment` added
-// ("NAME=VALUE"), its output caught in files of `scratch`.
+// ("NAME=VALUE"), in the folder `workingFolder` (bytes; the test's own when empty), its output
+// caught in files of `scratch`.
 ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& args,
-                  const std::vector<QByteArray>& environment = {})
+                  const std::vector<QByteArray>& environment = {}, const QByteArray& workingFolder = {})
 {
     const QByteArray outPath = QFile::encodeName(scratch.filePath(QStringLiteral("out.txt")));
     const QByteArray errPath = QFile::encodeName(scratch.filePath(QStringLiteral("err.txt")));
@@ -74,6 +75,9 @@ ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& a
         const int err = ::open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (!workingFolder.isEmpty() && ::chdir(workingFolder.constData()) != 0) {
+            ::_exit(126);
+        }
         ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
         ::_exit(127);
     }
@@ -179,6 +183,11 @@ TEST(RenderProcess, NamesThatAreNotUtf8AreUsedAsTheirOwnBytes)
     EXPECT_EQ(frame.value().pixel(5, 5) & 0xFFFFFF, 0xFF0000u); // the red picture
     struct stat st {};
     EXPECT_NE(::stat((base + "/d\xef\xbf\xbd").constData(), &st), 0);
+
+    // relative names, in a working folder whose own name is not UTF-8
+    const ProgramRun relative = Render(scratch, {"-o", "sub/d\xe9", "--maxstep", "1"}, {}, folder);
+    ASSERT_EQ(relative.status, 0) << relative.err.toStdString();
+    EXPECT_EQ(::stat((folder + "/sub/d\xe9/fade02.bmp").constData(), &st), 0);
 
     const ProgramRun missing = Render(scratch, {"-o", folder, "--picture1", base + "/q\xe9.png"});
     EXPECT_EQ(missing.status, 1);
