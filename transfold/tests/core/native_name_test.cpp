@@ -12,14 +12,10 @@ using namespace transfold;
 TEST(NativeName, AnyBytesRoundTripAndValidUtf8IsText)
 {
     const std::pair<QByteArray, const char*> cases[] = {
-        {"fade01.bmp", "fade01.bmp"},
-        {"caf\xc3\xa9.bmp", "caf\u00e9.bmp"},
-        {"caf\xe9.bmp", nullptr},
-        {"\xe4\xbf\x9d\xe5\xad\x98", "\u4fdd\u5b58"},
-        {"\xf0\x9f\x98\x80", "\U0001F600"},
-        {"cut\xe4\xbf", nullptr},
-        {"over\xc0\xaf", nullptr},
-        {"surrogate\xed\xb2\x80", nullptr},
+        {"fade01.bmp", "fade01.bmp"},       {"caf\xc3\xa9.bmp", "caf\u00e9.bmp"},
+        {"caf\xe9.bmp", nullptr},           {"\xe4\xbf\x9d\xe5\xad\x98", "\u4fdd\u5b58"},
+        {"\xf0\x9f\x98\x80", "\U0001F600"}, {"cut\xe4\xbf", nullptr},
+        {"over\xc0\xaf", nullptr},          {"surrogate\xed\xb2\x80", nullptr},
         {"\xff\xfe\x80", nullptr},
     };
     for (const auto& [bytes, text] : cases) {
