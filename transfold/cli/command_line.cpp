@@ -251,7 +251,8 @@ private:
 
 // --animation FILE: the animation is encoded and written to its temporary file first, so that a
 // frame set it cannot take or a file it cannot write leaves everything as it was; then the
-// bitmaps when -o DIR is given, and the animation is renamed into place last.
+// bitmaps when -o DIR is given, and the animation is renamed into place last, with SIGINT, SIGTERM
+// and SIGHUP held until then.
 ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Picture>& frames,
                                  const QString& label, QTextStream& out, QTextStream& err)
 {
@@ -261,6 +262,9 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Pictu
         err << "transfold: " << *o.animation << ": " << encoded.describe() << Qt::endl;
         return ExitCode::Failed;
     }
+    // an interrupt while the files are written would leave the animation's temporary file, or
+    // new frames beside an old animation: it waits until every file is in place
+    const SignalsHeld held;
     OutputFile file(*o.animation);
     Status written = file.open();
     if (written.ok()) {

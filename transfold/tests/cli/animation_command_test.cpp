@@ -9,7 +9,10 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QTemporaryDir>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
 #include "transfold/cli/command_line.h"
 #include "transfold/tests/core/animation_decoding.h"
 #include "transfold/tests/core/test_support.h"
@@ -50,7 +53,8 @@ std::vector<QImage> Bitmaps(const QString& folder, const QStringList& args)
 {
     EXPECT_EQ(Cli(QStringList{"render", "-o", folder} + args).status, 0);
     std::vector<QImage> frames;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("fade*.bmp")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("fade*.bmp")}, QDir::Files, QDir::Name)) {
         frames.push_back(QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32));
     }
     return frames;
@@ -72,7 +76,8 @@ TEST(AnimationCommand, WidthsReach3840AndHeightSetsPictureMode)
     const QString picture =
         test::WritePicture(dir, QStringLiteral("p.png"), test::SolidPicture(400, 100, 0x000000FF));
     const QString tall = dir.filePath(QStringLiteral("t"));
-    ASSERT_EQ(Cli({"render", "-o", tall, "--picture1", picture, "--width", "1280", "--height", "720"}).status, 0);
+    ASSERT_EQ(Cli({"render", "-o", tall, "--picture1", picture, "--width", "1280", "--height", "720"}).status,
+              0);
     EXPECT_EQ(QImage(QDir(tall).filePath(QStringLiteral("fade01.bmp"))).size(), QSize(1280, 720));
 }
 
@@ -168,6 +173,39 @@ TEST(AnimationCommand, AnAnimationThatCannotBeWrittenLeavesTheFramesUnwritten)
     EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
+TEST(AnimationCommand, AnInterruptLeavesEveryFileOrNoneAndNoTemporary)
+{
+    // the child is interrupted at several moments: while it draws, encodes or writes
+    for (const int afterMs : {30, 150, 400, 900, 2000}) {
+        SCOPED_TRACE(afterMs);
+        QTemporaryDir dir;
+        const QString frames = dir.filePath(QStringLiteral("frames"));
+        const QString gif = dir.filePath(QStringLiteral("a.gif"));
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGINT, SIG_DFL);
+            _exit(Cli({"render", "-o", frames, "--animation", gif, "--width", "3840"}).status);
+        }
+        usleep(static_cast<useconds_t>(afterMs) * 1000);
+        kill(child, SIGINT);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const QStringList top = Entries(dir.path());
+        const QStringList written = Entries(frames);
+        if (top.contains(QStringLiteral("a.gif"))) {
+            EXPECT_EQ(top, (QStringList{"a.gif", "frames"}));
+            EXPECT_EQ(written, (QStringList{"fade01.bmp", "fade02.bmp", "fade03.bmp", "fade04.bmp",
+                                            "fade05.bmp", "fade06.bmp"}));
+        } else {
+            // nothing but perhaps the empty folder
+            EXPECT_TRUE(top.isEmpty() || top == QStringList{"frames"}) << top.join(' ').toStdString();
+            EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+        }
+    }
+}
+
 namespace {
 
 // A 32-bit sum over the pixels' red, green and blue, row by row, as the page computes it.
@@ -241,10 +279,17 @@ QString PlayInChromium(const QString& chromium, const QTemporaryDir& dir, const 
         return {};
     }
     file.close();
-    QStringList args = {"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    QStringList args = {"--headless",
+                        "--disable-gpu",
+                        "--disable-quic",
+                        "--no-first-run",
+                        "--disable-background-networking",
+                        "--disable-component-update",
+                        "--disable-sync",
                         "--user-data-dir=" + dir.filePath(QStringLiteral("profile")),
-                        "--virtual-time-budget=600000", "--dump-dom", QUrl::fromLocalFile(path).toString()};
+                        "--virtual-time-budget=600000",
+                        "--dump-dom",
+                        QUrl::fromLocalFile(path).toString()};
     if (geteuid() == 0) {
         args.prepend(QStringLiteral("--no-sandbox")); // Chromium refuses to run as root with its sandbox
     }
@@ -255,8 +300,8 @@ QString PlayInChromium(const QString& chromium, const QTemporaryDir& dir, const 
         process.waitForFinished();
         return {};
     }
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("<pre id=\"r\">([^<]*)</pre>")).match(QString::fromUtf8(process.readAllStandardOutput()));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<pre id=\"r\">([^<]*)</pre>"))
+                                          .match(QString::fromUtf8(process.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
