@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/cli/command_line.h"
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <vector>
@@ -298,7 +299,8 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
 {
     const FileSizeSignalIgnored fileSizeSignal;
     Studio studio;
-    studio.setWidthLimit(Studio::kMaxRenderWidth);
+    // no wider than asked, so that a tall picture refused only at a greater width is taken
+    studio.setWidthLimit(std::max(o.width, static_cast<int>(Studio::kMaxWidth)));
     studio.setPictureHeight(o.height);
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {

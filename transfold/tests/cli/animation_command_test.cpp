@@ -79,6 +79,18 @@ TEST(AnimationCommand, WidthsReach3840AndHeightSetsPictureMode)
     ASSERT_EQ(Cli({"render", "-o", tall, "--picture1", picture, "--width", "1280", "--height", "720"}).status,
               0);
     EXPECT_EQ(QImage(QDir(tall).filePath(QStringLiteral("fade01.bmp"))).size(), QSize(1280, 720));
+
+    // a tall picture that fits the masters at 420 is taken there, and refused where it would not fit
+    const QString narrow =
+        test::WritePicture(dir, QStringLiteral("n.png"), test::SolidPicture(10, 100, 0x0000FF00));
+    ASSERT_EQ(Cli({"render", "-o", dir.filePath(QStringLiteral("n")), "--picture1", narrow, "--width", "420"})
+                  .status,
+              0);
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("n/fade01.bmp"))).size(), QSize(420, 4200));
+    const CliRun tooTall =
+        Cli({"render", "-o", dir.filePath(QStringLiteral("x")), "--picture1", narrow, "--width", "2000"});
+    EXPECT_EQ(tooTall.status, 1);
+    EXPECT_TRUE(tooTall.err.contains(QStringLiteral("n.png"))) << tooTall.err.toStdString();
 }
 
 TEST(AnimationCommand, BadSizesAndAnimationOptionsFailWithStatus2AndWriteNothing)
