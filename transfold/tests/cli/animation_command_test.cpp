@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include "transfold/cli/command_line.h"
+#include "transfold/core/animation_export.h"
 #include "transfold/tests/core/animation_decoding.h"
 #include "transfold/tests/core/test_support.h"
 
@@ -352,13 +353,21 @@ TEST(AnimationCommand, ABrowserPlaysBothFormatsFrameForFrameLoopingForEver)
     ASSERT_TRUE(fromGif.ok) << fromGif.error;
     ASSERT_EQ(fromGif.frames.size(), 2 * (bitmaps.size() - 1));
 
-    const QString played = PlayInChromium(
-        chromium, dir,
-        PlayerPage({{Read(gif), QStringLiteral("image/gif")}, {Read(webp), QStringLiteral("image/webp")}}));
+    // two equal neighbours stay two frames: the second is a frame of its own
+    const std::vector<Picture> repeated = {Picture(bitmaps[1]), Picture(bitmaps[1]), Picture(bitmaps[2])};
+    const Result<QByteArray> equalNeighbours = EncodeAnimation(repeated, AnimationFormat::WebP, {});
+    ASSERT_TRUE(equalNeighbours.ok());
+
+    const QString played =
+        PlayInChromium(chromium, dir,
+                       PlayerPage({{Read(gif), QStringLiteral("image/gif")},
+                                   {Read(webp), QStringLiteral("image/webp")},
+                                   {equalNeighbours.value(), QStringLiteral("image/webp")}}));
     const QStringList results = played.split(QLatin1Char(';'));
-    ASSERT_EQ(results.size(), 3) << played.toStdString();
+    ASSERT_EQ(results.size(), 4) << played.toStdString();
     EXPECT_EQ(results[0], QStringLiteral("img=%1").arg(bitmaps.front().width()));
     // the browser shows the GIF as giflib reads it, and the lossless WebP as the bitmaps
     EXPECT_EQ(results[1], Expected(QStringLiteral("image/gif"), fromGif.frames, 0));
     EXPECT_EQ(results[2], Expected(QStringLiteral("image/webp"), bitmaps, 0));
+    EXPECT_EQ(results[3], Expected(QStringLiteral("image/webp"), {bitmaps[1], bitmaps[1], bitmaps[2]}, 0));
 }
