@@ -267,7 +267,8 @@ async function check(b64, type) {
          ' sums=' + sums.join(',');
 }
 // headless Chromium's virtual time runs on while the decoder works in other threads: a ticking
-// timer holds it back to a millisecond a tick until the page is done
+// timer holds it back to a few milliseconds a tick (some 15 s of real time for the whole
+// budget) until the page is done
 let done = false;
 (function tick() { if (!done) setTimeout(tick, 1); })();
 (async () => {
@@ -300,7 +301,7 @@ QString PlayInChromium(const QString& chromium, const QTemporaryDir& dir, const 
                         "--disable-component-update",
                         "--disable-sync",
                         "--user-data-dir=" + dir.filePath(QStringLiteral("profile")),
-                        "--virtual-time-budget=600000",
+                        "--virtual-time-budget=6000000",
                         "--dump-dom",
                         QUrl::fromLocalFile(path).toString()};
     if (geteuid() == 0) {
