@@ -49,16 +49,17 @@ frames=(9 6 7 5 6 7 5 5 9 9)
 xfades=(slideleft pixelize fade dissolve circleopen circleclose hlslice vuslice slideright wipeleft)
 read -ra widths <<<"${BENCH_WIDTHS:-420 1280 1920}" # BENCH_WIDTHS: fewer widths for a quick look
 
-# Seconds of wall time of one run of the command (its output thrown away).
+# Seconds of wall time of one run of the command (its output thrown away; a peer that fails
+# still gives its time, and the run goes on).
 wall() {
   local TIMEFORMAT='%R'
-  { time "$@" >/dev/null 2>&1; } 2>&1
+  { time "$@" >/dev/null 2>&1 || true; } 2>&1
 }
 
 # Wall and CPU (user + system) seconds of one run: "WALL CPU".
 wall_cpu() {
   local TIMEFORMAT='%R %U %S'
-  { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{printf "%.3f %.3f\n", $1, $2 + $3}'
+  { time "$@" >/dev/null 2>&1 || true; } 2>&1 | awk '{printf "%.3f %.3f\n", $1, $2 + $3}'
 }
 
 ms() { awk -v s="$1" 'BEGIN {printf "%.0f", s * 1000}'; }
