@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/cli/command_line.h"
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <QCommandLineOption>
@@ -243,7 +244,7 @@ ParsedRender ParseRender(const QStringList& args)
 // --animation FILE: the animation is encoded and written to its temporary file first, so that a
 // frame set it cannot take or a file it cannot write leaves everything as it was; then the
 // bitmaps when -o DIR is given, and the animation is renamed into place last, with SIGINT, SIGTERM
-// and SIGHUP held until then.
+// and SIGHUP held from the first rename until then.
 ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Picture>& frames,
                                  const QString& label, QTextStream& out, QTextStream& err)
 {
@@ -253,20 +254,30 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Pictu
         err << "transfold: " << ShownName(*o.animation) << ": " << encoded.describe() << Qt::endl;
         return ExitCode::Failed;
     }
-    // an interrupt while the files are written would leave the animation's temporary file, or
-    // new frames beside an old animation: it waits until every file is in place
-    SignalsHeld held;
     OutputFile file(*o.animation);
     Status written = file.open();
     if (written.ok()) {
         written = file.write(encoded.value());
     }
+    // the bitmaps go to their temporary files too before anything is put in place; an interrupt
+    // until then removes every temporary file and leaves all as it was
+    std::unique_ptr<FrameSetWriter> writer;
+    if (written.ok() && !o.outDir.isEmpty()) {
+        writer = std::make_unique<FrameSetWriter>(o.outDir, static_cast<int>(frames.size()));
+        written = writer->begin();
+        for (auto frame = frames.begin(); written.ok() && frame != frames.end(); ++frame) {
+            written = writer->add(*frame);
+        }
+    }
     if (!written.ok()) {
         err << "transfold: " << written.describe() << Qt::endl;
         return ExitCode::Failed;
     }
-    if (!o.outDir.isEmpty()) {
-        const Result<QStringList> saved = SaveFrameFiles(o.outDir, frames);
+    // an interrupt while the files are put in place would leave new frames beside an old
+    // animation: it waits until every file is in place
+    SignalsHeld held;
+    if (writer) {
+        const Result<QStringList> saved = writer->commit();
         if (!saved.ok()) {
             err << "transfold: " << saved.describe() << Qt::endl;
             return ExitCode::Failed;
