@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/signals_held.h"
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <pthread.h>
@@ -17,8 +18,18 @@ constexpr int kTemporarySlots = 1024;
 // only change while the interrupting signals are blocked.
 std::atomic<char*> g_temporaries[kTemporarySlots];
 
+// The thread that holds the interrupting signals, while one does. The system hands a signal sent to
+// the process to any thread that does not block it, such as a worker left by the colour quantizer
+// or an encoder; such a thread passes it on to the holder, where it waits as if sent there.
+std::atomic<int> g_holds{0};
+std::atomic<pthread_t> g_holder{};
+
 extern "C" void RemoveTemporariesAndDie(int signal)
 {
+    if (g_holds.load() > 0 && pthread_equal(pthread_self(), g_holder.load()) == 0) {
+        pthread_kill(g_holder.load(), signal);
+        return;
+    }
     for (std::atomic<char*>& slot : g_temporaries) {
         if (char* name = slot.load(); name != nullptr) {
             ::unlink(name);
@@ -43,10 +54,13 @@ sigset_t InterruptingSignals()
 SignalsHeld::SignalsHeld() : m_held(InterruptingSignals())
 {
     pthread_sigmask(SIG_BLOCK, &m_held, &m_previous);
+    g_holder.store(pthread_self());
+    g_holds.fetch_add(1);
 }
 
 SignalsHeld::~SignalsHeld()
 {
+    g_holds.fetch_sub(1);
     pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 

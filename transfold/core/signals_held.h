@@ -7,8 +7,9 @@
 
 namespace transfold {
 
-// While it lives, SIGINT, SIGTERM and SIGHUP wait (in the calling thread): one that arrives is
-// delivered when the object is destroyed. Renaming a set of complete files into place under it
+// While it lives, SIGINT, SIGTERM and SIGHUP wait (in the calling thread, and one that the system
+// hands to another thread of the process is passed on to it): one that arrives is delivered when
+// the object is destroyed. Renaming a set of complete files into place under it
 // means an interrupt finds either all of them renamed or none.
 class SignalsHeld {
 public:
