@@ -54,13 +54,14 @@ sigset_t InterruptingSignals()
 SignalsHeld::SignalsHeld() : m_held(InterruptingSignals())
 {
     pthread_sigmask(SIG_BLOCK, &m_held, &m_previous);
-    g_holder.store(pthread_self());
+    m_previousHolder = g_holder.exchange(pthread_self());
     g_holds.fetch_add(1);
 }
 
 SignalsHeld::~SignalsHeld()
 {
     g_holds.fetch_sub(1);
+    g_holder.store(m_previousHolder);
     pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 

@@ -4,6 +4,7 @@
 // place, and removing the temporary files of unfinished writes when one ends the process.
 #include <QByteArray>
 #include <csignal>
+#include <pthread.h>
 
 namespace transfold {
 
@@ -24,6 +25,7 @@ public:
 private:
     sigset_t m_held;
     sigset_t m_previous;
+    pthread_t m_previousHolder{}; // the holding thread before this hold, put back after it
 };
 
 // From now on SIGINT, SIGTERM and SIGHUP remove every registered temporary file and then end the
