@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>確認（ｈｔｍ）</source>
-        <translation>Preview</translation>
+        <translation>Browser</translation>
     </message>
     <message>
         <source>透過色</source>

@@ -100,6 +100,8 @@ TEST_F(EnglishFace, TheEnglishTranslationGivesEveryTextInEnglish)
 
     EXPECT_EQ(form.Check1->text(), english->translate("loopsmith::mainform", "透過色"));
     EXPECT_NE(form.Check1->text(), QStringLiteral("透過色"));
+    // the box that opens the browser page after Make is not taken for the preview window
+    EXPECT_NE(form.Check2->text(), english->translate("loopsmith::mainform", "Preview"));
     for (const QString& text : ShownTexts(form) + ShownTexts(*preview)) {
         EXPECT_TRUE(AllAscii(text)) << text.toStdString();
     }
