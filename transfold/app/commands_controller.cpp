@@ -158,7 +158,7 @@ void CommandsController::exportAnimation()
                 .arg(path));
         return;
     }
-    const std::vector<Picture> frames = m_studio.lastDrawFrames();
+    const std::vector<Picture> frames = m_studio.lastDrawAsDrawn();
     const Status written = WriteAnimation(path, frames, AnimationOptions{});
     if (!written.ok()) {
         m_env.messages->showMessage(written.describe());

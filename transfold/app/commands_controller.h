@@ -53,8 +53,8 @@ public:
     // Open Frames Folder: AniBase handed to the desktop's file manager. A message says so when
     // nothing has been saved there yet or the desktop cannot open it.
     void openFramesFolder();
-    // Export Animation…: the frames of the last Draw as one looping GIF or WebP file, by the
-    // extension of the name chosen in a save dialog, with the preview's timing. A message says
+    // Export Animation…: the frames of the last Draw, at the size it drew them even when the
+    // width has changed since, as one looping GIF or WebP file, by the extension of the name chosen in a save dialog, with the preview's timing. A message says
     // what was written, or names the file and the cause when nothing was; a name of another kind
     // is refused and nothing is written. Nothing happens when the user cancels.
     void exportAnimation();

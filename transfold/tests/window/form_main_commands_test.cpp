@@ -152,6 +152,39 @@ TEST_F(FormMainCommands, ExportAnimationWritesTheLastDrawAsGifOrWebp)
     EXPECT_TRUE(m_dialogs.asked[0].filter.contains("*.webp"));
 }
 
+// A width or an effect chosen after the Draw changes nothing in its animation: every frame as it
+// was drawn, neither padded with PicOut's background nor cut to the new width.
+TEST_F(FormMainCommands, ExportAfterAWidthChangeWritesTheFramesAsDrawn)
+{
+    ClickDraw(); // 6 frames at 360
+    const QSize drawn(studio().Master(0).width(), studio().Master(0).height());
+    std::vector<QImage> frames;
+    for (int k = 0; k < 6; ++k) {
+        frames.push_back(Pixels(studio().AniImage()[k].image()));
+    }
+    w().Combo1->setCurrentIndex(0); // maxstep 8, no new Draw
+    for (const int width : {400, 200}) {
+        SCOPED_TRACE(width);
+        w().HScroll1->setValue(width);
+        ASSERT_EQ(studio().Master(0).width(), width);
+        m_messages.shown.clear();
+        const QString path = scratch() + QString("/banner%1.webp").arg(width);
+        m_dialogs.answers = {path};
+        w().mnexport->trigger();
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.shown[0],
+                  path + QString("\r\n6 frames of %1 x %2, looping").arg(drawn.width()).arg(drawn.height()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const test::DecodedAnimation decoded = test::DecodeWebP(file.readAll());
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        ASSERT_EQ(decoded.frames.size(), frames.size());
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            EXPECT_EQ(decoded.frames[k], frames[k]) << k;
+        }
+    }
+}
+
 TEST_F(FormMainCommands, ExportAnimationRefusesOtherNamesAndSaysWhyAWriteFailed)
 {
     ClickDraw();
