@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <memory>
@@ -60,9 +62,49 @@ void WatchedProcessStarter::start(const QString& program, const QStringList& arg
     run->start();
 }
 
-bool DesktopDocumentOpener::open(const QString& path)
+// xdg-open's standard error goes to a file rather than a pipe: a program it starts in the
+// foreground inherits it, and must not meet a closed pipe once the window has gone.
+bool DesktopDocumentOpener::open(const QString& path, std::function<void(const QString& why)> onFailure)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    auto* run = new QProcess(QCoreApplication::instance());
+    auto* said = new QTemporaryFile(run);
+    if (!said->open()) {
+        delete run;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    run->setProgram(xdgOpen);
+    run->setArguments({path});
+    run->setStandardOutputFile(QProcess::nullDevice());
+    run->setStandardErrorFile(said->fileName());
+    auto report = std::make_shared<std::function<void(const QString&)>>(std::move(onFailure));
+    QObject::connect(run, &QProcess::errorOccurred, run, [run, report](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) {
+            return;
+        }
+        if (*report) {
+            (*report)(run->errorString());
+        }
+        run->deleteLater();
+    });
+    QObject::connect(
+        run, &QProcess::finished, run, [run, said, report](int exitCode, QProcess::ExitStatus status) {
+            if ((status == QProcess::CrashExit || exitCode != 0) && *report) {
+                // xdg-open tells its verdict last, after what each program it tried said
+                said->seek(0);
+                const QStringList lines =
+                    QString::fromLocal8Bit(said->readAll()).trimmed().split(QLatin1Char('\n'));
+                const QString why = lines.last().trimmed();
+                (*report)(why.isEmpty() ? QStringLiteral("xdg-open ended with status %1").arg(exitCode)
+                                        : why);
+            }
+            run->deleteLater();
+        });
+    run->start();
+    return true;
 }
 
 QString QtFileDialogs::chooseFolder(const QString& title, const QString& startFolder)

@@ -39,8 +39,10 @@ public:
 class DocumentOpener {
 public:
     virtual ~DocumentOpener() = default;
-    // False when the desktop has nothing to open it with.
-    virtual bool open(const QString& path) = 0;
+    // False when the desktop has nothing to open it with. Otherwise the opening goes on beside the
+    // window, and `onFailure` (when set) is called later, on the window's thread, with the
+    // desktop's own words when it then finds no program to open it with or that program fails.
+    virtual bool open(const QString& path, std::function<void(const QString& why)> onFailure) = 0;
 };
 
 // The file dialogs the window asks the user through; an empty answer means the user cancelled.
@@ -72,9 +74,12 @@ public:
                std::function<void(const ProcessFailure&)> onFailure) override;
 };
 
+// Through xdg-open, watched, where the system has it; else through Qt's desktop services, which
+// tell only whether they could start anything. What xdg-open prints goes to its report, not to the
+// program's standard error; a program it starts and leaves running outlives the window.
 class DesktopDocumentOpener : public DocumentOpener {
 public:
-    bool open(const QString& path) override;
+    bool open(const QString& path, std::function<void(const QString& why)> onFailure) override;
 };
 
 class QtFileDialogs : public FileDialogs {

@@ -238,6 +238,80 @@ TEST_F(FormMainCommands, OpenFramesFolderHandsAniBaseToTheDesktopOnceItExists)
     EXPECT_TRUE(m_messages.shown[0].startsWith(AniBase() + ": ")) << m_messages.shown[0].toStdString();
 }
 
+// The desktop may take the folder and only then find nothing to show it with (xdg-open without a
+// file manager); its words reach the user then. Help's page stays as quiet as before.
+TEST_F(FormMainCommands, OpenFramesFolderSaysWhenTheDesktopFailsLaterHelpDoesNot)
+{
+    ClickDraw();
+    Save();
+    m_messages.shown.clear();
+    w().mnframesfolder->trigger();
+    ASSERT_EQ(m_documents.failures.size(), 1);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << "nothing said before the desktop answers";
+    ASSERT_TRUE(m_documents.failures[0]);
+    m_documents.failures[0]("xdg-open: no method available for opening '" + AniBase() + "'");
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0], AniBase() +
+                                       ": the desktop could not open it (xdg-open: no method available "
+                                       "for opening '" +
+                                       AniBase() + "')");
+
+    w().mnhelp->trigger();
+    ASSERT_EQ(m_documents.failures.size(), 2);
+    if (m_documents.failures[1]) {
+        m_documents.failures[1]("xdg-open: no method available");
+    }
+    EXPECT_EQ(m_messages.shown.size(), 1);
+}
+
+// xdg-open as the desktop has it: its verdict, the last line it prints, is the failure's words;
+// a good run reports nothing.
+TEST(DesktopDocumentOpener, ReportsXdgOpensVerdictWhenItFails)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    struct Case {
+        const char* name;
+        const char* script;
+        QString why; // empty: no failure
+    };
+    const Case cases[] = {
+        {"opened", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\nexit 0\n", QString()},
+        {"no method",
+         "#!/bin/sh\necho 'firefox: not found' >&2\necho \"xdg-open: no method available for "
+         "opening '$1'\" >&2\nexit 3\n",
+         "xdg-open: no method available for opening '/some/folder'"},
+        {"silent failure", "#!/bin/sh\nexit 4\n", "xdg-open ended with status 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile script(bin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(c.script);
+        script.close();
+        ASSERT_TRUE(
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        DesktopDocumentOpener opener;
+        bool reported = false;
+        QString why;
+        ASSERT_TRUE(opener.open("/some/folder", [&](const QString& said) {
+            reported = true;
+            why = said;
+        }));
+        if (c.why.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(bin.filePath("asked")); }, 10000));
+            QTest::qWait(300);
+            EXPECT_FALSE(reported);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reported; }, 10000));
+            EXPECT_EQ(why, c.why);
+        }
+    }
+    qputenv("PATH", path);
+}
+
 // A shorter sequence never mixes with the longer one saved before: its frames beyond the new ones
 // go with the SAVE.
 TEST_F(FormMainCommands, ShorterSequenceTakesAwayTheOlderFilesBeyondIt)
