@@ -3,6 +3,8 @@
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # (cmake --preset fuzz, in build-fuzz/) and runs each for SECONDS seconds (default 60):
 #   loopsmith_gif_parts_fuzzer  splitting GIF files (ReadGifParts) and the palette mend
+#   loopsmith_make_fuzzer       the whole of Make: two or three fuzzed files joined in memory and
+#                               the animation read back (images per frame, screen, one loop block)
 #   bmp2png_bmp_reader_fuzzer   the BMP decoder of bmp2png and Transfold's picture loading
 # The corpus grows in build-fuzz/corpus/NAME between runs; an input that crashes, leaks or hangs
 # is kept as build-fuzz/findings/NAME-crash-... (or leak-, timeout-, oom-) and the script fails.
@@ -15,9 +17,11 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [[ "$seconds" -eq 0 ]]; then
   exit 2
 fi
 
+# each fuzzer with the folder of seeds it starts from (one that does not exist: none)
 fuzzers=(
-  "loopsmith_gif_parts_fuzzer:loopsmith/tests/core/fuzz"
-  "bmp2png_bmp_reader_fuzzer:transfold/tests/bmp2png/fuzz"
+  "loopsmith_gif_parts_fuzzer:loopsmith/tests/core/fuzz/seeds"
+  "loopsmith_make_fuzzer:loopsmith/tests/core/fuzz/make_seeds"
+  "bmp2png_bmp_reader_fuzzer:transfold/tests/bmp2png/fuzz/seeds"
 )
 targets=()
 for entry in "${fuzzers[@]}"; do
@@ -30,12 +34,12 @@ cmake --build build-fuzz -j2 --target "${targets[@]}"
 failed=0
 for entry in "${fuzzers[@]}"; do
   name="${entry%%:*}"
-  source_dir="${entry#*:}"
+  seed_dir="${entry#*:}"
   binary=$(find build-fuzz -type f -name "$name" -perm -u+x | head -n 1)
   corpus="build-fuzz/corpus/$name"
   mkdir -p "$corpus" build-fuzz/findings
   seeds=()
-  [[ -d "$source_dir/seeds" ]] && seeds=("$source_dir/seeds")
+  [[ -d "$seed_dir" ]] && seeds=("$seed_dir")
   echo "== $name for ${seconds}s"
   # the BMP decoder may take pictures of up to 512 MB, so the memory limit leaves room for one
   if ! "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \

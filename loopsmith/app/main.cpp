@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window of Loopsmith. Every argument is a file, added to the frame list in order as a
-// drop of those files adds them.
+// drop of those files adds them. While a window of the same user runs, the files go to that
+// window instead, which comes to the front, and this start ends with status 0.
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/mainform.h"
 #include "loopsmith/app/program_places.h"
 #include "loopsmith/app/shell_services.h"
+#include "loopsmith/app/single_instance.h"
 #include "loopsmith/app/translation.h"
 
 #include <QApplication>
@@ -12,8 +14,29 @@
 #include <QStringList>
 #include <QStyleFactory>
 
+#include <cstdio>
+
+namespace {
+
+void Warn(const QString& text)
+{
+    std::fprintf(stderr, "loopsmith: %s; this window takes no files from later starts\n", qPrintable(text));
+}
+
+void BringToFront(QWidget& window)
+{
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // before the application object, which looks for its runtime folder as it starts
+    const loopsmith::InstanceFolder folder = loopsmith::PrepareInstanceFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Loopsmith"));
     // the window belongs to the desktop entry loopsmith.desktop, whatever this executable's name
@@ -21,11 +44,24 @@ int main(int argc, char* argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     loopsmith::InstallTranslation(app);
 
-    // Qt has taken its own options (such as -style) out of the arguments already
-    const QStringList files = QApplication::arguments().mid(1);
+    // Qt has taken its own options (such as -style) out of the arguments already; the names are
+    // made absolute here, as a running window knows nothing of this working folder
+    const QStringList files = loopsmith::AbsoluteFiles(QApplication::arguments().mid(1));
+    loopsmith::SingleInstance instance(folder.path);
+    if (!folder.ok()) {
+        Warn(folder.message);
+    } else if (!instance.claim(files)) {
+        return 0;
+    } else if (!instance.errorString().isEmpty()) {
+        Warn(instance.errorString());
+    }
     loopsmith::QtDialogHost dialogs;
     loopsmith::DesktopShell shell;
     loopsmith::mainform window(loopsmith::ResolveProgramPlaces(), dialogs, shell, files);
+    QObject::connect(&instance, &loopsmith::SingleInstance::addFilesRequested, &window,
+                     &loopsmith::mainform::addStartFiles);
+    QObject::connect(&instance, &loopsmith::SingleInstance::raiseRequested, &window,
+                     [&window] { BringToFront(window); });
     window.show();
     return QApplication::exec();
 }

@@ -6,9 +6,11 @@
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/frame_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/list_hover_tips.h"
 #include "loopsmith/app/mainform_layout.h"
 #include "loopsmith/app/options_box.h"
-#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/app/toolbar_button.h"
 #include "loopsmith/app/window_keys.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -35,10 +38,12 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
       m_options(new OptionsBox(m_ui.Check1, m_ui.Option1, m_ui.Option2, m_ui.Text3, this)),
       m_maker(new AnimationMaker(this, std::move(places), *m_dialog, shell, m_ui.Check2, this)),
       m_settings(new WindowSettings(this, *m_browser, *m_dialog, m_ui.Check2, this)),
-      m_keys(new WindowKeys(this, {m_ui.Text2, m_ui.Text3}, this))
+      m_keys(new WindowKeys(this, {m_ui.Text2, m_ui.Text3}, this)),
+      m_preview(std::make_unique<PreviewWindow>())
 {
     wireEvents();
     buildActions();
+    wireExtras();
     m_maker->writePreviewPageIfMissing();
     iniload();
     addStartFiles(startFiles);
@@ -120,6 +125,35 @@ void mainform::showFrameListMenu(QPoint place)
     // the keys act on whatever is current when they are pressed
     for (QAction* action : {remove, moveUp, moveDown}) {
         action->setEnabled(true);
+    }
+}
+
+void mainform::wireExtras()
+{
+    connect(this, &mainform::previewRequested, this, &mainform::showPreview);
+    connect(this, &mainform::animationChanged, this, &mainform::updatePreview);
+    // a List2 row shows the picture of List1's path in the same row
+    new ListHoverTips(m_ui.List2, [list1 = m_ui.List1](int row) {
+        const QListWidgetItem* item = list1->item(row);
+        return item != nullptr ? item->text() : QString();
+    });
+    new ListHoverTips(m_ui.File1, [file1 = m_ui.File1](int row) {
+        return QDir(file1->folder()).filePath(file1->item(row)->text());
+    });
+}
+
+void mainform::showPreview()
+{
+    m_preview->setFrames(m_frames->entries(), m_options->makeOptions());
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+}
+
+void mainform::updatePreview()
+{
+    if (m_preview->isVisible()) {
+        m_preview->setFrames(m_frames->entries(), m_options->makeOptions());
     }
 }
 
@@ -227,6 +261,7 @@ void mainform::closeEvent(QCloseEvent* event)
         m_exited = true;
         m_maker->deletePages();
         inisave();
+        m_preview->close();
     }
     event->accept();
 }

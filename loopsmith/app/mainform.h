@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QListWidget;
 
@@ -24,6 +26,7 @@ class DialogHost;
 class FolderBrowser;
 class FrameList;
 class OptionsBox;
+class PreviewWindow;
 class ShellServices;
 class WindowKeys;
 class WindowSettings;
@@ -79,7 +82,12 @@ private:
     void wireEvents();
     void buildActions();
     void showFrameListMenu(QPoint place);
+    void wireExtras();
     void view();
+    // Opens the preview window (or brings it to the front) over the frames as they stand.
+    void showPreview();
+    // Hands the frames and options to the preview window when it is open.
+    void updatePreview();
 
     MainformWidgets m_ui;
     CommonDialog* m_dialog;
@@ -89,6 +97,8 @@ private:
     AnimationMaker* m_maker;
     WindowSettings* m_settings;
     WindowKeys* m_keys;
+    // a top-level window of its own, not a transient of this one, so that each is raised alone
+    std::unique_ptr<PreviewWindow> m_preview;
     bool m_exited = false;
 };
 

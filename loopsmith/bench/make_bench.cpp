@@ -311,6 +311,9 @@ void PrintRatio(const char* what, const std::optional<double>& ours, const std::
 }
 
 // Make's cost per frame: the program on 1,000 small frames beside the least a joiner must do.
+// An output that cannot be written over (/dev/null, a pipe) has every file read twice, once
+// beforehand for the screen the head must carry and so that a file that cannot be split writes
+// nothing; a file that is replaced has each read once.
 void PrintPerFrameCost(const fs::path& folder, const std::string& program)
 {
     std::mt19937 random(7);
@@ -332,11 +335,16 @@ void PrintPerFrameCost(const fs::path& folder, const std::string& program)
     const auto nullGifsicle = with({"gifsicle", "--no-warnings", "-o", "/dev/null"});
     const auto fileMake = with({program, "make", "-d", "10", "-o", output});
     const auto fileJoin = with({joiner, "--flushed", output});
-    std::vector<std::vector<double>> times(6);
+    // a file in memory (tmpfs), where syncing costs nothing: Make's own work on a file it replaces
+    const std::string memoryOutput = "/dev/shm/loopsmith-bench-" + std::to_string(getpid()) + ".gif";
+    const auto memoryMake = with({program, "make", "-d", "10", "-o", memoryOutput});
+    const auto memoryJoin = with({joiner, "--flushed", memoryOutput});
+    std::vector<std::vector<double>> times(8);
     std::vector<std::function<bool()>> runs = {
-        [&] { return RunProgram(nullMake); }, [&] { return RunProgram(nullJoin); },
-        [&] { return RunProgram(nullCat); },  [&] { return RunProgram(nullGifsicle); },
-        [&] { return RunProgram(fileMake); }, [&] { return RunProgram(fileJoin); }};
+        [&] { return RunProgram(nullMake); },   [&] { return RunProgram(nullJoin); },
+        [&] { return RunProgram(nullCat); },    [&] { return RunProgram(nullGifsicle); },
+        [&] { return RunProgram(fileMake); },   [&] { return RunProgram(fileJoin); },
+        [&] { return RunProgram(memoryMake); }, [&] { return RunProgram(memoryJoin); }};
     std::vector<bool> works;
     for (const auto& run : runs) {
         works.push_back(run());
@@ -368,6 +376,9 @@ void PrintPerFrameCost(const fs::path& folder, const std::string& program)
     }
     std::printf("\n");
     PrintRatio("into a file, synced and renamed:", medians[4], medians[5], "flushed");
+    PrintRatio("into /dev/shm, renamed:", medians[6], medians[7], "flushed");
+    std::error_code ec;
+    fs::remove(memoryOutput, ec);
     if (medians[0] && medians[1]) {
         std::printf("cost per frame above the C joiner: %.1f us\n",
                     (*medians[0] - *medians[1]) * 1000.0 / kSmallFrames);

@@ -8,6 +8,7 @@
 #include "loopsmith/core/leading_number.h"
 #include "loopsmith/core/palette_mend.h"
 #include "loopsmith/core/rounding.h"
+#include "loopsmith/core/screen_edges.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -95,49 +96,6 @@ struct FirstTable {
 // background colour index: bytes 10 and 11 of the head.
 constexpr std::size_t kScreenFlagsAt = 10;
 constexpr std::size_t kBackgroundAt = 11;
-
-// Logical screen width and height: bytes 6 to 9 of the head, little-endian.
-constexpr std::size_t kScreenSizeAt = 6;
-using ScreenBytes = std::array<std::uint8_t, 4>;
-
-struct ScreenSize {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
-
-std::uint32_t Word(Bytes bytes, std::size_t at)
-{
-    return bytes[at] | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
-}
-
-ScreenSize ScreenOf(Bytes file)
-{
-    return {Word(file, kScreenSizeAt), Word(file, kScreenSizeAt + 2)};
-}
-
-// Widens `edges` to the right and bottom edges of every image of one file.
-void GrowToImages(Bytes file, const GifLayout& layout, ScreenSize& edges)
-{
-    const Bytes body = BodyOf(file, layout);
-    for (const std::size_t image : layout.images) {
-        // descriptor: separator, left, top, width, height (16 bits each), packed byte
-        edges.width = std::max(edges.width, Word(body, image + 1) + Word(body, image + 5));
-        edges.height = std::max(edges.height, Word(body, image + 3) + Word(body, image + 7));
-    }
-}
-
-// The first file's screen widened to `edges`, or nothing when every image fits it. A screen
-// holds at most 65535 pixels each way.
-std::optional<ScreenBytes> GrownScreen(ScreenSize first, ScreenSize edges)
-{
-    if (edges.width <= first.width && edges.height <= first.height) {
-        return std::nullopt;
-    }
-    const std::uint32_t width = std::min<std::uint32_t>(std::max(first.width, edges.width), 0xFFFF);
-    const std::uint32_t height = std::min<std::uint32_t>(std::max(first.height, edges.height), 0xFFFF);
-    return ScreenBytes{static_cast<std::uint8_t>(width & 0xFF), static_cast<std::uint8_t>(width >> 8),
-                       static_cast<std::uint8_t>(height & 0xFF), static_cast<std::uint8_t>(height >> 8)};
-}
 
 // A later frame whose global table differs from the first frame's takes its own as local tables;
 // every local table is padded to hold the background index.

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/gif_convert.h"
 
-#include <QFileInfo>
-
 #include <deque>
 #include <optional>
 
 #include "transfold/bmp2png/bmp_input.h"
 #include "transfold/bmp2png/png_convert.h"
 #include "transfold/core/gif_frames.h"
+#include "transfold/core/native_name.h"
 
 namespace bmp2png {
 
@@ -57,7 +56,7 @@ PendingGif StartGif(const QString& bmpPath)
     PendingGif pending;
     pending.bmpPath = bmpPath;
     pending.gifPath = GifPathFor(bmpPath);
-    if (QFileInfo(pending.gifPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath()) {
+    if (transfold::AbsoluteName(pending.gifPath) == transfold::AbsoluteName(bmpPath)) {
         pending.read = Status{StatusCode::SameName,
                               QStringLiteral("%1: its GIF name is the file itself; left alone").arg(bmpPath)};
         return pending;

@@ -2,10 +2,10 @@
 #include "transfold/bmp2png/png_convert.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageWriter>
 
 #include "transfold/bmp2png/bmp_input.h"
+#include "transfold/core/native_name.h"
 #include "transfold/core/output_file.h"
 
 namespace bmp2png {
@@ -21,8 +21,14 @@ Status Failure(StatusCode code, const QString& file, const QString& cause)
     return {code, QStringLiteral("%1: %2").arg(file, cause)};
 }
 
+// The picture as the PNG writer takes it at 8 bits a channel. The decoder's own formats are written
+// as they stand (RGB32 gives the same RGB file as RGB888 would), so that a large picture is not
+// held twice.
 QImage FullColor(const QImage& image)
 {
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        return image;
+    }
     return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                    : image.convertToFormat(QImage::Format_RGB888);
 }
@@ -78,7 +84,7 @@ QString PngPathFor(const QString& bmpPath)
 Result<Conversion> ConvertFile(const QString& bmpPath, bool palette8)
 {
     const QString pngPath = PngPathFor(bmpPath);
-    if (QFileInfo(pngPath).absoluteFilePath() == QFileInfo(bmpPath).absoluteFilePath()) {
+    if (transfold::AbsoluteName(pngPath) == transfold::AbsoluteName(bmpPath)) {
         return Failure(StatusCode::SameName, bmpPath,
                        QStringLiteral("its PNG name is the file itself; left alone"));
     }

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/frame_files.h"
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
@@ -30,12 +28,12 @@ struct MadeFolders {
 MadeFolders MakeFolders(const QString& folder)
 {
     MadeFolders result;
-    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString absolute = AbsoluteName(folder);
     QStringList missing;
     struct stat info {};
-    for (QString at = absolute; !Exists(at, info); at = QFileInfo(at).path()) {
+    for (QString at = absolute; !Exists(at, info); at = FolderOfName(at)) {
         missing.prepend(at);
-        if (at == QFileInfo(at).path()) {
+        if (at == FolderOfName(at)) {
             break;
         }
     }
@@ -86,6 +84,7 @@ Status FrameSetWriter::fail(Status status)
     m_files.clear();
     RemoveFolders(m_madeFolders);
     m_madeFolders.clear();
+    m_begun = false; // nothing more is taken after a failure
     return status;
 }
 
@@ -115,7 +114,7 @@ Status FrameSetWriter::begin()
 Status FrameSetWriter::add(const Picture& frame)
 {
     const int k = static_cast<int>(m_paths.size());
-    const QString path = QDir(m_folder).absoluteFilePath(FrameFileName(k, m_count));
+    const QString path = NameInFolder(AbsoluteName(m_folder), FrameFileName(k, m_count));
     if (!m_begun || k >= m_count) {
         return fail({StatusCode::NothingToSave, QStringLiteral("%1: not a frame of this set").arg(path)});
     }
@@ -155,7 +154,7 @@ QStringList FrameSetWriter::staleFiles() const
         }
         // a folder or a FIFO of that name is not a frame of an earlier set
         struct stat info {};
-        const QString path = QDir(m_folder).absoluteFilePath(name);
+        const QString path = NameInFolder(AbsoluteName(m_folder), name);
         if (::lstat(NativeName(path).constData(), &info) == 0 &&
             (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
             stale << path;
@@ -202,7 +201,7 @@ Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Pictur
         if (frames[static_cast<std::size_t>(k)].isNull()) {
             return Status{StatusCode::NothingToSave,
                           QStringLiteral("%1: nothing to write (the frame is empty)")
-                              .arg(QDir(folder).absoluteFilePath(FrameFileName(k, count)))};
+                              .arg(NameInFolder(AbsoluteName(folder), FrameFileName(k, count)))};
         }
     }
     FrameSetWriter writer(folder, count);

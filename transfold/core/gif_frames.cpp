@@ -173,7 +173,9 @@ QByteArray EncodeGif(const GifIndexedFrame& first, Body body)
 
 std::optional<QImage> ExactPalette(const QImage& image)
 {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    // RGB32 pixels read as ARGB32 are the same opaque colours, so the decoder's picture is not copied
+    const QImage argb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
     QImage indexed(argb.size(), QImage::Format_Indexed8);
     QHash<QRgb, int> indexOf;
     QList<QRgb> table;

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/native_name.h"
+#include <QDir>
+#include <climits>
+#include <unistd.h>
 
 namespace transfold {
 
@@ -108,6 +111,36 @@ QString ShownName(const QString& name)
         }
     }
     return shown;
+}
+
+QString AbsoluteName(const QString& name)
+{
+    if (name.startsWith(QLatin1Char('/'))) {
+        return QDir::cleanPath(name);
+    }
+    QByteArray current(PATH_MAX, '\0');
+    if (::getcwd(current.data(), static_cast<size_t>(current.size())) == nullptr) {
+        return QDir::cleanPath(name);
+    }
+    current.truncate(static_cast<qsizetype>(qstrlen(current.constData())));
+    return QDir::cleanPath(NameFromNative(current) + QLatin1Char('/') + name);
+}
+
+QString NameInFolder(const QString& folder, const QString& entry)
+{
+    if (folder.endsWith(QLatin1Char('/'))) {
+        return folder + entry;
+    }
+    return folder + QLatin1Char('/') + entry;
+}
+
+QString FolderOfName(const QString& name)
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        return QStringLiteral(".");
+    }
+    return slash == 0 ? QStringLiteral("/") : name.left(slash);
 }
 
 } // namespace transfold

@@ -22,4 +22,16 @@ QStringList NativeArguments(int argc, char* argv[]);
 // The name for a message: escaped bytes shown as U+FFFD.
 QString ShownName(const QString& name);
 
+// The name made absolute against the current folder (itself read as its own bytes) and cleaned of
+// "." and ".." parts and doubled slashes as QDir::cleanPath cleans them. QFileInfo and QDir would
+// turn an escaped byte into U+FFFD on the way; this never does.
+QString AbsoluteName(const QString& name);
+
+// The name of `entry` in `folder`, "folder/entry".
+QString NameInFolder(const QString& folder, const QString& entry);
+
+// The folder part of a name: everything before its last '/', "/" for a name in the root folder
+// and "." for a name without a folder.
+QString FolderOfName(const QString& name);
+
 } // namespace transfold

@@ -245,12 +245,21 @@ Status OutputFile::openTemporary(const QByteArray& target, bool exists, unsigned
     bool shortName = TooLongBeside(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = SideName(target, "tmp", shortName);
-        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int error = 0;
+        {
+            // made and registered for the signal cleanup in one step, so an interrupt never leaves it
+            const SignalsHeld held;
+            m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            error = errno;
+            if (m_fd >= 0) {
+                m_temporary = name;
+                m_slot = RegisterTemporaryFile(name);
+            }
+        }
         if (m_fd >= 0) {
-            m_temporary = name;
-            m_slot = RegisterTemporaryFile(name);
             break;
         }
+        errno = error;
         if (errno == ENAMETOOLONG && !shortName) {
             shortName = true;
         } else if (errno != EEXIST) {

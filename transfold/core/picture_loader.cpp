@@ -2,6 +2,7 @@
 #include "transfold/core/picture_loader.h"
 #include <QBuffer>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <cerrno>
 #include <cstring>
@@ -73,10 +74,29 @@ void CollectDecoderWarning(QtMsgType type, const QMessageLogContext& context, co
     }
 }
 
+// The image plug-ins' warnings stay on even where logging rules turn them off, since they are the
+// only report of a damaged picture.
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+
+void KeepImageWarnings(QLoggingCategory* category)
+{
+    if (g_previousFilter != nullptr) {
+        g_previousFilter(category);
+    }
+    if (qstrncmp(category->categoryName(), "qt.gui.imageio", 14) == 0) {
+        category->setEnabled(QtWarningMsg, true);
+    }
+}
+
 class DecoderWarnings {
 public:
     DecoderWarnings()
     {
+        static const bool filtered = [] {
+            g_previousFilter = QLoggingCategory::installFilter(KeepImageWarnings);
+            return true;
+        }();
+        (void)filtered;
         t_decoderWarnings = &m_warnings;
         m_previous = qInstallMessageHandler(CollectDecoderWarning);
         g_previousHandler = m_previous;

@@ -100,6 +100,30 @@ TEST(AtomicFile, LongestNamesFallBackToAShortTemporaryName)
     EXPECT_TRUE(folder.names().empty());
 }
 
+// Short runs gather in the buffer, long ones go out beside what it holds: the bytes stay in order.
+TEST(AtomicFile, RunsOfEveryLengthArriveInOrder)
+{
+    TempFolder folder;
+    const fs::path target = folder.path() / "out.bin";
+    AtomicFile file;
+    ASSERT_TRUE(file.open(target).ok());
+    Bytes expected;
+    std::uint8_t next = 0;
+    for (const std::size_t length : {3, 10'000, 1, 70'000, 8'191, 8'192, 65'536, 5, 0, 140'000, 2}) {
+        Bytes run(length);
+        for (std::uint8_t& byte : run) {
+            byte = next++;
+        }
+        ASSERT_TRUE(file.write(run));
+        expected.insert(expected.end(), run.begin(), run.end());
+    }
+    const Bytes patched = {0xEE, 0xEE};
+    ASSERT_TRUE(file.patch(9'999, patched));
+    expected[9'999] = expected[10'000] = 0xEE;
+    ASSERT_TRUE(file.commit().ok());
+    EXPECT_EQ(ReadBytes(target), expected);
+}
+
 TEST(AtomicFile, RefusesWhatItMustNotReplace)
 {
     TempFolder folder;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace loopsmith::test {
 namespace {
 namespace fs = std::filesystem;
@@ -24,6 +26,41 @@ TEST(FileIo, ReadsWholeFilesOfEverySize)
         ASSERT_TRUE(read.ok()) << read.message;
         EXPECT_EQ(read.value, bytes);
     }
+}
+
+// One buffer read into again and again: each read gives exactly that file's bytes, whatever an
+// earlier, larger file left in the storage, and says whether the file can be read again.
+TEST(FileIo, ReusedBufferHoldsExactlyEachFileInTurn)
+{
+    TempFolder folder;
+    struct Case {
+        std::size_t size;
+        std::uint8_t fill;
+    };
+    const std::vector<Case> cases = {{200'001, 0xAA}, {3, 0x01}, {0, 0x00}, {65'536, 0x55}, {65'537, 0x66}};
+    FileBytes buffer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const Bytes bytes(c.size, c.fill);
+        const Result<FileKind> read = ReadWholeFileInto(folder.write("f.bin", bytes), buffer);
+        ASSERT_TRUE(read.ok()) << read.message;
+        EXPECT_EQ(read.value, FileKind::Regular);
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), bytes);
+    }
+    // a pipe tells no size: read to its end all the same, and not one to read twice
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const Bytes piped(5000, 0x42);
+    ASSERT_EQ(::write(ends[1], piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
+    ::close(ends[1]);
+    const Result<FileKind> read = ReadWholeFileInto("/proc/self/fd/" + std::to_string(ends[0]), buffer);
+    ::close(ends[0]);
+    ASSERT_TRUE(read.ok()) << read.message;
+    EXPECT_EQ(read.value, FileKind::Other);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), piped);
+    // a failure leaves the buffer empty
+    EXPECT_FALSE(ReadWholeFileInto(folder.path() / "none", buffer).ok());
+    EXPECT_TRUE(buffer.empty());
 }
 
 TEST(FileIo, UnreadableFilesSayWhy)

@@ -5,52 +5,54 @@
 
 using namespace bmp2png;
 
-namespace {} // namespace
-
-TEST(Bmp2PngOptions, FlagsAloneOrGroupedAndPatternsInOrder)
+// Every command line as one row: the flags it sets (by letter: 8 palette, e summary, i info, g GIF,
+// h help) and its patterns in order, or a refusal naming what is wrong.
+TEST(Bmp2PngOptions, FlagsAloneOrGroupedPatternsInOrderAndUnknownFlagsRefused)
 {
     struct Case {
         QStringList args;
-        bool palette8, summary, info, gif;
+        const char* flags; // nullptr: refused as a bad command line
         QStringList patterns;
     };
     const Case cases[] = {
-        {{"-8", "-e", "-i", "/f/AniBase/fade*.bmp"}, true, true, true, false, {"/f/AniBase/fade*.bmp"}},
-        {{"-8ei", "a.bmp", "b.bmp"}, true, true, true, false, {"a.bmp", "b.bmp"}},
-        {{"a.bmp", "-i"}, false, false, true, false, {"a.bmp"}},
-        {{"-e", "--", "-8", "-"}, false, true, false, false, {"-8", "-"}},
-        {{"-g", "a.bmp"}, false, false, false, true, {"a.bmp"}},
-        {{"--gif", "-ei", "a.bmp"}, false, true, true, true, {"a.bmp"}},
-        {{"-gi", "--", "--gif"}, false, false, true, true, {"--gif"}},
+        {{"-8", "-e", "-i", "/f/AniBase/fade*.bmp"}, "8ei", {"/f/AniBase/fade*.bmp"}},
+        {{"-8ei", "a.bmp", "b.bmp"}, "8ei", {"a.bmp", "b.bmp"}},
+        {{"a.bmp", "-i"}, "i", {"a.bmp"}},
+        {{"-e", "--", "-8", "-"}, "e", {"-8", "-"}},
+        {{"-g", "a.bmp"}, "g", {"a.bmp"}},
+        {{"--gif", "-ei", "a.bmp"}, "eig", {"a.bmp"}},
+        {{"-gi", "--", "--gif"}, "ig", {"--gif"}},
+        {{""}, "", {""}},
+        {{"--help"}, "h", {}},
+        {{"-h"}, "h", {}},
+        {{"-x", "a.bmp"}, nullptr, {}},
+        {{"-8q", "a.bmp"}, nullptr, {}},
+        {{"--all", "a.bmp"}, nullptr, {}},
+        {{"-8", "-e"}, nullptr, {}},
+        {{}, nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const Result<Options> r = ParseOptions(c.args);
-        EXPECT_TRUE(r.ok()) << r.message().toStdString();
-        EXPECT_EQ(r.value().palette8, c.palette8);
-        EXPECT_EQ(r.value().summary, c.summary);
-        EXPECT_EQ(r.value().info, c.info);
-        EXPECT_EQ(r.value().gif, c.gif);
+        if (c.flags == nullptr) {
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.code(), StatusCode::BadCommandLine);
+            EXPECT_FALSE(r.message().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        const QString flags = QString::fromUtf8(c.flags);
+        EXPECT_EQ(r.value().palette8, flags.contains('8'));
+        EXPECT_EQ(r.value().summary, flags.contains('e'));
+        EXPECT_EQ(r.value().info, flags.contains('i'));
+        EXPECT_EQ(r.value().gif, flags.contains('g'));
+        EXPECT_EQ(r.value().help, flags.contains('h'));
         EXPECT_EQ(r.value().patterns, c.patterns);
     }
 }
 
-TEST(Bmp2PngOptions, UnknownFlagOrNoPatternIsAnError)
+TEST(Bmp2PngOptions, HelpExplainsEveryFlag)
 {
-    for (const QStringList& args : {QStringList{"-x", "a.bmp"}, QStringList{"-8q", "a.bmp"},
-                                    QStringList{"--all", "a.bmp"}, QStringList{"-8", "-e"}, QStringList{}}) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        EXPECT_FALSE(ParseOptions(args).ok());
-    }
-}
-
-TEST(Bmp2PngOptions, HelpNeedsNoPatternAndExplainsEveryFlag)
-{
-    for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"}}) {
-        const Result<Options> r = ParseOptions(args);
-        EXPECT_TRUE(r.ok());
-        EXPECT_TRUE(r.value().help);
-    }
     const QString usage = UsageText();
     for (const char* flag : {"-8", "-g", "--gif", "-e", "-i", "--help"}) {
         EXPECT_TRUE(usage.contains(QLatin1String(flag))) << flag;

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "transfold/core/native_name.h"
+
 using namespace bmp2png;
 
 namespace {
@@ -69,4 +74,27 @@ TEST(PatternExpand, PatternWithoutFolderSearchesTheCurrentFolder)
     const QStringList found = ExpandPattern("x*.bmp");
     QDir::setCurrent(before);
     EXPECT_EQ(found, QStringList{"x1.bmp"});
+}
+
+// Only regular files match, a link to one included: a FIFO (which would never end), a device link
+// and a broken link are left out. A name that is not UTF-8 matches as its own bytes.
+TEST(PatternExpand, OnlyRegularFilesMatchAndNamesKeepTheirBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString f = dir.path();
+    Touch(f + "/a.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f + "/fifo.bmp").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(f + "/a.bmp", f + "/link.bmp"));
+    ASSERT_TRUE(QFile::link(f + "/missing", f + "/broken.bmp"));
+    ASSERT_TRUE(QFile::link("/dev/null", f + "/device.bmp"));
+    const QByteArray latin1 = QFile::encodeName(f) + "/caf\xe9.bmp";
+    ASSERT_TRUE(QFile::copy(f + "/a.bmp", f + "/plain"));
+    ASSERT_EQ(::rename(QFile::encodeName(f + "/plain").constData(), latin1.constData()), 0);
+
+    const QStringList found = ExpandPattern(f + "/*.bmp");
+    ASSERT_EQ(found.size(), 3) << found.join(" ").toStdString();
+    EXPECT_EQ(found[0], f + "/a.bmp");
+    EXPECT_EQ(transfold::NativeName(found[1]), latin1);
+    EXPECT_EQ(found[2], f + "/link.bmp");
 }

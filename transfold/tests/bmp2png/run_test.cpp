@@ -29,14 +29,24 @@ struct Launch {
     int fileSizeBlocks = 0; // ulimit -f, in the shell's blocks; 0 for none
     bool asNobody = false;  // drops root's right to write anything (only when run as root)
     QString mallocPerturb;  // MALLOC_PERTURB_
+    QStringList failing;    // settings of the preloaded library that makes system calls fail
 };
 
 ProcessRun RunConverter(const QStringList& args, const Launch& launch = {})
 {
     QProcess process;
-    if (!launch.mallocPerturb.isEmpty()) {
+    if (!launch.mallocPerturb.isEmpty() || !launch.failing.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MALLOC_PERTURB_", launch.mallocPerturb);
+        if (!launch.mallocPerturb.isEmpty()) {
+            env.insert("MALLOC_PERTURB_", launch.mallocPerturb);
+        }
+        if (!launch.failing.isEmpty()) {
+            env.insert("LD_PRELOAD", QStringLiteral(FAILING_CALLS));
+            env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+            for (const QString& setting : launch.failing) {
+                env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+            }
+        }
         process.setProcessEnvironment(env);
     }
     if (launch.asNobody && geteuid() == 0) {
@@ -169,26 +179,39 @@ QImage Noise(int width, int height)
 }
 } // namespace
 
+// A file-size limit, a failing fsync (a failing device, a full quota) and a failing rename: each
+// is reported with the system's reason, and the earlier file stays with no temporary file beside it.
 TEST(ConverterWrites, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(Noise(120, 100).save(dir.filePath("fade01.bmp"), "BMP"));
-    for (const char* kind : {"png", "gif"}) {
-        SCOPED_TRACE(kind);
-        const QString output = dir.filePath(QStringLiteral("fade01.%1").arg(kind));
-        ASSERT_TRUE(Put(output, "the earlier file"));
-        QStringList args{"-i", dir.filePath("fade01.bmp")};
-        if (QByteArray(kind) == "gif") {
-            args.prepend("--gif");
+    struct Failure {
+        const char* name;
+        Launch launch;
+        const char* reason;
+    };
+    // a limit of a few kilobytes, far below the converted file, fails its writes with EFBIG
+    const Failure failures[] = {
+        {"a file-size limit", {8, false, {}, {}}, "File too large"},
+        {"fsync fails with EIO", {0, false, {}, {"FAIL_FSYNC=5"}}, "Input/output error"},
+        {"fsync fails with ENOSPC", {0, false, {}, {"FAIL_FSYNC=28"}}, "No space left on device"},
+        {"rename fails with EIO", {0, false, {}, {"FAIL_RENAME=1:5"}}, "Input/output error"},
+    };
+    for (const Failure& f : failures) {
+        for (const char* kind : {"png", "gif"}) {
+            SCOPED_TRACE(std::string(f.name) + ", " + kind);
+            const QString output = dir.filePath(QStringLiteral("fade01.%1").arg(kind));
+            ASSERT_TRUE(Put(output, "the earlier file"));
+            QStringList args{"-i", dir.filePath("fade01.bmp")};
+            if (QByteArray(kind) == "gif") {
+                args.prepend("--gif");
+            }
+            const ProcessRun run = RunConverter(args, f.launch);
+            EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(output) && run.err.contains(f.reason)) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+            EXPECT_EQ(Contents(output), "the earlier file");
         }
-        // a limit of a few kilobytes, far below the converted file, fails its writes with EFBIG
-        Launch limited;
-        limited.fileSizeBlocks = 8;
-        const ProcessRun run = RunConverter(args, limited);
-        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(output) && run.err.contains("File too large")) << run.err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-        EXPECT_EQ(Contents(output), "the earlier file");
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"fade01.bmp", "fade01.gif", "fade01.png"}));
@@ -284,4 +307,66 @@ TEST_F(ConverterRun, EachFileIsReportedAsItIsDone)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(Converted("fade01.png", 0));
     EXPECT_TRUE(png.startsWith("\x89PNG"));
+}
+
+namespace {
+
+// The converter run in `folder` in the C locale, ended if it has not finished after 30 seconds.
+ProcessRun RunInCLocale(const QString& folder, const QStringList& args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(BMP2PNG_EXE), args);
+    ProcessRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+// A pattern matches regular files only: a FIFO, a device link and a broken link among its matches
+// are skipped and the run ends with 0; named, such a file (or an empty name) is refused by name. A
+// name that is not UTF-8 is converted in the C locale, the PNG named with the same bytes.
+TEST_F(ConverterRun, PatternsSkipWhatIsNoFileAndNamesKeepTheirBytesInAnyLocale)
+{
+    QTemporaryDir folder;
+    const QString f = folder.path();
+    ASSERT_TRUE(Frame(0).save(f + "/a.bmp", "BMP"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f + "/fifo.bmp").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(f + "/missing.bmp", f + "/broken.bmp"));
+    ASSERT_TRUE(QFile::link("/dev/zero", f + "/zero.bmp"));
+    const QByteArray latin1 = QFile::encodeName(f) + "/caf\xe9.bmp";
+    ASSERT_TRUE(Frame(1).save(f + "/plain.bmp", "BMP"));
+    ASSERT_EQ(::rename(QFile::encodeName(f + "/plain.bmp").constData(), latin1.constData()), 0);
+
+    const ProcessRun pattern = RunInCLocale(f, {"-e", "-i", "*.bmp"});
+    EXPECT_EQ(pattern.exitCode, 0) << pattern.err.toStdString();
+    EXPECT_TRUE(pattern.err.isEmpty()) << pattern.err.toStdString();
+    EXPECT_EQ(pattern.out.count("\n"), 2) << pattern.out.toStdString();
+    EXPECT_EQ(Contents(f + "/a.png").isEmpty(), false);
+    const QByteArray png = QFile::encodeName(f) + "/caf\xe9.png";
+    struct stat info {};
+    ASSERT_EQ(::stat(png.constData(), &info), 0);
+    EXPECT_GT(info.st_size, 0);
+
+    for (const char* name : {"fifo.bmp", "zero.bmp"}) {
+        SCOPED_TRACE(name);
+        const ProcessRun named = RunInCLocale(f, {name});
+        EXPECT_EQ(named.exitCode, 1);
+        EXPECT_EQ(named.err,
+                  QStringLiteral("bmp2png: %1: not a regular file\n").arg(QString::fromUtf8(name)));
+    }
+    const ProcessRun empty = RunInCLocale(f, {""});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.err, QStringLiteral("bmp2png: an empty name names no file\n"));
 }

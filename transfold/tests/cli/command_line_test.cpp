@@ -354,3 +354,32 @@ TEST(CommandLine, AFileSizeLimitIsAFailureWithItsReasonAndLeavesNoTemporaryFile)
         << r.err.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
+
+// The first 300 bytes of a photo, as a master picture or as the luma wipe: refused with status 1,
+// naming the file, and no frame written.
+TEST(CommandLine, ACutJpegIsRefusedByNameAsAPictureAndAsALumaWipe)
+{
+    QTemporaryDir dir;
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+        }
+    }
+    const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
+    ASSERT_TRUE(photo.save(cut, "JPEG", 90));
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(300));
+    }
+    for (const char* option : {"--picture1", "--picture2", "--luma"}) {
+        SCOPED_TRACE(option);
+        const QString out = dir.filePath(QStringLiteral("frames"));
+        const CliRun r = Cli({"render", "-o", out, QString::fromUtf8(option), cut});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("transfold: "))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(cut + QStringLiteral(": "))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}

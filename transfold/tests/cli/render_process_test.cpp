@@ -44,15 +44,17 @@ QByteArray Read(const QByteArray& path)
 }
 
 // Starts the render probe with `args` as bytes, in the C locale, with `environment` added
-// ("NAME=VALUE"), its output caught in files of `scratch`.
+// ("NAME=VALUE"), in the folder `workingFolder` (bytes; the test's own when empty), its output
+// caught in files of `scratch`.
 ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& args,
-                  const std::vector<QByteArray>& environment = {})
+                  const std::vector<QByteArray>& environment = {}, const QByteArray& workingFolder = {})
 {
     const QByteArray outPath = QFile::encodeName(scratch.filePath(QStringLiteral("out.txt")));
     const QByteArray errPath = QFile::encodeName(scratch.filePath(QStringLiteral("err.txt")));
     std::vector<QByteArray> argv{RENDER_PROBE, "render"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<QByteArray> env{"LC_ALL=C", "QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=verify_asan_link_order=0"};
+    std::vector<QByteArray> env{"LC_ALL=C", "QT_QPA_PLATFORM=offscreen",
+                                "ASAN_OPTIONS=verify_asan_link_order=0"};
     if (const char* path = std::getenv("PATH")) {
         env.push_back(QByteArray("PATH=") + path);
     }
@@ -73,6 +75,9 @@ ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& a
         const int err = ::open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (!workingFolder.isEmpty() && ::chdir(workingFolder.constData()) != 0) {
+            ::_exit(126);
+        }
         ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
         ::_exit(127);
     }
@@ -147,12 +152,13 @@ TEST(RenderProcess, AnInterruptDuringTheRenamesEndsTheRunWithANoteAndEveryFrameI
     const QString folder = scratch.filePath(QStringLiteral("frames"));
     const QByteArray native = QFile::encodeName(folder);
     ASSERT_EQ(Render(scratch, {"-o", native, "--maxstep", "7"}).status, 0);
-    const ProgramRun r = Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), "INTERRUPT_AT_RENAME=2"});
+    const ProgramRun r =
+        Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), "INTERRUPT_AT_RENAME=2"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("wrote 6 frames")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("note: SIGINT arrived")) << r.err.toStdString();
-    const ProgramRun again = Render(scratch, {"-o", scratch.filePath(QStringLiteral("again")).toUtf8(), "--text1",
-                                              "Later"});
+    const ProgramRun again =
+        Render(scratch, {"-o", scratch.filePath(QStringLiteral("again")).toUtf8(), "--text1", "Later"});
     ASSERT_EQ(again.status, 0);
     const auto placed = Contents(folder);
     const auto expected = Contents(scratch.filePath(QStringLiteral("again")));
@@ -177,6 +183,11 @@ TEST(RenderProcess, NamesThatAreNotUtf8AreUsedAsTheirOwnBytes)
     EXPECT_EQ(frame.value().pixel(5, 5) & 0xFFFFFF, 0xFF0000u); // the red picture
     struct stat st {};
     EXPECT_NE(::stat((base + "/d\xef\xbf\xbd").constData(), &st), 0);
+
+    // relative names, in a working folder whose own name is not UTF-8
+    const ProgramRun relative = Render(scratch, {"-o", "sub/d\xe9", "--maxstep", "1"}, {}, folder);
+    ASSERT_EQ(relative.status, 0) << relative.err.toStdString();
+    EXPECT_EQ(::stat((folder + "/sub/d\xe9/fade02.bmp").constData(), &st), 0);
 
     const ProgramRun missing = Render(scratch, {"-o", folder, "--picture1", base + "/q\xe9.png"});
     EXPECT_EQ(missing.status, 1);

@@ -183,3 +183,35 @@ TEST(FrameFiles, AFailedSaveRemovesTheFoldersItMade)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList());
 }
+
+// Frames go to their temporary files one at a time as they are added; until commit() nothing of
+// the earlier set changes, and a set given up before it leaves no temporary file.
+TEST(FrameFiles, AFrameSetChangesNothingBeforeItsCommitAndLeavesNothingWhenGivenUp)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3)).ok());
+    const auto names = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList before = names();
+    const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+    const auto frames = Frames(4);
+    {
+        FrameSetWriter writer(dir.path(), 4);
+        ASSERT_TRUE(writer.begin().ok());
+        ASSERT_TRUE(writer.add(test::SolidPicture(6, 4, 0x00123456)).ok());
+        ASSERT_TRUE(writer.add(frames[1]).ok());
+        EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+        EXPECT_EQ(names().size(), before.size() + 2);                 // two temporary files
+        EXPECT_EQ(writer.commit().code(), StatusCode::NothingToSave); // two frames are missing
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+
+    FrameSetWriter writer(dir.path(), 4);
+    ASSERT_TRUE(writer.begin().ok());
+    for (const Picture& frame : frames) {
+        ASSERT_TRUE(writer.add(frame).ok());
+    }
+    EXPECT_EQ(writer.add(frames[0]).code(), StatusCode::NothingToSave); // past the count
+}

@@ -262,6 +262,10 @@ TEST(SpecialTargets, RefusalsNameTheFileAndLeaveItAsItWas)
         << r.message().toStdString();
     EXPECT_EQ(Read(victim), "another user's file");
     EXPECT_EQ(Names(shared), QStringList{QStringLiteral("fade01.bmp")});
+    OutputFile converted2(planted, source);
+    EXPECT_TRUE(converted2.open().message().contains(planted +
+                                                     QStringLiteral(" is a symbolic link of another user")));
+    EXPECT_EQ(Read(victim), "another user's file");
     // the folder's owner's own link is followed, as the kernel follows it
     ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), 0, 0), 0);
     EXPECT_TRUE(SaveFrameFiles(shared, Frames(2, 0x404040)).ok());

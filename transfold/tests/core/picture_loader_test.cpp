@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include "transfold/core/native_name.h"
 #include "transfold/core/picture_loader.h"
+#include <cstdio>
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
@@ -190,4 +192,59 @@ TEST(PictureLoader, BitmapsAreReadWholeOrRefusedTheSameOnEveryRun)
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().startsWith(cut + QStringLiteral(": truncated BMP file")))
         << refused.message().toStdString();
+}
+
+// A photo cut short (its first 300 bytes) or with its data damaged is refused, naming the file,
+// though the JPEG decoder would hand back a picture filled in with grey.
+TEST(PictureLoader, ACutOrDamagedJpegIsRefusedByName)
+{
+    QTemporaryDir dir;
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+        }
+    }
+    const QString whole = dir.filePath(QStringLiteral("whole.jpg"));
+    ASSERT_TRUE(photo.save(whole, "JPEG", 90));
+    QFile source(whole);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    ASSERT_GT(bytes.size(), 1000);
+    QByteArray damaged = bytes;
+    // a marker in the middle of the entropy-coded data
+    damaged[damaged.size() / 2] = '\xFF';
+    damaged[damaged.size() / 2 + 1] = '\xD3';
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"cut.jpg", bytes.left(300)},
+        {"cut-late.jpg", bytes.left(bytes.size() - 40)},
+        {"damaged.jpg", damaged},
+    };
+    ASSERT_TRUE(LoadPicture(whole).ok());
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const Result<Picture> r = LoadPicture(path);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.code(), StatusCode::Unreadable);
+        EXPECT_TRUE(r.message().startsWith(path + QStringLiteral(": "))) << r.message().toStdString();
+        EXPECT_TRUE(r.value().isNull());
+    }
+}
+
+// A name that is not UTF-8 is opened as its own bytes.
+TEST(PictureLoader, ANameThatIsNotUtf8IsReadAsItsOwnBytes)
+{
+    QTemporaryDir dir;
+    const QString plain =
+        test::WritePicture(dir, QStringLiteral("plain.png"), test::SolidPicture(5, 4, 0x0000FF));
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/p\xe9.png";
+    ASSERT_EQ(::rename(QFile::encodeName(plain).constData(), latin1.constData()), 0);
+    const Result<Picture> r = LoadPicture(NameFromNative(latin1));
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    EXPECT_EQ(r.value().width(), 5);
 }

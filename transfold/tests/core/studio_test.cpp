@@ -151,6 +151,14 @@ TEST(Studio, RefusedOrFailedDropsChangeNothing)
     const QString tall = test::WritePicture(dir, QStringLiteral("tall.png"), test::SolidPicture(1, 60, kRed));
     const QString readable =
         test::WritePicture(dir, QStringLiteral("ok.png"), test::SolidPicture(40, 10, kRed));
+    // the first 300 bytes of a photo: the decoder reports the early end and fills in grey
+    const QString cut =
+        test::WritePicture(dir, QStringLiteral("cut.jpg"), test::HalvesPicture(64, 48, kRed, 0));
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(300));
+    }
     struct Case {
         QStringList paths;
         StatusCode outcome;
@@ -162,6 +170,7 @@ TEST(Studio, RefusedOrFailedDropsChangeNothing)
         {{dir.filePath(QStringLiteral("bigif"))}, StatusCode::RefusedGif},
         {{dir.filePath(QStringLiteral("x.gif")), readable}, StatusCode::RefusedGif},
         {{garbage}, StatusCode::Unreadable},
+        {{cut}, StatusCode::Unreadable},
         {{dir.filePath(QStringLiteral("missing.png"))}, StatusCode::Unreadable},
         {{tall}, StatusCode::TooTall},
     };

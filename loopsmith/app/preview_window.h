@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// "Loopsmith Preview": a window of its own that plays the frame list as Make would write it,
+// assembled in memory (no file is written), over the six backgrounds of the preview page. It
+// plays as a browser does: each frame for its own delay (0 and 1 hundredths as 10), the area of
+// a frame with disposal 2 given back to the background before the next, transparent pixels
+// showing the background.
+#include "loopsmith/core/make.h"
+
+#include "loopsmith/app/gif_animation.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace loopsmith {
+
+class PreviewCells;
+
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    // A top-level window (also when `parent` is given), hidden until shown; it holds no frames
+    // until setFrames.
+    explicit PreviewWindow(QWidget* parent = nullptr);
+
+    // The number of frames of the animation shown; 0 when there is none (or it failed).
+    int frameCount() const;
+    // The frame shown, counted from 0; -1 when there is none.
+    int currentFrame() const;
+    bool isPlaying() const;
+    // What the window says instead of (or, for warnings, beside) the animation; empty when
+    // all is well.
+    QString message() const;
+
+public slots:
+    // The frames and options to play, as the window's lists and options hold them now. While
+    // the preview is shown it assembles and decodes them on the next pass of the event loop (so
+    // that a burst of changes, a drop of many files say, is assembled once); while hidden, when
+    // next shown. The frame shown stays when the new animation still has it. A failure (fewer
+    // than two frames, a bad delay, a frame that cannot be read) is shown in the window.
+    void setFrames(const std::vector<loopsmith::FrameEntry>& entries, const loopsmith::MakeOptions& options);
+    // Plays from the frame shown; pauses on it; the one or the other.
+    void play();
+    void pause();
+    void togglePlay();
+    // Pauses and shows the next frame (after the last, the first) or the one before.
+    void stepForward();
+    void stepBack();
+
+signals:
+    // A frame was shown, by playing or by a step.
+    void frameShown(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildActions();
+    void rebuild();
+    void showFrame(int index);
+    void updateControls();
+
+    PreviewCells* m_cells;
+    QLabel* m_position;
+    QLabel* m_message;
+    QPushButton* m_back;
+    QPushButton* m_play;
+    QPushButton* m_forward;
+    QTimer* m_timer;
+    QTimer* m_rebuild; // gathers the changes of one pass of the event loop
+
+    std::vector<FrameEntry> m_entries;
+    MakeOptions m_options;
+    bool m_stale = false; // the entries changed since they were last assembled
+    std::vector<AnimationFrame> m_frames;
+    int m_current = -1;
+    bool m_playing = true;
+};
+
+} // namespace loopsmith

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loopsmith/app/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace loopsmith {
+namespace {
+
+constexpr quint32 kMagic = 0x4C534D57;               // "LSMW" starts every hand-over
+constexpr qint64 kMostHandedOver = qint64(16) << 20; // bytes; a larger message is dropped
+constexpr char kTaken = 'K';                         // the window's answer once it has the files
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("loopsmith::SingleInstance", text);
+}
+
+InstanceFolder Refused(InstanceFault fault, const QString& path, const QString& reason)
+{
+    return {fault, path, QStringLiteral("%1: %2 (%3)").arg(path, describe(fault), reason)};
+}
+
+// A folder, not a link, owned by this user, with no permission for the group or others.
+InstanceFolder CheckOwnFolder(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return Refused(InstanceFault::ForeignFolder, path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return Refused(InstanceFault::ForeignFolder, path, Tr("not a folder"));
+    }
+    if (info.st_uid != ::geteuid()) {
+        return Refused(InstanceFault::ForeignFolder, path, Tr("owned by user %1").arg(info.st_uid));
+    }
+    if ((info.st_mode & 077) != 0) {
+        return Refused(InstanceFault::ForeignFolder, path,
+                       Tr("mode %1, open to others").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
+    }
+    return {InstanceFault::None, path, {}};
+}
+
+} // namespace
+
+QString describe(InstanceFault fault)
+{
+    switch (fault) {
+    case InstanceFault::None: return Tr("no fault");
+    case InstanceFault::ForeignFolder: return Tr("the folder is not the user's own");
+    case InstanceFault::CannotMakeFolder: return Tr("the folder cannot be made");
+    case InstanceFault::CannotListen: return Tr("the window cannot listen for later starts");
+    }
+    return {};
+}
+
+InstanceFolder OwnFolderUnder(const QString& base)
+{
+    const QString path = QDir(base).filePath(QStringLiteral("loopsmith-%1").arg(::geteuid()));
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) == 0) {
+        // the umask may have taken the owner's bits; a folder just made is ours to set
+        ::chmod(name.constData(), 0700);
+    } else if (errno != EEXIST) {
+        return Refused(InstanceFault::CannotMakeFolder, path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return CheckOwnFolder(path);
+}
+
+InstanceFolder PrepareInstanceFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        InstanceFolder folder = CheckOwnFolder(runtime);
+        if (folder.ok()) {
+            return folder;
+        }
+    }
+    InstanceFolder folder = OwnFolderUnder(QDir::tempPath());
+    if (folder.ok() && runtime.isEmpty()) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path));
+    }
+    return folder;
+}
+
+QStringList AbsoluteFiles(const QStringList& files)
+{
+    QStringList absolute;
+    for (const QString& file : files) {
+        absolute << (file.isEmpty() ? file : QFileInfo(file).absoluteFilePath());
+    }
+    return absolute;
+}
+
+SingleInstance::SingleInstance(const QString& folder, QObject* parent)
+    : QObject(parent),
+      m_socketPath(QDir(folder).filePath(QStringLiteral("loopsmith-window.socket")))
+{
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::socketPath() const
+{
+    return m_socketPath;
+}
+
+QString SingleInstance::errorString() const
+{
+    return m_error;
+}
+
+bool SingleInstance::handOver(const QStringList& files, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(timeoutMs)) {
+        if (socket.error() == QLocalSocket::ConnectionRefusedError) {
+            // a socket file that no process listens on: its window died
+            QLocalServer::removeServer(m_socketPath);
+        }
+        return false;
+    }
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    out << kMagic << files;
+    socket.write(message);
+    if (!socket.waitForBytesWritten(timeoutMs) && socket.bytesToWrite() > 0) {
+        return false;
+    }
+    // the files are with a live window now; its answer only says it has read them
+    socket.waitForReadyRead(timeoutMs);
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    m_error.clear();
+    if (m_server.isListening()) {
+        return true;
+    }
+    if (m_server.listen(m_socketPath)) {
+        return true;
+    }
+    if (m_server.serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalSocket probe;
+        probe.connectToServer(m_socketPath);
+        if (probe.waitForConnected(500)) {
+            probe.abort();
+            m_error = Tr("another Loopsmith window listens on %1").arg(m_socketPath);
+            return false;
+        }
+        QLocalServer::removeServer(m_socketPath);
+        if (m_server.listen(m_socketPath)) {
+            return true;
+        }
+    }
+    m_error = QStringLiteral("%1: %2 (%3)")
+                  .arg(m_socketPath, describe(InstanceFault::CannotListen), m_server.errorString());
+    return false;
+}
+
+bool SingleInstance::claim(const QStringList& files)
+{
+    if (handOver(files)) {
+        return false;
+    }
+    if (listen()) {
+        return true;
+    }
+    // two starts at once: the other one listens now
+    return !handOver(files);
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        readFrom(socket);
+    }
+}
+
+void SingleInstance::readFrom(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() > kMostHandedOver) {
+        socket->abort();
+        return;
+    }
+    QDataStream in(socket);
+    in.setVersion(kStreamVersion);
+    in.startTransaction();
+    quint32 magic = 0;
+    QStringList files;
+    in >> magic >> files;
+    if (!in.commitTransaction()) {
+        return; // the rest of the message is still on its way
+    }
+    socket->disconnect(this);
+    if (magic != kMagic) {
+        socket->abort();
+        return;
+    }
+    socket->write(&kTaken, 1);
+    socket->disconnectFromServer();
+    if (!files.isEmpty()) {
+        emit addFilesRequested(files);
+    }
+    emit raiseRequested();
+}
+
+} // namespace loopsmith

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The preview window plays the frame list as Make would write it, over the six backgrounds,
+// and is driven by its buttons and keys; what goes wrong is said inside it.
+#include "loopsmith/app/preview_cells.h"
+#include "loopsmith/app/preview_window.h"
+
+#include "loopsmith/tests/core/gif_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace loopsmith::test {
+namespace {
+
+const std::vector<Rgb> kRedBlue = {{255, 0, 0}, {0, 0, 255}};
+
+// 8 x 8: the left half colour index `left`, the right half `right`.
+Bytes Halves(std::uint8_t left, std::uint8_t right, std::optional<std::uint8_t> transparentIndex)
+{
+    Bytes pixels;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            pixels.push_back(x < 4 ? left : right);
+        }
+    }
+    return PlainGif(kRedBlue, transparentIndex, pixels, 8, 8);
+}
+
+class PreviewWindowTest : public ::testing::Test {
+protected:
+    // Frames written to the folder, each with its delay text.
+    std::vector<FrameEntry> Frames(const std::vector<std::pair<Bytes, std::string>>& frames)
+    {
+        std::vector<FrameEntry> entries;
+        for (const auto& [bytes, delay] : frames) {
+            const auto path = folder.write("f" + std::to_string(entries.size()) + ".gif", bytes);
+            entries.push_back({path.string(), delay});
+        }
+        return entries;
+    }
+
+    void ShowActive()
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // The colour of the cells' pixel `offset` from the centre of cell `cell`.
+    QColor CellPixel(int cell, QPoint offset)
+    {
+        auto* cells = window.findChild<PreviewCells*>(QStringLiteral("PreviewCells"));
+        const QImage shot = cells->grab().toImage();
+        return shot.pixelColor(cells->cellRect(cell).center() + offset);
+    }
+
+    QTimer* Timer() { return window.findChild<QTimer*>(QStringLiteral("PreviewTimer")); }
+
+    // Gives the shown window the frames, and lets it assemble them.
+    void SetFrames(const std::vector<FrameEntry>& entries)
+    {
+        window.setFrames(entries, AsDeclared());
+        QCoreApplication::processEvents();
+    }
+
+    TempFolder folder;
+    PreviewWindow window;
+};
+
+TEST_F(PreviewWindowTest, IsATopLevelWindowOfItsOwnTitledLoopsmithPreview)
+{
+    QWidget owner;
+    auto* preview = new PreviewWindow(&owner);
+    EXPECT_TRUE(preview->isWindow());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Loopsmith Preview"));
+    EXPECT_FALSE(preview->isModal());
+}
+
+TEST_F(PreviewWindowTest, ShowsEachFrameOverTheSixBackgroundsWithDisposalAndTransparency)
+{
+    // frame 1 is red and blue, opaque; frame 2 declares red (0) transparent, so once frame 1's
+    // area is given back to the background its left half shows each cell's own colour
+    window.setFrames(Frames({{Halves(0, 1, std::nullopt), "50"}, {Halves(0, 1, 0), "50"}}), AsDeclared());
+    ShowActive();
+    window.pause();
+    ASSERT_EQ(window.frameCount(), 2);
+    ASSERT_EQ(window.currentFrame(), 0);
+    const auto& backgrounds = PreviewCells::backgrounds();
+    for (int cell = 0; cell < 6; ++cell) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(CellPixel(cell, {-2, 0}), QColor(255, 0, 0));
+        EXPECT_EQ(CellPixel(cell, {2, 0}), QColor(0, 0, 255));
+        EXPECT_EQ(CellPixel(cell, {0, 20}), backgrounds[static_cast<std::size_t>(cell)]);
+    }
+    window.stepForward();
+    ASSERT_EQ(window.currentFrame(), 1);
+    for (int cell = 0; cell < 6; ++cell) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(CellPixel(cell, {-2, 0}), backgrounds[static_cast<std::size_t>(cell)]);
+        EXPECT_EQ(CellPixel(cell, {2, 0}), QColor(0, 0, 255));
+    }
+    EXPECT_EQ(backgrounds[0], QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(backgrounds[3], QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(backgrounds[5], QColor(0x00, 0x00, 0xFF));
+}
+
+TEST_F(PreviewWindowTest, PlaysEachFrameForItsOwnDelayWithZeroAndOneAsTenHundredths)
+{
+    const Bytes gif = Halves(0, 1, std::nullopt);
+    window.setFrames(Frames({{gif, "0"}, {gif, "1"}, {gif, "15"}, {gif, "2"}}), AsDeclared());
+    ShowActive();
+    const int expected[] = {100, 100, 150, 20};
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame > 0) {
+            // the timer moves the animation on by itself
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.currentFrame() == frame; }, 5000));
+        }
+        EXPECT_TRUE(Timer()->isActive());
+        EXPECT_EQ(Timer()->interval(), expected[frame]);
+    }
+    // and after the last frame the first comes again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.currentFrame() == 0; }, 5000));
+}
+
+TEST_F(PreviewWindowTest, SpacePausesAndPlaysArrowsAndButtonsStepAndWrapAround)
+{
+    const Bytes gif = Halves(0, 1, std::nullopt);
+    window.setFrames(Frames({{gif, "50"}, {gif, "50"}, {gif, "50"}}), AsDeclared());
+    ShowActive();
+    ASSERT_TRUE(window.isPlaying());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_FALSE(window.isPlaying());
+    EXPECT_FALSE(Timer()->isActive());
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay"))->text(), QStringLiteral("Play"));
+    const int start = window.currentFrame();
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(window.currentFrame(), (start + 1) % 3);
+    QTest::keyClick(&window, Qt::Key_Left);
+    QTest::keyClick(&window, Qt::Key_Left);
+    EXPECT_EQ(window.currentFrame(), (start + 2) % 3);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("PreviewForward")), Qt::LeftButton);
+    EXPECT_EQ(window.currentFrame(), start);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("PreviewBack")), Qt::LeftButton);
+    EXPECT_EQ(window.currentFrame(), (start + 2) % 3);
+    EXPECT_FALSE(window.isPlaying());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(window.isPlaying());
+    EXPECT_TRUE(Timer()->isActive());
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay")), Qt::LeftButton);
+    EXPECT_FALSE(window.isPlaying());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(PreviewWindowTest, FollowsChangesKeepingTheFrameShownAndSaysInsideWhatFails)
+{
+    const Bytes gif = Halves(0, 1, std::nullopt);
+    std::vector<FrameEntry> entries = Frames({{gif, "50"}, {gif, "50"}, {gif, "50"}});
+    window.setFrames(entries, AsDeclared());
+    ShowActive();
+    window.stepForward();
+    window.stepForward();
+    ASSERT_EQ(window.currentFrame(), 2);
+
+    entries[2].delayText = "70"; // a delay edit keeps the frame on show
+    SetFrames(entries);
+    EXPECT_EQ(window.currentFrame(), 2);
+    EXPECT_TRUE(window.message().isEmpty());
+
+    std::vector<FrameEntry> broken = entries;
+    broken[1].path = (folder.path() / "gone.gif").string();
+    SetFrames(broken);
+    EXPECT_EQ(window.frameCount(), 0);
+    EXPECT_TRUE(window.message().contains(QStringLiteral("gone.gif"))) << window.message().toStdString();
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("PreviewMessage"))->isVisible());
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay"))->isEnabled());
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<QMessageBox*>(top), nullptr);
+    }
+
+    SetFrames({entries[0]}); // a single frame is not an animation
+    EXPECT_EQ(window.frameCount(), 0);
+    EXPECT_FALSE(window.message().isEmpty());
+
+    SetFrames(entries);
+    EXPECT_EQ(window.frameCount(), 3);
+    EXPECT_EQ(window.currentFrame(), 0); // the frame shown before the failure is gone
+    EXPECT_TRUE(window.message().isEmpty());
+    EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("PreviewMessage"))->isVisible());
+}
+
+TEST_F(PreviewWindowTest, WhileHiddenItReadsNothingAndCatchesUpWhenShown)
+{
+    const Bytes gif = Halves(0, 1, std::nullopt);
+    const std::vector<FrameEntry> entries = Frames({{gif, "50"}, {gif, "50"}});
+    window.setFrames(entries, AsDeclared());
+    EXPECT_EQ(window.frameCount(), 0);
+    ShowActive();
+    EXPECT_EQ(window.frameCount(), 2);
+    window.hide();
+    EXPECT_FALSE(Timer()->isActive());
+    window.setFrames(Frames({{gif, "50"}, {gif, "50"}, {gif, "50"}}), AsDeclared());
+    EXPECT_EQ(window.frameCount(), 2);
+    ShowActive();
+    EXPECT_EQ(window.frameCount(), 3);
+    EXPECT_TRUE(Timer()->isActive());
+}
+
+TEST_F(PreviewWindowTest, ABurstOfChangesIsAssembledOnceWithTheLastFrames)
+{
+    const Bytes gif = Halves(0, 1, std::nullopt);
+    ShowActive();
+    int shown = 0;
+    QObject::connect(&window, &PreviewWindow::frameShown, [&shown] { ++shown; });
+    std::vector<FrameEntry> entries = Frames({{gif, "50"}, {gif, "50"}});
+    for (int i = 0; i < 20; ++i) {
+        entries.push_back(entries.front());
+        window.setFrames(entries, AsDeclared());
+    }
+    EXPECT_EQ(window.frameCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.frameCount(), 22);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST(PreviewCells, APictureLargerThanItsCellIsScaledDownToFitASmallerOneIsShownAsItIs)
+{
+    PreviewCells cells;
+    cells.resize(200, 300); // cells of 100 x 100, 76 x 76 inside their margins
+    struct Case {
+        const char* name;
+        QSize size;
+        QPoint inside;  // from the cell's centre: the picture's colour
+        QPoint outside; // from the cell's centre: the background
+    };
+    const Case cases[] = {
+        {"larger: fits the cell's room", {400, 200}, {30, 0}, {0, 22}},
+        {"smaller: pixel for pixel", {20, 10}, {9, 4}, {11, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(c.size, QImage::Format_ARGB32);
+        picture.fill(QColor(255, 0, 0));
+        cells.setImage(picture);
+        const QImage shot = cells.grab().toImage();
+        for (int cell = 0; cell < 6; ++cell) {
+            const QPoint centre = cells.cellRect(cell).center();
+            EXPECT_EQ(shot.pixelColor(centre + c.inside), QColor(255, 0, 0));
+            EXPECT_EQ(shot.pixelColor(centre + c.outside),
+                      PreviewCells::backgrounds()[static_cast<std::size_t>(cell)]);
+        }
+    }
+}
+
+} // namespace
+} // namespace loopsmith::test

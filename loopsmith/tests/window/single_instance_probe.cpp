@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A stand-in for the window in the one-window tests: it starts as the window does (the socket's
+// folder first, then the claim) and, when it is the first, prints what later starts hand it.
+// Its arguments are the files; it prints "listening" once it listens.
+#include "loopsmith/app/single_instance.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    const loopsmith::InstanceFolder folder = loopsmith::PrepareInstanceFolder();
+    QCoreApplication app(argc, argv);
+    if (!folder.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(folder.message));
+        return 3;
+    }
+    loopsmith::SingleInstance instance(folder.path);
+    if (!instance.claim(loopsmith::AbsoluteFiles(QCoreApplication::arguments().mid(1)))) {
+        return 0;
+    }
+    if (!instance.errorString().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(instance.errorString()));
+        return 4;
+    }
+    QObject::connect(&instance, &loopsmith::SingleInstance::addFilesRequested, [](const QStringList& files) {
+        std::printf("files %s\n", qPrintable(files.join(QLatin1Char('|'))));
+        std::fflush(stdout);
+    });
+    QObject::connect(&instance, &loopsmith::SingleInstance::raiseRequested, [] {
+        std::printf("raise\n");
+        std::fflush(stdout);
+    });
+    std::printf("listening %s\n", qPrintable(instance.socketPath()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
