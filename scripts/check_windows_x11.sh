@@ -54,7 +54,10 @@ export DISPLAY
 unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_CACHE_HOME="$work/home/.cache" LANG=C.UTF-8 LC_ALL=C.UTF-8
-mkdir -p "$HOME"
+# a temporary folder of its own: Loopsmith keeps one window per user there, and a window the user
+# has open elsewhere must not take this start's place
+export TMPDIR="$work/tmp"
+mkdir -p "$HOME" "$TMPDIR"
 
 # The window's id once it is mapped; empty after 20 seconds.
 WaitForWindow() {
