@@ -2,6 +2,7 @@
 #include "transfold/app/window_services.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -23,6 +24,33 @@ void MessageBoxSink::showMessage(const QString& text)
     box.exec();
 }
 
+WatchedProcessStarter::~WatchedProcessStarter()
+{
+    QList<QProcess*> going;
+    for (const QPointer<QProcess>& run : m_runs) {
+        if (run && run->state() != QProcess::NotRunning) {
+            run->disconnect();
+            going << run.data();
+        }
+    }
+    // one deadline for all of them, whatever their number
+    const QDeadlineTimer finish(m_finishMs);
+    for (QProcess* run : going) {
+        run->waitForFinished(static_cast<int>(finish.remainingTime()));
+    }
+    for (QProcess* run : going) {
+        run->terminate();
+    }
+    const QDeadlineTimer stop(2000);
+    for (QProcess* run : going) {
+        if (!run->waitForFinished(static_cast<int>(stop.remainingTime()))) {
+            run->kill();
+            run->waitForFinished(2000);
+        }
+        delete run;
+    }
+}
+
 // The runs are children of the application object, so that closing the window does not end them;
 // they end with the program.
 void WatchedProcessStarter::start(const QString& program, const QStringList& arguments,
@@ -30,6 +58,8 @@ void WatchedProcessStarter::start(const QString& program, const QStringList& arg
                                   std::function<void(const ProcessFailure&)> onFailure)
 {
     auto* run = new QProcess(QCoreApplication::instance());
+    m_runs.removeAll(QPointer<QProcess>());
+    m_runs << run;
     run->setProgram(program);
     run->setArguments(arguments);
     run->setWorkingDirectory(workingFolder);

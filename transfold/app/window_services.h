@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window asks of the desktop, behind interfaces so that tests can answer and observe.
+#include <QList>
+#include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -66,12 +69,22 @@ private:
     QWidget* m_owner;
 };
 
-// Each run a QProcess of its own, deleted once it has ended; runs still going when the starter
-// is destroyed are ended with it.
+// Each run a QProcess of its own, deleted once it has ended. Runs still going when the starter is
+// destroyed get `finishMs` to end by themselves, are then asked to stop (SIGTERM, on which the
+// converter removes its temporary files) and are killed only when they have not within two more
+// seconds; nothing they report then reaches the window.
 class WatchedProcessStarter : public ProcessStarter {
 public:
+    explicit WatchedProcessStarter(int finishMs = 10000) : m_finishMs(finishMs) {}
+    ~WatchedProcessStarter() override;
+    WatchedProcessStarter(const WatchedProcessStarter&) = delete;
+    WatchedProcessStarter& operator=(const WatchedProcessStarter&) = delete;
     void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
                std::function<void(const ProcessFailure&)> onFailure) override;
+
+private:
+    int m_finishMs;
+    QList<QPointer<QProcess>> m_runs;
 };
 
 // Through xdg-open, watched, where the system has it; else through Qt's desktop services, which

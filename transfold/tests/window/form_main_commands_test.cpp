@@ -264,6 +264,28 @@ TEST_F(FormMainCommands, OpenFramesFolderSaysWhenTheDesktopFailsLaterHelpDoesNot
     EXPECT_EQ(m_messages.shown.size(), 1);
 }
 
+// Closing the window while the converter runs: a run that ends soon ends by itself; one that goes
+// on is asked to stop with SIGTERM, on which the converter removes its temporary files, and is
+// never killed outright while it still answers.
+TEST(WatchedProcessStarter, RunsStillGoingAtTheEndFinishOrAreAskedToStop)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    bool reported = false;
+    {
+        WatchedProcessStarter starter(1000);
+        starter.start("/bin/sh", {"-c", "sleep 0.3; echo finished > soon"}, folder.path(),
+                      [&](const ProcessFailure&) { reported = true; });
+        starter.start("/bin/sh", {"-c", "trap 'kill $!; echo stopped > late; exit 1' TERM; sleep 60 & wait"},
+                      folder.path(), [&](const ProcessFailure&) { reported = true; });
+        QTest::qWait(100); // both under way
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("soon")));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("late"))) << "SIGTERM, not SIGKILL";
+    QTest::qWait(100);
+    EXPECT_FALSE(reported) << "nothing reaches a window that has gone";
+}
+
 // xdg-open as the desktop has it: its verdict, the last line it prints, is the failure's words;
 // a good run reports nothing.
 TEST(DesktopDocumentOpener, ReportsXdgOpensVerdictWhenItFails)
