@@ -17,16 +17,6 @@
 
 namespace {
 
-// The arguments as the command line reads them, before an application exists to decode them.
-QStringList ArgumentsOf(int argc, char* argv[])
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i) {
-        args << QString::fromLocal8Bit(argv[i]);
-    }
-    return args;
-}
-
 // The command line works headless; it needs no display.
 int RunHeadless(int argc, char* argv[])
 {
@@ -50,7 +40,7 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
 {
     if (!start.unused.isEmpty()) {
         QTextStream(stderr) << "transfold: the window takes two pictures, one for each side; not opened: "
-                            << start.unused.join(QStringLiteral(", ")) << Qt::endl;
+                            << transfold::ShownName(start.unused.join(QStringLiteral(", "))) << Qt::endl;
     }
 
     // an interrupt removes the temporary files of a SAVE under way, and a write past a file-size
@@ -81,7 +71,9 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     transfold::app::FormMain window(environment);
     messages.setOwner(&window);
     dialogs.setOwner(&window);
-    transfold::app::DropStartPictures(window, start.pictures);
+    for (const QString& refused : transfold::app::DropStartPictures(window, start.pictures)) {
+        QTextStream(stderr) << "transfold: not opened: " << transfold::ShownName(refused) << Qt::endl;
+    }
     window.showInPlace();
     return QApplication::exec();
 }
@@ -91,11 +83,13 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
 int main(int argc, char* argv[])
 {
     using Kind = transfold::app::ProgramStart::Kind;
-    const transfold::app::ProgramStart start = transfold::app::ReadProgramStart(ArgumentsOf(argc, argv));
+    const transfold::app::ProgramStart start =
+        transfold::app::ReadProgramStart(transfold::NativeArguments(argc, argv));
     switch (start.kind) {
     case Kind::CommandLine: return RunHeadless(argc, argv);
     case Kind::BadUsage:
-        QTextStream(stderr) << "transfold: " << start.message << "; try transfold --help" << Qt::endl;
+        QTextStream(stderr) << "transfold: " << transfold::ShownName(start.message)
+                            << "; try transfold --help" << Qt::endl;
         return static_cast<int>(transfold::ExitCode::BadArguments);
     case Kind::Window: break;
     }
