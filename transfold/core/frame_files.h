@@ -55,7 +55,8 @@ private:
 
     QString m_folder;
     int m_count = 0;
-    QStringList m_madeFolders;
+    QStringList m_madeFolders; // innermost last
+    QList<int> m_folderSlots;  // their registrations for the signal cleanup
     QStringList m_paths;
     std::vector<std::unique_ptr<OutputFile>> m_files;
     bool m_begun = false;
