@@ -4,7 +4,8 @@
 #include "transfold/app/form_main.h"
 #include "transfold/app/masters_controller.h"
 
-#include <QFileInfo>
+#include "transfold/core/native_name.h"
+#include "transfold/core/signals_held.h"
 
 namespace transfold::app {
 
@@ -50,8 +51,13 @@ void DropStartPictures(FormMain& window, const QStringList& pictures)
 {
     for (int side = 0; side < kSides && side < pictures.size(); ++side) {
         // a drop names its file by an absolute path
-        window.masters().Drop(SideAt(side), {QFileInfo(pictures[side]).absoluteFilePath()});
+        window.masters().Drop(SideAt(side), {AbsoluteName(pictures[side])});
     }
+}
+
+void HandleSignalsForWindow()
+{
+    RemoveTemporaryFilesOnSignals(HeldSignal::Ends);
 }
 
 } // namespace transfold::app

@@ -3,7 +3,8 @@
 // as a full disk, a quota or a failing device makes them fail:
 //   FAIL_FSYNC=ERRNO         every fsync and fdatasync fails with ERRNO (5 EIO, 28 ENOSPC)
 //   FAIL_RENAME=N:ERRNO      the Nth rename (from 1) fails with ERRNO
-//   INTERRUPT_AT_RENAME=N    the Nth rename first raises SIGINT, as a user's Ctrl+C then would
+//   INTERRUPT_AT_RENAME=N[:SIGNAL]  the Nth rename first raises SIGINT (or SIGNAL), as a user's
+//                            Ctrl+C, a kill or a hangup then would
 //   INTERRUPT_AT_FCHMOD=N    the Nth fchmod (a new temporary file, while the frames are written)
 //                            first raises SIGINT
 //   FAIL_CLOSE=ERRNO         closing a file that was synced fails with ERRNO after it is closed,
@@ -77,7 +78,8 @@ extern "C" int rename(const char* from, const char* to)
 {
     ++g_renames;
     if (g_renames == Setting("INTERRUPT_AT_RENAME", 0)) {
-        std::raise(SIGINT);
+        const int signal = Setting("INTERRUPT_AT_RENAME", 1);
+        std::raise(signal != 0 ? signal : SIGINT);
     }
     if (g_renames == Setting("FAIL_RENAME", 0)) {
         errno = Setting("FAIL_RENAME", 1);
