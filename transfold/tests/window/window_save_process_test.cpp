@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A signal that reaches the window while SAVE puts its frames in place: the frames are all put in
-// place first, whole, and then the window ends as the signal asks.
+// The window's SAVE as a started program: a signal that reaches it while SAVE puts its frames in
+// place lets every frame be put in place, whole, and then ends the window as the signal asks; a
+// close that fails after the writes (as NFS reports a failed write) is a failed SAVE.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -27,7 +28,8 @@ ProbeRun RunProbe(const QString& programFolder, const std::vector<QByteArray>& e
 {
     const QByteArray outPath = QFile::encodeName(programFolder + QStringLiteral("/../out.txt"));
     std::vector<QByteArray> argv{SAVE_PROBE, QFile::encodeName(programFolder)};
-    std::vector<QByteArray> env{"LC_ALL=C", "QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=verify_asan_link_order=0"};
+    std::vector<QByteArray> env{"LC_ALL=C", "QT_QPA_PLATFORM=offscreen",
+                                "ASAN_OPTIONS=verify_asan_link_order=0"};
     env.insert(env.end(), environment.begin(), environment.end());
     std::vector<char*> argvPointers;
     for (QByteArray& a : argv) {
@@ -74,7 +76,7 @@ std::map<QString, QByteArray> Contents(const QString& folder)
     return contents;
 }
 
-TEST(SaveUnderASignal, TheWindowEndsByTheSignalOnceEveryFrameIsInPlace)
+TEST(WindowSaveProcess, TheWindowEndsByTheSignalOnceEveryFrameIsInPlace)
 {
     QTemporaryDir scratch;
     ASSERT_TRUE(QDir(scratch.path()).mkpath(QStringLiteral("plain")));
@@ -89,12 +91,27 @@ TEST(SaveUnderASignal, TheWindowEndsByTheSignalOnceEveryFrameIsInPlace)
         const QString program = scratch.filePath(QStringLiteral("signal%1").arg(signal));
         ASSERT_TRUE(QDir(scratch.path()).mkpath(program));
         // the signal comes while the second of the six frames is renamed into place
-        const ProbeRun r = RunProbe(program, {QByteArray("LD_PRELOAD=") + FAILING_CALLS,
-                                              QByteArray("INTERRUPT_AT_RENAME=2:") + QByteArray::number(signal)});
+        const ProbeRun r =
+            RunProbe(program, {QByteArray("LD_PRELOAD=") + FAILING_CALLS,
+                               QByteArray("INTERRUPT_AT_RENAME=2:") + QByteArray::number(signal)});
         EXPECT_EQ(r.signal, signal) << "exit status " << r.status << ": " << r.out.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_TRUE(Contents(program + QStringLiteral("/AniBase")) == expected);
     }
+}
+
+// With close failing after the frames' bytes were written and synced, SAVE says why and leaves
+// nothing: no frame, no temporary file, not the folder it made.
+TEST(WindowSaveProcess, ACloseThatFailsAfterTheWritesIsAFailedSave)
+{
+    QTemporaryDir scratch;
+    const QString program = scratch.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QDir(scratch.path()).mkpath(program));
+    const ProbeRun r = RunProbe(program, {QByteArray("LD_PRELOAD=") + FAILING_CALLS, "FAIL_CLOSE=5"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.contains("fade01.bmp: cannot write (Input/output error)")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("fade**.bmp")) << r.out.toStdString();
+    EXPECT_TRUE(Contents(program).empty());
 }
 
 } // namespace
