@@ -49,7 +49,7 @@ protected:
     }
 
     // The head and the body (image separator to trailer, exclusive) of OnePixelGif().
-    static Bytes head() { return GifBuilder().screen(1, 1, kTwoColours).bytes(); }
+    static Bytes head() { return GifBuilder().screen(1, 1, kTwoColors).bytes(); }
     static Bytes body()
     {
         const Bytes gif = OnePixelGif();
