@@ -184,6 +184,14 @@
         <translation>%1 frames, %2 bytes: %3</translation>
     </message>
     <message>
+        <source>Make failed</source>
+        <translation>Make failed</translation>
+    </message>
+    <message>
+        <source>Make failed: %1</source>
+        <translation>Make failed: %1</translation>
+    </message>
+    <message>
         <source>1 warning</source>
         <translation>1 warning</translation>
     </message>

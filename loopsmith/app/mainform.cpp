@@ -62,6 +62,7 @@ void mainform::wireEvents()
     connect(m_browser, &FolderBrowser::filesChosen, m_frames, &FrameList::addChosen);
     connect(m_frames, &FrameList::transparentIndexRead, m_options, &OptionsBox::showIndex);
     connect(m_maker, &AnimationMaker::made, m_ui.StatusBar1, &StatusClock::showNote);
+    connect(m_maker, &AnimationMaker::notMade, m_ui.StatusBar1, &StatusClock::showNote);
     connect(m_frames, &FrameList::changed, this, &mainform::animationChanged);
     connect(m_options, &OptionsBox::changed, this, &mainform::animationChanged);
     connect(m_ui.Command1, &QPushButton::clicked, this, &mainform::make);
