@@ -262,6 +262,53 @@ void FrameList::removeCurrent()
     });
 }
 
+void FrameList::removeRow(int row)
+{
+    if (row < 0 || row >= count()) {
+        return;
+    }
+    if (row == currentRow()) {
+        removeCurrent();
+        return;
+    }
+    record([&] { takeOtherRow(row); });
+}
+
+void FrameList::moveRowBy(int row, int by)
+{
+    const int to = row + by;
+    if (row < 0 || row >= count() || to < 0 || to >= count()) {
+        return;
+    }
+    if (row == currentRow()) {
+        moveCurrent(by);
+        return;
+    }
+    record([&] { moveOtherRow(row, to); });
+}
+
+// The lists shift their current row and their selection over a row taken out or put in, so
+// the current frame stays current without being made current again (which would reload the
+// delay box and deselect the other delay rows).
+void FrameList::takeOtherRow(int row)
+{
+    const QScopedValueRollback<bool> update(m_inListUpdate, true);
+    delete m_listTime->takeItem(row);
+    delete m_list1->takeItem(row);
+    delete m_list2->takeItem(row);
+}
+
+void FrameList::moveOtherRow(int row, int to)
+{
+    const QScopedValueRollback<bool> update(m_inListUpdate, true);
+    const bool selected = m_listTime->item(row)->isSelected();
+    for (QListWidget* list :
+         {static_cast<QListWidget*>(m_listTime), m_list1, static_cast<QListWidget*>(m_list2)}) {
+        list->insertItem(to, list->takeItem(row));
+    }
+    m_listTime->item(to)->setSelected(selected);
+}
+
 void FrameList::clear()
 {
     record([&] {

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <functional>
+
 namespace loopsmith {
 
 mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell,
@@ -107,27 +109,36 @@ void mainform::buildActions()
     }
 }
 
-// The menu acts on the current frame, which a right click does not change.
+// The menu acts on the frame under the pointer (the current one when the pointer is on no
+// row), and its heading names that frame's file. A right click does not make the frame
+// current, so the heading tells which frame the menu means when it is not the highlighted one.
 void mainform::showFrameListMenu(QPoint place)
 {
     using Command = WindowKeys::Command;
-    const int row = m_frames->currentRow();
-    QAction* remove = m_keys->action(Command::Remove);
-    QAction* moveUp = m_keys->action(Command::MoveUp);
-    QAction* moveDown = m_keys->action(Command::MoveDown);
-    remove->setEnabled(row >= 0);
-    moveUp->setEnabled(row > 0);
-    moveDown->setEnabled(row >= 0 && row + 1 < m_frames->count());
+    const QModelIndex pointed = m_ui.List2->indexAt(place);
+    const int row = pointed.isValid() ? pointed.row() : m_frames->currentRow();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("List2Menu"));
-    menu.addActions({remove, moveUp, moveDown});
+    if (const QListWidgetItem* path = m_ui.List1->item(row)) {
+        menu.addSection(QFileInfo(path->text()).fileName());
+    }
+    // the menu's own entries, bound to that row; they show the window's keys, which act on the
+    // current frame
+    const auto entry = [&](Command command, bool enabled, std::function<void()> act) {
+        const QAction* shared = m_keys->action(command);
+        QAction* action = menu.addAction(shared->text());
+        action->setShortcuts(shared->shortcuts());
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, std::move(act));
+    };
+    entry(Command::Remove, row >= 0, [this, row] { m_frames->removeRow(row); });
+    entry(Command::MoveUp, row > 0, [this, row] { m_frames->moveRowBy(row, -1); });
+    entry(Command::MoveDown, row >= 0 && row + 1 < m_frames->count(),
+          [this, row] { m_frames->moveRowBy(row, 1); });
     menu.addSeparator();
     menu.addAction(m_keys->action(Command::Preview));
     menu.exec(m_ui.List2->viewport()->mapToGlobal(place));
-    // the keys act on whatever is current when they are pressed
-    for (QAction* action : {remove, moveUp, moveDown}) {
-        action->setEnabled(true);
-    }
 }
 
 void mainform::wireExtras()
