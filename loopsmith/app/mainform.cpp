@@ -12,12 +12,14 @@
 #include "loopsmith/app/mainform_layout.h"
 #include "loopsmith/app/options_box.h"
 #include "loopsmith/app/preview_window.h"
+#include "loopsmith/app/single_instance.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/app/toolbar_button.h"
 #include "loopsmith/app/window_keys.h"
 #include "loopsmith/app/window_settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -232,6 +234,30 @@ void mainform::addStartFiles(const QStringList& files)
         }
     }
     m_frames->addDropped(DropList::localFiles(urls));
+}
+
+void mainform::takeLaterStarts(SingleInstance& instance)
+{
+    connect(&instance, &SingleInstance::addFilesRequested, this, &mainform::addStartFiles);
+    connect(&instance, &SingleInstance::raiseRequested, this, &mainform::bringToFront);
+}
+
+// Activating the window itself while a dialog blocks it would put the window over its own
+// dialog, or leave the keyboard in a window that takes no input.
+void mainform::bringToFront()
+{
+    QWidget* front = this;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) {
+        front = modal;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    if (front != this) {
+        front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+        front->raise();
+    }
+    front->activateWindow();
 }
 
 void mainform::toolbarButtonClick(int index)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <memory>
 #include <optional>
@@ -69,6 +70,9 @@ public:
     std::deque<QStringList> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<bool> confirmAnswers;
+    // Runs while the open or the save dialog is shown, before it answers; `parent` is the
+    // window that the dialog belongs to.
+    std::function<void(QWidget* parent)> whileShown;
 
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
