@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/cli/command_line.h"
 #include "transfold/core/native_name.h"
-#include "transfold/core/signals_held.h"
 #include "transfold/app/form_main.h"
 #include "transfold/app/look.h"
 #include "transfold/app/private_runtime_folder.h"
@@ -43,9 +42,7 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
                             << transfold::ShownName(start.unused.join(QStringLiteral(", "))) << Qt::endl;
     }
 
-    // an interrupt removes the temporary files of a SAVE under way, and a write past a file-size
-    // limit fails with its reason instead of ending the program
-    transfold::RemoveTemporaryFilesOnSignals();
+    transfold::app::HandleSignalsForWindow();
     const transfold::app::PrivateRuntimeFolder runtimeFolder; // outlives the application
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));

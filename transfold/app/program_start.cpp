@@ -4,9 +4,7 @@
 #include "transfold/app/form_main.h"
 #include "transfold/app/masters_controller.h"
 #include "transfold/core/native_name.h"
-
-#include <filesystem>
-#include <system_error>
+#include "transfold/core/signals_held.h"
 
 namespace transfold::app {
 
@@ -17,21 +15,6 @@ constexpr int kSides = 2;
 bool IsCommandWord(const QString& arg)
 {
     return arg == QLatin1String("render") || (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("--"));
-}
-
-// A relative name joined to the current folder as text, since Qt's file classes would change the
-// bytes of a name that are not UTF-8; it stays as it is when the current folder cannot be told.
-QString AbsoluteName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) {
-        return name;
-    }
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    if (error) {
-        return name;
-    }
-    return NameFromNative(QByteArray::fromStdString(here.native())) + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -74,6 +57,11 @@ QStringList DropStartPictures(FormMain& window, const QStringList& pictures)
         }
     }
     return refused;
+}
+
+void HandleSignalsForWindow()
+{
+    RemoveTemporaryFilesOnSignals(HeldSignal::Ends);
 }
 
 } // namespace transfold::app

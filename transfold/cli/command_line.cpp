@@ -228,6 +228,9 @@ ParsedRender ParseRender(const QStringList& args)
         }
         if (p.parser.isSet(p.picture[side])) {
             o.picture[side] = p.parser.value(p.picture[side]);
+            if (o.picture[side]->isEmpty()) {
+                return BadArguments(QStringLiteral("--picture%1 needs a picture file").arg(side + 1));
+            }
         }
     }
     if (o.outDir.isEmpty() && !o.animation) {

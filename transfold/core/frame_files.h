@@ -28,7 +28,9 @@ bool IsFrameSetName(const QString& name);
 // takes away the earlier set's other files (bitmaps of that naming beyond the new frames, and every
 // PNG and GIF file of that naming, made from older frames); files of other names are never
 // touched. A failure at any step leaves every earlier file as it was, no temporary file and no
-// folder the writer made. Frame names that are a FIFO or a device are written into, a read-only one
+// folder the writer made; so does an interrupt before the set is in place, where the program set up
+// RemoveTemporaryFilesOnSignals (the temporary files and the new folders, while empty, are
+// registered for its cleanup). Frame names that are a FIFO or a device are written into, a read-only one
 // refused (OutputFile). Names are as NativeName() reads them.
 class FrameSetWriter {
 public:
@@ -55,7 +57,8 @@ private:
 
     QString m_folder;
     int m_count = 0;
-    QStringList m_madeFolders;
+    QStringList m_madeFolders; // innermost last
+    QList<int> m_folderSlots;  // their registrations for the signal cleanup
     QStringList m_paths;
     std::vector<std::unique_ptr<OutputFile>> m_files;
     bool m_begun = false;

@@ -434,6 +434,10 @@ Status CommitTogether(std::span<OutputFile* const> files, const QStringList& rem
     for (const QByteArray& folder : folders) {
         SyncFolder(folder);
     }
+    // the window ends by a signal held meanwhile once the hold ends; a command's run tells of it
+    if (SignalsHeld::signalsEndAfterPlacing()) {
+        return status;
+    }
     if (const int signal = held.takePending(); signal != 0) {
         status.addWarning(QStringLiteral("%1 arrived while the files were put in place; it waited until "
                                          "all of them were complete and in place")

@@ -68,7 +68,9 @@ private:
 // then, with interrupting signals held, are the earlier files kept aside, the new ones renamed into
 // place and the removals taken away. A failure anywhere puts every earlier file back as it was,
 // leaves no temporary file and names the file and the system's reason. A held signal that arrived
-// once all were in place is taken and reported as a warning of the (successful) status.
+// meanwhile waits until all are in place; it is then taken and reported as a warning of the
+// (successful) status, or, where the program asked that such a signal end it (HeldSignal::Ends),
+// delivered as the call returns.
 Status CommitTogether(std::span<OutputFile* const> files, const QStringList& removals);
 
 // Writes `bytes` to `path` through an OutputFile: open, write, commit.

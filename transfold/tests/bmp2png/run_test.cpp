@@ -153,6 +153,30 @@ TEST_F(ConverterRun, UsageErrorsAndHelp)
     const ProcessRun noMatch = RunConverter({"-e", base + "/none*.bmp"});
     EXPECT_EQ(noMatch.exitCode, 1);
     EXPECT_TRUE(noMatch.err.contains("none*.bmp"));
+    EXPECT_FALSE(noMatch.err.contains("cannot be read")) << noMatch.err.toStdString();
+
+    // a folder that is missing, or that the caller may not list, says so with the system's reason
+    const ProcessRun noFolder = RunConverter({base + "/missing/*.bmp"});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_EQ(noFolder.err, QStringLiteral("bmp2png: no file matches %1/missing/*.bmp (its folder cannot be "
+                                           "read: No such file or directory)\n")
+                                .arg(base));
+    const QString locked = base + "/locked";
+    ASSERT_TRUE(QDir(base).mkdir("locked"));
+    ASSERT_TRUE(QFile::copy(base + "/fade01.bmp", locked + "/fade01.bmp"));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0711), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+        Launch nobody;
+        nobody.asNobody = true;
+        const ProcessRun unlisted = RunConverter({locked + "/*.bmp"}, nobody);
+        if (unlisted.exitCode != -1 && unlisted.exitCode != 126) { // else nobody cannot start it here
+            EXPECT_EQ(unlisted.exitCode, 1);
+            EXPECT_TRUE(unlisted.err.contains("(its folder cannot be read: Permission denied)"))
+                << unlisted.err.toStdString();
+        }
+    }
 
     const ProcessRun badFlag = RunConverter({"-z", base + "/fade*.bmp"});
     EXPECT_EQ(badFlag.exitCode, 2);
@@ -179,7 +203,8 @@ QImage Noise(int width, int height)
 }
 } // namespace
 
-// A file-size limit, a failing fsync (a failing device, a full quota) and a failing rename: each
+// A file-size limit, a failing fsync (a failing device, a full quota), a failing close and a
+// failing rename: each
 // is reported with the system's reason, and the earlier file stays with no temporary file beside it.
 TEST(ConverterWrites, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile)
 {
@@ -196,6 +221,8 @@ TEST(ConverterWrites, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile)
         {"fsync fails with EIO", {0, false, {}, {"FAIL_FSYNC=5"}}, "Input/output error"},
         {"fsync fails with ENOSPC", {0, false, {}, {"FAIL_FSYNC=28"}}, "No space left on device"},
         {"rename fails with EIO", {0, false, {}, {"FAIL_RENAME=1:5"}}, "Input/output error"},
+        // NFS tells of a write the server could not make only when the file is closed
+        {"close fails with EIO after the writes", {0, false, {}, {"FAIL_CLOSE=5"}}, "Input/output error"},
     };
     for (const Failure& f : failures) {
         for (const char* kind : {"png", "gif"}) {

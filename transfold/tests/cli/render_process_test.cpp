@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +26,7 @@ namespace {
 
 struct ProgramRun {
     int status = -1; // the exit status, or -1 when the program did not exit
+    int signal = 0;  // the signal that ended it, or 0
     QByteArray out;
     QByteArray err;
 };
@@ -83,8 +86,12 @@ ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& a
     }
     ProgramRun run;
     int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
+    if (child > 0 && ::waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status)) {
+            run.status = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            run.signal = WTERMSIG(status);
+        }
     }
     run.out = Read(outPath);
     run.err = Read(errPath);
@@ -109,8 +116,8 @@ QByteArray Preload()
 
 } // namespace
 
-// With fsync failing (a failing device, a full quota) or a rename failing part-way through the
-// set, the run fails with the system's reason and the folder holds exactly the earlier set: its
+// With fsync or close failing (a failing device, a full quota, NFS) or a rename failing part-way
+// through the set, the run fails with the system's reason and the folder holds exactly the earlier set: its
 // frames, the earlier set's files the new one would have taken away, and no temporary file.
 TEST(RenderProcess, AFailedSyncOrRenameLeavesTheWholeEarlierSet)
 {
@@ -124,6 +131,9 @@ TEST(RenderProcess, AFailedSyncOrRenameLeavesTheWholeEarlierSet)
         {"fsync fails with ENOSPC", "FAIL_FSYNC=28", "No space left on device"},
         {"the fifth rename fails with EIO", "FAIL_RENAME=5:5", "Input/output error"},
         {"the last rename fails with ENOSPC", "FAIL_RENAME=9:28", "No space left on device"},
+        // NFS tells of a write the server could not make only when the file is closed
+        {"close fails with EIO after the writes", "FAIL_CLOSE=5", "Input/output error"},
+        {"close fails with EDQUOT after the writes", "FAIL_CLOSE=122", "Disk quota exceeded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +173,42 @@ TEST(RenderProcess, AnInterruptDuringTheRenamesEndsTheRunWithANoteAndEveryFrameI
     const auto placed = Contents(folder);
     const auto expected = Contents(scratch.filePath(QStringLiteral("again")));
     EXPECT_TRUE(placed == expected);
+}
+
+// An interrupt while the frames are still being drawn ends the run by that signal and leaves the
+// folder as it was: the frames' temporary files are gone, and so is every folder the run made for
+// them; a folder that was there before stays.
+TEST(RenderProcess, AnInterruptWhileDrawingLeavesNoTemporaryFileAndNoFolderItMade)
+{
+    struct Case {
+        const char* name;
+        const char* made;   // the first folder the run makes, below the scratch folder
+        const char* output; // -o, below the scratch folder
+    };
+    const Case cases[] = {
+        {"a new folder", "new", "new"},
+        {"new folders three deep", "a", "a/b/c"},
+        {"an existing folder", nullptr, "kept"},
+        {"a new folder in an existing one", "kept/inside", "kept/inside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        ASSERT_TRUE(QDir(scratch.path()).mkdir(QStringLiteral("kept")));
+        const auto before = Contents(scratch.path());
+        const QByteArray output = QFile::encodeName(scratch.filePath(QString::fromLatin1(c.output)));
+        const ProgramRun r =
+            Render(scratch, {"-o", output, "--maxstep", "7"}, {Preload(), "INTERRUPT_AT_FCHMOD=3"});
+        EXPECT_EQ(r.signal, SIGINT) << r.status << " " << r.err.toStdString();
+        auto after = Contents(scratch.path());
+        after.erase(QStringLiteral("out.txt"));
+        after.erase(QStringLiteral("err.txt"));
+        EXPECT_TRUE(after == before);
+        EXPECT_TRUE(Contents(scratch.filePath(QStringLiteral("kept"))).empty());
+        if (c.made != nullptr) {
+            EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QString::fromLatin1(c.made))));
+        }
+    }
 }
 
 // In the C locale a folder and a picture whose names are Latin-1 bytes are used as they are: the
