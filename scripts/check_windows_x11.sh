@@ -6,6 +6,7 @@
 # the window maps and shows a picture. For both, nothing may appear on standard error from start to
 # close (started without XDG_RUNTIME_DIR, as under a bare X session). Then both windows' test
 # suites run on the same server through xcb. Screenshots of each step are kept in OUT_DIR.
+# scripts/check_loopsmith_x11.sh drives Loopsmith's window further (files handed over, Make).
 # Usage: check_windows_x11.sh [BUILD_DIR] [OUT_DIR]   (defaults: build-test, BUILD_DIR/x11-check)
 # Needs xvfb, xdotool and ImageMagick (`bash scripts/setup.sh --x11`); runs apart from
 # scripts/test.sh. Everything it starts is ended, and everything it writes outside OUT_DIR is removed.
