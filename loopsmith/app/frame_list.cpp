@@ -149,16 +149,26 @@ std::vector<FrameEntry> FrameList::entries() const
     return frames;
 }
 
-void FrameList::insertEntry(const QString& fullPath, const QString& delayText)
+// The rows go in one block after the current row, and only the last becomes current: making
+// each one current in turn would lay the lists out anew for every row of a large drop.
+void FrameList::insertEntries(const QStringList& fullPaths, const QString& delayText)
 {
+    if (fullPaths.isEmpty()) {
+        return;
+    }
     const int row = currentRow() + 1;
+    QStringList displayPaths;
+    displayPaths.reserve(fullPaths.size());
+    for (const QString& path : fullPaths) {
+        displayPaths << DisplayPath(path);
+    }
     {
         const QScopedValueRollback<bool> update(m_inListUpdate, true);
-        m_list2->insertItem(row, DisplayPath(fullPath));
-        m_list1->insertItem(row, fullPath);
-        m_listTime->insertItem(row, delayText);
+        m_list2->insertItems(row, displayPaths);
+        m_list1->insertItems(row, fullPaths);
+        m_listTime->insertItems(row, QStringList(fullPaths.size(), delayText));
     }
-    makeRowCurrent(row);
+    makeRowCurrent(row + static_cast<int>(fullPaths.size()) - 1);
 }
 
 void FrameList::makeRowCurrent(int row)
@@ -323,19 +333,13 @@ QString FrameList::delayForAddition() const
 // reports no index, as a file without a transparent index does.
 void FrameList::addChosen(const QStringList& paths)
 {
-    QString last;
-    record([&] {
-        for (const QString& path : paths) {
-            if (!path.isEmpty()) {
-                insertEntry(path, delayForAddition());
-                last = path;
-            }
-        }
-    });
-    if (last.isEmpty()) {
+    QStringList added = paths;
+    added.removeAll(QString());
+    record([&] { insertEntries(added, delayForAddition()); });
+    if (added.isEmpty()) {
         return;
     }
-    const Result<GifParts> split = ReadGifParts(ToFsPath(last));
+    const Result<GifParts> split = ReadGifParts(ToFsPath(added.last()));
     if (split.ok() && split.value.transparentIndex) {
         emit transparentIndexRead(QString::number(*split.value.transparentIndex));
     } else {
@@ -345,22 +349,14 @@ void FrameList::addChosen(const QStringList& paths)
 
 void FrameList::addDropped(const QStringList& paths)
 {
-    record([&] {
-        for (const QString& path : paths) {
-            if (!path.isEmpty()) {
-                insertEntry(path, delayForAddition());
-            }
-        }
-    });
+    QStringList added = paths;
+    added.removeAll(QString());
+    record([&] { insertEntries(added, delayForAddition()); });
 }
 
 void FrameList::addOpened(const QStringList& paths)
 {
-    record([&] {
-        for (const QString& path : paths) {
-            insertEntry(path, QStringLiteral("100"));
-        }
-    });
+    record([&] { insertEntries(paths, QStringLiteral("100")); });
 }
 
 } // namespace loopsmith

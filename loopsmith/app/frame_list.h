@@ -74,7 +74,8 @@ private:
     void record(Change&& change, int edit = 0);
     FrameListState state() const;
     void restore(const FrameListState& state);
-    void insertEntry(const QString& fullPath, const QString& delayText);
+    // Inserts the files after the current row, in order, each with `delayText`; the last is current.
+    void insertEntries(const QStringList& fullPaths, const QString& delayText);
     void makeRowCurrent(int row);
     void loadDelayBox(int row);
     void pathRowClick(int row);

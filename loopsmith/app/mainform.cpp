@@ -6,6 +6,7 @@
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/frame_list.h"
+#include "loopsmith/app/frame_name_delegate.h"
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/list_hover_tips.h"
 #include "loopsmith/app/mainform_layout.h"
@@ -132,6 +133,13 @@ void mainform::wireExtras()
 {
     connect(this, &mainform::previewRequested, this, &mainform::showPreview);
     connect(this, &mainform::animationChanged, this, &mainform::updatePreview);
+    // a List2 row whose display path has lost the end of the name draws the name itself
+    m_ui.List2->setItemDelegate(new FrameNameDelegate(
+        [list1 = m_ui.List1](int row) {
+            const QListWidgetItem* item = list1->item(row);
+            return item != nullptr ? item->text() : QString();
+        },
+        m_ui.List2));
     // a List2 row shows the picture of List1's path in the same row
     new ListHoverTips(m_ui.List2, [list1 = m_ui.List1](int row) {
         const QListWidgetItem* item = list1->item(row);

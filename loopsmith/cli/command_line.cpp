@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace loopsmith {
@@ -99,6 +100,10 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (filesOnly || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (arg.empty()) {
+                return WrongArguments("frame " + std::to_string(command.frames.size() + 1) +
+                                      ": an empty text names no GIF file");
+            }
             command.frames.push_back({arg, delay});
         } else if (arg == "--") {
             filesOnly = true;

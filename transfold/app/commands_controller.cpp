@@ -129,7 +129,17 @@ void CommandsController::openFramesFolder()
                 .arg(folder));
         return;
     }
-    if (!m_env.documents->open(folder)) {
+    // The controller may be gone when the desktop answers; the guard then drops the report.
+    const bool started = m_env.documents->open(
+        folder, [guard = QPointer<CommandsController>(this), folder](const QString& why) {
+            if (guard) {
+                guard->m_env.messages->showMessage(
+                    WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
+                                                 "%1: the desktop could not open it (%2)"))
+                        .arg(folder, why));
+            }
+        });
+    if (!started) {
         m_env.messages->showMessage(
             WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
                                          "%1: the desktop has no file manager to open it"))
@@ -158,7 +168,7 @@ void CommandsController::exportAnimation()
                 .arg(path));
         return;
     }
-    const std::vector<Picture> frames = m_studio.lastDrawFrames();
+    const std::vector<Picture> frames = m_studio.lastDrawAsDrawn();
     const Status written = WriteAnimation(path, frames, AnimationOptions{});
     if (!written.ok()) {
         m_env.messages->showMessage(written.describe());
@@ -225,7 +235,7 @@ void CommandsController::showConverterFailure(const ProcessFailure& failure)
 
 void CommandsController::Help()
 {
-    m_env.documents->open(m_env.helpPage);
+    m_env.documents->open(m_env.helpPage, {});
 }
 
 void CommandsController::About()

@@ -51,10 +51,11 @@ public:
     // chosen in this run (AniBase at first). Nothing happens when the user cancels.
     void saveFramesTo();
     // Open Frames Folder: AniBase handed to the desktop's file manager. A message says so when
-    // nothing has been saved there yet or the desktop cannot open it.
+    // nothing has been saved there yet or the desktop cannot open it, at once or once it has
+    // found that it cannot (with the desktop's words).
     void openFramesFolder();
-    // Export Animation…: the frames of the last Draw as one looping GIF or WebP file, by the
-    // extension of the name chosen in a save dialog, with the preview's timing. A message says
+    // Export Animation…: the frames of the last Draw, at the size it drew them even when the
+    // width has changed since, as one looping GIF or WebP file, by the extension of the name chosen in a save dialog, with the preview's timing. A message says
     // what was written, or names the file and the cause when nothing was; a name of another kind
     // is refused and nothing is written. Nothing happens when the user cancels.
     void exportAnimation();

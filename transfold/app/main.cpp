@@ -68,7 +68,9 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     transfold::app::FormMain window(environment);
     messages.setOwner(&window);
     dialogs.setOwner(&window);
-    transfold::app::DropStartPictures(window, start.pictures);
+    for (const QString& refused : transfold::app::DropStartPictures(window, start.pictures)) {
+        QTextStream(stderr) << "transfold: not opened: " << transfold::ShownName(refused) << Qt::endl;
+    }
     window.showInPlace();
     return QApplication::exec();
 }
@@ -83,7 +85,8 @@ int main(int argc, char* argv[])
     switch (start.kind) {
     case Kind::CommandLine: return RunHeadless(argc, argv);
     case Kind::BadUsage:
-        QTextStream(stderr) << "transfold: " << start.message << "; try transfold --help" << Qt::endl;
+        QTextStream(stderr) << "transfold: " << transfold::ShownName(start.message)
+                            << "; try transfold --help" << Qt::endl;
         return static_cast<int>(transfold::ExitCode::BadArguments);
     case Kind::Window: break;
     }

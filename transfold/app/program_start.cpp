@@ -3,9 +3,11 @@
 
 #include "transfold/app/form_main.h"
 #include "transfold/app/masters_controller.h"
-
 #include "transfold/core/native_name.h"
 #include "transfold/core/signals_held.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace transfold::app {
 
@@ -16,6 +18,21 @@ constexpr int kSides = 2;
 bool IsCommandWord(const QString& arg)
 {
     return arg == QLatin1String("render") || (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("--"));
+}
+
+// A relative name joined to the current folder as text, since Qt's file classes would change the
+// bytes of a name that are not UTF-8; it stays as it is when the current folder cannot be told.
+QString AbsoluteName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) {
+        return name;
+    }
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error) {
+        return name;
+    }
+    return NameFromNative(QByteArray::fromStdString(here.native())) + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -47,12 +64,17 @@ ProgramStart ReadProgramStart(const QStringList& args)
     return start;
 }
 
-void DropStartPictures(FormMain& window, const QStringList& pictures)
+QStringList DropStartPictures(FormMain& window, const QStringList& pictures)
 {
+    QStringList refused;
     for (int side = 0; side < kSides && side < pictures.size(); ++side) {
         // a drop names its file by an absolute path
-        window.masters().Drop(SideAt(side), {AbsoluteName(pictures[side])});
+        const Status dropped = window.masters().Drop(SideAt(side), {AbsoluteName(pictures[side])});
+        if (!dropped.ok()) {
+            refused << dropped.describe();
+        }
     }
+    return refused;
 }
 
 void HandleSignalsForWindow()

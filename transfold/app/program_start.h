@@ -28,8 +28,9 @@ struct ProgramStart {
 ProgramStart ReadProgramStart(const QStringList& args);
 
 // Drops pictures[0] on side 0 and pictures[1] on side 1, each as a drop of that one file on the
-// master's holder: a refused or unreadable file changes nothing, as such a drop does.
-void DropStartPictures(FormMain& window, const QStringList& pictures);
+// master's holder: a refused or unreadable file changes nothing in the window, as such a drop does.
+// Returns why each refused file was not opened, naming it, in the order given; empty when all were.
+QStringList DropStartPictures(FormMain& window, const QStringList& pictures);
 
 // The window's signals: an interrupt, a termination or a hangup removes the temporary files of a
 // SAVE under way and ends the program by that signal; one that arrives while SAVE puts its frames

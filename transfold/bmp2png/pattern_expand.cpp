@@ -2,6 +2,7 @@
 #include "transfold/bmp2png/pattern_expand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -42,8 +43,11 @@ bool HasWildcard(const QString& pattern)
            name.contains(QLatin1Char('['));
 }
 
-QStringList ExpandPattern(const QString& pattern)
+QStringList ExpandPattern(const QString& pattern, int* listError)
 {
+    if (listError != nullptr) {
+        *listError = 0;
+    }
     if (!HasWildcard(pattern)) {
         return {pattern};
     }
@@ -52,6 +56,9 @@ QStringList ExpandPattern(const QString& pattern)
     const QByteArray namePattern = transfold::NativeName(parts.namePattern);
     DIR* listing = ::opendir(folder.isEmpty() ? "." : folder.constData());
     if (listing == nullptr) {
+        if (listError != nullptr) {
+            *listError = errno;
+        }
         return {};
     }
     // names compared as the system's bytes, so that a name of any encoding matches as it is

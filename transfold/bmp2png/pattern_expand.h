@@ -15,7 +15,7 @@ bool HasWildcard(const QString& pattern);
 // whose names match its last part as fnmatch(3) does over the names' own bytes, a leading '.' only
 // matched explicitly, letter case exact, sorted by those bytes. Names are as NativeName() reads
 // them, in any encoding. Each path keeps the folder as written in the pattern. A folder that cannot
-// be read gives no files.
-QStringList ExpandPattern(const QString& pattern);
+// be read gives no files, and its errno in `listError` when one is given (0 when it was read).
+QStringList ExpandPattern(const QString& pattern, int* listError = nullptr);
 
 } // namespace bmp2png

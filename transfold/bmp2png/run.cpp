@@ -6,6 +6,7 @@
 #include "transfold/bmp2png/pattern_expand.h"
 #include "transfold/bmp2png/png_convert.h"
 
+#include <cstring>
 #include <sys/stat.h>
 
 #include "transfold/core/native_name.h"
@@ -44,9 +45,16 @@ QStringList CollectFiles(const QStringList& patterns, QTextStream& err, bool& an
                 continue;
             }
         }
-        const QStringList matched = ExpandPattern(pattern);
+        int listError = 0;
+        const QStringList matched = ExpandPattern(pattern, &listError);
         if (matched.isEmpty()) {
-            err << "bmp2png: no file matches " << pattern << "\n";
+            // a folder that cannot be listed says why, not merely that nothing matched
+            err << "bmp2png: no file matches " << pattern;
+            if (listError != 0) {
+                err << " (its folder cannot be read: " << QString::fromLocal8Bit(std::strerror(listError))
+                    << ")";
+            }
+            err << "\n";
             anyFailed = true;
         }
         files << matched;

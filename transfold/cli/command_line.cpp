@@ -228,6 +228,9 @@ ParsedRender ParseRender(const QStringList& args)
         }
         if (p.parser.isSet(p.picture[side])) {
             o.picture[side] = p.parser.value(p.picture[side]);
+            if (o.picture[side]->isEmpty()) {
+                return BadArguments(QStringLiteral("--picture%1 needs a picture file").arg(side + 1));
+            }
         }
     }
     if (o.outDir.isEmpty() && !o.animation) {
@@ -239,7 +242,8 @@ ParsedRender ParseRender(const QStringList& args)
 
 // --animation FILE: the animation is encoded and written to its temporary file first, so that a
 // frame set it cannot take or a file it cannot write leaves everything as it was; then the
-// bitmaps when -o DIR is given, and the animation is renamed into place last.
+// bitmaps when -o DIR is given, and the animation is renamed into place last, with SIGINT, SIGTERM
+// and SIGHUP held until then.
 ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Picture>& frames,
                                  const QString& label, QTextStream& out, QTextStream& err)
 {
@@ -249,6 +253,9 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Pictu
         err << "transfold: " << ShownName(*o.animation) << ": " << encoded.describe() << Qt::endl;
         return ExitCode::Failed;
     }
+    // an interrupt while the files are written would leave the animation's temporary file, or
+    // new frames beside an old animation: it waits until every file is in place
+    const SignalsHeld held;
     OutputFile file(*o.animation);
     Status written = file.open();
     if (written.ok()) {
@@ -287,7 +294,8 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     // (ulimit -f) fails with "File too large" so that the frames' usual cleanup runs
     RemoveTemporaryFilesOnSignals();
     Studio studio;
-    studio.setWidthLimit(Studio::kMaxRenderWidth);
+    // no wider than asked, so that a tall picture refused only at a greater width is taken
+    studio.setWidthLimit(std::max(o.width, static_cast<int>(Studio::kMaxWidth)));
     studio.setPictureHeight(o.height);
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {

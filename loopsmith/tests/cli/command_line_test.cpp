@@ -215,6 +215,8 @@ TEST_F(CommandLine, MistakesAndFailuresWriteNothing)
         {"EmptyOutput", {"make", "-o", "", m_a, m_b}, 2, "'-o' needs a file name"},
         {"EmptyLongOutput", {"make", "--output", "", m_a, m_b}, 2, "'--output' needs a file name"},
         {"OneFile", {"make", "-o", m_out, m_a}, 2, "two or more"},
+        {"EmptyFileName", {"make", "-o", m_out, m_a, ""}, 2, "frame 2: an empty text names no GIF file"},
+        {"EmptyFileNameAfterDashes", {"make", "-o", m_out, "--", "", m_b}, 2, "frame 1: an empty text"},
         {"BadDelay", {"make", "-o", m_out, m_a, "-d", "-5", m_b}, 1, "frame 2 (" + m_b + "): delay"},
         {"BadIndex", {"make", "-o", m_out, "--index", "300", m_a, m_b}, 1, "index \"300\""},
         {"NotAGif", {"make", "-o", m_out, m_a, text}, 1, "frame 2 (" + text + "): not a GIF file"},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -60,6 +61,11 @@ TEST(PatternExpand, LiteralNameIsKeptAndMissingFolderGivesNothing)
 {
     EXPECT_EQ(ExpandPattern("/no/such/folder/a.bmp"), QStringList{"/no/such/folder/a.bmp"});
     EXPECT_TRUE(ExpandPattern("/no/such/folder/*.bmp").isEmpty());
+    int listError = -1;
+    EXPECT_TRUE(ExpandPattern("/no/such/folder/*.bmp", &listError).isEmpty());
+    EXPECT_EQ(listError, ENOENT);
+    EXPECT_TRUE(ExpandPattern("/*.no-such-ending", &listError).isEmpty());
+    EXPECT_EQ(listError, 0);
     EXPECT_FALSE(HasWildcard("/tmp/a*b/plain.bmp"));
     EXPECT_TRUE(HasWildcard("fade[12].bmp"));
 }

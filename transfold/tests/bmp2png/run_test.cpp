@@ -153,6 +153,30 @@ TEST_F(ConverterRun, UsageErrorsAndHelp)
     const ProcessRun noMatch = RunConverter({"-e", base + "/none*.bmp"});
     EXPECT_EQ(noMatch.exitCode, 1);
     EXPECT_TRUE(noMatch.err.contains("none*.bmp"));
+    EXPECT_FALSE(noMatch.err.contains("cannot be read")) << noMatch.err.toStdString();
+
+    // a folder that is missing, or that the caller may not list, says so with the system's reason
+    const ProcessRun noFolder = RunConverter({base + "/missing/*.bmp"});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_EQ(noFolder.err, QStringLiteral("bmp2png: no file matches %1/missing/*.bmp (its folder cannot be "
+                                           "read: No such file or directory)\n")
+                                .arg(base));
+    const QString locked = base + "/locked";
+    ASSERT_TRUE(QDir(base).mkdir("locked"));
+    ASSERT_TRUE(QFile::copy(base + "/fade01.bmp", locked + "/fade01.bmp"));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0711), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+        Launch nobody;
+        nobody.asNobody = true;
+        const ProcessRun unlisted = RunConverter({locked + "/*.bmp"}, nobody);
+        if (unlisted.exitCode != -1 && unlisted.exitCode != 126) { // else nobody cannot start it here
+            EXPECT_EQ(unlisted.exitCode, 1);
+            EXPECT_TRUE(unlisted.err.contains("(its folder cannot be read: Permission denied)"))
+                << unlisted.err.toStdString();
+        }
+    }
 
     const ProcessRun badFlag = RunConverter({"-z", base + "/fade*.bmp"});
     EXPECT_EQ(badFlag.exitCode, 2);

@@ -9,8 +9,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QTemporaryDir>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
 #include "transfold/cli/command_line.h"
+#include "transfold/core/animation_export.h"
 #include "transfold/tests/core/animation_decoding.h"
 #include "transfold/tests/core/test_support.h"
 
@@ -50,7 +54,8 @@ std::vector<QImage> Bitmaps(const QString& folder, const QStringList& args)
 {
     EXPECT_EQ(Cli(QStringList{"render", "-o", folder} + args).status, 0);
     std::vector<QImage> frames;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("fade*.bmp")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("fade*.bmp")}, QDir::Files, QDir::Name)) {
         frames.push_back(QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32));
     }
     return frames;
@@ -72,8 +77,21 @@ TEST(AnimationCommand, WidthsReach3840AndHeightSetsPictureMode)
     const QString picture =
         test::WritePicture(dir, QStringLiteral("p.png"), test::SolidPicture(400, 100, 0x000000FF));
     const QString tall = dir.filePath(QStringLiteral("t"));
-    ASSERT_EQ(Cli({"render", "-o", tall, "--picture1", picture, "--width", "1280", "--height", "720"}).status, 0);
+    ASSERT_EQ(Cli({"render", "-o", tall, "--picture1", picture, "--width", "1280", "--height", "720"}).status,
+              0);
     EXPECT_EQ(QImage(QDir(tall).filePath(QStringLiteral("fade01.bmp"))).size(), QSize(1280, 720));
+
+    // a tall picture that fits the masters at 420 is taken there, and refused where it would not fit
+    const QString narrow =
+        test::WritePicture(dir, QStringLiteral("n.png"), test::SolidPicture(10, 100, 0x0000FF00));
+    ASSERT_EQ(Cli({"render", "-o", dir.filePath(QStringLiteral("n")), "--picture1", narrow, "--width", "420"})
+                  .status,
+              0);
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("n/fade01.bmp"))).size(), QSize(420, 4200));
+    const CliRun tooTall =
+        Cli({"render", "-o", dir.filePath(QStringLiteral("x")), "--picture1", narrow, "--width", "2000"});
+    EXPECT_EQ(tooTall.status, 1);
+    EXPECT_TRUE(tooTall.err.contains(QStringLiteral("n.png"))) << tooTall.err.toStdString();
 }
 
 TEST(AnimationCommand, BadSizesAndAnimationOptionsFailWithStatus2AndWriteNothing)
@@ -168,6 +186,39 @@ TEST(AnimationCommand, AnAnimationThatCannotBeWrittenLeavesTheFramesUnwritten)
     EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
+TEST(AnimationCommand, AnInterruptLeavesEveryFileOrNoneAndNoTemporary)
+{
+    // the child is interrupted at several moments: while it draws, encodes or writes
+    for (const int afterMs : {30, 150, 400, 900, 2000}) {
+        SCOPED_TRACE(afterMs);
+        QTemporaryDir dir;
+        const QString frames = dir.filePath(QStringLiteral("frames"));
+        const QString gif = dir.filePath(QStringLiteral("a.gif"));
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGINT, SIG_DFL);
+            _exit(Cli({"render", "-o", frames, "--animation", gif, "--width", "3840"}).status);
+        }
+        usleep(static_cast<useconds_t>(afterMs) * 1000);
+        kill(child, SIGINT);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const QStringList top = Entries(dir.path());
+        const QStringList written = Entries(frames);
+        if (top.contains(QStringLiteral("a.gif"))) {
+            EXPECT_EQ(top, (QStringList{"a.gif", "frames"}));
+            EXPECT_EQ(written, (QStringList{"fade01.bmp", "fade02.bmp", "fade03.bmp", "fade04.bmp",
+                                            "fade05.bmp", "fade06.bmp"}));
+        } else {
+            // nothing but perhaps the empty folder
+            EXPECT_TRUE(top.isEmpty() || top == QStringList{"frames"}) << top.join(' ').toStdString();
+            EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+        }
+    }
+}
+
 namespace {
 
 // A 32-bit sum over the pixels' red, green and blue, row by row, as the page computes it.
@@ -216,7 +267,8 @@ async function check(b64, type) {
          ' sums=' + sums.join(',');
 }
 // headless Chromium's virtual time runs on while the decoder works in other threads: a ticking
-// timer holds it back to a millisecond a tick until the page is done
+// timer holds it back to a few milliseconds a tick (some 15 s of real time for the whole
+// budget) until the page is done
 let done = false;
 (function tick() { if (!done) setTimeout(tick, 1); })();
 (async () => {
@@ -241,10 +293,17 @@ QString PlayInChromium(const QString& chromium, const QTemporaryDir& dir, const 
         return {};
     }
     file.close();
-    QStringList args = {"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    QStringList args = {"--headless",
+                        "--disable-gpu",
+                        "--disable-quic",
+                        "--no-first-run",
+                        "--disable-background-networking",
+                        "--disable-component-update",
+                        "--disable-sync",
                         "--user-data-dir=" + dir.filePath(QStringLiteral("profile")),
-                        "--virtual-time-budget=600000", "--dump-dom", QUrl::fromLocalFile(path).toString()};
+                        "--virtual-time-budget=6000000",
+                        "--dump-dom",
+                        QUrl::fromLocalFile(path).toString()};
     if (geteuid() == 0) {
         args.prepend(QStringLiteral("--no-sandbox")); // Chromium refuses to run as root with its sandbox
     }
@@ -255,8 +314,8 @@ QString PlayInChromium(const QString& chromium, const QTemporaryDir& dir, const 
         process.waitForFinished();
         return {};
     }
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("<pre id=\"r\">([^<]*)</pre>")).match(QString::fromUtf8(process.readAllStandardOutput()));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<pre id=\"r\">([^<]*)</pre>"))
+                                          .match(QString::fromUtf8(process.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
@@ -295,13 +354,21 @@ TEST(AnimationCommand, ABrowserPlaysBothFormatsFrameForFrameLoopingForEver)
     ASSERT_TRUE(fromGif.ok) << fromGif.error;
     ASSERT_EQ(fromGif.frames.size(), 2 * (bitmaps.size() - 1));
 
-    const QString played = PlayInChromium(
-        chromium, dir,
-        PlayerPage({{Read(gif), QStringLiteral("image/gif")}, {Read(webp), QStringLiteral("image/webp")}}));
+    // two equal neighbours stay two frames: the second is a frame of its own
+    const std::vector<Picture> repeated = {Picture(bitmaps[1]), Picture(bitmaps[1]), Picture(bitmaps[2])};
+    const Result<QByteArray> equalNeighbours = EncodeAnimation(repeated, AnimationFormat::WebP, {});
+    ASSERT_TRUE(equalNeighbours.ok());
+
+    const QString played =
+        PlayInChromium(chromium, dir,
+                       PlayerPage({{Read(gif), QStringLiteral("image/gif")},
+                                   {Read(webp), QStringLiteral("image/webp")},
+                                   {equalNeighbours.value(), QStringLiteral("image/webp")}}));
     const QStringList results = played.split(QLatin1Char(';'));
-    ASSERT_EQ(results.size(), 3) << played.toStdString();
+    ASSERT_EQ(results.size(), 4) << played.toStdString();
     EXPECT_EQ(results[0], QStringLiteral("img=%1").arg(bitmaps.front().width()));
     // the browser shows the GIF as giflib reads it, and the lossless WebP as the bitmaps
     EXPECT_EQ(results[1], Expected(QStringLiteral("image/gif"), fromGif.frames, 0));
     EXPECT_EQ(results[2], Expected(QStringLiteral("image/webp"), bitmaps, 0));
+    EXPECT_EQ(results[3], Expected(QStringLiteral("image/webp"), {bitmaps[1], bitmaps[1], bitmaps[2]}, 0));
 }

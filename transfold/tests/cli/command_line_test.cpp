@@ -134,6 +134,8 @@ TEST(CommandLine, BadArgumentsFailClearlyAndWriteNothing)
         {{"render", "-o", out, "--font", "No Such Face 123"}, 2, "No Such Face 123"},
         {{"render", "-o", out, "--frames", "3"}, 2, "--frames"},
         {{"render", "-o", out, "--text1"}, 2, "--text1"},
+        {{"render", "-o", out, "--picture1", ""}, 2, "--picture1 needs a picture file"},
+        {{"render", "-o", out, "--picture2="}, 2, "--picture2 needs a picture file"},
         {{"render", "-o", out, "--picture1", junk}, 1, "junk.jpg"},
         {{"render", "-o", out, "--picture2", dir.filePath(QStringLiteral("none.png"))}, 1, "none.png"},
         {{"render", "-o", out, "--picture1", dir.filePath(QStringLiteral("a.gif"))}, 1, "a.gif"},

@@ -152,6 +152,39 @@ TEST_F(FormMainCommands, ExportAnimationWritesTheLastDrawAsGifOrWebp)
     EXPECT_TRUE(m_dialogs.asked[0].filter.contains("*.webp"));
 }
 
+// A width or an effect chosen after the Draw changes nothing in its animation: every frame as it
+// was drawn, neither padded with PicOut's background nor cut to the new width.
+TEST_F(FormMainCommands, ExportAfterAWidthChangeWritesTheFramesAsDrawn)
+{
+    ClickDraw(); // 6 frames at 360
+    const QSize drawn(studio().Master(0).width(), studio().Master(0).height());
+    std::vector<QImage> frames;
+    for (int k = 0; k < 6; ++k) {
+        frames.push_back(Pixels(studio().AniImage()[k].image()));
+    }
+    w().Combo1->setCurrentIndex(0); // maxstep 8, no new Draw
+    for (const int width : {400, 200}) {
+        SCOPED_TRACE(width);
+        w().HScroll1->setValue(width);
+        ASSERT_EQ(studio().Master(0).width(), width);
+        m_messages.shown.clear();
+        const QString path = scratch() + QString("/banner%1.webp").arg(width);
+        m_dialogs.answers = {path};
+        w().mnexport->trigger();
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.shown[0],
+                  path + QString("\r\n6 frames of %1 x %2, looping").arg(drawn.width()).arg(drawn.height()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const test::DecodedAnimation decoded = test::DecodeWebP(file.readAll());
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        ASSERT_EQ(decoded.frames.size(), frames.size());
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            EXPECT_EQ(decoded.frames[k], frames[k]) << k;
+        }
+    }
+}
+
 TEST_F(FormMainCommands, ExportAnimationRefusesOtherNamesAndSaysWhyAWriteFailed)
 {
     ClickDraw();
@@ -203,6 +236,102 @@ TEST_F(FormMainCommands, OpenFramesFolderHandsAniBaseToTheDesktopOnceItExists)
     w().mnframesfolder->trigger();
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_TRUE(m_messages.shown[0].startsWith(AniBase() + ": ")) << m_messages.shown[0].toStdString();
+}
+
+// The desktop may take the folder and only then find nothing to show it with (xdg-open without a
+// file manager); its words reach the user then. Help's page stays as quiet as before.
+TEST_F(FormMainCommands, OpenFramesFolderSaysWhenTheDesktopFailsLaterHelpDoesNot)
+{
+    ClickDraw();
+    Save();
+    m_messages.shown.clear();
+    w().mnframesfolder->trigger();
+    ASSERT_EQ(m_documents.failures.size(), 1);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << "nothing said before the desktop answers";
+    ASSERT_TRUE(m_documents.failures[0]);
+    m_documents.failures[0]("xdg-open: no method available for opening '" + AniBase() + "'");
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0], AniBase() +
+                                       ": the desktop could not open it (xdg-open: no method available "
+                                       "for opening '" +
+                                       AniBase() + "')");
+
+    w().mnhelp->trigger();
+    ASSERT_EQ(m_documents.failures.size(), 2);
+    if (m_documents.failures[1]) {
+        m_documents.failures[1]("xdg-open: no method available");
+    }
+    EXPECT_EQ(m_messages.shown.size(), 1);
+}
+
+// Closing the window while the converter runs: a run that ends soon ends by itself; one that goes
+// on is asked to stop with SIGTERM, on which the converter removes its temporary files, and is
+// never killed outright while it still answers.
+TEST(WatchedProcessStarter, RunsStillGoingAtTheEndFinishOrAreAskedToStop)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    bool reported = false;
+    {
+        WatchedProcessStarter starter(1000);
+        starter.start("/bin/sh", {"-c", "sleep 0.3; echo finished > soon"}, folder.path(),
+                      [&](const ProcessFailure&) { reported = true; });
+        starter.start("/bin/sh", {"-c", "trap 'kill $!; echo stopped > late; exit 1' TERM; sleep 60 & wait"},
+                      folder.path(), [&](const ProcessFailure&) { reported = true; });
+        QTest::qWait(100); // both under way
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("soon")));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("late"))) << "SIGTERM, not SIGKILL";
+    QTest::qWait(100);
+    EXPECT_FALSE(reported) << "nothing reaches a window that has gone";
+}
+
+// xdg-open as the desktop has it: its verdict, the last line it prints, is the failure's words;
+// a good run reports nothing.
+TEST(DesktopDocumentOpener, ReportsXdgOpensVerdictWhenItFails)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    struct Case {
+        const char* name;
+        const char* script;
+        QString why; // empty: no failure
+    };
+    const Case cases[] = {
+        {"opened", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\nexit 0\n", QString()},
+        {"no method",
+         "#!/bin/sh\necho 'firefox: not found' >&2\necho \"xdg-open: no method available for "
+         "opening '$1'\" >&2\nexit 3\n",
+         "xdg-open: no method available for opening '/some/folder'"},
+        {"silent failure", "#!/bin/sh\nexit 4\n", "xdg-open ended with status 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile script(bin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(c.script);
+        script.close();
+        ASSERT_TRUE(
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        DesktopDocumentOpener opener;
+        bool reported = false;
+        QString why;
+        ASSERT_TRUE(opener.open("/some/folder", [&](const QString& said) {
+            reported = true;
+            why = said;
+        }));
+        if (c.why.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(bin.filePath("asked")); }, 10000));
+            QTest::qWait(300);
+            EXPECT_FALSE(reported);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reported; }, 10000));
+            EXPECT_EQ(why, c.why);
+        }
+    }
+    qputenv("PATH", path);
 }
 
 // A shorter sequence never mixes with the longer one saved before: its frames beyond the new ones

@@ -68,14 +68,17 @@ public:
     QList<Question> asked;
 };
 
+// Records each opening; a test reports a later failure of one by calling its onFailure.
 class RecordingDocuments : public DocumentOpener {
 public:
-    bool open(const QString& path) override
+    bool open(const QString& path, std::function<void(const QString& why)> onFailure) override
     {
         opened << path;
+        failures.append(std::move(onFailure));
         return opens;
     }
     QStringList opened;
+    QList<std::function<void(const QString& why)>> failures;
     bool opens = true; // what open answers
 };
 

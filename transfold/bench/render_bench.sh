@@ -1,0 +1,256 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Transfold beside its peers, in one run of under three minutes:
+#  1. the whole-process time of `transfold render` for every effect at widths 420, 1280 and 1920,
+#     beside ImageMagick 6 (`convert`, one process) composing the same frames from the same masks
+#     and beside ffmpeg's `xfade` on the two masters as stills for the same number of frames;
+#  2. the GIF export (`transfold render --animation`) beside ImageMagick's and ffmpeg's palette
+#     conversion (`palettegen`/`paletteuse`) of the same frames, with every frame's PSNR;
+#  3. `bmp2png --gif` on nine photo frames beside the same run with OMP_NUM_THREADS=1: its CPU
+#     time should stay within 1.5x and its wall time at most 0.65x of the single thread's.
+# Every time is the median of three interleaved runs (one run each once the machine is so busy
+# that three would pass the three minutes; the line says which). Where Transfold is behind a peer the line
+# says by how much. The script exits 0 whatever the figures (2 when a tool is missing).
+# Usage: bash transfold/bench/render_bench.sh BUILD_DIR   (or BUILD_DIR=... bash ...; default build)
+# Needs the built transfold and bmp2png, ImageMagick and ffmpeg (scripts/setup.sh --bench).
+# shellcheck disable=SC2317 # the peers' functions are called through "${compose[@]}" and wall
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build="${1:-${BUILD_DIR:-build}}"
+transfold="$build/transfold/transfold"
+bmp2png="$build/transfold/bmp2png"
+for tool in "$transfold" "$bmp2png"; do
+  [[ -x "$tool" ]] || { echo "missing $tool: build it first" >&2; exit 2; }
+done
+for tool in convert compare identify ffmpeg; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (bash scripts/setup.sh --bench)" >&2; exit 2; }
+done
+export QT_QPA_PLATFORM=offscreen
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+started=$SECONDS
+budget=170 # seconds: the sections left when it is spent are skipped, so the run stays under 3 minutes
+
+# Three interleaved runs while the run keeps to its pace (the section should be done by $1 s),
+# else one, so that a busy machine still gets every figure within the budget.
+runs_until() {
+  if (( SECONDS - started < $1 )); then echo 3; else echo 1; fi
+}
+
+# The middle of the times given (of one, that one).
+median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
+
+# "median of 3" or "1 run".
+runs_label() { if (( $1 == 1 )); then echo "1 run"; else echo "median of $1"; fi; }
+
+labels=(Slide Mozik Fade1 Fade2 Circle1 Circle2 Stripe1 Stripe2 Slide2 Wipe)
+frames=(9 6 7 5 6 7 5 5 9 9)
+# the xfade transition nearest to each effect
+xfades=(slideleft pixelize fade dissolve circleopen circleclose hlslice vuslice slideright wipeleft)
+read -ra widths <<<"${BENCH_WIDTHS:-420 1280 1920}" # BENCH_WIDTHS: fewer widths for a quick look
+
+# Seconds of wall time of one run of the command (its output thrown away; a peer that fails
+# still gives its time, and the run goes on).
+wall() {
+  local TIMEFORMAT='%R'
+  { time "$@" >/dev/null 2>&1 || true; } 2>&1
+}
+
+# Wall and CPU (user + system) seconds of one run: "WALL CPU".
+wall_cpu() {
+  local TIMEFORMAT='%R %U %S'
+  { time "$@" >/dev/null 2>&1 || true; } 2>&1 | awk '{printf "%.3f %.3f\n", $1, $2 + $3}'
+}
+
+ms() { awk -v s="$1" 'BEGIN {printf "%.0f", s * 1000}'; }
+
+# "ahead 2.1x" or "behind 1.3x" for Transfold's time $1 against a peer's $2.
+verdict() {
+  awk -v t="$1" -v p="$2" 'BEGIN {
+    if (t <= p) printf "Transfold ahead %.1fx", (t > 0 ? p / t : 99)
+    else printf "Transfold BEHIND by %.0f%% (%.1fx)", (t / p - 1) * 100, t / p
+  }'
+}
+
+psnr() { # the PSNR of picture $2 against picture $1, as ImageMagick measures it
+  { compare -metric PSNR "$1" "$2" null: 2>&1 || true; } | awk '{print $1}'
+}
+
+over_budget() { (( SECONDS - started > budget )); }
+
+# ImageMagick composing frames from the masters A and B through the mask pairs, as Transfold
+# does: (A OR mask 0) AND (B OR mask 1), channel by channel, in one process.
+im_compose() { # OUTDIR A B MASK0-DIR MASK1-DIR
+  local out=$1 a=$2 b=$3 k=1 args=()
+  for mask0 in "$4"/fade*.bmp; do
+    local mask1
+    mask1="$5/$(basename "$mask0")"
+    args+=('(' -clone 0 "$mask0" -evaluate-sequence Or ')' '(' -clone 1 "$mask1" -evaluate-sequence Or ')')
+    args+=('(' -clone '2,3' -evaluate-sequence And -write "BMP3:$out/f$(printf %02d "$k").bmp" ')' -delete '2--1')
+    k=$((k + 1))
+  done
+  convert "$a" "$b" -type TrueColor "${args[@]}" null:
+}
+
+# Slide2 moves the masters instead of masking them: at step k of m the second master stands at
+# y = k h / m - h and the first at y = k h / m - 1, over the background of the first frame's last row.
+im_slide2() { # OUTDIR A B STEPS BACKGROUND
+  local out=$1 a=$2 b=$3 m=$4 h args=()
+  h=$(identify -format '%h' "$a")
+  for ((k = 0; k <= m; ++k)); do
+    read -r y2 y1 < <(awk -v k="$k" -v m="$m" -v h="$h" 'BEGIN {d = k * h / m; printf "%.0f %.0f\n", d - h, d - 1}')
+    args+=('(' -clone 2 -clone 1 -geometry "+0$( ((y2 >= 0)) && echo +)$y2" -composite)
+    args+=(-clone 0 -geometry "+0$( ((y1 >= 0)) && echo +)$y1" -composite -write "BMP3:$out/f$(printf %02d $((k + 1))).bmp" ')' -delete 3)
+  done
+  convert "$a" "$b" -size "$(identify -format '%wx%h' "$a")" "xc:$5" -type TrueColor "${args[@]}" null:
+}
+
+ffmpeg_xfade() { # OUTDIR A B FRAMES TRANSITION
+  ffmpeg -v error -y -framerate "$4" -loop 1 -t 1 -i "$2" -framerate "$4" -loop 1 -t 1 -i "$3" \
+    -filter_complex "[0][1]xfade=transition=$5:duration=1:offset=0,format=bgr24" \
+    -frames:v "$4" -start_number 1 "$1/f%02d.bmp"
+}
+
+echo "== transfold render: whole-process wall time (ms)"
+echo "   peers: ImageMagick $(convert -version | sed -n '1s/^Version: ImageMagick \([^ ]*\).*/\1/p') composing the same frames from Transfold's"
+echo "   masks in one process (checked pixel for pixel); ffmpeg $(ffmpeg -version | sed -n '1s/^ffmpeg version \([^ ]*\).*/\1/p') xfade on the two masters"
+behind=0 lines=0
+for w in "${widths[@]}"; do
+  # the two masters at this width: Fade1 shows the first whole at its first step and the second
+  # at its last; and black and white pictures of their size
+  m="$work/masters-$w"
+  "$transfold" render -o "$m" --effect 2 --maxstep 1 --width "$w" >/dev/null
+  a="$m/fade01.bmp" b="$m/fade02.bmp"
+  h=$(identify -format '%h' "$a")
+  convert -size "${w}x${h}" xc:black "$m/black.bmp"
+  convert -size "${w}x${h}" xc:white "$m/white.bmp"
+  for e in "${!labels[@]}"; do
+    if over_budget; then
+      echo "${labels[$e]} w=$w: skipped, the time budget is spent"
+      continue
+    fi
+    d="$work/r-$w-$e"
+    mkdir -p "$d/ours" "$d/mask0" "$d/mask1" "$d/im" "$d/ff"
+    "$transfold" render -o "$d/ours" --effect "$e" --width "$w" >/dev/null
+    ours=("$d"/ours/fade*.bmp)
+    # a frame is (A OR mask 0) AND (B OR mask 1): black and white masters draw the masks themselves
+    "$transfold" render -o "$d/mask0" --effect "$e" --width "$w" --height "$h" \
+      --picture1 "$m/black.bmp" --picture2 "$m/white.bmp" >/dev/null
+    "$transfold" render -o "$d/mask1" --effect "$e" --width "$w" --height "$h" \
+      --picture1 "$m/white.bmp" --picture2 "$m/black.bmp" >/dev/null
+    t_ours=() t_im=() t_ff=()
+    compose=(im_compose "$d/im" "$a" "$b" "$d/mask0" "$d/mask1")
+    if [[ ${labels[$e]} == Slide2 ]]; then
+      background=$(convert "${ours[0]}" -format "%[pixel:p{0,$((h - 1))}]" info:)
+      compose=(im_slide2 "$d/im" "$a" "$b" $((${#ours[@]} - 1)) "$background")
+    fi
+    runs=$(runs_until 75)
+    for ((run = 0; run < runs; ++run)); do
+      t_ours+=("$(wall "$transfold" render -o "$d/ours" --effect "$e" --width "$w")")
+      t_im+=("$(wall "${compose[@]}")")
+      t_ff+=("$(wall ffmpeg_xfade "$d/ff" "$a" "$b" "${frames[$e]}" "${xfades[$e]}")")
+    done
+    mo=$(median "${t_ours[@]}") mi=$(median "${t_im[@]}") mf=$(median "${t_ff[@]}")
+    differ=0
+    for k in "${!ours[@]}"; do
+      # both are 24-bit BMP files of one size: the pixels follow the 54-byte headers
+      cmp -s -i 54 "${ours[$k]}" "$d/im/f$(printf %02d $((k + 1))).bmp" || differ=$((differ + 1))
+    done
+    same=$([[ $differ == 0 ]] && echo "the same frames" || echo "$differ frames differ")
+    printf '%-8s w=%-4s %d frames of %sx%s (%s)\n' "${labels[$e]}" "$w" "${#ours[@]}" "$w" "$h" "$(runs_label "$runs")"
+    printf '    transfold render       %6s ms\n' "$(ms "$mo")"
+    printf '    ImageMagick convert    %6s ms  (%s; %s)\n' "$(ms "$mi")" "$(verdict "$mo" "$mi")" "$same"
+    printf '    ffmpeg xfade %-11s%6s ms  (%s)\n' "${xfades[$e]}" "$(ms "$mf")" "$(verdict "$mo" "$mf")"
+    lines=$((lines + 2))
+    awk -v t="$mo" -v p="$mi" 'BEGIN {exit !(t > p)}' && behind=$((behind + 1))
+    awk -v t="$mo" -v p="$mf" 'BEGIN {exit !(t > p)}' && behind=$((behind + 1))
+    rm -rf "$d"
+  done
+done
+echo "   Transfold behind a peer in $behind of $lines comparisons ($((SECONDS - started)) s so far)"
+
+echo
+echo "== GIF export: wall time (ms), and PSNR of every frame against its bitmap (dB)"
+echo "   transfold render --animation renders the frames too; the peers start from the bitmaps"
+convert -seed 11 -size 420x336 plasma:fractal -blur 0x2 -attenuate 0.6 +noise Gaussian "$work/photo1.png"
+convert -seed 23 -size 420x336 plasma:fractal -blur 0x2 -attenuate 0.6 +noise Gaussian "$work/photo2.png"
+sets=(
+  "captions-fade1-420|--effect 2 --width 420"
+  "captions-circle-1280|--effect 4 --width 1280 --text1 Loopsmith --text2 Transfold"
+  "photos-wipe-420|--effect 9 --width 420 --picture1 $work/photo1.png --picture2 $work/photo2.png"
+)
+for entry in "${sets[@]}"; do
+  IFS='|' read -r name options <<<"$entry"
+  if over_budget; then
+    echo "$name: skipped, the time budget is spent"
+    continue
+  fi
+  d="$work/g-$name"
+  mkdir -p "$d/bmp" "$d/ours" "$d/im" "$d/ff"
+  # shellcheck disable=SC2086
+  "$transfold" render -o "$d/bmp" $options >/dev/null
+  bmps=("$d"/bmp/fade*.bmp)
+  t_ours=() t_im=() t_ff=()
+  runs=$(runs_until 120)
+  for ((run = 0; run < runs; ++run)); do
+    # shellcheck disable=SC2086
+    t_ours+=("$(wall "$transfold" render --animation "$d/ours.gif" --delay 10 $options)")
+    t_im+=("$(wall convert -delay 10 "${bmps[@]}" -loop 0 "$d/im.gif")")
+    t_ff+=("$(wall ffmpeg -v error -y -framerate 10 -start_number 1 -i "$d/bmp/fade%02d.bmp" \
+      -filter_complex "split[a][b];[a]palettegen[p];[b][p]paletteuse" -loop 0 "$d/ff.gif")")
+  done
+  mo=$(median "${t_ours[@]}") mi=$(median "${t_im[@]}") mf=$(median "${t_ff[@]}")
+  printf '%s: %d frames (%s)\n' "$name" "${#bmps[@]}" "$(runs_label "$runs")"
+  printf '    transfold --animation     %6s ms  %7s bytes\n' "$(ms "$mo")" "$(stat -c %s "$d/ours.gif")"
+  printf '    ImageMagick convert       %6s ms  %7s bytes  (%s)\n' "$(ms "$mi")" "$(stat -c %s "$d/im.gif")" "$(verdict "$mo" "$mi")"
+  printf '    ffmpeg palettegen/use     %6s ms  %7s bytes  (%s)\n' "$(ms "$mf")" "$(stat -c %s "$d/ff.gif")" "$(verdict "$mo" "$mf")"
+  for tool in ours im ff; do
+    convert "$d/$tool.gif" -coalesce "$d/$tool/frame-%d.png"
+  done
+  printf '    %-6s %10s %14s %12s\n' frame "Transfold" "ImageMagick" "ffmpeg"
+  k=0 worse=0
+  for bmp in "${bmps[@]}"; do
+    po=$(psnr "$bmp" "$d/ours/frame-$k.png")
+    pi=$(psnr "$bmp" "$d/im/frame-$k.png")
+    pf=$(psnr "$bmp" "$d/ff/frame-$k.png")
+    printf '    %-6s %10s %14s %12s\n' "$((k + 1))" "$po" "$pi" "$pf"
+    awk -v o="$po" -v i="$pi" -v f="$pf" 'BEGIN {
+      if (o == "inf") exit 1
+      exit !((i == "inf" || i + 0 > o + 0) || (f == "inf" || f + 0 > o + 0))
+    }' && worse=$((worse + 1))
+    k=$((k + 1))
+  done
+  echo "    Transfold's frame is the farthest from its bitmap in $worse of $k frames"
+  rm -rf "$d"
+done
+echo "   ($((SECONDS - started)) s so far)"
+
+echo
+echo "== bmp2png --gif on 9 photo frames of 420 x 336: wall and CPU time (s)"
+if (( SECONDS - started > 175 )); then
+  echo "skipped, the time budget is spent"
+else
+  d="$work/cpu"
+  mkdir -p "$d/bmp"
+  "$transfold" render -o "$d/bmp" --effect 0 --width 420 --picture1 "$work/photo1.png" \
+    --picture2 "$work/photo2.png" >/dev/null
+  w_all=() c_all=() w_one=() c_one=()
+  runs=$(runs_until 150)
+  for ((run = 0; run < runs; ++run)); do
+    read -r wl cp < <(wall_cpu "$bmp2png" --gif "$d/bmp/fade*.bmp")
+    w_all+=("$wl") c_all+=("$cp")
+    read -r wl cp < <(OMP_NUM_THREADS=1 wall_cpu "$bmp2png" --gif "$d/bmp/fade*.bmp")
+    w_one+=("$wl") c_one+=("$cp")
+  done
+  wa=$(median "${w_all[@]}") ca=$(median "${c_all[@]}")
+  wo=$(median "${w_one[@]}") co=$(median "${c_one[@]}")
+  printf '    (%s)\n' "$(runs_label "$runs")"
+  printf '    bmp2png --gif                    wall %6.3f  CPU %6.3f\n' "$wa" "$ca"
+  printf '    bmp2png --gif, OMP_NUM_THREADS=1 wall %6.3f  CPU %6.3f\n' "$wo" "$co"
+  awk -v wa="$wa" -v ca="$ca" -v wo="$wo" -v co="$co" 'BEGIN {
+    printf "    CPU %.2fx of one thread (goal at most 1.5x), wall %.2fx (goal at most 0.65x)\n", ca / co, wa / wo
+  }'
+fi
+echo
+echo "finished in $((SECONDS - started)) s"
+exit 0
