@@ -6,9 +6,6 @@
 #include "transfold/core/native_name.h"
 #include "transfold/core/signals_held.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace transfold::app {
 
 namespace {
@@ -18,21 +15,6 @@ constexpr int kSides = 2;
 bool IsCommandWord(const QString& arg)
 {
     return arg == QLatin1String("render") || (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("--"));
-}
-
-// A relative name joined to the current folder as text, since Qt's file classes would change the
-// bytes of a name that are not UTF-8; it stays as it is when the current folder cannot be told.
-QString AbsoluteName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) {
-        return name;
-    }
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    if (error) {
-        return name;
-    }
-    return NameFromNative(QByteArray::fromStdString(here.native())) + QLatin1Char('/') + name;
 }
 
 } // namespace
