@@ -4,8 +4,9 @@
 # and unlike the headless tests. Transfold: the window maps at its place and size, Draw fills the
 # thumbnails, SAVE writes its bitmaps and shows its message, END closes it with status 0. Loopsmith:
 # the window maps and shows a picture. For both, nothing may appear on standard error from start to
-# close (started without XDG_RUNTIME_DIR, as under a bare X session). Screenshots of each step are
-# kept in OUT_DIR.
+# close (started without XDG_RUNTIME_DIR, as under a bare X session). Then both windows' test
+# suites run on the same server through xcb. Screenshots of each step are kept in OUT_DIR.
+# scripts/check_loopsmith_x11.sh drives Loopsmith's window further (files handed over, Make).
 # Usage: check_windows_x11.sh [BUILD_DIR] [OUT_DIR]   (defaults: build-test, BUILD_DIR/x11-check)
 # Needs xvfb, xdotool and ImageMagick (`bash scripts/setup.sh --x11`); runs apart from
 # scripts/test.sh. Everything it starts is ended, and everything it writes outside OUT_DIR is removed.
@@ -56,6 +57,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$wo
 export XDG_CACHE_HOME="$work/home/.cache" LANG=C.UTF-8 LC_ALL=C.UTF-8
 # a temporary folder of its own: Loopsmith keeps one window per user there, and a window the user
 # has open elsewhere must not take this start's place
+tmpdir="${TMPDIR:-/tmp}"
 export TMPDIR="$work/tmp"
 mkdir -p "$HOME" "$TMPDIR"
 
@@ -156,8 +158,20 @@ if [[ -s "$work/loopsmith.err" ]]; then
   cat "$work/loopsmith.err" >&2
 fi
 
+# The window tests once more, on this X server rather than offscreen: the layout they pin, the
+# clicks, drops and key presses they drive hold under the platform the users have.
+for tests in transfold/tests/window/transfold_window_tests loopsmith/tests/window/loopsmith_window_tests; do
+  if [[ -x "$build/$tests" ]]; then
+    # the caller's temporary folder, as the suites have under ctest: some pin how its paths are shown
+    if ! TMPDIR="$tmpdir" QT_QPA_PLATFORM=xcb timeout 600 "$build/$tests" --gtest_brief=1 >"$work/tests.log" 2>&1; then
+      fail "$tests under xcb:"
+      grep -E '^\[  FAILED  \]|Failure' "$work/tests.log" >&2 || tail -n 20 "$work/tests.log" >&2
+    fi
+  fi
+done
+
 if ((failures > 0)); then
   echo "check_windows_x11: $failures failures; screenshots in $out" >&2
   exit 1
 fi
-echo "check_windows_x11: both windows open cleanly under X11; screenshots in $out"
+echo "check_windows_x11: both windows open cleanly under X11 and their tests pass through xcb; screenshots in $out"

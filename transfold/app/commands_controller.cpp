@@ -149,9 +149,9 @@ void CommandsController::openFramesFolder()
 
 void CommandsController::exportAnimation()
 {
-    const QString start = m_exportPath.isEmpty()
-                              ? QDir(m_env.programFolder).filePath(QStringLiteral("transfold.gif"))
-                              : m_exportPath;
+    const QString firstFolder = m_env.exportFolder.isEmpty() ? m_env.programFolder : m_env.exportFolder;
+    const QString start =
+        m_exportPath.isEmpty() ? QDir(firstFolder).filePath(QStringLiteral("transfold.gif")) : m_exportPath;
     const QString path = m_env.dialogs->chooseSaveFile(
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Export Animation")), start,
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",

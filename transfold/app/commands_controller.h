@@ -55,9 +55,11 @@ public:
     // found that it cannot (with the desktop's words).
     void openFramesFolder();
     // Export Animation…: the frames of the last Draw, at the size it drew them even when the
-    // width has changed since, as one looping GIF or WebP file, by the extension of the name chosen in a save dialog, with the preview's timing. A message says
-    // what was written, or names the file and the cause when nothing was; a name of another kind
-    // is refused and nothing is written. Nothing happens when the user cancels.
+    // width has changed since, as one looping GIF or WebP file, by the extension of the name
+    // chosen in a save dialog, with the preview's timing. A message says what was written, or
+    // names the file and the cause when nothing was; a name of another kind is refused and nothing
+    // is written. Nothing happens when the user cancels. The dialog starts at transfold.gif in the
+    // environment's export folder, then at the last name chosen.
     void exportAnimation();
     // BMP to PNG: old PNG frames removed, then the converter started on AniBase's bitmaps. The
     // window goes on at once; a converter that fails shows its own message, shortened.

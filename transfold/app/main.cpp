@@ -59,6 +59,7 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     transfold::app::WindowEnvironment environment;
     environment.programFolder = transfold::app::ResolveProgramFolder(executableFolder);
     environment.executableFolder = executableFolder;
+    environment.exportFolder = transfold::app::ExportStartFolder(environment.programFolder, executableFolder);
     environment.helpPage = transfold::app::FindHelpPage(executableFolder);
     environment.messages = &messages;
     environment.processes = &processes;

@@ -111,6 +111,7 @@ private:
 struct WindowEnvironment {
     QString programFolder;    // the program's folder, which holds AniBase
     QString executableFolder; // where the converter is looked for
+    QString exportFolder;     // where Export Animation's dialog starts at first; empty: programFolder
     QString helpPage;         // transfoldHelp.htm to open
     MessageSink* messages = nullptr;
     ProcessStarter* processes = nullptr;

@@ -4,7 +4,8 @@
 #  - `transfold render` of 9 and of 100 frames of 420 x 336 (Picture mode): each frame goes to its
 #    file as it is drawn, so the peak at 100 frames stays within 1.25x of the peak at 9;
 #  - `bmp2png` of a 1 KB RLE bitmap that decodes to 512 MB: the decoded picture is held once, so the
-#    peak stays near that size (ImageMagick's `convert` of the same file beside it, when installed).
+#    peak stays near that size (ImageMagick's `convert` of the same file beside it, when installed);
+#    with --gif six such files are not all held at once, so their peak stays near that of one.
 # Prints the figures and exits 0 whatever they are.
 # Usage: bash transfold/bench/memory_bench.sh [BUILD_DIR]   (default: $BUILD_DIR, else build)
 set -euo pipefail
@@ -70,6 +71,10 @@ echo "bmp2png of a 1 KB RLE bitmap decoding to 16384 x 8192 (512 MB), peak resid
 printf '  %-28s %11s\n' "decoded picture (the limit)" "$((16384 * 8192 * 4 / 1024)) KB"
 printf '  %-28s %11s\n' "bmp2png (PNG)" "$(peak_kb "$bmp2png" "$work/rle.bmp")"
 printf '  %-28s %11s\n' "bmp2png -8 (palette PNG)" "$(peak_kb "$bmp2png" -8 "$work/rle.bmp")"
+printf '  %-28s %11s\n' "bmp2png -g (GIF)" "$(peak_kb "$bmp2png" -g "$work/rle.bmp")"
+# files converted side by side are read ahead only while the pictures in hand are small
+for k in 1 2 3 4 5 6; do cp "$work/rle.bmp" "$work/rle$k.bmp"; done
+printf '  %-28s %11s\n' "bmp2png -g of six such files" "$(peak_kb "$bmp2png" -g "$work/rle[1-6].bmp")"
 if command -v convert >/dev/null; then
   printf '  %-28s %11s\n' "ImageMagick convert" "$(peak_kb convert "$work/rle.bmp" "$work/rle-im.png")"
 else

@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kGifMaxSide = 65535;
 
+// Decoded pictures held at once while files are converted side by side: more files are read ahead
+// only while those in hand stay below this, so that a few small bitmaps that each decode to the
+// largest picture taken are converted one after the other rather than all at once.
+constexpr qint64 kPicturesInFlightBytes = 256LL * 1048576;
+
 Status TooLarge(const QImage& image, const QString& name)
 {
     return Status{StatusCode::Unsupported,
@@ -123,12 +128,19 @@ void ConvertFilesToGif(const QStringList& bmpPaths,
                        const std::function<void(int, const Result<Conversion>&)>& done)
 {
     const qsizetype workers = transfold::GifWorkerCount();
+    const auto held = [](const PendingGif& pending) {
+        return pending.read.ok() ? static_cast<qint64>(pending.read.value().sizeInBytes()) : qint64{0};
+    };
     std::deque<PendingGif> running;
+    qint64 heldBytes = 0;
     qsizetype started = 0;
     for (qsizetype k = 0; k < bmpPaths.size(); ++k) {
-        while (started < bmpPaths.size() && static_cast<qsizetype>(running.size()) < workers) {
+        while (started < bmpPaths.size() && static_cast<qsizetype>(running.size()) < workers &&
+               (running.empty() || heldBytes < kPicturesInFlightBytes)) {
             running.push_back(StartGif(bmpPaths[started++]));
+            heldBytes += held(running.back());
         }
+        heldBytes -= held(running.front());
         const Result<Conversion> result = FinishGif(running.front());
         running.pop_front();
         done(static_cast<int>(k), result);

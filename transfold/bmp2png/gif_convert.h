@@ -33,7 +33,8 @@ Result<GifEncoding> EncodeGif(const QImage& image, const QString& name);
 Result<Conversion> ConvertFileToGif(const QString& bmpPath);
 
 // ConvertFileToGif of every file, the colours of up to GifWorkerCount() files chosen side by side
-// (one thread each, so that none waits spinning); the files are read and written one at a time
+// (one thread each, so that none waits spinning), fewer while the decoded pictures in hand pass
+// 256 MB (a file is read ahead only below that); the files are read and written one at a time
 // on the calling thread, and done(k, result) is called there for file k, in the files' order,
 // as soon as it and every file before it is written.
 void ConvertFilesToGif(const QStringList& bmpPaths,

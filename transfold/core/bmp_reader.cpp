@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -384,10 +385,23 @@ Result<QImage> ReadBmpFile(const QString& path)
     const auto unreadable = [&](int error) {
         return named(Fault(StatusCode::Unreadable, QString::fromLocal8Bit(std::strerror(error))));
     };
-    const int fd = ::open(NativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // opened without waiting, so that a FIFO put in the file's place after it was checked cannot
+    // hold the read for ever; only a regular file is read
+    const int fd = ::open(NativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return unreadable(errno);
     }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return unreadable(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return named(Fault(StatusCode::Unreadable, QStringLiteral("not a regular file")));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // up to `wanted` bytes in pieces, so that a header promising more than the file holds
     // allocates no more than it has; the errno of a failed read, or 0
     QByteArray bytes;

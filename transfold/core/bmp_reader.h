@@ -33,8 +33,9 @@ Result<QImage> DecodeBmp(QByteArrayView bytes);
 
 // Reads the file `path` (a name as NativeName() reads it) and decodes it as DecodeBmp does, the
 // message starting with the name. Reads no more of the file than the header says the picture
-// needs, so neither a huge file nor a device is read whole; a file that cannot be opened or read
-// is Unreadable with the system's reason. The decoded picture is the only copy held.
+// needs, so a huge file is not read whole; a file that cannot be opened or read is Unreadable with
+// the system's reason, and so is anything but a regular file (a FIFO, a device, a folder), refused
+// without waiting for it. The decoded picture is the only copy held.
 Result<QImage> ReadBmpFile(const QString& path);
 
 } // namespace transfold

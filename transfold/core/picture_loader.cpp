@@ -174,7 +174,16 @@ Result<Picture> LoadPicture(const QString& path)
         return Status{StatusCode::Unreadable, QStringLiteral("%1: not a file").arg(path)};
     }
     char head[2] = {};
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // opened without waiting and checked again, so that a FIFO put in the file's place since the
+    // check above cannot hold the load for ever
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return Status{StatusCode::Unreadable, QStringLiteral("%1: not a file").arg(path)};
+    }
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
     if (fd < 0 || ::read(fd, head, 2) < 0) {
         const int error = errno;
         if (fd >= 0) {

@@ -7,6 +7,7 @@
 #include <QTransform>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "transfold/tests/bmp2png/bmp_fixtures.h"
 
@@ -270,4 +271,20 @@ TEST(BmpReader, PicturesUpTo512MbDecodedAreReadAndLargerOnesRefusedWithTheirSize
     EXPECT_EQ(refused.code(), StatusCode::TooLarge);
     EXPECT_EQ(refused.message(),
               hugePath + ": the picture is too large (20000 x 10000 pixels; at most 512 MB decoded)");
+}
+
+// Only a regular file is read: a FIFO (no writer, so opening it for reading would wait for ever), a
+// device and a folder are refused at once, naming the file.
+TEST(BmpReader, AnythingButARegularFileIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        const transfold::Result<QImage> read = transfold::ReadBmpFile(path);
+        EXPECT_EQ(read.code(), StatusCode::Unreadable);
+        EXPECT_EQ(read.message(), path + ": not a regular file");
+        EXPECT_TRUE(read.value().isNull());
+    }
 }

@@ -152,6 +152,22 @@ TEST_F(FormMainCommands, ExportAnimationWritesTheLastDrawAsGifOrWebp)
     EXPECT_TRUE(m_dialogs.asked[0].filter.contains("*.webp"));
 }
 
+// The export folder the program was given (the user's Pictures folder for an installed program)
+// is where the first export's dialog starts; the name chosen there is where the next one starts.
+TEST_F(FormMainCommands, ExportStartsInTheExportFolderGiven)
+{
+    m_exportFolder = scratch() + "/Pictures";
+    Open();
+    ClickDraw();
+    const QString chosen = scratch() + "/banner.webp";
+    m_dialogs.answers = {chosen};
+    w().mnexport->trigger();
+    w().mnexport->trigger(); // cancelled
+    ASSERT_EQ(m_dialogs.asked.size(), 2);
+    EXPECT_EQ(m_dialogs.asked[0].start, scratch() + "/Pictures/transfold.gif");
+    EXPECT_EQ(m_dialogs.asked[1].start, chosen);
+}
+
 // A width or an effect chosen after the Draw changes nothing in its animation: every frame as it
 // was drawn, neither padded with PicOut's background nor cut to the new width.
 TEST_F(FormMainCommands, ExportAfterAWidthChangeWritesTheFramesAsDrawn)

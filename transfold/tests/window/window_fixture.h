@@ -122,6 +122,7 @@ protected:
     RecordingProcesses m_processes;
     RecordingDocuments m_documents;
     RecordingDialogs m_dialogs;
+    QString m_exportFolder; // the environment's export folder at the next Open(); empty at first
 
 private:
     QTemporaryDir m_programDir;
