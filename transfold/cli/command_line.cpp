@@ -255,7 +255,7 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Pictu
     }
     // an interrupt while the files are written would leave the animation's temporary file, or
     // new frames beside an old animation: it waits until every file is in place
-    const SignalsHeld held;
+    SignalsHeld held;
     OutputFile file(*o.animation);
     Status written = file.open();
     if (written.ok()) {
@@ -285,6 +285,13 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Pictu
     out << "wrote " << ShownName(*o.animation) << ": " << (format == AnimationFormat::Gif ? "GIF" : "WebP")
         << " animation of " << played << " frames of " << frames.front().width() << " x "
         << frames.front().height() << " (" << label << "), looping" << Qt::endl;
+    // every file is in place: an interrupt that waited for that ends a run that succeeded
+    if (const int signal = held.takePending(); signal != 0) {
+        err << "transfold: note: " << SignalName(signal)
+            << " arrived while the files were put in place; it waited until all of them were complete "
+               "and in place"
+            << Qt::endl;
+    }
     return ExitCode::Success;
 }
 

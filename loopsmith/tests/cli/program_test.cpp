@@ -188,6 +188,29 @@ TEST_F(Program, FileSizeLimitFailsTheWriteAndKeepsTheEarlierFile)
     }
 }
 
+// A file whose bytes never reached the disk (fsync failing) or that cannot be put in place (rename
+// failing) is a failure with the system's reason, the earlier file kept and no temporary file left.
+TEST_F(Program, AFailedSyncOrRenameKeepsTheEarlierFile)
+{
+    const fs::path output = m_folder.write("out.gif", {'o', 'l', 'd'});
+    const std::string preload = std::string("LD_PRELOAD=") + LOOPSMITH_FAILING_CALLS;
+    struct Case {
+        std::string failing;
+        int error;
+    };
+    const Case cases[] = {{"FAIL_FSYNC=5", EIO}, {"FAIL_FSYNC=28", ENOSPC}, {"FAIL_RENAME=5", EIO}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        const Finished run = RunProgram({"make", "-o", output.string(), m_a, m_b}, m_folder.path(),
+                                        {preload, c.failing, "ASAN_OPTIONS=verify_asan_link_order=0"});
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
+        EXPECT_NE(run.err.find(output.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::strerror(c.error)), std::string::npos) << run.err;
+        EXPECT_FALSE(holdsTemporaryFile());
+        EXPECT_EQ(ReadBytes(output), (Bytes{'o', 'l', 'd'}));
+    }
+}
+
 TEST_F(Program, DevStdoutWritesIntoTheStreamTheShellOpened)
 {
     // "(echo HEAD; loopsmith make -o /dev/stdout ...) > file": the file keeps its start

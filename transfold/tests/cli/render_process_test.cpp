@@ -211,6 +211,36 @@ TEST(RenderProcess, AnInterruptWhileDrawingLeavesNoTemporaryFileAndNoFolderItMad
     }
 }
 
+// With --animation too the interrupt waits for every file: the frames and then the animation are
+// renamed into place, and the run ends with status 0 and a note, not with the signal.
+TEST(RenderProcess, AnInterruptDuringTheRenamesOfFramesAndAnimationEndsTheRunWithANote)
+{
+    QTemporaryDir scratch;
+    const QByteArray folder = QFile::encodeName(scratch.filePath(QStringLiteral("frames")));
+    const QByteArray animation = QFile::encodeName(scratch.filePath(QStringLiteral("loop.gif")));
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> args;
+        QByteArray interrupt;
+    };
+    const Case cases[] = {
+        {"during a frame's rename", {"-o", folder, "--animation", animation}, "INTERRUPT_AT_RENAME=2"},
+        {"during the animation's rename", {"--animation", animation}, "INTERRUPT_AT_RENAME=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Render(scratch, {"-o", folder, "--animation", animation, "--maxstep", "7"}).status, 0);
+        const QByteArray earlier = Read(animation);
+        std::vector<QByteArray> args = c.args;
+        args.insert(args.end(), {"--text1", c.name});
+        const ProgramRun r = Render(scratch, args, {Preload(), c.interrupt});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("wrote " + animation)) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains("note: SIGINT arrived")) << r.err.toStdString();
+        EXPECT_NE(Read(animation), earlier);
+    }
+}
+
 // In the C locale a folder and a picture whose names are Latin-1 bytes are used as they are: the
 // frames go into that very folder (not one of a changed name) and show the picture.
 TEST(RenderProcess, NamesThatAreNotUtf8AreUsedAsTheirOwnBytes)
