@@ -85,7 +85,7 @@ void CommandsController::enableSave()
 
 QString CommandsController::framesFolder() const
 {
-    return m_env.programFolder + kAniBase;
+    return m_chosenFolder.isEmpty() ? m_env.programFolder + kAniBase : m_chosenFolder;
 }
 
 void CommandsController::Save()
@@ -93,24 +93,27 @@ void CommandsController::Save()
     saveInto(framesFolder());
 }
 
+// The chosen folder becomes the frames folder only with a complete save, so that SAVE, BMP to PNG
+// and Open Frames Folder never point at a folder the frames could not be written to.
 void CommandsController::saveFramesTo()
 {
-    const QString start = m_chosenFolder.isEmpty() ? framesFolder() : m_chosenFolder;
-    const QString folder = m_env.dialogs->chooseFolder(
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Save Frames To")), start);
-    if (folder.isEmpty()) {
+    const QString answer = m_env.dialogs->chooseFolder(
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Save Frames To")), framesFolder());
+    if (answer.isEmpty()) {
         return;
     }
-    m_chosenFolder = folder;
-    saveInto(QDir(folder).absolutePath());
+    const QString folder = QDir(answer).absolutePath();
+    if (saveInto(folder)) {
+        m_chosenFolder = folder;
+    }
 }
 
-void CommandsController::saveInto(const QString& folder)
+bool CommandsController::saveInto(const QString& folder)
 {
     const Result<QStringList> result = m_studio.saveFrames(folder);
     if (!result.ok()) {
         m_env.messages->showMessage(result.message());
-        return;
+        return false;
     }
     m_env.messages->showMessage(
         folder + QStringLiteral("\r\n") +
@@ -118,6 +121,7 @@ void CommandsController::saveInto(const QString& folder)
         QStringLiteral("\r\n") +
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 files written"))
             .arg(result.value().size()));
+    return true;
 }
 
 void CommandsController::openFramesFolder()
@@ -188,7 +192,8 @@ void CommandsController::convertToPng()
     if (m_converter.isEmpty()) {
         return;
     }
-    const QDir folder(framesFolder());
+    const QString framesPath = framesFolder();
+    const QDir folder(framesPath);
     const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::CaseSensitive;
     if (folder.entryList({QStringLiteral("fade*.bmp")}, files).isEmpty()) {
         m_env.messages->showMessage(
@@ -208,7 +213,7 @@ void CommandsController::convertToPng()
     // The controller may be gone when a run ends; the guard then drops the report.
     m_env.processes->start(m_converter,
                            {QStringLiteral("-8"), QStringLiteral("-e"), QStringLiteral("-i"),
-                            framesFolder() + QStringLiteral("/fade*.bmp")},
+                            framesPath + QStringLiteral("/fade*.bmp")},
                            m_env.programFolder,
                            [guard = QPointer<CommandsController>(this)](const ProcessFailure& failure) {
                                if (guard) {

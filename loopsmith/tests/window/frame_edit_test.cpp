@@ -188,6 +188,20 @@ TEST_F(FrameEdit, RowsMoveInAllThreeListsByDragAltArrowAndTheContextMenu)
         SCOPED_TRACE(c.name);
         const Shown form = openWindow();
         listFour();
+        // What List2 shows for each file before the move: a path of at most thirty characters
+        // whole (as under the usual temporary folder), a longer one shortened but still ending in
+        // the file's name (under a long TMPDIR). Each row then shows its own file's text.
+        QStringList shown;
+        for (int file = 0; file < 4; ++file) {
+            const QString text = form.List2->item(file)->text();
+            if (m_paths[file].size() <= 30) {
+                EXPECT_EQ(text, m_paths[file]) << "short paths stay whole";
+            } else {
+                EXPECT_LE(text.size(), 31);
+                EXPECT_TRUE(text.endsWith("/" + name(file))) << text.toStdString();
+            }
+            shown << text;
+        }
         c.move();
         Rows expected;
         for (const int file : c.order) {
@@ -197,7 +211,8 @@ TEST_F(FrameEdit, RowsMoveInAllThreeListsByDragAltArrowAndTheContextMenu)
         EXPECT_EQ(RowTexts(form.List1), expected.paths);
         EXPECT_EQ(RowTexts(form.ListTime), expected.delays);
         for (int row = 0; row < 4; ++row) {
-            EXPECT_EQ(form.List2->item(row)->text(), expected.paths[row]) << "short paths stay whole";
+            EXPECT_EQ(form.List2->item(row)->text(), shown[c.order[row]])
+                << "the shown path moves with its row";
         }
         EXPECT_EQ(form->currentRow(), c.current);
         EXPECT_EQ(form.ListTime->currentRow(), c.current);
