@@ -64,9 +64,11 @@ private:
     int m_fd;
 };
 
-// Reads from `fd` into `bytes` until the end: the whole of a file of `expected` bytes in one read
-// into a buffer one byte larger, then one more read that finds the end (a file that grew
-// meanwhile is read on, the buffer doubled as it fills). 0, or the error number.
+// Reads from `fd` into `bytes` until the end: the whole of a regular file of `expected` bytes in
+// one read into a buffer one byte larger. A read of a regular file that stops short of what was
+// asked has met the file's end, so a read ending where the size said is the last one; any other
+// (a file that grew or shrank meanwhile, a pipe) reads on until a read finds the end, the buffer
+// doubled as it fills. 0, or the error number.
 template <typename Buffer>
 int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
 {
@@ -88,6 +90,10 @@ int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
             return 0;
         }
         filled += static_cast<std::size_t>(got);
+        if (filled == expected && filled < bytes.size()) { // a short read of a file: its end
+            bytes.resize(filled);
+            return 0;
+        }
     }
 }
 

@@ -53,8 +53,8 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& fil
 
 // The same into `bytes`, whose storage is reused, so that reading file after file allocates
 // only for the largest: one open, one size query and one read for a regular file whose size
-// holds still (and one more read, which finds the end). The value is the kind of file read; on
-// failure `bytes` is empty.
+// holds still (a read that ends where the size said has met the end). The value is the kind of
+// file read; on failure `bytes` is empty.
 Result<FileKind> ReadWholeFileInto(const std::filesystem::path& file, FileBytes& bytes);
 
 // Writes to a temporary file in the target's folder and renames it over the target once every
