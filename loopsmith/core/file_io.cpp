@@ -46,23 +46,16 @@ FileHandle OpenForReading(const fs::path& file, Status& status)
     return handle;
 }
 
-// Closes a descriptor when it goes.
-class OpenDescriptor {
-public:
-    explicit OpenDescriptor(int fd) : m_fd(fd) {}
-    OpenDescriptor(const OpenDescriptor&) = delete;
-    OpenDescriptor& operator=(const OpenDescriptor&) = delete;
-    ~OpenDescriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    int get() const { return m_fd; }
+std::int64_t Nanoseconds(const struct timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
 
-private:
-    int m_fd;
-};
+FileStamp StampOf(const struct stat& info)
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
+}
 
 // Reads from `fd` into `bytes` until the end: the whole of a regular file of `expected` bytes in
 // one read into a buffer one byte larger. A read of a regular file that stops short of what was
@@ -97,12 +90,15 @@ int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
     }
 }
 
+// Reads the whole of `file` into `bytes`; a regular file's stamp goes into `source`, when given,
+// and its descriptor too when `keepOpen`.
 template <typename Buffer>
-Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes)
+Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes, ReadSource* source = nullptr,
+                          bool keepOpen = false)
 {
     bytes.clear();
     errno = 0;
-    const OpenDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         return FailureOf<FileKind>(CannotRead(file, std::generic_category().message(errno)));
     }
@@ -119,6 +115,10 @@ Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes)
         // a regular file's size is where its bytes end; others (pipes, /proc files) say 0
         const auto expected = result.value == FileKind::Regular ? static_cast<std::size_t>(info.st_size) : 0;
         if (const int error = ReadToEnd(fd.get(), expected, bytes); error == 0) {
+            if (source != nullptr && result.value == FileKind::Regular) {
+                source->stamp = StampOf(info);
+                source->fd = keepOpen ? std::move(fd) : FileDescriptor();
+            }
             return result;
         } else {
             static_cast<Status&>(result) =
@@ -138,6 +138,29 @@ Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes)
 Result<FileKind> ReadWholeFileInto(const fs::path& file, FileBytes& bytes)
 {
     return ReadInto(file, bytes);
+}
+
+Result<FileKind> ReadWholeFileInto(const fs::path& file, FileBytes& bytes, ReadSource& source, bool keepOpen)
+{
+    return ReadInto(file, bytes, &source, keepOpen);
+}
+
+Result<FileDescriptor> ReopenUnchanged(const fs::path& file, ReadSource& source)
+{
+    Result<FileDescriptor> result;
+    result.value = std::move(source.fd);
+    if (result.value.get() < 0) {
+        errno = 0;
+        result.value = FileDescriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    }
+    struct stat info = {};
+    if (result.value.get() < 0 || ::fstat(result.value.get(), &info) != 0) {
+        return FailureOf<FileDescriptor>(CannotRead(file, std::generic_category().message(errno)));
+    }
+    if (StampOf(info) != source.stamp) {
+        return FailureOf<FileDescriptor>(CannotRead(file, "it changed after it was read"));
+    }
+    return result;
 }
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and safe whole-file writes; the only places the engine touches the disk.
+#include "loopsmith/core/file_descriptor.h"
 #include "loopsmith/core/result.h"
 
 #include <cstdint>
@@ -47,6 +48,24 @@ enum class FileKind {
     Other
 };
 
+// What the system says of a regular file that changes whenever its bytes may have: the file
+// itself (device and inode), its size and the times of its last modification and change.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds
+    std::int64_t changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A regular file read whole, to be copied from again later: its stamp when it was read and,
+// when it was kept open, its descriptor.
+struct ReadSource {
+    FileDescriptor fd;
+    FileStamp stamp;
+};
+
 // Reads a whole file into the value; a CannotRead failure "cannot read <file>: <reason>" and
 // an empty value when it cannot be read.
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file);
@@ -56,6 +75,17 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& fil
 // holds still (a read that ends where the size said has met the end). The value is the kind of
 // file read; on failure `bytes` is empty.
 Result<FileKind> ReadWholeFileInto(const std::filesystem::path& file, FileBytes& bytes);
+
+// The same, and for a regular file its stamp in `source`, its descriptor left open there when
+// `keepOpen` (closed otherwise, and always for a file of another kind).
+Result<FileKind> ReadWholeFileInto(const std::filesystem::path& file, FileBytes& bytes, ReadSource& source,
+                                   bool keepOpen);
+
+// The descriptor of a file read before as `source` (taken from it when kept open, else `file`
+// opened again), once the file is known to be unchanged since: CannotRead "cannot read <file>:
+// it changed after it was read" when its stamp differs, or with the system's reason when it
+// cannot be opened; the value is then closed.
+Result<FileDescriptor> ReopenUnchanged(const std::filesystem::path& file, ReadSource& source);
 
 // Writes to a temporary file in the target's folder and renames it over the target once every
 // byte is written; on failure (CannotWrite, naming the file) the old target is untouched and no

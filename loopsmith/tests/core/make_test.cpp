@@ -773,6 +773,91 @@ TEST_F(MakeOutput, SpecialFilesAndStreamsAreWrittenInPlace)
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "larger.gif", "out.fifo"}));
 }
 
+// Everything MakeAnimationInto writes into a pipe, read as it comes; `result` gets its status.
+Bytes MadeIntoPipe(const std::vector<FrameEntry>& frames, const MakeOptions& options, MakeStatus& result)
+{
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    FifoReader reader(fs::path("/proc/self/fd") / std::to_string(ends[0]));
+    result = MakeAnimationInto(frames, options, ends[1], "standard output");
+    ::close(ends[1]);
+    Bytes got = reader.finish();
+    ::close(ends[0]);
+    return got;
+}
+
+TEST_F(MakeOutput, StreamsGetTheSameBytesWhetherCopiedFromTheFilesOrReadAgain)
+{
+    const Bytes screen = GifBuilder().screen(2, 2, kPalette).bytes();
+    const Bytes image = Split(m_first).body;
+    const Bytes bodyLooped = Concat({screen, image, Application("NETSCAPE2.0", {0x01, 0x03, 0x00}),
+                                     Control(0x01, 4, 3), image, Bytes{0x3B}});
+    const std::vector<Rgb> otherPalette = {{1, 2, 3}, {4, 5, 6}};
+    const std::string animated = m_folder.write("anim.gif", Animated()).string();
+    const std::string looped = m_folder.write("looped.gif", bodyLooped).string();
+    const std::string other = m_folder.write("other.gif", PlainGif(otherPalette, 1, {0, 1, 1, 0})).string();
+    const std::string cut = m_folder.write("cut.gif", Bytes(m_second.begin(), m_second.end() - 3)).string();
+    const std::string larger = m_folder.write("larger.gif", ImagesAt(9, 7, {{0, 0, 9, 7}})).string();
+    struct Case {
+        const char* name;
+        std::vector<FrameEntry> frames;
+        MakeOptions options;
+    };
+    const std::vector<Case> cases = {
+        // transparency taken out of a later file's images: that file is read again
+        {"LaterAnimationWithoutTransparency",
+         {{m_firstPath, "5"}, {animated, "6"}, {m_secondPath, "7"}},
+         Options(false)},
+        // the first file read again writes the head, with the screen the larger file needs
+        {"FirstAnimationWithoutTransparency",
+         {{animated, "5"}, {larger, "6"}, {animated, "7"}},
+         Options(false)},
+        {"LoopCountsInsideBodies", {{looped, "5"}, {larger, "6"}, {looped, "7"}}, AsDeclared()},
+        // copied runs around an inserted colour table
+        {"AnotherPalette", {{m_firstPath, "5"}, {other, "6"}, {m_firstPath, "7"}}, Options(true)},
+        {"CutShortAndClosed", {{m_firstPath, "5"}, {cut, "6"}, {m_secondPath, "7"}}, Options(true)},
+        {"TheSameFileTwice", {{larger, "5"}, {m_firstPath, "6"}, {m_firstPath, "7"}}, Options(true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes expected = build(c.frames, c.options);
+        MakeStatus result;
+        const Bytes got = MadeIntoPipe(c.frames, c.options, result);
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST_F(MakeFailure, StreamStopsAtAFileChangedAfterItWasRead)
+{
+    // a first frame larger than the pipe holds keeps Make writing it until the test reads
+    ImageOptions large;
+    large.afterCodeSize = SubBlocks(Bytes(100'000, 0x55));
+    const std::string first =
+        m_folder.write("large.gif", GifBuilder().screen(2, 2, kPalette).image(large).trailer().bytes())
+            .string();
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    MakeStatus result;
+    std::thread make([&] {
+        result = MakeAnimationInto({{first, "5"}, {m_secondPath, "6"}}, {}, ends[1], "standard output");
+        ::close(ends[1]);
+    });
+    // once the pipe holds anything, every file has been read
+    std::uint8_t byte = 0;
+    ASSERT_EQ(::read(ends[0], &byte, 1), 1);
+    m_folder.write("b.gif", Concat({m_second, Bytes{0x00}}));
+    std::uint8_t chunk[4096];
+    while (::read(ends[0], chunk, sizeof chunk) > 0) {}
+    make.join();
+    ::close(ends[0]);
+    EXPECT_EQ(result.code, ErrorCode::CannotRead);
+    EXPECT_EQ(result.failedRow, 1);
+    EXPECT_NE(result.message.find("frame 2: cannot read " + m_secondPath + ": it changed after it was read"),
+              std::string::npos)
+        << result.message;
+}
+
 TEST_F(MakeFailure, SpecialOutputsSayWhyTheyFailed)
 {
     const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "5"}};
