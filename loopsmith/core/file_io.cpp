@@ -26,22 +26,22 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::size_t kChunk = 1 << 16;
 
-Status CannotRead(const fs::path& file, const std::string& reason)
+Status CannotRead(const std::string& file, const std::string& reason)
 {
-    return Failure(ErrorCode::CannotRead, "cannot read " + file.string() + ": " + reason);
+    return Failure(ErrorCode::CannotRead, "cannot read " + file + ": " + reason);
 }
 
 FileHandle OpenForReading(const fs::path& file, Status& status)
 {
     std::error_code ec;
     if (fs::is_directory(file, ec)) {
-        status = CannotRead(file, "it is a folder");
+        status = CannotRead(file.string(), "it is a folder");
         return nullptr;
     }
     errno = 0;
     FileHandle handle(std::fopen(file.c_str(), "rb"));
     if (!handle) {
-        status = CannotRead(file, std::generic_category().message(errno));
+        status = CannotRead(file.string(), std::generic_category().message(errno));
     }
     return handle;
 }
@@ -93,7 +93,7 @@ int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
 // Reads the whole of `file` into `bytes`; a regular file's stamp goes into `source`, when given,
 // and its descriptor too when `keepOpen`.
 template <typename Buffer>
-Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes, ReadSource* source = nullptr,
+Result<FileKind> ReadInto(const std::string& file, Buffer& bytes, ReadSource* source = nullptr,
                           bool keepOpen = false)
 {
     bytes.clear();
@@ -137,22 +137,24 @@ Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes, ReadSource* sourc
 
 Result<FileKind> ReadWholeFileInto(const fs::path& file, FileBytes& bytes)
 {
-    return ReadInto(file, bytes);
+    return ReadInto(file.native(), bytes);
 }
 
-Result<FileKind> ReadWholeFileInto(const fs::path& file, FileBytes& bytes, ReadSource& source, bool keepOpen)
+Result<FileKind> ReadWholeFileInto(const std::string& file, FileBytes& bytes, ReadSource& source,
+                                   bool keepOpen)
 {
     return ReadInto(file, bytes, &source, keepOpen);
 }
 
-Result<FileDescriptor> ReopenUnchanged(const fs::path& file, ReadSource& source)
+Result<FileDescriptor> ReopenUnchanged(const std::string& file, ReadSource& source)
 {
     Result<FileDescriptor> result;
     result.value = std::move(source.fd);
-    if (result.value.get() < 0) {
-        errno = 0;
-        result.value = FileDescriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (result.value.get() >= 0) {
+        return result;
     }
+    errno = 0;
+    result.value = FileDescriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     struct stat info = {};
     if (result.value.get() < 0 || ::fstat(result.value.get(), &info) != 0) {
         return FailureOf<FileDescriptor>(CannotRead(file, std::generic_category().message(errno)));
@@ -163,10 +165,16 @@ Result<FileDescriptor> ReopenUnchanged(const fs::path& file, ReadSource& source)
     return result;
 }
 
+bool HoldsFewerThan(const FileDescriptor& fd, std::uint64_t size)
+{
+    struct stat info = {};
+    return ::fstat(fd.get(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) < size;
+}
+
 Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file)
 {
     Result<std::vector<std::uint8_t>> result;
-    static_cast<Status&>(result) = ReadInto(file, result.value);
+    static_cast<Status&>(result) = ReadInto(file.native(), result.value);
     return result;
 }
 
@@ -202,7 +210,7 @@ Status CopyFileAtomically(const fs::path& from, const fs::path& to)
         }
     } while (got == chunk.size());
     if (std::ferror(source.get()) != 0) {
-        return CannotRead(from, "read failed");
+        return CannotRead(from.string(), "read failed");
     }
     return out.commit();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,16 +77,22 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& fil
 // file read; on failure `bytes` is empty.
 Result<FileKind> ReadWholeFileInto(const std::filesystem::path& file, FileBytes& bytes);
 
-// The same, and for a regular file its stamp in `source`, its descriptor left open there when
-// `keepOpen` (closed otherwise, and always for a file of another kind).
-Result<FileKind> ReadWholeFileInto(const std::filesystem::path& file, FileBytes& bytes, ReadSource& source,
+// The same for the path `file` given as text, and for a regular file its stamp in `source`, its
+// descriptor left open there when `keepOpen` (closed otherwise, and always for a file of another
+// kind).
+Result<FileKind> ReadWholeFileInto(const std::string& file, FileBytes& bytes, ReadSource& source,
                                    bool keepOpen);
 
-// The descriptor of a file read before as `source` (taken from it when kept open, else `file`
-// opened again), once the file is known to be unchanged since: CannotRead "cannot read <file>:
-// it changed after it was read" when its stamp differs, or with the system's reason when it
-// cannot be opened; the value is then closed.
-Result<FileDescriptor> ReopenUnchanged(const std::filesystem::path& file, ReadSource& source);
+// The descriptor of a file read before as `source`, to copy from it again: the one kept open
+// there, which reaches the very file that was read even when another has taken its name since;
+// else `file` opened again, once its stamp shows the same file, unchanged. CannotRead "cannot
+// read <file>: it changed after it was read" when the stamp differs, or with the system's reason
+// when it cannot be opened; the value is then closed.
+Result<FileDescriptor> ReopenUnchanged(const std::string& file, ReadSource& source);
+
+// True when the open file `fd` now holds fewer than `size` bytes, as when it was cut short after
+// it was read; false also when that cannot be told.
+bool HoldsFewerThan(const FileDescriptor& fd, std::uint64_t size);
 
 // Writes to a temporary file in the target's folder and renames it over the target once every
 // byte is written; on failure (CannotWrite, naming the file) the old target is untouched and no

@@ -215,8 +215,9 @@ struct Recording {
 MakeStatus ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row, FileBytes& file,
                      GifLayout& layout, FileKind& kind, ReadSource* source = nullptr, bool keepOpen = false)
 {
-    Result<FileKind> read = source != nullptr ? ReadWholeFileInto(frames[row].path, file, *source, keepOpen)
-                                              : ReadWholeFileInto(frames[row].path, file);
+    ReadSource unused;
+    Result<FileKind> read =
+        ReadWholeFileInto(frames[row].path, file, source != nullptr ? *source : unused, keepOpen);
     if (!read.ok()) {
         return FrameReadFailure(row, std::move(read));
     }
@@ -387,8 +388,8 @@ MakeStatus AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
 }
 
 // Writes into `out` what a first pass recorded: kept bytes as they are, runs copied from their
-// files, each checked to be unchanged since that pass, and rewritten rows read, split and
-// written again, the first of them with the output's head carrying `screen` when given.
+// files (see ReopenUnchanged; a file cut short since fails as changed), and rewritten rows read,
+// split and written again, the first of them with the output's head carrying `screen` when given.
 MakeStatus WriteRecording(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                           const MakePlan& plan, const std::optional<ScreenBytes>& screen,
                           Recording& recording, AtomicFile& out)
@@ -413,6 +414,11 @@ MakeStatus WriteRecording(const std::vector<FrameEntry>& frames, const MakeOptio
                 sourceRow = piece.row;
             }
             written = out.writeFrom(source.get(), piece.offset, piece.length);
+            if (!written && HoldsFewerThan(source, piece.offset + piece.length)) {
+                return FrameReadFailure(
+                    piece.row, Failure(ErrorCode::CannotRead, "cannot read " + frames[piece.row].path +
+                                                                  ": it changed after it was read"));
+            }
         } else {
             FileKind kind = FileKind::Regular;
             if (MakeStatus read = ReadFrame(frames, piece.row, file, layout, kind); !read.ok()) {

@@ -76,10 +76,12 @@ MakeStatus BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptio
 // An existing output that is not a regular file (a FIFO, a character device) is written into
 // directly, and the whole animation is then put together before any of it is written, so that
 // a file that cannot be read or split writes nothing: every file is read once for that, and the
-// output's runs of a file's bytes are then copied from the file itself (kept open meanwhile, as
-// far as the process may hold descriptors), which must be unchanged since: CannotRead naming the
-// frame otherwise. An input that cannot be read twice (a pipe, a FIFO) is kept in memory instead,
-// and a file whose bytes Make changes (an animation with its own loop count, say) is read again.
+// output's runs of a file's bytes are then copied from the file itself, kept open meanwhile as
+// far as the process may hold descriptors (so that a file put in its place by name since changes
+// nothing), else opened again by name and then unchanged since. A file cut short or, opened
+// again, changed meanwhile fails with CannotRead naming the frame. An input that cannot be read
+// twice (a pipe, a FIFO) is kept in memory instead, and a file whose bytes Make changes (an
+// animation with its own loop count, say) is read again.
 MakeStatus MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                          const std::filesystem::path& output);
 

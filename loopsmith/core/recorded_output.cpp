@@ -36,7 +36,8 @@ bool RecordedOutput::write(std::span<const std::uint8_t> bytes)
         return true;
     }
     if (LiesIn(bytes, m_file)) {
-        add({PieceKind::FileRun, m_row, static_cast<std::size_t>(bytes.data() - m_file.data()), bytes.size()});
+        add({PieceKind::FileRun, m_row, static_cast<std::size_t>(bytes.data() - m_file.data()),
+             bytes.size()});
     } else {
         add({PieceKind::Kept, m_row, m_kept.size(), bytes.size()});
         m_kept.insert(m_kept.end(), bytes.begin(), bytes.end());
@@ -73,7 +74,8 @@ bool RecordedOutput::patch(std::size_t offset, std::span<const std::uint8_t> byt
         std::any_of(m_pieces.begin(), m_pieces.begin() + static_cast<std::ptrdiff_t>(index), rewrites)) {
         return false; // the bytes of a rewritten row are not known yet, nor where later ones go
     }
-    std::copy(bytes.begin(), bytes.end(), m_kept.begin() + static_cast<std::ptrdiff_t>(piece.offset + within));
+    std::copy(bytes.begin(), bytes.end(),
+              m_kept.begin() + static_cast<std::ptrdiff_t>(piece.offset + within));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace loopsmith::test {
@@ -828,34 +829,64 @@ TEST_F(MakeOutput, StreamsGetTheSameBytesWhetherCopiedFromTheFilesOrReadAgain)
     }
 }
 
-TEST_F(MakeFailure, StreamStopsAtAFileChangedAfterItWasRead)
+// Make of `frames`, the first larger than a pipe holds, into a pipe, with `change` run once every
+// file has been read and while the first frame is still being written; what the pipe got.
+Bytes MadeWhileChanged(const std::vector<FrameEntry>& frames, const std::function<void()>& change,
+                       MakeStatus& result)
 {
-    // a first frame larger than the pipe holds keeps Make writing it until the test reads
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    std::thread make([&] {
+        result = MakeAnimationInto(frames, {}, ends[1], "standard output");
+        ::close(ends[1]);
+    });
+    // once the pipe holds anything, every file has been read; the first frame, larger than the
+    // pipe holds, keeps Make writing it until the pipe is read
+    Bytes got(1);
+    EXPECT_EQ(::read(ends[0], got.data(), 1), 1);
+    change();
+    std::uint8_t chunk[4096];
+    ssize_t count = 0;
+    while ((count = ::read(ends[0], chunk, sizeof chunk)) > 0) {
+        got.insert(got.end(), chunk, chunk + count);
+    }
+    make.join();
+    ::close(ends[0]);
+    return got;
+}
+
+TEST_F(MakeFailure, StreamCopiesEachFileAsItWasReadOrStopsWhereItWasCutShort)
+{
     ImageOptions large;
     large.afterCodeSize = SubBlocks(Bytes(100'000, 0x55));
     const std::string first =
         m_folder.write("large.gif", GifBuilder().screen(2, 2, kPalette).image(large).trailer().bytes())
             .string();
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    MakeStatus result;
-    std::thread make([&] {
-        result = MakeAnimationInto({{first, "5"}, {m_secondPath, "6"}}, {}, ends[1], "standard output");
-        ::close(ends[1]);
-    });
-    // once the pipe holds anything, every file has been read
-    std::uint8_t byte = 0;
-    ASSERT_EQ(::read(ends[0], &byte, 1), 1);
-    m_folder.write("b.gif", Concat({m_second, Bytes{0x00}}));
-    std::uint8_t chunk[4096];
-    while (::read(ends[0], chunk, sizeof chunk) > 0) {}
-    make.join();
-    ::close(ends[0]);
-    EXPECT_EQ(result.code, ErrorCode::CannotRead);
-    EXPECT_EQ(result.failedRow, 1);
-    EXPECT_NE(result.message.find("frame 2: cannot read " + m_secondPath + ": it changed after it was read"),
+    const std::vector<FrameEntry> frames = {{first, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+
+    // another file put in its place by name: the file that was read is still the one copied
+    MakeStatus replaced;
+    const Bytes got = MadeWhileChanged(
+        frames,
+        [&] {
+            const fs::path other = m_folder.write("other.gif", m_first);
+            fs::rename(other, m_secondPath);
+        },
+        replaced);
+    ASSERT_TRUE(replaced.ok()) << replaced.message;
+    EXPECT_EQ(got, expected);
+
+    // the file itself cut short: Make stops at that frame and says why
+    m_folder.write("b.gif", m_second);
+    MakeStatus cut;
+    MadeWhileChanged(
+        frames, [&] { fs::resize_file(m_secondPath, 5); }, cut);
+    EXPECT_EQ(cut.code, ErrorCode::CannotRead);
+    EXPECT_EQ(cut.failedRow, 1);
+    EXPECT_NE(cut.message.find("frame 2: cannot read " + m_secondPath + ": it changed after it was read"),
               std::string::npos)
-        << result.message;
+        << cut.message;
 }
 
 TEST_F(MakeFailure, SpecialOutputsSayWhyTheyFailed)
