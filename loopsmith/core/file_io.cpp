@@ -115,6 +115,11 @@ Result<FileKind> ReadInto(const std::string& file, Buffer& bytes, ReadSource* so
         // a regular file's size is where its bytes end; others (pipes, /proc files) say 0
         const auto expected = result.value == FileKind::Regular ? static_cast<std::size_t>(info.st_size) : 0;
         if (const int error = ReadToEnd(fd.get(), expected, bytes); error == 0) {
+            if (bytes.size() != expected) {
+                // a file that grew or shrank meanwhile, or a system file that makes its text as
+                // it is read (sizes of 0 or 4096): it may give other bytes the next time
+                result.value = FileKind::Other;
+            }
             if (source != nullptr && result.value == FileKind::Regular) {
                 source->stamp = StampOf(info);
                 source->fd = keepOpen ? std::move(fd) : FileDescriptor();

@@ -43,7 +43,8 @@ struct UninitializedAllocator : std::allocator<T> {
 using FileBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
 
 // What was read: a regular file, which can be read again, or anything else (a FIFO, a pipe, a
-// device), which may give other bytes or none the next time.
+// device, a file whose bytes were not as many as its size said), which may give other bytes or
+// none the next time.
 enum class FileKind {
     Regular,
     Other
