@@ -351,6 +351,9 @@ bool AtomicFile::writeFrom(int source, std::uint64_t offset, std::size_t length)
     if (m_fd < 0 || !flushBuffer()) {
         return false;
     }
+    if (!m_systemCopies) {
+        return readAndWrite(source, offset, length);
+    }
     while (length > 0) {
         auto at = static_cast<off_t>(offset);
         const ssize_t done = ::sendfile(m_fd, source, &at, std::min(length, kMostPerCopy));
@@ -358,7 +361,8 @@ bool AtomicFile::writeFrom(int source, std::uint64_t offset, std::size_t length)
             continue;
         }
         if (done < 0 && (errno == EINVAL || errno == ENOSYS)) {
-            return readAndWrite(source, offset, length); // an output the system cannot copy into
+            m_systemCopies = false; // an output the system cannot copy into (one opened to append)
+            return readAndWrite(source, offset, length);
         }
         if (done <= 0) {
             fail(done == 0 ? "the file copied from ended early" : "write failed", done == 0 ? 0 : errno);
@@ -415,6 +419,7 @@ void AtomicFile::closeDescriptor()
     m_fd = -1;
     m_ownsFd = false;
     m_direct = false;
+    m_systemCopies = true;
     m_buffer.clear();
 }
 

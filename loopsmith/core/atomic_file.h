@@ -71,6 +71,7 @@ private:
     int m_cleanupSlot = -1; // the temporary file's entry for removal on an interrupt
     std::vector<std::uint8_t> m_buffer;
     std::vector<std::uint8_t> m_copyBuffer; // for writeFrom() where the system cannot copy
+    bool m_systemCopies = true;             // false once the system has refused to copy here
     std::filesystem::path m_target;
     std::string m_name; // the target as messages name it
     std::filesystem::path m_temporary;

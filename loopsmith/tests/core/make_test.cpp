@@ -826,6 +826,16 @@ TEST_F(MakeOutput, StreamsGetTheSameBytesWhetherCopiedFromTheFilesOrReadAgain)
         const Bytes got = MadeIntoPipe(c.frames, c.options, result);
         ASSERT_TRUE(result.ok()) << result.message;
         EXPECT_EQ(got, expected);
+
+        // a descriptor the system cannot copy into (one opened to append) is written all the same
+        const fs::path appended = m_folder.path() / "appended.gif";
+        const int fd = ::open(appended.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
+        ASSERT_GE(fd, 0);
+        const MakeStatus intoAppended = MakeAnimationInto(c.frames, c.options, fd, "appended.gif");
+        ::close(fd);
+        ASSERT_TRUE(intoAppended.ok()) << intoAppended.message;
+        EXPECT_EQ(ReadBytes(appended), expected);
+        fs::remove(appended);
     }
 }
 
