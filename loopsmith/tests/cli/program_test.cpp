@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <elf.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -117,30 +116,8 @@ protected:
     }
 };
 
-// Whether the ELF program `file` names a dynamic linker (a PT_INTERP header); a program that
-// names none loads no shared library at all.
-bool NamesADynamicLinker(const fs::path& file)
-{
-    const Bytes bytes = ReadBytes(file);
-    Elf64_Ehdr header = {};
-    EXPECT_GE(bytes.size(), sizeof header);
-    std::memcpy(&header, bytes.data(), sizeof header);
-    for (int i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr segment = {};
-        const std::size_t at = header.e_phoff + static_cast<std::size_t>(i) * header.e_phentsize;
-        EXPECT_LE(at + sizeof segment, bytes.size());
-        std::memcpy(&segment, bytes.data() + at, sizeof segment);
-        if (segment.p_type == PT_INTERP) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(Program, CommandsLoadNoQtLibrary)
 {
-    // linked statically it loads no library at all; the build under the sanitizers is not
-    const bool dynamic = NamesADynamicLinker(LOOPSMITH_PROGRAM);
     const std::vector<std::vector<std::string>> commands = {
         {"make", "-o", m_out, m_a, m_b}, {"--help"}, {"-h"}, {"make", "--help"}, {"--bogus"}};
     for (const auto& args : commands) {
@@ -148,11 +125,7 @@ TEST_F(Program, CommandsLoadNoQtLibrary)
         // the dynamic linker names every library it loads
         const Finished run = RunProgram(args, m_folder.path(), {"LD_DEBUG=libs"});
         EXPECT_EQ(run.exitStatus, args[0] == "--bogus" ? 2 : 0) << run.err;
-        if (dynamic) {
-            EXPECT_NE(run.err.find("libc.so"), std::string::npos) << "the linker reported nothing";
-        } else {
-            EXPECT_EQ(run.err.find(".so"), std::string::npos) << run.err;
-        }
+        EXPECT_NE(run.err.find("libc.so"), std::string::npos) << "the linker reported nothing";
         EXPECT_EQ(run.err.find("libQt"), std::string::npos) << run.err;
     }
     EXPECT_EQ(ReadBytes(m_out), expected({{m_a, "50"}, {m_b, "50"}}));
