@@ -26,6 +26,10 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::size_t kChunk = 1 << 16;
 
+// What a file whose size the system does not give (a pipe, a FIFO, a device) may hold at the
+// most, so that a device such as /dev/zero that never ends fails instead of filling the memory.
+constexpr std::size_t kMaxUnsizedBytes = std::size_t{512} << 20;
+
 Status CannotRead(const std::string& file, const std::string& reason)
 {
     return Failure(ErrorCode::CannotRead, "cannot read " + file + ": " + reason);
@@ -61,7 +65,8 @@ FileStamp StampOf(const struct stat& info)
 // one read into a buffer one byte larger. A read of a regular file that stops short of what was
 // asked has met the file's end, so a read ending where the size said is the last one; any other
 // (a file that grew or shrank meanwhile, a pipe) reads on until a read finds the end, the buffer
-// doubled as it fills. 0, or the error number.
+// doubled as it fills, but past kMaxUnsizedBytes beyond the size it fails with EFBIG. 0, or the
+// error number.
 template <typename Buffer>
 int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
 {
@@ -69,6 +74,9 @@ int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
     bytes.resize(std::max(expected + 1, kChunk));
     for (;;) {
         if (filled == bytes.size()) {
+            if (filled - std::min(filled, expected) >= kMaxUnsizedBytes) {
+                return EFBIG;
+            }
             bytes.resize(bytes.size() * 2);
         }
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -125,6 +133,9 @@ Result<FileKind> ReadInto(const std::string& file, Buffer& bytes, ReadSource* so
                 source->fd = keepOpen ? std::move(fd) : FileDescriptor();
             }
             return result;
+        } else if (error == EFBIG) {
+            static_cast<Status&>(result) =
+                CannotRead(file, "it gives more than 512 MB without coming to an end");
         } else {
             static_cast<Status&>(result) =
                 CannotRead(file, "read failed: " + std::generic_category().message(error));

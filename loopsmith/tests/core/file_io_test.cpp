@@ -77,6 +77,13 @@ TEST(FileIo, UnreadableFilesSayWhy)
     const auto folderRead = ReadWholeFile(folder.path());
     EXPECT_FALSE(folderRead.ok());
     EXPECT_NE(folderRead.message.find("folder"), std::string::npos) << folderRead.message;
+    // a device that never ends fails once it has given more than a stream may hold
+    FileBytes bytes;
+    const auto endless = ReadWholeFileInto("/dev/zero", bytes);
+    EXPECT_FALSE(endless.ok());
+    EXPECT_NE(endless.message.find("cannot read /dev/zero: it gives more than 512 MB"), std::string::npos)
+        << endless.message;
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST(FileIo, WritesAndCopiesReplaceTheTargetOnlyWhenComplete)
