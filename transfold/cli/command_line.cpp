@@ -241,9 +241,11 @@ ParsedRender ParseRender(const QStringList& args)
 }
 
 // --animation FILE: the animation is encoded and written to its temporary file first, so that a
-// frame set it cannot take or a file it cannot write leaves everything as it was; then the
-// bitmaps when -o DIR is given, and the animation is renamed into place last, with SIGINT, SIGTERM
-// and SIGHUP held until then.
+// frame set it cannot take or a file it cannot write leaves everything as it was; with -o DIR the
+// bitmaps follow, and the animation joins the frame set's one replacement: every file is synced
+// first, then all are put in place together, or on failure every earlier file, frames and
+// animation, stays as it was and nothing is reported as written. SIGINT, SIGTERM and SIGHUP are
+// held until then.
 ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Picture>& frames,
                                  const QString& label, QTextStream& out, QTextStream& err)
 {
@@ -261,30 +263,34 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Pictu
     if (written.ok()) {
         written = file.write(encoded.value());
     }
+    Result<QStringList> saved{QStringList()};
+    if (written.ok() && o.outDir.isEmpty()) {
+        written = file.commit();
+    } else if (written.ok()) {
+        FrameSetWriter writer(o.outDir, static_cast<int>(frames.size()));
+        written = writer.begin();
+        for (std::size_t k = 0; written.ok() && k < frames.size(); ++k) {
+            written = writer.add(frames[k]);
+        }
+        OutputFile* const alongside[] = {&file};
+        saved = written.ok() ? writer.commit(alongside) : Result<QStringList>(written);
+        written = saved;
+    }
     if (!written.ok()) {
         err << "transfold: " << written.describe() << Qt::endl;
         return ExitCode::Failed;
     }
     if (!o.outDir.isEmpty()) {
-        const Result<QStringList> saved = SaveFrameFiles(o.outDir, frames);
-        if (!saved.ok()) {
-            err << "transfold: " << saved.describe() << Qt::endl;
-            return ExitCode::Failed;
-        }
         out << "wrote " << saved.value().size() << " frames of " << frames.front().width() << " x "
             << frames.front().height() << " (" << label << ") to " << ShownName(o.outDir) << Qt::endl;
-        for (const QString& warning : saved.warnings()) {
-            err << "transfold: note: " << warning << Qt::endl;
-        }
-    }
-    if (const Status committed = file.commit(); !committed.ok()) {
-        err << "transfold: " << committed.describe() << Qt::endl;
-        return ExitCode::Failed;
     }
     const std::size_t played = AnimationTimeline(static_cast<int>(frames.size()), o.timing).size();
     out << "wrote " << ShownName(*o.animation) << ": " << (format == AnimationFormat::Gif ? "GIF" : "WebP")
         << " animation of " << played << " frames of " << frames.front().width() << " x "
         << frames.front().height() << " (" << label << "), looping" << Qt::endl;
+    for (const QString& warning : written.warnings()) {
+        err << "transfold: note: " << warning << Qt::endl;
+    }
     return ExitCode::Success;
 }
 
