@@ -110,7 +110,8 @@ QByteArray AssembleWebP(const std::vector<QByteArray>& stills, const std::vector
     WebPDataInit(&assembled);
     QByteArray bytes;
     if (WebPMuxAssemble(mux.get(), &assembled) == WEBP_MUX_OK) {
-        bytes = QByteArray(reinterpret_cast<const char*>(assembled.bytes), static_cast<qsizetype>(assembled.size));
+        bytes = QByteArray(reinterpret_cast<const char*>(assembled.bytes),
+                           static_cast<qsizetype>(assembled.size));
     }
     WebPDataClear(&assembled);
     return bytes;
@@ -172,11 +173,12 @@ Status AnimationStream::check(const Picture& picture) const
     const bool gif = m_format == AnimationFormat::Gif;
     const int maxSide = gif ? kGifMaxSide : kWebPMaxSide;
     if (picture.width() > maxSide || picture.height() > maxSide) {
-        return {StatusCode::BadArgument, QStringLiteral("a %1 holds at most %2 x %2 pixels, the frames have %3 x %4")
-                                             .arg(gif ? QStringLiteral("GIF") : QStringLiteral("WebP"))
-                                             .arg(maxSide)
-                                             .arg(picture.width())
-                                             .arg(picture.height())};
+        return {StatusCode::BadArgument,
+                QStringLiteral("a %1 holds at most %2 x %2 pixels, the frames have %3 x %4")
+                    .arg(gif ? QStringLiteral("GIF") : QStringLiteral("WebP"))
+                    .arg(maxSide)
+                    .arg(picture.width())
+                    .arg(picture.height())};
     }
     return {};
 }
@@ -247,7 +249,8 @@ Status AnimationStream::add(const Picture& picture)
         }
         m_rects[still.position] = rect;
         m_encoding.push_back(
-            {std::async(std::launch::async, EncodeWebPStill, still.image, rect, m_options.quality), still.position});
+            {std::async(std::launch::async, EncodeWebPStill, still.image, rect, m_options.quality),
+             still.position});
     }
     m_previous = image;
     return {};
@@ -259,10 +262,10 @@ Result<QByteArray> AnimationStream::finish()
         return m_failed;
     }
     if (m_pictures == 0 || m_added < m_pictures) {
-        return fail({StatusCode::NothingToSave, m_pictures == 0 ? QStringLiteral("there are no frames to export")
-                                                                : QStringLiteral("%1 of %2 pictures were given")
-                                                                      .arg(m_added)
-                                                                      .arg(m_pictures)});
+        return fail({StatusCode::NothingToSave,
+                     m_pictures == 0
+                         ? QStringLiteral("there are no frames to export")
+                         : QStringLiteral("%1 of %2 pictures were given").arg(m_added).arg(m_pictures)});
     }
     if (m_format == AnimationFormat::Gif) {
         while (!m_indexing.empty()) {
@@ -277,7 +280,8 @@ Result<QByteArray> AnimationStream::finish()
             }
         }
         QByteArray bytes = m_gif->finish();
-        return bytes.isEmpty() ? Result<QByteArray>(fail(GifFailure())) : Result<QByteArray>(std::move(bytes));
+        return bytes.isEmpty() ? Result<QByteArray>(fail(GifFailure()))
+                               : Result<QByteArray>(std::move(bytes));
     }
     while (!m_encoding.empty()) {
         if (Status taken = takeWebP(); !taken.ok()) {

@@ -127,7 +127,8 @@ bool GifWriter::add(const GifIndexedFrame& frame, std::optional<int> delay)
 
 bool GifWriter::repeat(int index, int delay)
 {
-    m_failed = m_failed || index < 0 || static_cast<std::size_t>(index) >= m_images.size() || !putDelay(delay);
+    m_failed =
+        m_failed || index < 0 || static_cast<std::size_t>(index) >= m_images.size() || !putDelay(delay);
     if (m_failed) {
         return false;
     }

@@ -437,6 +437,10 @@ Status CommitTogether(std::span<OutputFile* const> files, const QStringList& rem
             }
             return undo(file->failure(error));
         }
+        // the temporary name is free again, and a file kept aside may take it: nothing removes it now
+        ForgetTemporaryFile(file->m_slot);
+        file->m_slot = -1;
+        file->m_temporary.clear();
         kept.push_back(aside);
     }
     // every new file is in place: the earlier ones kept aside go, and with them the removals
