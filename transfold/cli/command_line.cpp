@@ -284,9 +284,9 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const L
         saved = writer->commit(alongside);
         drawn = saved;
     } else if (drawn.ok()) {
-        // an interrupt while the file takes its name waits until it is in place
-        const SignalsHeld held;
-        drawn = file.commit();
+        // alone, as the frames are put in place: an interrupt meanwhile waits and is noted
+        OutputFile* const alone[] = {&file};
+        drawn = CommitTogether(alone, {});
     }
     if (!drawn.ok()) {
         err << "transfold: " << drawn.describe() << Qt::endl;

@@ -27,7 +27,9 @@ class GifWriter;
 // back reuses the frames already encoded.
 class AnimationStream {
 public:
+    // An animation of `pictures` pictures in `format`, with the timing and quality of `options`.
     AnimationStream(AnimationFormat format, int pictures, AnimationOptions options);
+    // Waits for the encoders still running.
     ~AnimationStream();
     AnimationStream(const AnimationStream&) = delete;
     AnimationStream& operator=(const AnimationStream&) = delete;

@@ -326,3 +326,35 @@ TEST(RenderProcess, EarlierFramesThatCannotBePutBackAreNamedAndKept)
     }
     EXPECT_EQ(after.size(), 9u); // six frames and the three earlier ones kept aside, no temporary file
 }
+
+// A SIGINT that arrives as the animation takes its name, alone or last after the frames, waits
+// until every file is in place; the run then ends with status 0 and a note, and the animation is
+// whole.
+TEST(RenderProcess, AnInterruptAsTheAnimationTakesItsNameIsNotedAndEveryFileIsInPlace)
+{
+    struct Case {
+        const char* name;
+        bool frames;
+        const char* rename; // the animation's rename
+    };
+    const Case cases[] = {{"the animation alone", false, "INTERRUPT_AT_RENAME=1"},
+                          {"after six frames", true, "INTERRUPT_AT_RENAME=7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const QByteArray animation = QFile::encodeName(scratch.filePath(QStringLiteral("an.gif")));
+        std::vector<QByteArray> args = {"--animation", animation};
+        if (c.frames) {
+            args.insert(args.end(), {"-o", QFile::encodeName(scratch.filePath(QStringLiteral("frames")))});
+        }
+        const ProgramRun r = Render(scratch, args, {Preload(), c.rename});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("note: SIGINT arrived")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("wrote " + animation)) << r.out.toStdString();
+        const ProgramRun again = Render(scratch, {"--animation", animation + ".again.gif"});
+        ASSERT_EQ(again.status, 0) << again.err.toStdString();
+        EXPECT_EQ(Read(animation), Read(animation + ".again.gif"));
+        EXPECT_EQ(Contents(scratch.path()).size(),
+                  c.frames ? 5u : 4u); // out.txt, err.txt, the two animations
+    }
+}
