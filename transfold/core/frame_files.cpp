@@ -186,7 +186,7 @@ QStringList FrameSetWriter::staleFiles() const
     return stale;
 }
 
-Result<QStringList> FrameSetWriter::commit()
+Result<QStringList> FrameSetWriter::commit(std::span<OutputFile* const> alongside)
 {
     if (!m_begun || m_paths.size() != m_count) {
         return fail({StatusCode::NothingToSave, QStringLiteral("%1: %2 of %3 frames were written")
@@ -198,6 +198,7 @@ Result<QStringList> FrameSetWriter::commit()
     for (const auto& file : m_files) {
         files.push_back(file.get());
     }
+    files.insert(files.end(), alongside.begin(), alongside.end());
     const Status placed = CommitTogether(files, staleFiles());
     if (!placed.ok()) {
         return fail(placed);

@@ -46,10 +46,12 @@ public:
     // Writes the next frame to its temporary file. NothingToSave for an empty picture or a frame
     // past the count; Unwritable naming the file and the system's reason.
     Status add(const Picture& frame);
-    // Puts the whole set in place as described above. The value is the files' absolute paths in
-    // frame order; a warning tells of a signal that arrived while they were put in place (it then
-    // waited). NothingToSave when fewer frames than the count were added.
-    Result<QStringList> commit();
+    // Puts the whole set in place as described above, and with it `alongside` (files opened and
+    // written by the caller, such as an animation made from the same frames), all or nothing: on
+    // failure they too stay as they were. The value is the frames' absolute paths in frame order;
+    // a warning tells of a signal that arrived while they were put in place (it then waited).
+    // NothingToSave when fewer frames than the count were added.
+    Result<QStringList> commit(std::span<OutputFile* const> alongside = {});
 
 private:
     Status fail(Status status);

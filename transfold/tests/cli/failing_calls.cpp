@@ -2,7 +2,10 @@
 // Loaded with LD_PRELOAD into a render the tests start, to make the system calls of writing fail
 // as a full disk, a quota or a failing device makes them fail:
 //   FAIL_FSYNC=ERRNO         every fsync and fdatasync fails with ERRNO (5 EIO, 28 ENOSPC)
+//   FAIL_FSYNC_AT=N:ERRNO    the Nth fsync or fdatasync (from 1) fails with ERRNO
 //   FAIL_RENAME=N:ERRNO      the Nth rename (from 1) fails with ERRNO
+//   FAIL_RENAMES_FROM=N:ERRNO  every rename from the Nth on fails with ERRNO, as a device that
+//                            stops taking changes part-way through
 //   INTERRUPT_AT_RENAME=N[:SIGNAL]  the Nth rename first raises SIGINT (or SIGNAL), as a user's
 //                            Ctrl+C, a kill or a hangup then would
 //   INTERRUPT_AT_FCHMOD=N    the Nth fchmod (a new temporary file, while the frames are written)
@@ -35,6 +38,7 @@ int Setting(const char* name, int part)
 }
 
 int g_renames = 0;
+int g_fsyncs = 0;
 int g_fchmods = 0;
 
 // The files synced and not yet closed; a closed descriptor's number is taken again later.
@@ -57,6 +61,10 @@ extern "C" int fsync(int fd)
         errno = error;
         return -1;
     }
+    if (++g_fsyncs == Setting("FAIL_FSYNC_AT", 0)) {
+        errno = Setting("FAIL_FSYNC_AT", 1);
+        return -1;
+    }
     using Real = int (*)(int);
     static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
     return real(fd);
@@ -67,6 +75,10 @@ extern "C" int fdatasync(int fd)
     MarkSynced(fd);
     if (const int error = Setting("FAIL_FSYNC", 0); error != 0) {
         errno = error;
+        return -1;
+    }
+    if (++g_fsyncs == Setting("FAIL_FSYNC_AT", 0)) {
+        errno = Setting("FAIL_FSYNC_AT", 1);
         return -1;
     }
     using Real = int (*)(int);
@@ -83,6 +95,10 @@ extern "C" int rename(const char* from, const char* to)
     }
     if (g_renames == Setting("FAIL_RENAME", 0)) {
         errno = Setting("FAIL_RENAME", 1);
+        return -1;
+    }
+    if (const int from = Setting("FAIL_RENAMES_FROM", 0); from != 0 && g_renames >= from) {
+        errno = Setting("FAIL_RENAMES_FROM", 1);
         return -1;
     }
     using Real = int (*)(const char*, const char*);
