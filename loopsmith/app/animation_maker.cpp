@@ -60,6 +60,7 @@ void AnimationMaker::make(const std::vector<FrameEntry>& frames, MakeOptions opt
     if (frames.size() < 2) {
         m_dialog.host().message(m_window, WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform",
                                                                        "2つ以上の画像を選択してください。")));
+        reportFailed(QString());
         return;
     }
     QStringList warnings;
@@ -83,12 +84,14 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
         m_dialog.setFileName(QStringLiteral("loopout.gif"));
     }
     if (!m_dialog.showSave()) {
+        emit notMade(QString());
         return false;
     }
     const QString output = m_dialog.fileName();
     if (QFileInfo::exists(output) &&
         !m_dialog.host().confirm(m_window,
                                  WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "OverWrite OK?")))) {
+        emit notMade(QString());
         return false;
     }
     QCoreApplication::processEvents();
@@ -96,6 +99,7 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
     const Status made = MakeAnimation(frames, options, ToFsPath(output));
     if (!made.ok()) {
         m_dialog.host().message(m_window, FromStd(made.message));
+        reportFailed(output);
         return false;
     }
     for (const std::string& warning : made.warnings) {
@@ -137,6 +141,17 @@ void AnimationMaker::reportMade(const std::vector<FrameEntry>& frames, const QSt
         summary += QStringLiteral(" (") + counted + QLatin1Char(')');
     }
     emit made(summary);
+}
+
+// The free panel must not go on naming the last animation made as if this Make had written it.
+void AnimationMaker::reportFailed(const QString& output)
+{
+    if (output.isEmpty()) {
+        emit notMade(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Make failed")));
+        return;
+    }
+    emit notMade(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Make failed: %1"))
+                     .arg(QFileInfo(output).fileName()));
 }
 
 // An output that is a regular file is copied. One that cannot be read back (a device such as

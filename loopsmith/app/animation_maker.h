@@ -35,8 +35,8 @@ public:
     // reports what was written by `made` and shows the warnings (delays that browsers slow
     // down, damaged or animated inputs) as a message; opens the preview page when Check2 is
     // ticked. Fewer than two frames, Cancel or a failure (shown as a message) end it early; the
-    // old output is then as it was. When only prev.gif fails, the message says the animation
-    // was made.
+    // old output is then as it was, and `notMade` tells of it. When only prev.gif fails, the
+    // message says the animation was made.
     void make(const std::vector<FrameEntry>& frames, MakeOptions options);
     // Writes the image-list page from the rows of `imglist`; false, after a message naming the
     // page, when it cannot be written.
@@ -55,9 +55,16 @@ public:
 signals:
     // An animation was written: a line saying how many frames, how many bytes and which file.
     void made(const QString& summary);
+    // Make ended without writing an animation: `note` says that it failed (and, once the save
+    // dialog has named it, for which file); empty when the user cancelled.
+    void notMade(const QString& note);
 
 private:
+    // False when Make ends early: nothing was written (`notMade` has told of it), or only
+    // prev.gif failed (`made` has told of the animation).
     bool runMake(const std::vector<FrameEntry>& frames, const MakeOptions& options, QStringList& warnings);
+    // Tells by `notMade` that Make failed, naming `output` when it is known.
+    void reportFailed(const QString& output);
     void reportMade(const std::vector<FrameEntry>& frames, const QString& output, qsizetype warnings);
     Status copyToPrevGif(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                          const std::filesystem::path& output) const;

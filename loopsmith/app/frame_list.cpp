@@ -149,16 +149,26 @@ std::vector<FrameEntry> FrameList::entries() const
     return frames;
 }
 
-void FrameList::insertEntry(const QString& fullPath, const QString& delayText)
+// The rows go in one block after the current row, and only the last becomes current: making
+// each one current in turn would lay the lists out anew for every row of a large drop.
+void FrameList::insertEntries(const QStringList& fullPaths, const QString& delayText)
 {
+    if (fullPaths.isEmpty()) {
+        return;
+    }
     const int row = currentRow() + 1;
+    QStringList displayPaths;
+    displayPaths.reserve(fullPaths.size());
+    for (const QString& path : fullPaths) {
+        displayPaths << DisplayPath(path);
+    }
     {
         const QScopedValueRollback<bool> update(m_inListUpdate, true);
-        m_list2->insertItem(row, DisplayPath(fullPath));
-        m_list1->insertItem(row, fullPath);
-        m_listTime->insertItem(row, delayText);
+        m_list2->insertItems(row, displayPaths);
+        m_list1->insertItems(row, fullPaths);
+        m_listTime->insertItems(row, QStringList(fullPaths.size(), delayText));
     }
-    makeRowCurrent(row);
+    makeRowCurrent(row + static_cast<int>(fullPaths.size()) - 1);
 }
 
 void FrameList::makeRowCurrent(int row)
@@ -252,6 +262,53 @@ void FrameList::removeCurrent()
     });
 }
 
+void FrameList::removeRow(int row)
+{
+    if (row < 0 || row >= count()) {
+        return;
+    }
+    if (row == currentRow()) {
+        removeCurrent();
+        return;
+    }
+    record([&] { takeOtherRow(row); });
+}
+
+void FrameList::moveRowBy(int row, int by)
+{
+    const int to = row + by;
+    if (row < 0 || row >= count() || to < 0 || to >= count()) {
+        return;
+    }
+    if (row == currentRow()) {
+        moveCurrent(by);
+        return;
+    }
+    record([&] { moveOtherRow(row, to); });
+}
+
+// The lists shift their current row and their selection over a row taken out or put in, so
+// the current frame stays current without being made current again (which would reload the
+// delay box and deselect the other delay rows).
+void FrameList::takeOtherRow(int row)
+{
+    const QScopedValueRollback<bool> update(m_inListUpdate, true);
+    delete m_listTime->takeItem(row);
+    delete m_list1->takeItem(row);
+    delete m_list2->takeItem(row);
+}
+
+void FrameList::moveOtherRow(int row, int to)
+{
+    const QScopedValueRollback<bool> update(m_inListUpdate, true);
+    const bool selected = m_listTime->item(row)->isSelected();
+    for (QListWidget* list :
+         {static_cast<QListWidget*>(m_listTime), m_list1, static_cast<QListWidget*>(m_list2)}) {
+        list->insertItem(to, list->takeItem(row));
+    }
+    m_listTime->item(to)->setSelected(selected);
+}
+
 void FrameList::clear()
 {
     record([&] {
@@ -323,19 +380,13 @@ QString FrameList::delayForAddition() const
 // reports no index, as a file without a transparent index does.
 void FrameList::addChosen(const QStringList& paths)
 {
-    QString last;
-    record([&] {
-        for (const QString& path : paths) {
-            if (!path.isEmpty()) {
-                insertEntry(path, delayForAddition());
-                last = path;
-            }
-        }
-    });
-    if (last.isEmpty()) {
+    QStringList added = paths;
+    added.removeAll(QString());
+    record([&] { insertEntries(added, delayForAddition()); });
+    if (added.isEmpty()) {
         return;
     }
-    const Result<GifParts> split = ReadGifParts(ToFsPath(last));
+    const Result<GifParts> split = ReadGifParts(ToFsPath(added.last()));
     if (split.ok() && split.value.transparentIndex) {
         emit transparentIndexRead(QString::number(*split.value.transparentIndex));
     } else {
@@ -345,22 +396,14 @@ void FrameList::addChosen(const QStringList& paths)
 
 void FrameList::addDropped(const QStringList& paths)
 {
-    record([&] {
-        for (const QString& path : paths) {
-            if (!path.isEmpty()) {
-                insertEntry(path, delayForAddition());
-            }
-        }
-    });
+    QStringList added = paths;
+    added.removeAll(QString());
+    record([&] { insertEntries(added, delayForAddition()); });
 }
 
 void FrameList::addOpened(const QStringList& paths)
 {
-    record([&] {
-        for (const QString& path : paths) {
-            insertEntry(path, QStringLiteral("100"));
-        }
-    });
+    record([&] { insertEntries(paths, QStringLiteral("100")); });
 }
 
 } // namespace loopsmith

@@ -52,6 +52,12 @@ public:
     void clear();
     // Moves the current row one place up (`by` -1) or down (+1), still current; nothing at an end.
     void moveCurrent(int by);
+    // Removes row `row`: the current one as removeCurrent does; another keeps the current frame
+    // current and the delay box as it is. Nothing for a row that is not there.
+    void removeRow(int row);
+    // Moves row `row` one place up (`by` -1) or down (+1); nothing at an end. The current row
+    // moves as moveCurrent moves it; another keeps the current frame current, where it now stands.
+    void moveRowBy(int row, int by);
     // Moves row `from` so that it stands before the row that stood at `before` (count: last).
     void moveRow(int from, int before);
     // Whether a step can be undone or redone.
@@ -74,13 +80,18 @@ private:
     void record(Change&& change, int edit = 0);
     FrameListState state() const;
     void restore(const FrameListState& state);
-    void insertEntry(const QString& fullPath, const QString& delayText);
+    // Inserts the files after the current row, in order, each with `delayText`; the last is current.
+    void insertEntries(const QStringList& fullPaths, const QString& delayText);
     void makeRowCurrent(int row);
     void loadDelayBox(int row);
     void pathRowClick(int row);
     void delayRowClick();
     void delayEdit();
     QString delayForAddition() const;
+    // Takes row `row` out of the three lists, or moves it to `to`, leaving the current frame
+    // and the selected delay rows as they were; a row other than the current one.
+    void takeOtherRow(int row);
+    void moveOtherRow(int row, int to);
 
     DelayList* m_listTime;
     QListWidget* m_list1;

@@ -56,15 +56,19 @@ QString SizeAndColors(const GifParts& parts)
     // bit 7 of the descriptor's packed byte: the image brings its own table of 2^(n+1) entries
     const std::size_t colors =
         (flags & 0x80) != 0 ? std::size_t(2) << (flags & 0x07) : parts.globalTableBytes / 3;
-    return Tr("%1 × %2 pixels, %3 colours").arg(width).arg(height).arg(colors);
+    return Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "%1 × %2 pixels, %3 colours"))
+        .arg(width)
+        .arg(height)
+        .arg(colors);
 }
 
 QString Transparency(const GifParts& parts)
 {
     if (parts.transparentFlag && parts.transparentIndex) {
-        return Tr("transparent colour: index %1").arg(*parts.transparentIndex);
+        return Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "transparent colour: index %1"))
+            .arg(*parts.transparentIndex);
     }
-    return Tr("no transparent colour");
+    return Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "no transparent colour"));
 }
 
 } // namespace
@@ -83,7 +87,9 @@ QString DescribeGif(const QByteArray& bytes)
                          : QStringLiteral("<i>%1</i>").arg(first.message.toHtmlEscaped()));
     lines << SizeAndColors(parts.value).toHtmlEscaped() << Transparency(parts.value).toHtmlEscaped();
     if (parts.value.images.size() > 1) {
-        lines << Tr("%1 images; Make uses the first").arg(parts.value.images.size()).toHtmlEscaped();
+        lines << Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "%1 images; Make uses the first"))
+                     .arg(parts.value.images.size())
+                     .toHtmlEscaped();
     }
     return lines.join(QStringLiteral("<br>"));
 }

@@ -2,6 +2,114 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>loopsmith</name>
+    <message>
+        <source>no fault</source>
+        <translation>no fault</translation>
+    </message>
+    <message>
+        <source>not a GIF file</source>
+        <translation>not a GIF file</translation>
+    </message>
+    <message>
+        <source>the GIF data is damaged</source>
+        <translation>the GIF data is damaged</translation>
+    </message>
+    <message>
+        <source>the GIF holds no image</source>
+        <translation>the GIF holds no image</translation>
+    </message>
+    <message>
+        <source>too large to preview</source>
+        <translation>too large to preview</translation>
+    </message>
+</context>
+<context>
+    <name>loopsmith::GifHoverTip</name>
+    <message>
+        <source>%1 × %2 pixels, %3 colours</source>
+        <translation>%1 × %2 pixels, %3 colours</translation>
+    </message>
+    <message>
+        <source>transparent colour: index %1</source>
+        <translation>transparent colour: index %1</translation>
+    </message>
+    <message>
+        <source>no transparent colour</source>
+        <translation>no transparent colour</translation>
+    </message>
+    <message>
+        <source>%1 images; Make uses the first</source>
+        <translation>%1 images; Make uses the first</translation>
+    </message>
+</context>
+<context>
+    <name>loopsmith::PreviewWindow</name>
+    <message>
+        <source>Previous frame (Left)</source>
+        <translation>Previous frame (Left)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play or pause (Space)</source>
+        <translation>Play or pause (Space)</translation>
+    </message>
+    <message>
+        <source>Next frame (Right)</source>
+        <translation>Next frame (Right)</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Frame %1 of %2, %3 s</source>
+        <translation>Frame %1 of %2, %3 s</translation>
+    </message>
+    <message>
+        <source> (played as 0.10 s)</source>
+        <translation> (played as 0.10 s)</translation>
+    </message>
+</context>
+<context>
+    <name>loopsmith::SingleInstance</name>
+    <message>
+        <source>not a folder</source>
+        <translation>not a folder</translation>
+    </message>
+    <message>
+        <source>owned by user %1</source>
+        <translation>owned by user %1</translation>
+    </message>
+    <message>
+        <source>mode %1, open to others</source>
+        <translation>mode %1, open to others</translation>
+    </message>
+    <message>
+        <source>no fault</source>
+        <translation>no fault</translation>
+    </message>
+    <message>
+        <source>the folder is not the user&apos;s own</source>
+        <translation>the folder is not the user&apos;s own</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>the folder cannot be made</translation>
+    </message>
+    <message>
+        <source>the window cannot listen for later starts</source>
+        <translation>the window cannot listen for later starts</translation>
+    </message>
+    <message>
+        <source>another Loopsmith window listens on %1</source>
+        <translation>another Loopsmith window listens on %1</translation>
+    </message>
+</context>
+<context>
     <name>loopsmith::mainform</name>
     <message>
         <source>Make</source>
@@ -37,7 +145,7 @@
     </message>
     <message>
         <source>確認（ｈｔｍ）</source>
-        <translation>Preview</translation>
+        <translation>Browser</translation>
     </message>
     <message>
         <source>透過色</source>
@@ -74,6 +182,14 @@
     <message>
         <source>%1 frames, %2 bytes: %3</source>
         <translation>%1 frames, %2 bytes: %3</translation>
+    </message>
+    <message>
+        <source>Make failed</source>
+        <translation>Make failed</translation>
+    </message>
+    <message>
+        <source>Make failed: %1</source>
+        <translation>Make failed: %1</translation>
     </message>
     <message>
         <source>1 warning</source>

@@ -23,14 +23,6 @@ void Warn(const QString& text)
     std::fprintf(stderr, "loopsmith: %s; this window takes no files from later starts\n", qPrintable(text));
 }
 
-void BringToFront(QWidget& window)
-{
-    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -58,10 +50,7 @@ int main(int argc, char* argv[])
     loopsmith::QtDialogHost dialogs;
     loopsmith::DesktopShell shell;
     loopsmith::mainform window(loopsmith::ResolveProgramPlaces(), dialogs, shell, files);
-    QObject::connect(&instance, &loopsmith::SingleInstance::addFilesRequested, &window,
-                     &loopsmith::mainform::addStartFiles);
-    QObject::connect(&instance, &loopsmith::SingleInstance::raiseRequested, &window,
-                     [&window] { BringToFront(window); });
+    window.takeLaterStarts(instance);
     window.show();
     return QApplication::exec();
 }

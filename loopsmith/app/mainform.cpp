@@ -6,17 +6,20 @@
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/frame_list.h"
+#include "loopsmith/app/frame_name_delegate.h"
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/list_hover_tips.h"
 #include "loopsmith/app/mainform_layout.h"
 #include "loopsmith/app/options_box.h"
 #include "loopsmith/app/preview_window.h"
+#include "loopsmith/app/single_instance.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/app/toolbar_button.h"
 #include "loopsmith/app/window_keys.h"
 #include "loopsmith/app/window_settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +27,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QUrl>
+
+#include <functional>
 
 namespace loopsmith {
 
@@ -61,6 +66,7 @@ void mainform::wireEvents()
     connect(m_browser, &FolderBrowser::filesChosen, m_frames, &FrameList::addChosen);
     connect(m_frames, &FrameList::transparentIndexRead, m_options, &OptionsBox::showIndex);
     connect(m_maker, &AnimationMaker::made, m_ui.StatusBar1, &StatusClock::showNote);
+    connect(m_maker, &AnimationMaker::notMade, m_ui.StatusBar1, &StatusClock::showNote);
     connect(m_frames, &FrameList::changed, this, &mainform::animationChanged);
     connect(m_options, &OptionsBox::changed, this, &mainform::animationChanged);
     connect(m_ui.Command1, &QPushButton::clicked, this, &mainform::make);
@@ -105,33 +111,49 @@ void mainform::buildActions()
     }
 }
 
-// The menu acts on the current frame, which a right click does not change.
+// The menu acts on the frame under the pointer (the current one when the pointer is on no
+// row), and its heading names that frame's file. A right click does not make the frame
+// current, so the heading tells which frame the menu means when it is not the highlighted one.
 void mainform::showFrameListMenu(QPoint place)
 {
     using Command = WindowKeys::Command;
-    const int row = m_frames->currentRow();
-    QAction* remove = m_keys->action(Command::Remove);
-    QAction* moveUp = m_keys->action(Command::MoveUp);
-    QAction* moveDown = m_keys->action(Command::MoveDown);
-    remove->setEnabled(row >= 0);
-    moveUp->setEnabled(row > 0);
-    moveDown->setEnabled(row >= 0 && row + 1 < m_frames->count());
+    const QModelIndex pointed = m_ui.List2->indexAt(place);
+    const int row = pointed.isValid() ? pointed.row() : m_frames->currentRow();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("List2Menu"));
-    menu.addActions({remove, moveUp, moveDown});
+    if (const QListWidgetItem* path = m_ui.List1->item(row)) {
+        menu.addSection(QFileInfo(path->text()).fileName());
+    }
+    // the menu's own entries, bound to that row; they show the window's keys, which act on the
+    // current frame
+    const auto entry = [&](Command command, bool enabled, std::function<void()> act) {
+        const QAction* shared = m_keys->action(command);
+        QAction* action = menu.addAction(shared->text());
+        action->setShortcuts(shared->shortcuts());
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, std::move(act));
+    };
+    entry(Command::Remove, row >= 0, [this, row] { m_frames->removeRow(row); });
+    entry(Command::MoveUp, row > 0, [this, row] { m_frames->moveRowBy(row, -1); });
+    entry(Command::MoveDown, row >= 0 && row + 1 < m_frames->count(),
+          [this, row] { m_frames->moveRowBy(row, 1); });
     menu.addSeparator();
     menu.addAction(m_keys->action(Command::Preview));
     menu.exec(m_ui.List2->viewport()->mapToGlobal(place));
-    // the keys act on whatever is current when they are pressed
-    for (QAction* action : {remove, moveUp, moveDown}) {
-        action->setEnabled(true);
-    }
 }
 
 void mainform::wireExtras()
 {
     connect(this, &mainform::previewRequested, this, &mainform::showPreview);
     connect(this, &mainform::animationChanged, this, &mainform::updatePreview);
+    // a List2 row whose display path has lost the end of the name draws the name itself
+    m_ui.List2->setItemDelegate(new FrameNameDelegate(
+        [list1 = m_ui.List1](int row) {
+            const QListWidgetItem* item = list1->item(row);
+            return item != nullptr ? item->text() : QString();
+        },
+        m_ui.List2));
     // a List2 row shows the picture of List1's path in the same row
     new ListHoverTips(m_ui.List2, [list1 = m_ui.List1](int row) {
         const QListWidgetItem* item = list1->item(row);
@@ -212,6 +234,30 @@ void mainform::addStartFiles(const QStringList& files)
         }
     }
     m_frames->addDropped(DropList::localFiles(urls));
+}
+
+void mainform::takeLaterStarts(SingleInstance& instance)
+{
+    connect(&instance, &SingleInstance::addFilesRequested, this, &mainform::addStartFiles);
+    connect(&instance, &SingleInstance::raiseRequested, this, &mainform::bringToFront);
+}
+
+// Activating the window itself while a dialog blocks it would put the window over its own
+// dialog, or leave the keyboard in a window that takes no input.
+void mainform::bringToFront()
+{
+    QWidget* front = this;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) {
+        front = modal;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    if (front != this) {
+        front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+        front->raise();
+    }
+    front->activateWindow();
 }
 
 void mainform::toolbarButtonClick(int index)

@@ -28,6 +28,7 @@ class FrameList;
 class OptionsBox;
 class PreviewWindow;
 class ShellServices;
+class SingleInstance;
 class WindowKeys;
 class WindowSettings;
 
@@ -56,6 +57,14 @@ public:
     // Adds each file, in order, as a drop of that one file onto List2 adds it: a relative path
     // is taken from the current folder, and the file's type is not examined.
     void addStartFiles(const QStringList& files);
+    // Takes what later starts hand over `instance` (which must outlive the window): their files
+    // are added as addStartFiles adds them, at once, also while a dialog of the window is open,
+    // and then the window comes to the front (see bringToFront).
+    void takeLaterStarts(SingleInstance& instance);
+    // Shows the window, restored when minimized, in front and active; while one of its modal
+    // dialogs (the open or save dialog, a message) is open, that dialog is the one brought to
+    // the front and activated, so that it stays above the window it blocks.
+    void bringToFront();
     // Toolbar dispatch by the button's index, counted from 1; other indexes do nothing.
     void toolbarButtonClick(int index);
 

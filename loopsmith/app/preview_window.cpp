@@ -4,12 +4,14 @@
 #include "loopsmith/app/preview_cells.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 namespace loopsmith {
@@ -43,6 +45,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_cells = new PreviewCells(this);
     m_position = new QLabel(this);
     m_position->setObjectName(QStringLiteral("PreviewPosition"));
+    // its width is that of the widest position of the frames (see fitPosition), not of the one
+    // shown, so that the window does not change size while the animation plays
+    m_position->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("PreviewMessage"));
     m_message->setWordWrap(true);
@@ -151,6 +156,7 @@ void PreviewWindow::rebuild()
         }
     }
     m_message->setVisible(!m_message->text().isEmpty());
+    fitPosition();
     const int keep = m_current >= 0 && m_current < frameCount() ? m_current : 0;
     m_current = -1;
     if (m_frames.empty()) {
@@ -183,13 +189,29 @@ void PreviewWindow::updateControls()
         m_position->clear();
         return;
     }
-    const int hundredths = m_frames[static_cast<std::size_t>(m_current)].delayHundredths;
+    m_position->setText(positionText(m_current));
+}
+
+QString PreviewWindow::positionText(int index) const
+{
+    const int hundredths = m_frames[static_cast<std::size_t>(index)].delayHundredths;
     QString position =
-        tr("Frame %1 of %2, %3 s").arg(m_current + 1).arg(frameCount()).arg(hundredths / 100.0, 0, 'f', 2);
+        tr("Frame %1 of %2, %3 s").arg(index + 1).arg(frameCount()).arg(hundredths / 100.0, 0, 'f', 2);
     if (hundredths <= 1) {
         position += tr(" (played as 0.10 s)");
     }
-    m_position->setText(position);
+    return position;
+}
+
+void PreviewWindow::fitPosition()
+{
+    const QFontMetrics metrics = m_position->fontMetrics();
+    int widest = 0;
+    for (int index = 0; index < frameCount(); ++index) {
+        widest = std::max(widest, metrics.horizontalAdvance(positionText(index)));
+    }
+    const QMargins margins = m_position->contentsMargins();
+    m_position->setMinimumWidth(widest + margins.left() + margins.right() + 2 * m_position->margin());
 }
 
 void PreviewWindow::play()

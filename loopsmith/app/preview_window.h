@@ -65,6 +65,10 @@ private:
     void rebuild();
     void showFrame(int index);
     void updateControls();
+    // "Frame 3 of 12, 0.50 s" for frame `index`, which must exist.
+    QString positionText(int index) const;
+    // Gives the position label the width of the widest position of the frames.
+    void fitPosition();
 
     PreviewCells* m_cells;
     QLabel* m_position;

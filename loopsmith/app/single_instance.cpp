@@ -40,14 +40,18 @@ InstanceFolder CheckOwnFolder(const QString& path)
         return Refused(InstanceFault::ForeignFolder, path, QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!S_ISDIR(info.st_mode)) {
-        return Refused(InstanceFault::ForeignFolder, path, Tr("not a folder"));
+        return Refused(InstanceFault::ForeignFolder, path,
+                       Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "not a folder")));
     }
     if (info.st_uid != ::geteuid()) {
-        return Refused(InstanceFault::ForeignFolder, path, Tr("owned by user %1").arg(info.st_uid));
+        return Refused(
+            InstanceFault::ForeignFolder, path,
+            Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "owned by user %1")).arg(info.st_uid));
     }
     if ((info.st_mode & 077) != 0) {
         return Refused(InstanceFault::ForeignFolder, path,
-                       Tr("mode %1, open to others").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
+                       Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "mode %1, open to others"))
+                           .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
     }
     return {InstanceFault::None, path, {}};
 }
@@ -57,10 +61,14 @@ InstanceFolder CheckOwnFolder(const QString& path)
 QString describe(InstanceFault fault)
 {
     switch (fault) {
-    case InstanceFault::None: return Tr("no fault");
-    case InstanceFault::ForeignFolder: return Tr("the folder is not the user's own");
-    case InstanceFault::CannotMakeFolder: return Tr("the folder cannot be made");
-    case InstanceFault::CannotListen: return Tr("the window cannot listen for later starts");
+    case InstanceFault::None: return Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "no fault"));
+    case InstanceFault::ForeignFolder:
+        return Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "the folder is not the user's own"));
+    case InstanceFault::CannotMakeFolder:
+        return Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "the folder cannot be made"));
+    case InstanceFault::CannotListen:
+        return Tr(
+            QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "the window cannot listen for later starts"));
     }
     return {};
 }
@@ -161,7 +169,9 @@ bool SingleInstance::listen()
         probe.connectToServer(m_socketPath);
         if (probe.waitForConnected(500)) {
             probe.abort();
-            m_error = Tr("another Loopsmith window listens on %1").arg(m_socketPath);
+            m_error =
+                Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "another Loopsmith window listens on %1"))
+                    .arg(m_socketPath);
             return false;
         }
         QLocalServer::removeServer(m_socketPath);

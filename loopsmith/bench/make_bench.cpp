@@ -311,9 +311,10 @@ void PrintRatio(const char* what, const std::optional<double>& ours, const std::
 }
 
 // Make's cost per frame: the program on 1,000 small frames beside the least a joiner must do.
-// An output that cannot be written over (/dev/null, a pipe) has every file read twice, once
-// beforehand for the screen the head must carry and so that a file that cannot be split writes
-// nothing; a file that is replaced has each read once.
+// An output that cannot be written over (/dev/null, a pipe) has every file read once beforehand,
+// for the screen the head must carry and so that a file that cannot be split writes nothing, and
+// its image data then copied from the file by the system; a file that is replaced has each read
+// once and written as it is read.
 void PrintPerFrameCost(const fs::path& folder, const std::string& program)
 {
     std::mt19937 random(7);

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include <sys/resource.h>
+
 namespace loopsmith {
 namespace {
 
@@ -139,6 +141,18 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
     return result;
 }
 
+// A make into a stream or a device keeps its frame files open, as many as this process may
+// hold, until it copies them out: the limit is raised as far as the system allows, which this
+// program, waiting on no descriptors with select(), can take. Nothing changes when it cannot be.
+void AllowAllDescriptors()
+{
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
@@ -155,6 +169,7 @@ ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std:
         return UsageError(err, parsed.message);
     }
     const MakeCommand& command = parsed.value;
+    AllowAllDescriptors();
     // "-": the animation alone goes to standard output
     const MakeStatus result =
         *command.output == "-"

@@ -3,6 +3,7 @@
 
 #include "loopsmith/core/interrupt_cleanup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -22,6 +24,8 @@ constexpr std::size_t kBufferBytes = 1 << 16;
 // Runs at least this long (a frame's image data, say) go out as they stand, together with what
 // is buffered in one call, instead of being copied into the buffer first.
 constexpr std::size_t kPassedThroughBytes = 1 << 13;
+// The most one call of writeFrom() asks the system to copy, below what one call can move.
+constexpr std::size_t kMostPerCopy = std::size_t{1} << 30;
 
 std::string ReasonOf(int code)
 {
@@ -342,6 +346,58 @@ bool AtomicFile::write(std::span<const std::uint8_t> bytes)
     return true;
 }
 
+bool AtomicFile::writeFrom(int source, std::uint64_t offset, std::size_t length)
+{
+    if (m_fd < 0 || !flushBuffer()) {
+        return false;
+    }
+    if (!m_systemCopies) {
+        return readAndWrite(source, offset, length);
+    }
+    while (length > 0) {
+        auto at = static_cast<off_t>(offset);
+        const ssize_t done = ::sendfile(m_fd, source, &at, std::min(length, kMostPerCopy));
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done < 0 && (errno == EINVAL || errno == ENOSYS)) {
+            m_systemCopies = false; // an output the system cannot copy into (one opened to append)
+            return readAndWrite(source, offset, length);
+        }
+        if (done <= 0) {
+            fail(done == 0 ? "the file copied from ended early" : "write failed", done == 0 ? 0 : errno);
+            return false;
+        }
+        offset += static_cast<std::uint64_t>(done);
+        length -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+bool AtomicFile::readAndWrite(int source, std::uint64_t offset, std::size_t length)
+{
+    m_copyBuffer.resize(kBufferBytes);
+    while (length > 0) {
+        const ssize_t got = ::pread(source, m_copyBuffer.data(), std::min(length, m_copyBuffer.size()),
+                                    static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            fail(got == 0 ? "the file copied from ended early" : "read failed", got == 0 ? 0 : errno);
+            return false;
+        }
+        if (const int error = WriteAll(m_fd, m_copyBuffer.data(), static_cast<std::size_t>(got));
+            error != 0) {
+            fail("write failed", error);
+            return false;
+        }
+        offset += static_cast<std::uint64_t>(got);
+        length -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 bool AtomicFile::patch(std::size_t offset, std::span<const std::uint8_t> bytes)
 {
     if (!canPatch() || !flushBuffer()) {
@@ -363,6 +419,7 @@ void AtomicFile::closeDescriptor()
     m_fd = -1;
     m_ownsFd = false;
     m_direct = false;
+    m_systemCopies = true;
     m_buffer.clear();
 }
 

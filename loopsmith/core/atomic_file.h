@@ -8,6 +8,7 @@
 #include "loopsmith/core/byte_sink.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     Status openStream(int fd, std::string name);
     // False when the bytes could not be written; lastFailure() says why and the temporary file is gone.
     bool write(std::span<const std::uint8_t> bytes) override;
+    // Writes `length` bytes of the open file `source` from `offset` on, after what is buffered,
+    // copied by the system where it can without passing through memory here; false as write()
+    // is, also when `source` cannot be read or ends before them.
+    bool writeFrom(int source, std::uint64_t offset, std::size_t length);
     // True when bytes already written can be written over in place (a temporary file).
     bool canPatch() const { return m_fd >= 0 && !m_direct; }
     // Writes `bytes` over those already written at `offset`; false as write() is.
@@ -57,6 +62,7 @@ private:
     Status openDescriptor(int fd);
     Status openTemporary();
     bool flushBuffer();
+    bool readAndWrite(int source, std::uint64_t offset, std::size_t length);
     void closeDescriptor();
 
     int m_fd = -1;
@@ -64,6 +70,8 @@ private:
     bool m_ownsFd = false;  // closed here (not for a stream handed in)
     int m_cleanupSlot = -1; // the temporary file's entry for removal on an interrupt
     std::vector<std::uint8_t> m_buffer;
+    std::vector<std::uint8_t> m_copyBuffer; // for writeFrom() where the system cannot copy
+    bool m_systemCopies = true;             // false once the system has refused to copy here
     std::filesystem::path m_target;
     std::string m_name; // the target as messages name it
     std::filesystem::path m_temporary;

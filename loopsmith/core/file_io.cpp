@@ -26,47 +26,47 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::size_t kChunk = 1 << 16;
 
-Status CannotRead(const fs::path& file, const std::string& reason)
+// What a file whose size the system does not give (a pipe, a FIFO, a device) may hold at the
+// most, so that a device such as /dev/zero that never ends fails instead of filling the memory.
+constexpr std::size_t kMaxUnsizedBytes = std::size_t{512} << 20;
+
+Status CannotRead(const std::string& file, const std::string& reason)
 {
-    return Failure(ErrorCode::CannotRead, "cannot read " + file.string() + ": " + reason);
+    return Failure(ErrorCode::CannotRead, "cannot read " + file + ": " + reason);
 }
 
 FileHandle OpenForReading(const fs::path& file, Status& status)
 {
     std::error_code ec;
     if (fs::is_directory(file, ec)) {
-        status = CannotRead(file, "it is a folder");
+        status = CannotRead(file.string(), "it is a folder");
         return nullptr;
     }
     errno = 0;
     FileHandle handle(std::fopen(file.c_str(), "rb"));
     if (!handle) {
-        status = CannotRead(file, std::generic_category().message(errno));
+        status = CannotRead(file.string(), std::generic_category().message(errno));
     }
     return handle;
 }
 
-// Closes a descriptor when it goes.
-class OpenDescriptor {
-public:
-    explicit OpenDescriptor(int fd) : m_fd(fd) {}
-    OpenDescriptor(const OpenDescriptor&) = delete;
-    OpenDescriptor& operator=(const OpenDescriptor&) = delete;
-    ~OpenDescriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    int get() const { return m_fd; }
+std::int64_t Nanoseconds(const struct timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
 
-private:
-    int m_fd;
-};
+FileStamp StampOf(const struct stat& info)
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
+}
 
-// Reads from `fd` into `bytes` until the end: the whole of a file of `expected` bytes in one read
-// into a buffer one byte larger, then one more read that finds the end (a file that grew
-// meanwhile is read on, the buffer doubled as it fills). 0, or the error number.
+// Reads from `fd` into `bytes` until the end: the whole of a regular file of `expected` bytes in
+// one read into a buffer one byte larger. A read of a regular file that stops short of what was
+// asked has met the file's end, so a read ending where the size said is the last one; any other
+// (a file that grew or shrank meanwhile, a pipe) reads on until a read finds the end, the buffer
+// doubled as it fills, but past kMaxUnsizedBytes beyond the size it fails with EFBIG. 0, or the
+// error number.
 template <typename Buffer>
 int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
 {
@@ -74,6 +74,9 @@ int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
     bytes.resize(std::max(expected + 1, kChunk));
     for (;;) {
         if (filled == bytes.size()) {
+            if (filled - std::min(filled, expected) >= kMaxUnsizedBytes) {
+                return EFBIG;
+            }
             bytes.resize(bytes.size() * 2);
         }
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -88,15 +91,22 @@ int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
             return 0;
         }
         filled += static_cast<std::size_t>(got);
+        if (filled == expected && filled < bytes.size()) { // a short read of a file: its end
+            bytes.resize(filled);
+            return 0;
+        }
     }
 }
 
+// Reads the whole of `file` into `bytes`; a regular file's stamp goes into `source`, when given,
+// and its descriptor too when `keepOpen`.
 template <typename Buffer>
-Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes)
+Result<FileKind> ReadInto(const std::string& file, Buffer& bytes, ReadSource* source = nullptr,
+                          bool keepOpen = false)
 {
     bytes.clear();
     errno = 0;
-    const OpenDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         return FailureOf<FileKind>(CannotRead(file, std::generic_category().message(errno)));
     }
@@ -113,7 +123,19 @@ Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes)
         // a regular file's size is where its bytes end; others (pipes, /proc files) say 0
         const auto expected = result.value == FileKind::Regular ? static_cast<std::size_t>(info.st_size) : 0;
         if (const int error = ReadToEnd(fd.get(), expected, bytes); error == 0) {
+            if (bytes.size() != expected) {
+                // a file that grew or shrank meanwhile, or a system file that makes its text as
+                // it is read (sizes of 0 or 4096): it may give other bytes the next time
+                result.value = FileKind::Other;
+            }
+            if (source != nullptr && result.value == FileKind::Regular) {
+                source->stamp = StampOf(info);
+                source->fd = keepOpen ? std::move(fd) : FileDescriptor();
+            }
             return result;
+        } else if (error == EFBIG) {
+            static_cast<Status&>(result) =
+                CannotRead(file, "it gives more than 512 MB without coming to an end");
         } else {
             static_cast<Status&>(result) =
                 CannotRead(file, "read failed: " + std::generic_category().message(error));
@@ -131,13 +153,44 @@ Result<FileKind> ReadInto(const fs::path& file, Buffer& bytes)
 
 Result<FileKind> ReadWholeFileInto(const fs::path& file, FileBytes& bytes)
 {
-    return ReadInto(file, bytes);
+    return ReadInto(file.native(), bytes);
+}
+
+Result<FileKind> ReadWholeFileInto(const std::string& file, FileBytes& bytes, ReadSource& source,
+                                   bool keepOpen)
+{
+    return ReadInto(file, bytes, &source, keepOpen);
+}
+
+Result<FileDescriptor> ReopenUnchanged(const std::string& file, ReadSource& source)
+{
+    Result<FileDescriptor> result;
+    result.value = std::move(source.fd);
+    if (result.value.get() >= 0) {
+        return result;
+    }
+    errno = 0;
+    result.value = FileDescriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    struct stat info = {};
+    if (result.value.get() < 0 || ::fstat(result.value.get(), &info) != 0) {
+        return FailureOf<FileDescriptor>(CannotRead(file, std::generic_category().message(errno)));
+    }
+    if (StampOf(info) != source.stamp) {
+        return FailureOf<FileDescriptor>(CannotRead(file, "it changed after it was read"));
+    }
+    return result;
+}
+
+bool HoldsFewerThan(const FileDescriptor& fd, std::uint64_t size)
+{
+    struct stat info = {};
+    return ::fstat(fd.get(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) < size;
 }
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file)
 {
     Result<std::vector<std::uint8_t>> result;
-    static_cast<Status&>(result) = ReadInto(file, result.value);
+    static_cast<Status&>(result) = ReadInto(file.native(), result.value);
     return result;
 }
 
@@ -173,7 +226,7 @@ Status CopyFileAtomically(const fs::path& from, const fs::path& to)
         }
     } while (got == chunk.size());
     if (std::ferror(source.get()) != 0) {
-        return CannotRead(from, "read failed");
+        return CannotRead(from.string(), "read failed");
     }
     return out.commit();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and safe whole-file writes; the only places the engine touches the disk.
+#include "loopsmith/core/file_descriptor.h"
 #include "loopsmith/core/result.h"
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,10 +43,29 @@ struct UninitializedAllocator : std::allocator<T> {
 using FileBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
 
 // What was read: a regular file, which can be read again, or anything else (a FIFO, a pipe, a
-// device), which may give other bytes or none the next time.
+// device, a file whose bytes were not as many as its size said), which may give other bytes or
+// none the next time.
 enum class FileKind {
     Regular,
     Other
+};
+
+// What the system says of a regular file that changes whenever its bytes may have: the file
+// itself (device and inode), its size and the times of its last modification and change.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds
+    std::int64_t changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A regular file read whole, to be copied from again later: its stamp when it was read and,
+// when it was kept open, its descriptor.
+struct ReadSource {
+    FileDescriptor fd;
+    FileStamp stamp;
 };
 
 // Reads a whole file into the value; a CannotRead failure "cannot read <file>: <reason>" and
@@ -53,9 +74,26 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& fil
 
 // The same into `bytes`, whose storage is reused, so that reading file after file allocates
 // only for the largest: one open, one size query and one read for a regular file whose size
-// holds still (and one more read, which finds the end). The value is the kind of file read; on
-// failure `bytes` is empty.
+// holds still (a read that ends where the size said has met the end). The value is the kind of
+// file read; on failure `bytes` is empty.
 Result<FileKind> ReadWholeFileInto(const std::filesystem::path& file, FileBytes& bytes);
+
+// The same for the path `file` given as text, and for a regular file its stamp in `source`, its
+// descriptor left open there when `keepOpen` (closed otherwise, and always for a file of another
+// kind).
+Result<FileKind> ReadWholeFileInto(const std::string& file, FileBytes& bytes, ReadSource& source,
+                                   bool keepOpen);
+
+// The descriptor of a file read before as `source`, to copy from it again: the one kept open
+// there, which reaches the very file that was read even when another has taken its name since;
+// else `file` opened again, once its stamp shows the same file, unchanged. CannotRead "cannot
+// read <file>: it changed after it was read" when the stamp differs, or with the system's reason
+// when it cannot be opened; the value is then closed.
+Result<FileDescriptor> ReopenUnchanged(const std::string& file, ReadSource& source);
+
+// True when the open file `fd` now holds fewer than `size` bytes, as when it was cut short after
+// it was read; false also when that cannot be told.
+bool HoldsFewerThan(const FileDescriptor& fd, std::uint64_t size);
 
 // Writes to a temporary file in the target's folder and renames it over the target once every
 // byte is written; on failure (CannotWrite, naming the file) the old target is untouched and no

@@ -9,11 +9,21 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
+// A sub-block of the longest kind: its length byte, 255, and 255 bytes of data.
+constexpr std::size_t kFullSubBlock = 256;
+
 // Skips data sub-blocks from `pos`; the position after the zero-length terminator, or nothing
 // when the file ends first.
 std::optional<std::size_t> SkipSubBlocks(Bytes bytes, std::size_t pos)
 {
     while (pos < bytes.size()) {
+        // image data comes mostly in full sub-blocks: four of them are checked at once, their
+        // length bytes read side by side rather than each only after the one before
+        while (bytes.size() - pos > 4 * kFullSubBlock && bytes[pos] == 255 &&
+               bytes[pos + kFullSubBlock] == 255 && bytes[pos + 2 * kFullSubBlock] == 255 &&
+               bytes[pos + 3 * kFullSubBlock] == 255) {
+            pos += 4 * kFullSubBlock;
+        }
         const std::size_t length = bytes[pos];
         if (length == 0) {
             return pos + 1;

@@ -7,11 +7,14 @@
 #include "loopsmith/core/gif_layout.h"
 #include "loopsmith/core/leading_number.h"
 #include "loopsmith/core/palette_mend.h"
+#include "loopsmith/core/recorded_output.h"
 #include "loopsmith/core/rounding.h"
 #include "loopsmith/core/screen_edges.h"
 
 #include <algorithm>
 #include <unordered_set>
+
+#include <sys/resource.h>
 
 namespace loopsmith {
 namespace {
@@ -142,18 +145,23 @@ bool WriteLaterFrame(Bytes file, const GifLayout& layout, const std::array<std::
     return sink.write(control) && WriteLaterBody(file, layout, first, sink) && sink.write(layout.closing);
 }
 
-// The first frame: the output's head and the looping block, then its control block and body.
-// Its global table becomes `first`, which the later frames are compared against.
-bool WriteFirstFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8_t, 8>& control,
-                     FirstTable& first, const std::optional<ScreenBytes>& screen, ByteSink& sink)
+// The first frame's global table, which the later frames are compared against.
+FirstTable FirstTableOf(Bytes file, const GifLayout& layout)
 {
     const Bytes table = GlobalTableOf(file, layout);
+    FirstTable first;
     first.screenFlags = layout.screenFlags;
     first.table.assign(table.begin(), table.end());
-    first.background.reset();
     if ((layout.screenFlags & kColorTableFlag) != 0) {
         first.background = file[kBackgroundAt];
     }
+    return first;
+}
+
+// The first frame: the output's head and the looping block, then its control block and body.
+bool WriteFirstFrame(Bytes file, const GifLayout& layout, const std::array<std::uint8_t, 8>& control,
+                     const FirstTable& first, const std::optional<ScreenBytes>& screen, ByteSink& sink)
+{
     return sink.write(OutputHead(file, layout, screen, first)) && sink.write(LoopingBlock()) &&
            sink.write(control) &&
            WriteBodyWithOwnTable(BodyOf(file, layout), layout.images, GlobalTable{}, first.background,
@@ -182,26 +190,38 @@ std::array<std::uint8_t, 8> ControlBlockOf(const MakeOptions& options, const Mak
     return MakeControlBlock(plan.delays[row], index, options.transparent);
 }
 
-// Files the first pass read that cannot be read again (pipes, FIFOs): their bytes, by row.
-using HeldFiles = std::vector<std::optional<FileBytes>>;
-
-// Reads (or takes from `held`) and splits one frame's file into `file` and `layout`, and says
-// in `kind`, when given, what kind of file it read; a failure names the frame.
-MakeStatus ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row, FileBytes& file, HeldFiles* held,
-                     GifLayout& layout, FileKind* kind = nullptr)
+// A failure to read row `row`'s file, "frame 3: cannot read /x/c.gif: ...": the reading's
+// message names the file already.
+MakeStatus FrameReadFailure(std::size_t row, Status status)
 {
-    if (held != nullptr && (*held)[row]) {
-        file = std::move(*(*held)[row]);
-        (*held)[row].reset();
-    } else if (Result<FileKind> read = ReadWholeFileInto(frames[row].path, file); !read.ok()) {
-        // "frame 3: cannot read /x/c.gif: ...": the reading's message names the file already
-        read.message = "frame " + std::to_string(row + 1) + ": " + read.message;
-        MakeStatus failed = AboutNoFrame(std::move(read));
-        failed.failedRow = static_cast<int>(row);
-        return failed;
-    } else if (kind != nullptr) {
-        *kind = read.value;
+    status.message = "frame " + std::to_string(row + 1) + ": " + status.message;
+    MakeStatus failed = AboutNoFrame(std::move(status));
+    failed.failedRow = static_cast<int>(row);
+    return failed;
+}
+
+// What a first pass gives the writing of its output: the recorded output, the regular files it
+// copies from, by row, and the first frame's table.
+struct Recording {
+    RecordedOutput output;
+    std::vector<ReadSource> sources;
+    FirstTable first;
+    bool rewritesFirst = false; // the first row is read again, its head with it
+};
+
+// Reads and splits one frame's file into `file` and `layout`, and says in `kind` what kind of
+// file it read. With `source` given, a regular file's stamp goes there, and its descriptor too
+// when `keepOpen`. A failure names the frame.
+MakeStatus ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row, FileBytes& file,
+                     GifLayout& layout, FileKind& kind, ReadSource* source = nullptr, bool keepOpen = false)
+{
+    ReadSource unused;
+    Result<FileKind> read =
+        ReadWholeFileInto(frames[row].path, file, source != nullptr ? *source : unused, keepOpen);
+    if (!read.ok()) {
+        return FrameReadFailure(row, std::move(read));
     }
+    kind = read.value;
     Result<GifLayout> split = ReadGifLayout(file);
     if (!split.ok()) {
         return FrameFailure(frames, row, split.code, split.message);
@@ -210,43 +230,19 @@ MakeStatus ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row, Fil
     return {};
 }
 
-// A first pass for outputs that cannot be written over: the screen the head must carry, found
-// by reading every file once (nothing in `screen` when the first file's holds every image).
-// Files that are not regular files are kept in `held`, since they cannot be read again.
-MakeStatus ScreenForAll(const std::vector<FrameEntry>& frames, HeldFiles& held,
-                        std::optional<ScreenBytes>& screen)
-{
-    held.assign(frames.size(), std::nullopt);
-    FileBytes file;
-    GifLayout layout;
-    ScreenSize first;
-    ScreenSize edges;
-    for (std::size_t row = 0; row < frames.size(); ++row) {
-        FileKind kind = FileKind::Regular;
-        if (MakeStatus read = ReadFrame(frames, row, file, nullptr, layout, &kind); !read.ok()) {
-            return read;
-        }
-        if (row == 0) {
-            first = ScreenOf(file);
-        }
-        GrowToImages(file, layout, edges);
-        if (kind != FileKind::Regular) {
-            held[row] = file;
-        }
-    }
-    screen = GrownScreen(first, edges);
-    return {};
-}
-
 // With transparency off, the images after a file's first one lose their own transparent colour
 // too: bit 0 of the packed byte of every control extension before its last image is cleared.
-void ClearLaterTransparency(FileBytes& file, const GifLayout& layout)
+// True when there was any such extension.
+bool ClearLaterTransparency(FileBytes& file, const GifLayout& layout)
 {
+    bool cleared = false;
     for (const std::size_t control : layout.bodyControls) {
         if (control < layout.images.back()) {
             file[layout.bodyBegin + control + 3] &= static_cast<std::uint8_t>(~0x01);
+            cleared = true;
         }
     }
+    return cleared;
 }
 
 // A loop count inside a file's body (an animation's own, after its first image) would give the
@@ -267,6 +263,54 @@ void DropBodyLoopingBlocks(FileBytes& file, GifLayout& layout)
         }
     }
     layout.bodyLoopingBlocks.clear();
+}
+
+// Takes out of `file` what the output must not carry: the looping blocks of its body and, when
+// `opaque`, the transparent colours of its later images. True when `file` may have changed.
+bool MendFrame(FileBytes& file, GifLayout& layout, bool opaque)
+{
+    const bool looping = !layout.bodyLoopingBlocks.empty();
+    DropBodyLoopingBlocks(file, layout);
+    const bool cleared = opaque && ClearLaterTransparency(file, layout);
+    return looping || cleared;
+}
+
+// One mended frame: the first with the output's head, carrying `screen` when given, and the
+// looping block before its control block and body; a later one its control block and body.
+bool WriteFrame(std::size_t row, Bytes file, const GifLayout& layout,
+                const std::array<std::uint8_t, 8>& control, const FirstTable& first,
+                const std::optional<ScreenBytes>& screen, ByteSink& sink)
+{
+    return row == 0 ? WriteFirstFrame(file, layout, control, first, screen, sink)
+                    : WriteLaterFrame(file, layout, control, first, sink);
+}
+
+// How many frame files a first pass keeps open for the writing after it: half of what this
+// process may open, the rest left to the program and its libraries.
+std::size_t DescriptorsToKeep()
+{
+    constexpr rlim_t kMost = 1 << 16;
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::min(limit.rlim_cur, kMost) / 2);
+}
+
+// Row `row` of a first pass into `recording`, read and mended: a regular file that Make changed
+// is read again when the output is written; of any other, the bytes written from its buffer are
+// noted as runs of the file, or kept when the file cannot be read again (a pipe, a FIFO).
+// False when the row is not to be written now.
+bool RecordRow(Recording& recording, std::size_t row, Bytes file, FileKind kind, bool mended)
+{
+    if (kind == FileKind::Regular && mended) {
+        recording.output.rewriteRow(row);
+        recording.sources[row].fd.reset(); // read again by name
+        recording.rewritesFirst = recording.rewritesFirst || row == 0;
+        return false;
+    }
+    recording.output.beginRow(row, kind == FileKind::Regular ? file : Bytes{});
+    return true;
 }
 
 // The warnings about one frame's file, in `warnings`; `named` holds the files already said to
@@ -293,14 +337,16 @@ void WarnAboutFrame(const std::vector<FrameEntry>& frames, std::size_t row, cons
 }
 
 // Reads and splits each file in turn and writes it to `sink` at once, so that only one frame
-// is held in memory (besides those a first pass left in `held`, taken from there). Stops at the
-// first failure. The head carries `screen` when given; the screen every image needs is left in
-// `grown` (nothing when the first file's holds them all).
+// is held in memory. Stops at the first failure. The screen every image needs is left in
+// `grown` (nothing when the first file's holds them all). With `recording` given, `sink` is its
+// output, and the rows go there as RecordRow says, their files' descriptors kept in its sources
+// as far as DescriptorsToKeep allows.
 MakeStatus AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                             const MakePlan& plan, const std::optional<ScreenBytes>& screen, HeldFiles* held,
-                             ByteSink& sink, std::optional<ScreenBytes>& grown)
+                             const MakePlan& plan, ByteSink& sink, Recording* recording,
+                             std::optional<ScreenBytes>& grown)
 {
     const bool opaque = !options.transparent && !options.asDeclared;
+    const std::size_t keep = recording != nullptr ? DescriptorsToKeep() : 0;
     FirstTable first;
     ScreenSize firstScreen;
     ScreenSize edges;
@@ -309,22 +355,23 @@ MakeStatus AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
     FileBytes file; // one frame at a time, its storage reused
     GifLayout layout;
     for (std::size_t row = 0; row < frames.size(); ++row) {
-        if (MakeStatus read = ReadFrame(frames, row, file, held, layout); !read.ok()) {
+        FileKind kind = FileKind::Regular;
+        ReadSource* source = recording != nullptr ? &recording->sources[row] : nullptr;
+        if (MakeStatus read = ReadFrame(frames, row, file, layout, kind, source, row < keep); !read.ok()) {
             return read;
         }
         WarnAboutFrame(frames, row, options, plan, layout, warnings, named);
-        DropBodyLoopingBlocks(file, layout);
-        if (opaque) {
-            ClearLaterTransparency(file, layout);
-        }
+        const bool mended = MendFrame(file, layout, opaque);
         if (row == 0) {
             firstScreen = ScreenOf(file);
+            first = FirstTableOf(file, layout);
         }
         GrowToImages(file, layout, edges);
+        if (recording != nullptr && !RecordRow(*recording, row, file, kind, mended)) {
+            continue;
+        }
         const auto control = ControlBlockOf(options, plan, row, layout);
-        const bool written = row == 0 ? WriteFirstFrame(file, layout, control, first, screen, sink)
-                                      : WriteLaterFrame(file, layout, control, first, sink);
-        if (!written) {
+        if (!WriteFrame(row, file, layout, control, first, std::nullopt, sink)) {
             return AboutNoFrame(sink.lastFailure());
         }
     }
@@ -332,24 +379,80 @@ MakeStatus AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
         return AboutNoFrame(sink.lastFailure());
     }
     grown = GrownScreen(firstScreen, edges);
+    if (recording != nullptr) {
+        recording->first = std::move(first);
+    }
     MakeStatus done;
     done.warnings = std::move(warnings);
     return done;
 }
 
-// Both passes into an output that cannot be written over.
+// Writes into `out` what a first pass recorded: kept bytes as they are, runs copied from their
+// files (see ReopenUnchanged; a file cut short since fails as changed), and rewritten rows read,
+// split and written again, the first of them with the output's head carrying `screen` when given.
+MakeStatus WriteRecording(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                          const MakePlan& plan, const std::optional<ScreenBytes>& screen,
+                          Recording& recording, AtomicFile& out)
+{
+    const bool opaque = !options.transparent && !options.asDeclared;
+    FileDescriptor source; // the file runs are copied from, one row at a time
+    std::size_t sourceRow = frames.size();
+    FileBytes file;
+    GifLayout layout;
+    for (const RecordedOutput::Piece& piece : recording.output.pieces()) {
+        bool written = true;
+        if (piece.kind == RecordedOutput::PieceKind::Kept) {
+            written = out.write(recording.output.bytesOf(piece));
+        } else if (piece.kind == RecordedOutput::PieceKind::FileRun) {
+            if (piece.row != sourceRow) {
+                Result<FileDescriptor> opened =
+                    ReopenUnchanged(frames[piece.row].path, recording.sources[piece.row]);
+                if (!opened.ok()) {
+                    return FrameReadFailure(piece.row, std::move(opened));
+                }
+                source = std::move(opened.value);
+                sourceRow = piece.row;
+            }
+            written = out.writeFrom(source.get(), piece.offset, piece.length);
+            if (!written && HoldsFewerThan(source, piece.offset + piece.length)) {
+                return FrameReadFailure(
+                    piece.row, Failure(ErrorCode::CannotRead, "cannot read " + frames[piece.row].path +
+                                                                  ": it changed after it was read"));
+            }
+        } else {
+            FileKind kind = FileKind::Regular;
+            if (MakeStatus read = ReadFrame(frames, piece.row, file, layout, kind); !read.ok()) {
+                return read;
+            }
+            MendFrame(file, layout, opaque);
+            const auto control = ControlBlockOf(options, plan, piece.row, layout);
+            written = WriteFrame(piece.row, file, layout, control, recording.first, screen, out);
+        }
+        if (!written) {
+            return AboutNoFrame(out.lastFailure());
+        }
+    }
+    return {};
+}
+
+// Into an output that cannot be written over: the whole animation recorded first, so that a
+// file that cannot be read or split writes nothing, then written out.
 MakeStatus AssembleDirect(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                           const MakePlan& plan, AtomicFile& file)
 {
-    HeldFiles held;
-    std::optional<ScreenBytes> screen;
-    if (MakeStatus looked = ScreenForAll(frames, held, screen); !looked.ok()) {
-        return looked;
-    }
+    Recording recording;
+    recording.sources.resize(frames.size());
     std::optional<ScreenBytes> grown;
-    MakeStatus status = AssembleAnimation(frames, options, plan, screen, &held, file, grown);
+    MakeStatus status = AssembleAnimation(frames, options, plan, recording.output, &recording, grown);
     if (!status.ok()) {
         return status;
+    }
+    // the head is kept, unless the first row is written again, then with the screen itself
+    if (grown && !recording.rewritesFirst && !recording.output.patch(kScreenSizeAt, *grown)) {
+        return AboutNoFrame(Failure(ErrorCode::CannotWrite, "cannot write the screen size into the head"));
+    }
+    if (MakeStatus written = WriteRecording(frames, options, plan, grown, recording, file); !written.ok()) {
+        return written;
     }
     if (Status committed = file.commit(); !committed.ok()) {
         return AboutNoFrame(std::move(committed));
@@ -393,7 +496,7 @@ MakeStatus BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptio
     }
     VectorSink sink(out);
     std::optional<ScreenBytes> grown;
-    MakeStatus status = AssembleAnimation(frames, options, plan, std::nullopt, nullptr, sink, grown);
+    MakeStatus status = AssembleAnimation(frames, options, plan, sink, nullptr, grown);
     if (!status.ok()) {
         out.clear();
     } else if (grown) {
@@ -417,7 +520,7 @@ MakeStatus MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOption
         return AssembleDirect(frames, options, plan, file);
     }
     std::optional<ScreenBytes> grown;
-    MakeStatus status = AssembleAnimation(frames, options, plan, std::nullopt, nullptr, file, grown);
+    MakeStatus status = AssembleAnimation(frames, options, plan, file, nullptr, grown);
     if (!status.ok()) {
         return status; // the temporary file goes with `file`
     }

@@ -72,16 +72,22 @@ MakeStatus BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptio
 
 // The same written to `output` through a temporary file in the same folder that is synced and
 // renamed over the target only when complete; on failure (also CannotWrite, naming the output)
-// an earlier file is untouched and nothing remains. An existing output that is not a regular
-// file (a FIFO, a character device) is written into directly; its files are then read once
-// beforehand for the images' edges, and an input that cannot be read twice (a pipe, a FIFO) is
-// kept in memory from that pass. Otherwise only one frame is held in memory at a time.
+// an earlier file is untouched and nothing remains. Only one frame is held in memory at a time.
+// An existing output that is not a regular file (a FIFO, a character device) is written into
+// directly, and the whole animation is then put together before any of it is written, so that
+// a file that cannot be read or split writes nothing: every file is read once for that, and the
+// output's runs of a file's bytes are then copied from the file itself, kept open meanwhile as
+// far as the process may hold descriptors (so that a file put in its place by name since changes
+// nothing), else opened again by name and then unchanged since. A file cut short or, opened
+// again, changed meanwhile fails with CannotRead naming the frame. An input that cannot be read
+// twice (a pipe, a FIFO) is kept in memory instead, and a file whose bytes Make changes (an
+// animation with its own loop count, say) is read again.
 MakeStatus MakeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                          const std::filesystem::path& output);
 
 // The same written into the open descriptor `fd` (standard output, say), which stays open;
-// `name` stands for it in messages. The files are read once beforehand for the images' edges,
-// so that a failure to read or split one writes nothing.
+// `name` stands for it in messages. Its animation is put together before any of it is written,
+// as for a special output above, so that a failure to read or split a file writes nothing.
 MakeStatus MakeAnimationInto(const std::vector<FrameEntry>& frames, const MakeOptions& options, int fd,
                              const std::string& name);
 

@@ -85,7 +85,7 @@ void CommandsController::enableSave()
 
 QString CommandsController::framesFolder() const
 {
-    return m_env.programFolder + kAniBase;
+    return m_chosenFolder.isEmpty() ? m_env.programFolder + kAniBase : m_chosenFolder;
 }
 
 void CommandsController::Save()
@@ -93,24 +93,27 @@ void CommandsController::Save()
     saveInto(framesFolder());
 }
 
+// The chosen folder becomes the frames folder only with a complete save, so that SAVE, BMP to PNG
+// and Open Frames Folder never point at a folder the frames could not be written to.
 void CommandsController::saveFramesTo()
 {
-    const QString start = m_chosenFolder.isEmpty() ? framesFolder() : m_chosenFolder;
-    const QString folder = m_env.dialogs->chooseFolder(
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Save Frames To")), start);
-    if (folder.isEmpty()) {
+    const QString answer = m_env.dialogs->chooseFolder(
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Save Frames To")), framesFolder());
+    if (answer.isEmpty()) {
         return;
     }
-    m_chosenFolder = folder;
-    saveInto(QDir(folder).absolutePath());
+    const QString folder = QDir(answer).absolutePath();
+    if (saveInto(folder)) {
+        m_chosenFolder = folder;
+    }
 }
 
-void CommandsController::saveInto(const QString& folder)
+bool CommandsController::saveInto(const QString& folder)
 {
     const Result<QStringList> result = m_studio.saveFrames(folder);
     if (!result.ok()) {
         m_env.messages->showMessage(result.message());
-        return;
+        return false;
     }
     m_env.messages->showMessage(
         folder + QStringLiteral("\r\n") +
@@ -118,6 +121,7 @@ void CommandsController::saveInto(const QString& folder)
         QStringLiteral("\r\n") +
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 files written"))
             .arg(result.value().size()));
+    return true;
 }
 
 void CommandsController::openFramesFolder()
@@ -129,7 +133,17 @@ void CommandsController::openFramesFolder()
                 .arg(folder));
         return;
     }
-    if (!m_env.documents->open(folder)) {
+    // The controller may be gone when the desktop answers; the guard then drops the report.
+    const bool started = m_env.documents->open(
+        folder, [guard = QPointer<CommandsController>(this), folder](const QString& why) {
+            if (guard) {
+                guard->m_env.messages->showMessage(
+                    WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
+                                                 "%1: the desktop could not open it (%2)"))
+                        .arg(folder, why));
+            }
+        });
+    if (!started) {
         m_env.messages->showMessage(
             WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
                                          "%1: the desktop has no file manager to open it"))
@@ -139,9 +153,9 @@ void CommandsController::openFramesFolder()
 
 void CommandsController::exportAnimation()
 {
-    const QString start = m_exportPath.isEmpty()
-                              ? QDir(m_env.programFolder).filePath(QStringLiteral("transfold.gif"))
-                              : m_exportPath;
+    const QString firstFolder = m_env.exportFolder.isEmpty() ? m_env.programFolder : m_env.exportFolder;
+    const QString start =
+        m_exportPath.isEmpty() ? QDir(firstFolder).filePath(QStringLiteral("transfold.gif")) : m_exportPath;
     const QString path = m_env.dialogs->chooseSaveFile(
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Export Animation")), start,
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
@@ -158,7 +172,7 @@ void CommandsController::exportAnimation()
                 .arg(path));
         return;
     }
-    const std::vector<Picture> frames = m_studio.lastDrawFrames();
+    const std::vector<Picture> frames = m_studio.lastDrawAsDrawn();
     const Status written = WriteAnimation(path, frames, AnimationOptions{});
     if (!written.ok()) {
         m_env.messages->showMessage(written.describe());
@@ -178,7 +192,8 @@ void CommandsController::convertToPng()
     if (m_converter.isEmpty()) {
         return;
     }
-    const QDir folder(framesFolder());
+    const QString framesPath = framesFolder();
+    const QDir folder(framesPath);
     const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::CaseSensitive;
     if (folder.entryList({QStringLiteral("fade*.bmp")}, files).isEmpty()) {
         m_env.messages->showMessage(
@@ -198,7 +213,7 @@ void CommandsController::convertToPng()
     // The controller may be gone when a run ends; the guard then drops the report.
     m_env.processes->start(m_converter,
                            {QStringLiteral("-8"), QStringLiteral("-e"), QStringLiteral("-i"),
-                            framesFolder() + QStringLiteral("/fade*.bmp")},
+                            framesPath + QStringLiteral("/fade*.bmp")},
                            m_env.programFolder,
                            [guard = QPointer<CommandsController>(this)](const ProcessFailure& failure) {
                                if (guard) {
@@ -225,7 +240,7 @@ void CommandsController::showConverterFailure(const ProcessFailure& failure)
 
 void CommandsController::Help()
 {
-    m_env.documents->open(m_env.helpPage);
+    m_env.documents->open(m_env.helpPage, {});
 }
 
 void CommandsController::About()

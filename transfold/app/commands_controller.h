@@ -43,28 +43,35 @@ public:
     // After a Draw: SAVE, Save Frames To… and Export Animation… are enabled from then on.
     void enableSave();
 
-    // SAVE: the slots of the last Draw written into AniBase. Only a complete save is announced,
-    // with the folder and the number of files written; otherwise the message names the file or
-    // folder and the cause.
+    // SAVE: the slots of the last Draw written into the frames folder. Only a complete save is
+    // announced, with the folder and the number of files written; otherwise the message names the
+    // file or folder and the cause.
     void Save();
-    // Save Frames To…: as SAVE, into a folder the user chooses; the dialog starts in the last folder
-    // chosen in this run (AniBase at first). Nothing happens when the user cancels.
+    // Save Frames To…: asks for a folder, starting in the frames folder, and saves there as SAVE
+    // does. Once that save is complete the chosen folder is the frames folder for the rest of the
+    // run; a save that fails leaves the frames folder as it was. Nothing happens when the user
+    // cancels.
     void saveFramesTo();
-    // Open Frames Folder: AniBase handed to the desktop's file manager. A message says so when
-    // nothing has been saved there yet or the desktop cannot open it.
+    // Open Frames Folder: the frames folder handed to the desktop's file manager. A message says so
+    // when nothing has been saved there yet or the desktop cannot open it, at once or once it has
+    // found that it cannot (with the desktop's words).
     void openFramesFolder();
-    // Export Animation…: the frames of the last Draw as one looping GIF or WebP file, by the
-    // extension of the name chosen in a save dialog, with the preview's timing. A message says
-    // what was written, or names the file and the cause when nothing was; a name of another kind
-    // is refused and nothing is written. Nothing happens when the user cancels.
+    // Export Animation…: the frames of the last Draw, at the size it drew them even when the
+    // width has changed since, as one looping GIF or WebP file, by the extension of the name
+    // chosen in a save dialog, with the preview's timing. A message says what was written, or
+    // names the file and the cause when nothing was; a name of another kind is refused and nothing
+    // is written. Nothing happens when the user cancels. The dialog starts at transfold.gif in the
+    // environment's export folder, then at the last name chosen.
     void exportAnimation();
-    // BMP to PNG: old PNG frames removed, then the converter started on AniBase's bitmaps. The
-    // window goes on at once; a converter that fails shows its own message, shortened.
+    // BMP to PNG: old PNG frames removed, then the converter started on the frames folder's
+    // bitmaps. The window goes on at once; a converter that fails shows its own message, shortened.
     void convertToPng();
     void Help();
     void About();
 
-    // The folder SAVE writes to: AniBase in the program's folder.
+    // The frames folder, which SAVE writes to and BMP to PNG and Open Frames Folder work on:
+    // AniBase in the program's folder until Save Frames To… has saved into a folder of the user's.
+    // It is not kept between runs.
     QString framesFolder() const;
     // The converter found at start-up; empty when none was.
     QString converterPath() const { return m_converter; }
@@ -74,14 +81,15 @@ signals:
     void closeRequested();
 
 private:
-    void saveInto(const QString& folder);
+    // Saves into `folder` and says how it went; true when every file was written.
+    bool saveInto(const QString& folder);
     void showConverterFailure(const ProcessFailure& failure);
 
     Studio& m_studio;
     CommandElements m_e;
     WindowEnvironment m_env;
     QString m_converter;
-    QString m_chosenFolder;
+    QString m_chosenFolder; // the frames folder once Save Frames To… has saved there; empty before
     QString m_exportPath;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/holder_frame.h"
 
+#include "transfold/core/native_name.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -28,6 +30,18 @@ bool TakeAsCopy(QDropEvent* event)
     return false;
 }
 
+// The file a local URL names, as its own bytes. QUrl::toLocalFile() decodes the percent-escapes as
+// UTF-8 and turns a byte that is not UTF-8 (a file manager's %E9 for a Latin-1 name) into U+FFFD,
+// a name of no file; the escapes are decoded to bytes here and read as NameFromNative reads a name.
+QString LocalName(const QUrl& url)
+{
+    QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (const QString host = url.host(QUrl::FullyEncoded); !host.isEmpty()) {
+        bytes.prepend("//" + host.toLatin1()); // a file on another machine, as toLocalFile names it
+    }
+    return NameFromNative(bytes);
+}
+
 } // namespace
 
 HolderFrame::HolderFrame(QWidget* parent) : QFrame(parent), m_viewport(new QWidget(this))
@@ -46,7 +60,7 @@ QStringList HolderFrame::LocalFiles(const QMimeData* data)
     }
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) {
-            paths << url.toLocalFile();
+            paths << LocalName(url);
         }
     }
     return paths;

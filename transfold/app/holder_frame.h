@@ -21,7 +21,8 @@ public:
     // The area inside the border; the holder's elements are its children, placed in its pixels.
     QWidget* viewport() const { return m_viewport; }
 
-    // The local files of a drop, in the order they were dropped (other addresses are left out).
+    // The local files of a drop, in the order they were dropped (other addresses are left out), as
+    // NameFromNative reads the bytes their addresses name.
     static QStringList LocalFiles(const QMimeData* data);
 
 signals:

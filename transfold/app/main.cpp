@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/cli/command_line.h"
 #include "transfold/core/native_name.h"
-#include "transfold/core/signals_held.h"
 #include "transfold/app/form_main.h"
 #include "transfold/app/look.h"
 #include "transfold/app/private_runtime_folder.h"
@@ -16,16 +15,6 @@
 #include <QTranslator>
 
 namespace {
-
-// The arguments as the command line reads them, before an application exists to decode them.
-QStringList ArgumentsOf(int argc, char* argv[])
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i) {
-        args << QString::fromLocal8Bit(argv[i]);
-    }
-    return args;
-}
 
 // The command line works headless; it needs no display.
 int RunHeadless(int argc, char* argv[])
@@ -50,12 +39,10 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
 {
     if (!start.unused.isEmpty()) {
         QTextStream(stderr) << "transfold: the window takes two pictures, one for each side; not opened: "
-                            << start.unused.join(QStringLiteral(", ")) << Qt::endl;
+                            << transfold::ShownName(start.unused.join(QStringLiteral(", "))) << Qt::endl;
     }
 
-    // an interrupt removes the temporary files of a SAVE under way, and a write past a file-size
-    // limit fails with its reason instead of ending the program
-    transfold::RemoveTemporaryFilesOnSignals();
+    transfold::app::HandleSignalsForWindow();
     const transfold::app::PrivateRuntimeFolder runtimeFolder; // outlives the application
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));
@@ -72,6 +59,7 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     transfold::app::WindowEnvironment environment;
     environment.programFolder = transfold::app::ResolveProgramFolder(executableFolder);
     environment.executableFolder = executableFolder;
+    environment.exportFolder = transfold::app::ExportStartFolder(environment.programFolder, executableFolder);
     environment.helpPage = transfold::app::FindHelpPage(executableFolder);
     environment.messages = &messages;
     environment.processes = &processes;
@@ -81,7 +69,9 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     transfold::app::FormMain window(environment);
     messages.setOwner(&window);
     dialogs.setOwner(&window);
-    transfold::app::DropStartPictures(window, start.pictures);
+    for (const QString& refused : transfold::app::DropStartPictures(window, start.pictures)) {
+        QTextStream(stderr) << "transfold: not opened: " << transfold::ShownName(refused) << Qt::endl;
+    }
     window.showInPlace();
     return QApplication::exec();
 }
@@ -91,11 +81,13 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
 int main(int argc, char* argv[])
 {
     using Kind = transfold::app::ProgramStart::Kind;
-    const transfold::app::ProgramStart start = transfold::app::ReadProgramStart(ArgumentsOf(argc, argv));
+    const transfold::app::ProgramStart start =
+        transfold::app::ReadProgramStart(transfold::NativeArguments(argc, argv));
     switch (start.kind) {
     case Kind::CommandLine: return RunHeadless(argc, argv);
     case Kind::BadUsage:
-        QTextStream(stderr) << "transfold: " << start.message << "; try transfold --help" << Qt::endl;
+        QTextStream(stderr) << "transfold: " << transfold::ShownName(start.message)
+                            << "; try transfold --help" << Qt::endl;
         return static_cast<int>(transfold::ExitCode::BadArguments);
     case Kind::Window: break;
     }

@@ -31,6 +31,18 @@ QString ResolveProgramFolder(const QString& executableFolder)
     return data;
 }
 
+QString ExportStartFolder(const QString& programFolder, const QString& executableFolder)
+{
+    if (QDir(programFolder).absolutePath() == QDir(executableFolder).absolutePath()) {
+        return programFolder;
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
+        return pictures;
+    }
+    return QDir::homePath();
+}
+
 QString FindConverter(const QString& folder)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -10,6 +10,11 @@ namespace transfold::app {
 // it), else the per-user data folder (created when missing). Resolved once at start.
 QString ResolveProgramFolder(const QString& executableFolder);
 
+// Where Export Animation's dialog starts at first: `programFolder` when it is the executable's own
+// folder (a program run where it was built or unpacked), else the user's Pictures folder when it
+// exists, else the home folder; never the per-user data folder, which the user does not see.
+QString ExportStartFolder(const QString& programFolder, const QString& executableFolder);
+
 // A file in `folder` whose name, in upper case, is "BMP2PNG" or "BMP2PNG.EXE"; empty when none.
 QString FindConverter(const QString& folder);
 

@@ -3,8 +3,8 @@
 
 #include "transfold/app/form_main.h"
 #include "transfold/app/masters_controller.h"
-
-#include <QFileInfo>
+#include "transfold/core/native_name.h"
+#include "transfold/core/signals_held.h"
 
 namespace transfold::app {
 
@@ -46,12 +46,22 @@ ProgramStart ReadProgramStart(const QStringList& args)
     return start;
 }
 
-void DropStartPictures(FormMain& window, const QStringList& pictures)
+QStringList DropStartPictures(FormMain& window, const QStringList& pictures)
 {
+    QStringList refused;
     for (int side = 0; side < kSides && side < pictures.size(); ++side) {
         // a drop names its file by an absolute path
-        window.masters().Drop(SideAt(side), {QFileInfo(pictures[side]).absoluteFilePath()});
+        const Status dropped = window.masters().Drop(SideAt(side), {AbsoluteName(pictures[side])});
+        if (!dropped.ok()) {
+            refused << dropped.describe();
+        }
     }
+    return refused;
+}
+
+void HandleSignalsForWindow()
+{
+    RemoveTemporaryFilesOnSignals(HeldSignal::Ends);
 }
 
 } // namespace transfold::app

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window asks of the desktop, behind interfaces so that tests can answer and observe.
+#include <QList>
+#include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -39,8 +42,10 @@ public:
 class DocumentOpener {
 public:
     virtual ~DocumentOpener() = default;
-    // False when the desktop has nothing to open it with.
-    virtual bool open(const QString& path) = 0;
+    // False when the desktop has nothing to open it with. Otherwise the opening goes on beside the
+    // window, and `onFailure` (when set) is called later, on the window's thread, with the
+    // desktop's own words when it then finds no program to open it with or that program fails.
+    virtual bool open(const QString& path, std::function<void(const QString& why)> onFailure) = 0;
 };
 
 // The file dialogs the window asks the user through; an empty answer means the user cancelled.
@@ -64,17 +69,30 @@ private:
     QWidget* m_owner;
 };
 
-// Each run a QProcess of its own, deleted once it has ended; runs still going when the starter
-// is destroyed are ended with it.
+// Each run a QProcess of its own, deleted once it has ended. Runs still going when the starter is
+// destroyed get `finishMs` to end by themselves, are then asked to stop (SIGTERM, on which the
+// converter removes its temporary files) and are killed only when they have not within two more
+// seconds; nothing they report then reaches the window.
 class WatchedProcessStarter : public ProcessStarter {
 public:
+    explicit WatchedProcessStarter(int finishMs = 10000) : m_finishMs(finishMs) {}
+    ~WatchedProcessStarter() override;
+    WatchedProcessStarter(const WatchedProcessStarter&) = delete;
+    WatchedProcessStarter& operator=(const WatchedProcessStarter&) = delete;
     void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
                std::function<void(const ProcessFailure&)> onFailure) override;
+
+private:
+    int m_finishMs;
+    QList<QPointer<QProcess>> m_runs;
 };
 
+// Through xdg-open, watched, where the system has it; else through Qt's desktop services, which
+// tell only whether they could start anything. What xdg-open prints goes to its report, not to the
+// program's standard error; a program it starts and leaves running outlives the window.
 class DesktopDocumentOpener : public DocumentOpener {
 public:
-    bool open(const QString& path) override;
+    bool open(const QString& path, std::function<void(const QString& why)> onFailure) override;
 };
 
 class QtFileDialogs : public FileDialogs {
@@ -93,6 +111,7 @@ private:
 struct WindowEnvironment {
     QString programFolder;    // the program's folder, which holds AniBase
     QString executableFolder; // where the converter is looked for
+    QString exportFolder;     // where Export Animation's dialog starts at first; empty: programFolder
     QString helpPage;         // transfoldHelp.htm to open
     MessageSink* messages = nullptr;
     ProcessStarter* processes = nullptr;

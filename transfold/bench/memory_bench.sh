@@ -3,6 +3,10 @@
 # Peak memory of writing frames and converting them, beside its bound:
 #  - `transfold render` of 9 and of 100 frames of 420 x 336 (Picture mode): each frame goes to its
 #    file as it is drawn, so the peak at 100 frames stays within 1.25x of the peak at 9;
+#  - `transfold render --animation` of the same frames as GIF and as WebP, with 4 encoders side by
+#    side (OMP_NUM_THREADS=4; the peak follows that number): each frame goes to the encoder as it is
+#    drawn and only encoded frames are held, so the peak at 100 frames stays within 1.25x of the
+#    peak at 9 plus twice the file's size;
 #  - `bmp2png` of a 1 KB RLE bitmap that decodes to 512 MB: the decoded picture is held once, so the
 #    peak stays near that size (ImageMagick's `convert` of the same file beside it, when installed);
 #    with --gif six such files are not all held at once, so their peak stays near that of one.
@@ -66,6 +70,21 @@ printf '  %-28s %11s\n' "9 frames" "$nine" "100 frames" "$hundred"
 ratio=$(awk -v a="${hundred%% *}" -v b="${nine%% *}" 'BEGIN { printf "%.2f", a / b }')
 verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.25) ? "within" : "past" }')
 echo "  100 frames / 9 frames: ${ratio}x ($verdict the bound of 1.25x)"
+
+animate() {
+  OMP_NUM_THREADS=4 peak_kb "$transfold" render --animation "$work/loop$1.$2" --width 420 --picture1 "$work/one.png" \
+    --picture2 "$work/two.png" --effect 1 --maxstep "$(($1 - 1))"
+}
+echo "transfold render --animation, 420 x 336, 4 encoders, peak resident memory:"
+for kind in gif webp; do
+  nine=$(animate 9 "$kind")
+  hundred=$(animate 100 "$kind")
+  size=$(( $(stat -c %s "$work/loop100.$kind" 2>/dev/null || echo 0) / 1024 ))
+  printf '  %-28s %11s\n' "$kind, 9 frames" "$nine" "$kind, 100 frames" "$hundred" "$kind file of 100 frames" "$size KB"
+  bound=$(awk -v b="${nine%% *}" -v s="$size" 'BEGIN { printf "%d", b * 1.25 + 2 * s }')
+  verdict=$(awk -v a="${hundred%% *}" -v m="$bound" 'BEGIN { print (a <= m) ? "within" : "past" }')
+  echo "  $kind 100 frames: $verdict the bound of $bound KB"
+done
 
 echo "bmp2png of a 1 KB RLE bitmap decoding to 16384 x 8192 (512 MB), peak resident memory:"
 printf '  %-28s %11s\n' "decoded picture (the limit)" "$((16384 * 8192 * 4 / 1024)) KB"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/cli/command_line.h"
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <vector>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include "transfold/core/animation_export.h"
+#include "transfold/core/animation_stream.h"
 #include "transfold/core/font_stand_ins.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/frame_files.h"
@@ -241,67 +241,69 @@ ParsedRender ParseRender(const QStringList& args)
     return o;
 }
 
-// --animation FILE: the animation is encoded and written to its temporary file first, so that a
-// frame set it cannot take or a file it cannot write leaves everything as it was; then the
-// bitmaps when -o DIR is given, and the animation is renamed into place last, with SIGINT, SIGTERM
-// and SIGHUP held from the first rename until then.
-ExitCode WriteFramesAndAnimation(const RenderOptions& o, const std::vector<Picture>& frames,
-                                 const QString& label, QTextStream& out, QTextStream& err)
+// --animation FILE: the animation's file is opened first, so that a name it cannot take refuses the
+// run before anything is drawn; each frame then goes to the animation's encoder as it is drawn
+// (only encoded frames are held) and, with -o DIR, to its bitmap's temporary file. The animation
+// joins the frame set's one replacement: every file is synced first, then all are put in place
+// together, or on failure every earlier file, frames and animation, stays as it was and nothing
+// is reported as written.
+ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const LumaWipe* luma, int ptn,
+                                 int maxstep, const QString& label, QTextStream& out, QTextStream& err)
 {
     const AnimationFormat format = *AnimationFormatFor(*o.animation);
-    const Result<QByteArray> encoded = EncodeAnimation(frames, format, o.timing);
-    if (!encoded.ok()) {
-        err << "transfold: " << ShownName(*o.animation) << ": " << encoded.describe() << Qt::endl;
-        return ExitCode::Failed;
-    }
     OutputFile file(*o.animation);
-    Status written = file.open();
-    if (written.ok()) {
-        written = file.write(encoded.value());
-    }
-    // the bitmaps go to their temporary files too before anything is put in place; an interrupt
-    // until then removes every temporary file and leaves all as it was
-    std::unique_ptr<FrameSetWriter> writer;
-    if (written.ok() && !o.outDir.isEmpty()) {
-        writer = std::make_unique<FrameSetWriter>(o.outDir, static_cast<int>(frames.size()));
-        written = writer->begin();
-        for (auto frame = frames.begin(); written.ok() && frame != frames.end(); ++frame) {
-            written = writer->add(*frame);
-        }
-    }
-    if (!written.ok()) {
-        err << "transfold: " << written.describe() << Qt::endl;
+    if (const Status opened = file.open(); !opened.ok()) {
+        err << "transfold: " << opened.describe() << Qt::endl;
         return ExitCode::Failed;
     }
-    // an interrupt while the files are put in place would leave new frames beside an old
-    // animation: it waits until every file is in place
-    SignalsHeld held;
+    AnimationStream stream(format, maxstep + 1, o.timing);
+    std::optional<FrameSetWriter> writer;
+    Status drawn;
+    if (!o.outDir.isEmpty()) {
+        drawn = writer.emplace(o.outDir, maxstep + 1).begin();
+    }
+    const auto take = [&](const Picture& frame) {
+        if (const Status added = stream.add(frame); !added.ok()) {
+            return Status{added.code(), ShownName(*o.animation) + QStringLiteral(": ") + added.describe()};
+        }
+        return writer ? writer->add(frame) : Status();
+    };
+    if (drawn.ok()) {
+        drawn = luma != nullptr ? studio.DrawLumaSequence(*luma, maxstep, take)
+                                : studio.DrawSequence(ptn, maxstep, take);
+    }
+    if (drawn.ok()) {
+        const Result<QByteArray> encoded = stream.finish();
+        drawn = encoded.ok() ? file.write(encoded.value())
+                             : Status{encoded.code(),
+                                      ShownName(*o.animation) + QStringLiteral(": ") + encoded.describe()};
+    }
+    Result<QStringList> saved{QStringList()};
+    if (drawn.ok() && writer) {
+        OutputFile* const alongside[] = {&file};
+        saved = writer->commit(alongside);
+        drawn = saved;
+    } else if (drawn.ok()) {
+        // alone, as the frames are put in place: an interrupt meanwhile waits and is noted
+        OutputFile* const alone[] = {&file};
+        drawn = CommitTogether(alone, {});
+    }
+    if (!drawn.ok()) {
+        err << "transfold: " << drawn.describe() << Qt::endl;
+        return ExitCode::Failed;
+    }
+    const int width = studio.Master(0).width();
+    const int height = studio.Master(0).height();
     if (writer) {
-        const Result<QStringList> saved = writer->commit();
-        if (!saved.ok()) {
-            err << "transfold: " << saved.describe() << Qt::endl;
-            return ExitCode::Failed;
-        }
-        out << "wrote " << saved.value().size() << " frames of " << frames.front().width() << " x "
-            << frames.front().height() << " (" << label << ") to " << ShownName(o.outDir) << Qt::endl;
-        for (const QString& warning : saved.warnings()) {
-            err << "transfold: note: " << warning << Qt::endl;
-        }
+        out << "wrote " << saved.value().size() << " frames of " << width << " x " << height << " (" << label
+            << ") to " << ShownName(o.outDir) << Qt::endl;
     }
-    if (const Status committed = file.commit(); !committed.ok()) {
-        err << "transfold: " << committed.describe() << Qt::endl;
-        return ExitCode::Failed;
-    }
-    const std::size_t played = AnimationTimeline(static_cast<int>(frames.size()), o.timing).size();
+    const std::size_t played = AnimationTimeline(maxstep + 1, o.timing).size();
     out << "wrote " << ShownName(*o.animation) << ": " << (format == AnimationFormat::Gif ? "GIF" : "WebP")
-        << " animation of " << played << " frames of " << frames.front().width() << " x "
-        << frames.front().height() << " (" << label << "), looping" << Qt::endl;
-    // every file is in place: an interrupt that waited for that ends a run that succeeded
-    if (const int signal = held.takePending(); signal != 0) {
-        err << "transfold: note: " << SignalName(signal)
-            << " arrived while the files were put in place; it waited until all of them were complete "
-               "and in place"
-            << Qt::endl;
+        << " animation of " << played << " frames of " << width << " x " << height << " (" << label
+        << "), looping" << Qt::endl;
+    for (const QString& warning : drawn.warnings()) {
+        err << "transfold: note: " << warning << Qt::endl;
     }
     return ExitCode::Success;
 }
@@ -363,10 +365,7 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     const QString label =
         o.luma ? QStringLiteral("luma wipe %1").arg(ShownName(*o.luma)) : Effect(ptn)->label;
     if (o.animation) {
-        // the animation's encoder takes every frame at once
-        const std::vector<Picture> frames =
-            o.luma ? studio.DrawLumaSequence(luma, maxstep) : studio.DrawSequence(ptn, maxstep);
-        return WriteFramesAndAnimation(o, frames, label, out, err);
+        return WriteFramesAndAnimation(o, studio, o.luma ? &luma : nullptr, ptn, maxstep, label, out, err);
     }
     // each frame goes to its file as it is drawn, so that memory stays flat in the frame count
     FrameSetWriter writer(o.outDir, maxstep + 1);
@@ -451,7 +450,8 @@ QString CommandLineHelp()
                "loop of links. On bad arguments (status 2), or a picture, luma file or folder that\n"
                "cannot be read or written (status 1, with the system's reason), every earlier file\n"
                "stays as it was. An interrupt that arrives while the frames are put in place waits\n"
-               "until all are there; the run then ends with status 0 and a note.\n")
+               "until all are there; the run then ends with status 0 and a note. With --animation and\n"
+               "-o DIR the animation is put in place together with the frames, or on a failure neither.\n")
         .arg(EffectLabels().join(QStringLiteral(", ")), Studio::StartCaption(0), Studio::StartCaption(1));
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include "transfold/core/bmp_writer.h"
 #include "transfold/core/native_name.h"
+#include "transfold/core/signals_held.h"
 
 namespace transfold {
 
@@ -18,13 +19,16 @@ bool Exists(const QString& path, struct stat& info)
     return ::stat(NativeName(path).constData(), &info) == 0;
 }
 
-// Makes `folder` and any missing folder above it. The value is the folders made, innermost last,
-// or the errno of the first that could not be made.
 struct MadeFolders {
     QStringList made;
+    QList<int> registrations; // the signal cleanup's slot of each
     int error = 0;
 };
 
+// Makes `folder` and any missing folder above it, each registered for the signal cleanup as it is
+// made, so that an interrupt before the set is in place leaves no new empty folder behind. The value
+// is the folders made, innermost last, with their registrations, or the errno of the first that
+// could not be made.
 MadeFolders MakeFolders(const QString& folder)
 {
     MadeFolders result;
@@ -38,20 +42,35 @@ MadeFolders MakeFolders(const QString& folder)
         }
     }
     for (const QString& path : missing) {
-        if (::mkdir(NativeName(path).constData(), 0777) != 0 && errno != EEXIST) {
+        const QByteArray native = NativeName(path);
+        const SignalsHeld held;
+        if (::mkdir(native.constData(), 0777) != 0) {
+            if (errno == EEXIST) {
+                continue; // made meanwhile by someone else: not ours to remove
+            }
             result.error = errno;
             return result;
         }
         result.made << path;
+        result.registrations << RegisterMadeFolder(native);
     }
     return result;
 }
 
 // Removes the folders MakeFolders made, innermost first, where they are still empty.
-void RemoveFolders(const QStringList& made)
+void RemoveFolders(const QStringList& made, const QList<int>& registrations)
 {
-    for (auto at = made.crbegin(); at != made.crend(); ++at) {
-        ::rmdir(NativeName(*at).constData());
+    for (qsizetype k = made.size() - 1; k >= 0; --k) {
+        ::rmdir(NativeName(made[k]).constData());
+        ForgetMadeFolder(registrations[k]);
+    }
+}
+
+// The folders stay (they hold the set): a later signal leaves them.
+void KeepFolders(const QList<int>& registrations)
+{
+    for (const int slot : registrations) {
+        ForgetMadeFolder(slot);
     }
 }
 
@@ -74,7 +93,7 @@ FrameSetWriter::~FrameSetWriter()
 {
     if (!m_committed) {
         m_files.clear();
-        RemoveFolders(m_madeFolders);
+        RemoveFolders(m_madeFolders, m_folderSlots);
     }
 }
 
@@ -82,8 +101,9 @@ FrameSetWriter::~FrameSetWriter()
 Status FrameSetWriter::fail(Status status)
 {
     m_files.clear();
-    RemoveFolders(m_madeFolders);
+    RemoveFolders(m_madeFolders, m_folderSlots);
     m_madeFolders.clear();
+    m_folderSlots.clear();
     m_begun = false; // nothing more is taken after a failure
     return status;
 }
@@ -101,10 +121,11 @@ Status FrameSetWriter::begin()
     if (!Exists(m_folder, info)) {
         const MadeFolders folders = MakeFolders(m_folder);
         m_madeFolders = folders.made;
-        if (folders.error != 0) {
-            return fail({StatusCode::Unwritable,
-                         QStringLiteral("%1: cannot create the folder (%2)")
-                             .arg(m_folder, QString::fromLocal8Bit(std::strerror(folders.error)))});
+        m_folderSlots = folders.registrations;
+        if (const int error = folders.error; error != 0) {
+            return fail(
+                {StatusCode::Unwritable, QStringLiteral("%1: cannot create the folder (%2)")
+                                             .arg(m_folder, QString::fromLocal8Bit(std::strerror(error)))});
         }
     }
     m_begun = true;
@@ -165,7 +186,7 @@ QStringList FrameSetWriter::staleFiles() const
     return stale;
 }
 
-Result<QStringList> FrameSetWriter::commit()
+Result<QStringList> FrameSetWriter::commit(std::span<OutputFile* const> alongside)
 {
     if (!m_begun || m_paths.size() != m_count) {
         return fail({StatusCode::NothingToSave, QStringLiteral("%1: %2 of %3 frames were written")
@@ -177,12 +198,16 @@ Result<QStringList> FrameSetWriter::commit()
     for (const auto& file : m_files) {
         files.push_back(file.get());
     }
+    files.insert(files.end(), alongside.begin(), alongside.end());
     const Status placed = CommitTogether(files, staleFiles());
     if (!placed.ok()) {
         return fail(placed);
     }
     m_committed = true;
     m_files.clear();
+    KeepFolders(m_folderSlots);
+    m_madeFolders.clear();
+    m_folderSlots.clear();
     Result<QStringList> result(m_paths);
     for (const QString& warning : placed.warnings()) {
         result.addWarning(warning);

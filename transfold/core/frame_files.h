@@ -28,7 +28,9 @@ bool IsFrameSetName(const QString& name);
 // takes away the earlier set's other files (bitmaps of that naming beyond the new frames, and every
 // PNG and GIF file of that naming, made from older frames); files of other names are never
 // touched. A failure at any step leaves every earlier file as it was, no temporary file and no
-// folder the writer made. Frame names that are a FIFO or a device are written into, a read-only one
+// folder the writer made; so does an interrupt before the set is in place, where the program set up
+// RemoveTemporaryFilesOnSignals (the temporary files and the new folders, while empty, are
+// registered for its cleanup). Frame names that are a FIFO or a device are written into, a read-only one
 // refused (OutputFile). Names are as NativeName() reads them.
 class FrameSetWriter {
 public:
@@ -44,10 +46,12 @@ public:
     // Writes the next frame to its temporary file. NothingToSave for an empty picture or a frame
     // past the count; Unwritable naming the file and the system's reason.
     Status add(const Picture& frame);
-    // Puts the whole set in place as described above. The value is the files' absolute paths in
-    // frame order; a warning tells of a signal that arrived while they were put in place (it then
-    // waited). NothingToSave when fewer frames than the count were added.
-    Result<QStringList> commit();
+    // Puts the whole set in place as described above, and with it `alongside` (files opened and
+    // written by the caller, such as an animation made from the same frames), all or nothing: on
+    // failure they too stay as they were. The value is the frames' absolute paths in frame order;
+    // a warning tells of a signal that arrived while they were put in place (it then waited).
+    // NothingToSave when fewer frames than the count were added.
+    Result<QStringList> commit(std::span<OutputFile* const> alongside = {});
 
 private:
     Status fail(Status status);
@@ -55,7 +59,8 @@ private:
 
     QString m_folder;
     int m_count = 0;
-    QStringList m_madeFolders;
+    QStringList m_madeFolders; // innermost last
+    QList<int> m_folderSlots;  // their registrations for the signal cleanup
     QStringList m_paths;
     std::vector<std::unique_ptr<OutputFile>> m_files;
     bool m_begun = false;

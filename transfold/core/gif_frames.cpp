@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/gif_frames.h"
+#include "transfold/core/gif_writer.h"
 
 #include <QHash>
 #include <QList>
 
-#include <gif_lib.h>
 #include <libimagequant.h>
 #include <omp.h>
 
@@ -15,8 +15,6 @@
 namespace transfold {
 
 namespace {
-
-constexpr int kGifMaxSide = 65535;
 
 GifIndexedFrame FromExact(const QImage& indexed)
 {
@@ -79,94 +77,6 @@ std::optional<GifIndexedFrame> Quantized(const QImage& rgb)
         out.table.push_back({palette->entries[k].r, palette->entries[k].g, palette->entries[k].b});
     }
     return out;
-}
-
-int AppendToArray(GifFileType* gif, const GifByteType* data, int size)
-{
-    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), size);
-    return size;
-}
-
-// giflib's colour map of the table, padded with black to a power of two entries, at least 2.
-ColorMapObject* MakeMap(const GifIndexedFrame& frame)
-{
-    int bits = 1;
-    while ((1 << bits) < static_cast<int>(frame.table.size())) {
-        ++bits;
-    }
-    std::vector<GifColorType> entries(static_cast<std::size_t>(1) << bits, GifColorType{0, 0, 0});
-    for (std::size_t k = 0; k < frame.table.size(); ++k) {
-        entries[k] = {frame.table[k][0], frame.table[k][1], frame.table[k][2]};
-    }
-    return GifMakeMapObject(1 << bits, entries.data());
-}
-
-bool PutImage(GifFileType* gif, const GifIndexedFrame& frame, const ColorMapObject* localMap)
-{
-    if (EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, localMap) != GIF_OK) {
-        return false;
-    }
-    for (int y = 0; y < frame.height; ++y) {
-        auto* row =
-            const_cast<GifByteType*>(frame.pixels.data()) + static_cast<std::ptrdiff_t>(y) * frame.width;
-        if (EGifPutLine(gif, row, frame.width) != GIF_OK) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The application extension that makes a player loop: NETSCAPE2.0, sub-block 1, count 0 (for ever).
-bool PutLoopForEver(GifFileType* gif)
-{
-    static const GifByteType kName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-    static const GifByteType kLoop[] = {1, 0, 0};
-    return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-           EGifPutExtensionBlock(gif, sizeof kName, kName) == GIF_OK &&
-           EGifPutExtensionBlock(gif, sizeof kLoop, kLoop) == GIF_OK &&
-           EGifPutExtensionTrailer(gif) == GIF_OK;
-}
-
-bool PutDelay(GifFileType* gif, int delay)
-{
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    control.DelayTime = std::clamp(delay, 0, 65535);
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType block[4];
-    EGifGCBToExtension(&control, block);
-    return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof block, block) == GIF_OK;
-}
-
-bool Fits(const GifIndexedFrame& frame)
-{
-    return frame.width > 0 && frame.height > 0 && frame.width <= kGifMaxSide && frame.height <= kGifMaxSide &&
-           frame.pixels.size() == static_cast<std::size_t>(frame.width) * frame.height &&
-           !frame.table.empty() && frame.table.size() <= 256;
-}
-
-// Opens giflib's encoder on `bytes` with the screen of `first` and its global table, calls
-// `body`, then closes the file; empty when any step fails.
-template <class Body>
-QByteArray EncodeGif(const GifIndexedFrame& first, Body body)
-{
-    ColorMapObject* map = MakeMap(first);
-    if (map == nullptr) {
-        return {};
-    }
-    QByteArray bytes;
-    int error = 0;
-    GifFileType* gif = EGifOpen(&bytes, AppendToArray, &error);
-    if (gif == nullptr) {
-        GifFreeMapObject(map);
-        return {};
-    }
-    EGifSetGifVersion(gif, true);
-    bool good = EGifPutScreenDesc(gif, first.width, first.height, 8, 0, map) == GIF_OK && body(gif);
-    good = EGifCloseFile(gif, &error) == GIF_OK && good;
-    GifFreeMapObject(map);
-    return good ? bytes : QByteArray();
 }
 
 } // namespace
@@ -239,10 +149,8 @@ std::vector<std::optional<GifIndexedFrame>> IndexForGifInParallel(std::span<cons
 
 QByteArray EncodeGifImage(const GifIndexedFrame& frame)
 {
-    if (!Fits(frame)) {
-        return {};
-    }
-    return EncodeGif(frame, [&frame](GifFileType* gif) { return PutImage(gif, frame, nullptr); });
+    GifWriter writer(false);
+    return writer.add(frame, std::nullopt) ? writer.finish() : QByteArray();
 }
 
 QByteArray EncodeGifAnimation(std::span<const GifIndexedFrame> frames, std::span<const int> delays)
@@ -250,26 +158,13 @@ QByteArray EncodeGifAnimation(std::span<const GifIndexedFrame> frames, std::span
     if (frames.empty() || delays.size() != frames.size()) {
         return {};
     }
-    for (const GifIndexedFrame& frame : frames) {
-        if (!Fits(frame) || frame.width != frames[0].width || frame.height != frames[0].height) {
+    GifWriter writer(true);
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        if (!writer.add(frames[k], delays[k])) {
             return {};
         }
     }
-    return EncodeGif(frames[0], [&](GifFileType* gif) {
-        if (!PutLoopForEver(gif)) {
-            return false;
-        }
-        for (std::size_t k = 0; k < frames.size(); ++k) {
-            ColorMapObject* local = k == 0 ? nullptr : MakeMap(frames[k]);
-            const bool good =
-                (k == 0 || local != nullptr) && PutDelay(gif, delays[k]) && PutImage(gif, frames[k], local);
-            GifFreeMapObject(local);
-            if (!good) {
-                return false;
-            }
-        }
-        return true;
-    });
+    return writer.finish();
 }
 
 } // namespace transfold

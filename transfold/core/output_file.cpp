@@ -159,14 +159,44 @@ int KeepAside(const QByteArray& name, bool move, KeptAside& kept)
     return EEXIST;
 }
 
-// Puts a kept file back under its name; a new file put there (none was) is removed.
-void PutBack(const KeptAside& kept)
+// Puts a kept file back under its name; a new file put there (none was) is removed. The errno of
+// a failure, or 0.
+int PutBack(const KeptAside& kept)
 {
     if (kept.aside.isEmpty()) {
-        ::unlink(kept.name.constData());
-        return;
+        return ::unlink(kept.name.constData()) == 0 || errno == ENOENT ? 0 : errno;
     }
-    ::rename(kept.aside.constData(), kept.name.constData());
+    return ::rename(kept.aside.constData(), kept.name.constData()) == 0 ? 0 : errno;
+}
+
+// Puts every kept file back, the last kept first, and adds to `failed` what could not be undone:
+// where each earlier file that stays under its hidden name is, so that the user can put it back
+// (nothing ever removes it), and each new file that stays where no file was.
+Status PutBackAll(const std::vector<KeptAside>& kept, Status failed)
+{
+    QStringList left;
+    int firstError = 0;
+    for (auto at = kept.crbegin(); at != kept.crend(); ++at) {
+        const int error = PutBack(*at);
+        if (error == 0) {
+            continue;
+        }
+        firstError = firstError != 0 ? firstError : error;
+        const QString name = NameFromNative(at->name);
+        if (at->aside.isEmpty()) {
+            left.prepend(QStringLiteral("the new %1 stays where no file was").arg(name));
+        } else {
+            left.prepend(
+                QStringLiteral("the earlier %1 is kept as %2").arg(name, NameFromNative(NameOf(at->aside))));
+        }
+    }
+    if (left.isEmpty()) {
+        return failed;
+    }
+    return {failed.code(),
+            QStringLiteral("%1; putting the earlier files back failed too (%2), so the files are not as they "
+                           "were: %3")
+                .arg(failed.message(), SystemReason(firstError), left.join(QStringLiteral("; ")))};
 }
 
 } // namespace
@@ -371,12 +401,7 @@ Status CommitTogether(std::span<OutputFile* const> files, const QStringList& rem
     }
     Status status;
     std::vector<KeptAside> kept;
-    const auto undo = [&](Status failed) {
-        for (auto at = kept.crbegin(); at != kept.crend(); ++at) {
-            PutBack(*at);
-        }
-        return failed;
-    };
+    const auto undo = [&](Status failed) { return PutBackAll(kept, std::move(failed)); };
     SignalsHeld held;
     for (const QString& removal : removals) {
         KeptAside aside;
@@ -406,12 +431,16 @@ Status CommitTogether(std::span<OutputFile* const> files, const QStringList& rem
         if (::rename(file->m_temporary.constData(), file->m_target.constData()) != 0) {
             const int error = errno;
             if (aside.moved) {
-                PutBack(aside);
+                kept.push_back(aside); // the name is empty: the earlier file goes back with the others
             } else if (!aside.aside.isEmpty()) {
-                ::unlink(aside.aside.constData());
+                ::unlink(aside.aside.constData()); // the name still holds the earlier file
             }
             return undo(file->failure(error));
         }
+        // the temporary name is free again, and a file kept aside may take it: nothing removes it now
+        ForgetTemporaryFile(file->m_slot);
+        file->m_slot = -1;
+        file->m_temporary.clear();
         kept.push_back(aside);
     }
     // every new file is in place: the earlier ones kept aside go, and with them the removals
@@ -433,6 +462,10 @@ Status CommitTogether(std::span<OutputFile* const> files, const QStringList& rem
     }
     for (const QByteArray& folder : folders) {
         SyncFolder(folder);
+    }
+    // the window ends by a signal held meanwhile once the hold ends; a command's run tells of it
+    if (SignalsHeld::signalsEndAfterPlacing()) {
+        return status;
     }
     if (const int signal = held.takePending(); signal != 0) {
         status.addWarning(QStringLiteral("%1 arrived while the files were put in place; it waited until "

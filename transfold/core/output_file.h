@@ -67,8 +67,12 @@ private:
 // files `removals` in the same step: each is first synced to the disk, each result checked; only
 // then, with interrupting signals held, are the earlier files kept aside, the new ones renamed into
 // place and the removals taken away. A failure anywhere puts every earlier file back as it was,
-// leaves no temporary file and names the file and the system's reason. A held signal that arrived
-// once all were in place is taken and reported as a warning of the (successful) status.
+// leaves no temporary file and names the file and the system's reason. Where putting back fails
+// too, the message says so and where each earlier file that could not be put back is kept (its
+// hidden name beside it, which nothing removes), and each new file that stays. A held signal that arrived
+// meanwhile waits until all are in place; it is then taken and reported as a warning of the
+// (successful) status, or, where the program asked that such a signal end it (HeldSignal::Ends),
+// delivered as the call returns.
 Status CommitTogether(std::span<OutputFile* const> files, const QStringList& removals);
 
 // Writes `bytes` to `path` through an OutputFile: open, write, commit.

@@ -304,6 +304,11 @@ std::vector<Picture> Studio::lastDrawFrames()
     return stagedSlots(m_drawnFrames);
 }
 
+std::vector<Picture> Studio::lastDrawAsDrawn() const
+{
+    return {m_slots.begin(), m_slots.begin() + m_drawnFrames};
+}
+
 Result<QStringList> Studio::saveFrames(const QString& folder)
 {
     return SaveFrameFiles(folder, stagedSlots(m_maxstep + 1));

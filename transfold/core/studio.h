@@ -153,6 +153,9 @@ public:
     // now, each staged through PicOut as SAVE stages it: PicOut's background with the slot at
     // (0, 0), at the masters' current size, so that every frame has one size.
     std::vector<Picture> lastDrawFrames();
+    // The frames of the last Draw (none before the first) as it drew them, each at the size the
+    // masters had then, whatever the width or maxstep is now: what an animation of that Draw shows.
+    std::vector<Picture> lastDrawAsDrawn() const;
     // The command line's sequences, beyond the slots: the frames as Draw makes them, for
     // ofset = 0 ... maxstep (at least 1; up to kMaxSequenceSteps), of effect ptn or of a luma wipe
     // stretched to the masters' size. The frames are returned in step order at the masters' size;

@@ -140,6 +140,26 @@ TEST_F(Program, DashWritesTheAnimationAloneToStandardOutput)
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif"}));
 }
 
+TEST_F(Program, StandardOutputGetsEveryFrameWhenFewFilesMayBeKeptOpen)
+{
+    // a process that may open only 16 files keeps 8 frame files open for the writing and opens
+    // the others again by name
+    std::vector<std::string> args = {"make", "-o", "-"};
+    std::vector<FrameEntry> frames;
+    for (int i = 0; i < 14; ++i) {
+        const std::string& file = i % 2 == 0 ? m_a : m_b;
+        const std::string delay = std::to_string(i + 1);
+        args.insert(args.end(), {"-d", delay, file});
+        frames.push_back({file, delay});
+    }
+    const Finished run = RunProgram(args, m_folder.path(), {}, [] {
+        const rlimit few = {16, 16};
+        ::setrlimit(RLIMIT_NOFILE, &few);
+    });
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, expected(frames));
+}
+
 TEST_F(Program, InterruptsRemoveTheTemporaryFileAndEndWithTheirSignal)
 {
     const fs::path output = m_folder.write("out.gif", {'o', 'l', 'd'});

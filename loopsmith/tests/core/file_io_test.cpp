@@ -58,6 +58,11 @@ TEST(FileIo, ReusedBufferHoldsExactlyEachFileInTurn)
     ASSERT_TRUE(read.ok()) << read.message;
     EXPECT_EQ(read.value, FileKind::Other);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), piped);
+    // nor is a system file whose size says 0 and which makes its text as it is read
+    const Result<FileKind> made = ReadWholeFileInto("/proc/self/status", buffer);
+    ASSERT_TRUE(made.ok()) << made.message;
+    EXPECT_EQ(made.value, FileKind::Other);
+    EXPECT_FALSE(buffer.empty());
     // a failure leaves the buffer empty
     EXPECT_FALSE(ReadWholeFileInto(folder.path() / "none", buffer).ok());
     EXPECT_TRUE(buffer.empty());
@@ -72,6 +77,13 @@ TEST(FileIo, UnreadableFilesSayWhy)
     const auto folderRead = ReadWholeFile(folder.path());
     EXPECT_FALSE(folderRead.ok());
     EXPECT_NE(folderRead.message.find("folder"), std::string::npos) << folderRead.message;
+    // a device that never ends fails once it has given more than a stream may hold
+    FileBytes bytes;
+    const auto endless = ReadWholeFileInto("/dev/zero", bytes);
+    EXPECT_FALSE(endless.ok());
+    EXPECT_NE(endless.message.find("cannot read /dev/zero: it gives more than 512 MB"), std::string::npos)
+        << endless.message;
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST(FileIo, WritesAndCopiesReplaceTheTargetOnlyWhenComplete)

@@ -227,6 +227,39 @@ TEST(GifParts, ErrorsReadDistinctly)
 
 // Every cut of an animated file either fails or gives pieces of the cut itself; ASan sees any
 // read past the exact-size copy.
+TEST(GifParts, RunsOfFullSubBlocksEndAtTheirTerminator)
+{
+    // image data of k full sub-blocks and a shorter last one, so that the image ends anywhere
+    // around the runs of four full ones that are skipped at once, also right before the trailer
+    for (std::size_t full = 0; full <= 9; ++full) {
+        for (const std::size_t rest : {std::size_t{0}, std::size_t{1}, std::size_t{254}}) {
+            SCOPED_TRACE(std::to_string(full) + " full sub-blocks and " + std::to_string(rest));
+            ImageOptions data;
+            data.afterCodeSize = SubBlocks(Bytes(full * 255 + rest, 0x55));
+            const Bytes image = Image(data);
+            const Bytes file = Concat({Header(), image, image, kTrailerByte});
+            const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(file));
+            ASSERT_TRUE(result.ok()) << result.message;
+            EXPECT_EQ(result.value.images, (std::vector<std::size_t>{0, image.size()}));
+            EXPECT_EQ(result.value.body, Concat({image, image}));
+            EXPECT_FALSE(result.value.endsEarly);
+
+            if (full + rest == 0) {
+                continue;
+            }
+            // the last data byte, terminator and trailer cut off: the cut sub-block is filled
+            // with a zero where its byte was and closed with a terminator
+            const Bytes cut(file.begin(), file.end() - 3);
+            const Result<GifParts> closed = ReadGifParts(std::span<const std::uint8_t>(cut));
+            ASSERT_TRUE(closed.ok()) << closed.message;
+            EXPECT_TRUE(closed.value.endsEarly);
+            Bytes expected = Concat({image, image});
+            expected[expected.size() - 2] = 0x00;
+            EXPECT_EQ(Concat({closed.value.body, closed.value.closing}), expected);
+        }
+    }
+}
+
 TEST(GifParts, EveryPrefixStaysInsideTheBuffer)
 {
     ImageOptions local;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace loopsmith::test {
@@ -771,6 +772,131 @@ TEST_F(MakeOutput, SpecialFilesAndStreamsAreWrittenInPlace)
     EXPECT_TRUE(intoNull.ok()) << intoNull.message;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "larger.gif", "out.fifo"}));
+}
+
+// Everything MakeAnimationInto writes into a pipe, read as it comes; `result` gets its status.
+Bytes MadeIntoPipe(const std::vector<FrameEntry>& frames, const MakeOptions& options, MakeStatus& result)
+{
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    FifoReader reader(fs::path("/proc/self/fd") / std::to_string(ends[0]));
+    result = MakeAnimationInto(frames, options, ends[1], "standard output");
+    ::close(ends[1]);
+    Bytes got = reader.finish();
+    ::close(ends[0]);
+    return got;
+}
+
+TEST_F(MakeOutput, StreamsGetTheSameBytesWhetherCopiedFromTheFilesOrReadAgain)
+{
+    const Bytes screen = GifBuilder().screen(2, 2, kPalette).bytes();
+    const Bytes image = Split(m_first).body;
+    const Bytes bodyLooped = Concat({screen, image, Application("NETSCAPE2.0", {0x01, 0x03, 0x00}),
+                                     Control(0x01, 4, 3), image, Bytes{0x3B}});
+    const std::vector<Rgb> otherPalette = {{1, 2, 3}, {4, 5, 6}};
+    const std::string animated = m_folder.write("anim.gif", Animated()).string();
+    const std::string looped = m_folder.write("looped.gif", bodyLooped).string();
+    const std::string other = m_folder.write("other.gif", PlainGif(otherPalette, 1, {0, 1, 1, 0})).string();
+    const std::string cut = m_folder.write("cut.gif", Bytes(m_second.begin(), m_second.end() - 3)).string();
+    const std::string larger = m_folder.write("larger.gif", ImagesAt(9, 7, {{0, 0, 9, 7}})).string();
+    struct Case {
+        const char* name;
+        std::vector<FrameEntry> frames;
+        MakeOptions options;
+    };
+    const std::vector<Case> cases = {
+        // transparency taken out of a later file's images: that file is read again
+        {"LaterAnimationWithoutTransparency",
+         {{m_firstPath, "5"}, {animated, "6"}, {m_secondPath, "7"}},
+         Options(false)},
+        // the first file read again writes the head, with the screen the larger file needs
+        {"FirstAnimationWithoutTransparency",
+         {{animated, "5"}, {larger, "6"}, {animated, "7"}},
+         Options(false)},
+        {"LoopCountsInsideBodies", {{looped, "5"}, {larger, "6"}, {looped, "7"}}, AsDeclared()},
+        // copied runs around an inserted colour table
+        {"AnotherPalette", {{m_firstPath, "5"}, {other, "6"}, {m_firstPath, "7"}}, Options(true)},
+        {"CutShortAndClosed", {{m_firstPath, "5"}, {cut, "6"}, {m_secondPath, "7"}}, Options(true)},
+        {"TheSameFileTwice", {{larger, "5"}, {m_firstPath, "6"}, {m_firstPath, "7"}}, Options(true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes expected = build(c.frames, c.options);
+        MakeStatus result;
+        const Bytes got = MadeIntoPipe(c.frames, c.options, result);
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(got, expected);
+
+        // a descriptor the system cannot copy into (one opened to append) is written all the same
+        const fs::path appended = m_folder.path() / "appended.gif";
+        const int fd = ::open(appended.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
+        ASSERT_GE(fd, 0);
+        const MakeStatus intoAppended = MakeAnimationInto(c.frames, c.options, fd, "appended.gif");
+        ::close(fd);
+        ASSERT_TRUE(intoAppended.ok()) << intoAppended.message;
+        EXPECT_EQ(ReadBytes(appended), expected);
+        fs::remove(appended);
+    }
+}
+
+// Make of `frames`, the first larger than a pipe holds, into a pipe, with `change` run once every
+// file has been read and while the first frame is still being written; what the pipe got.
+Bytes MadeWhileChanged(const std::vector<FrameEntry>& frames, const std::function<void()>& change,
+                       MakeStatus& result)
+{
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    std::thread make([&] {
+        result = MakeAnimationInto(frames, {}, ends[1], "standard output");
+        ::close(ends[1]);
+    });
+    // once the pipe holds anything, every file has been read; the first frame, larger than the
+    // pipe holds, keeps Make writing it until the pipe is read
+    Bytes got(1);
+    EXPECT_EQ(::read(ends[0], got.data(), 1), 1);
+    change();
+    std::uint8_t chunk[4096];
+    ssize_t count = 0;
+    while ((count = ::read(ends[0], chunk, sizeof chunk)) > 0) {
+        got.insert(got.end(), chunk, chunk + count);
+    }
+    make.join();
+    ::close(ends[0]);
+    return got;
+}
+
+TEST_F(MakeFailure, StreamCopiesEachFileAsItWasReadOrStopsWhereItWasCutShort)
+{
+    ImageOptions large;
+    large.afterCodeSize = SubBlocks(Bytes(100'000, 0x55));
+    const std::string first =
+        m_folder.write("large.gif", GifBuilder().screen(2, 2, kPalette).image(large).trailer().bytes())
+            .string();
+    const std::vector<FrameEntry> frames = {{first, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+
+    // another file put in its place by name: the file that was read is still the one copied
+    MakeStatus replaced;
+    const Bytes got = MadeWhileChanged(
+        frames,
+        [&] {
+            const fs::path other = m_folder.write("other.gif", m_first);
+            fs::rename(other, m_secondPath);
+        },
+        replaced);
+    ASSERT_TRUE(replaced.ok()) << replaced.message;
+    EXPECT_EQ(got, expected);
+
+    // the file itself cut short: Make stops at that frame and says why
+    m_folder.write("b.gif", m_second);
+    MakeStatus cut;
+    MadeWhileChanged(
+        frames, [&] { fs::resize_file(m_secondPath, 5); }, cut);
+    EXPECT_EQ(cut.code, ErrorCode::CannotRead);
+    EXPECT_EQ(cut.failedRow, 1);
+    EXPECT_NE(cut.message.find("frame 2: cannot read " + m_secondPath + ": it changed after it was read"),
+              std::string::npos)
+        << cut.message;
 }
 
 TEST_F(MakeFailure, SpecialOutputsSayWhyTheyFailed)

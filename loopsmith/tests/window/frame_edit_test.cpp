@@ -30,6 +30,14 @@
 namespace loopsmith::test {
 namespace {
 
+// What a user sees of List2's context menu and what they choose there.
+struct MenuSeen {
+    QString heading;     // the section above the entries; empty when there is none
+    QStringList texts;   // the entries, separators left out
+    QList<bool> states;  // whether each entry is enabled
+    int currentRow = -1; // the current row while the menu is open
+};
+
 class FrameEdit : public WindowTest {
 protected:
     void SetUp() override
@@ -104,6 +112,44 @@ protected:
 
     QString name(int file) const { return QFileInfo(m_paths[file]).fileName(); }
 
+    // Opens List2's context menu at `place` (in its viewport) and chooses the entry `wanted`.
+    MenuSeen chooseInMenu(QPoint place, const QString& wanted)
+    {
+        DropList* list = window().List2;
+        MenuSeen seen;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            shown = true;
+            seen.currentRow = window()->currentRow();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) {
+                    if (!action->text().isEmpty()) {
+                        seen.heading = action->text();
+                    }
+                    continue;
+                }
+                seen.texts << action->text();
+                seen.states << action->isEnabled();
+                if (action->text() == wanted) {
+                    chosen = action;
+                }
+            }
+            if (chosen == nullptr) {
+                menu->close();
+                ADD_FAILURE() << "no entry " << wanted.toStdString();
+                return;
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, place, list->viewport()->mapToGlobal(place));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        EXPECT_TRUE(shown);
+        return seen;
+    }
+
     QStringList m_paths;
 };
 
@@ -142,6 +188,20 @@ TEST_F(FrameEdit, RowsMoveInAllThreeListsByDragAltArrowAndTheContextMenu)
         SCOPED_TRACE(c.name);
         const Shown form = openWindow();
         listFour();
+        // What List2 shows for each file before the move: a path of at most thirty characters
+        // whole (as under the usual temporary folder), a longer one shortened but still ending in
+        // the file's name (under a long TMPDIR). Each row then shows its own file's text.
+        QStringList shown;
+        for (int file = 0; file < 4; ++file) {
+            const QString text = form.List2->item(file)->text();
+            if (m_paths[file].size() <= 30) {
+                EXPECT_EQ(text, m_paths[file]) << "short paths stay whole";
+            } else {
+                EXPECT_LE(text.size(), 31);
+                EXPECT_TRUE(text.endsWith("/" + name(file))) << text.toStdString();
+            }
+            shown << text;
+        }
         c.move();
         Rows expected;
         for (const int file : c.order) {
@@ -151,7 +211,8 @@ TEST_F(FrameEdit, RowsMoveInAllThreeListsByDragAltArrowAndTheContextMenu)
         EXPECT_EQ(RowTexts(form.List1), expected.paths);
         EXPECT_EQ(RowTexts(form.ListTime), expected.delays);
         for (int row = 0; row < 4; ++row) {
-            EXPECT_EQ(form.List2->item(row)->text(), expected.paths[row]) << "short paths stay whole";
+            EXPECT_EQ(form.List2->item(row)->text(), shown[c.order[row]])
+                << "the shown path moves with its row";
         }
         EXPECT_EQ(form->currentRow(), c.current);
         EXPECT_EQ(form.ListTime->currentRow(), c.current);
@@ -279,58 +340,97 @@ TEST_F(FrameEdit, CtrlDeleteRemovesTheCurrentFrameAndDeleteStillEditsTheDelay)
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[2], m_paths[3]}));
 }
 
-// The context menu of List2 acts on the current frame; Preview asks for the preview window.
+// The context menu of List2 acts on the current frame when the pointer is on it or on no row;
+// Preview asks for the preview window.
 TEST_F(FrameEdit, ContextMenuOffersRemoveMoveUpMoveDownAndPreview)
 {
     const Shown form = openWindow();
     listFour();
     ClickRow(form.List2, 0);
     QSignalSpy previews(&*form, &mainform::previewRequested);
-    const auto choose = [&](const QString& wanted, const QList<bool>& enabled) {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            shown = true;
-            QStringList texts;
-            QList<bool> states;
-            QAction* chosen = nullptr;
-            for (QAction* action : menu->actions()) {
-                if (action->isSeparator()) {
-                    continue;
-                }
-                texts << action->text();
-                states << action->isEnabled();
-                if (action->text() == wanted) {
-                    chosen = action;
-                }
-            }
-            EXPECT_EQ(texts, (QStringList{"Remove", "Move Up", "Move Down", "Preview"}));
-            EXPECT_EQ(states, enabled);
-            ASSERT_NE(chosen, nullptr);
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-        });
-        const QPoint place = form.List2->visualItemRect(form.List2->item(3)).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, place, form.List2->viewport()->mapToGlobal(place));
-        QCoreApplication::sendEvent(form.List2->viewport(), &event);
-        EXPECT_TRUE(shown);
+    const auto onRow = [&](int row) { return form.List2->visualItemRect(form.List2->item(row)).center(); };
+    const auto choose = [&](QPoint place, const QString& wanted, const QList<bool>& enabled) {
+        const MenuSeen seen = chooseInMenu(place, wanted);
+        EXPECT_EQ(seen.texts, (QStringList{"Remove", "Move Up", "Move Down", "Preview"}));
+        EXPECT_EQ(seen.states, enabled);
     };
 
-    choose(QStringLiteral("Move Down"), {true, false, true, true});
+    choose(onRow(0), QStringLiteral("Move Down"), {true, false, true, true});
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[1], m_paths[0], m_paths[2], m_paths[3]}));
-    EXPECT_EQ(form->currentRow(), 1) << "a right click does not change the current frame";
-    choose(QStringLiteral("Move Up"), {true, true, true, true});
+    EXPECT_EQ(form->currentRow(), 1) << "the moved frame stays current";
+    choose(onRow(1), QStringLiteral("Move Up"), {true, true, true, true});
     EXPECT_EQ(RowTexts(form.List1), m_paths);
-    choose(QStringLiteral("Remove"), {true, false, true, true});
+    choose(onRow(0), QStringLiteral("Remove"), {true, false, true, true});
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[1], m_paths[2], m_paths[3]}));
     EXPECT_EQ(previews.count(), 0);
-    choose(QStringLiteral("Preview"), {false, false, false, true});
+    // below the rows, with no row current: only Preview has something to act on
+    choose(QPoint(10, 200), QStringLiteral("Preview"), {false, false, false, true});
     EXPECT_EQ(previews.count(), 1);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&*form));
     form.List2->setFocus();
     press(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(previews.count(), 2) << "Ctrl+P asks for it too";
+}
+
+// A right click on another row than the current one leaves the current frame current (the
+// delay box keeps showing its delay), and the menu acts on the row under the pointer, whose
+// file it names; the current frame stays current wherever it now stands.
+TEST_F(FrameEdit, ContextMenuActsOnTheRowUnderThePointer)
+{
+    struct Case {
+        const char* name;
+        int pointed;
+        const char* chosen;
+        QList<int> order; // the files in their new order
+        int current;      // -1: none
+        QList<bool> enabled;
+    };
+    const Case cases[] = {
+        {"remove a row below the current one", 3, "Remove", {0, 1, 2}, 1, {true, true, false, true}},
+        {"remove a row above the current one", 0, "Remove", {1, 2, 3}, 0, {true, false, true, true}},
+        {"move a row up past the current one", 2, "Move Up", {0, 2, 1, 3}, 2, {true, true, true, true}},
+        {"move a row down past the current one", 0, "Move Down", {1, 0, 2, 3}, 0, {true, false, true, true}},
+        {"move a row below the current one up", 3, "Move Up", {0, 1, 3, 2}, 1, {true, true, false, true}},
+        {"remove the current row", 1, "Remove", {0, 2, 3}, -1, {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown form = openWindow();
+        listFour();
+        ClickRow(form.List2, 1);
+        const Rows before = rows();
+        const QPoint place = form.List2->visualItemRect(form.List2->item(c.pointed)).center();
+        // the right button's press and release, which select nothing
+        QTest::mouseClick(form.List2->viewport(), Qt::RightButton, Qt::NoModifier, place);
+        const MenuSeen seen = chooseInMenu(place, QString::fromLatin1(c.chosen));
+        EXPECT_EQ(seen.heading, name(c.pointed));
+        EXPECT_EQ(seen.currentRow, 1) << "a right click does not change the current frame";
+        EXPECT_EQ(seen.texts, (QStringList{"Remove", "Move Up", "Move Down", "Preview"}));
+        EXPECT_EQ(seen.states, c.enabled);
+
+        QStringList paths;
+        QStringList delays;
+        for (const int file : c.order) {
+            paths << m_paths[file];
+            delays << QString::number(10 * (file + 1));
+        }
+        EXPECT_EQ(RowTexts(form.List1), paths);
+        EXPECT_EQ(RowTexts(form.ListTime), delays);
+        EXPECT_EQ(form->currentRow(), c.current);
+        EXPECT_EQ(form.List2->currentRow(), c.current);
+        EXPECT_EQ(form.ListTime->currentRow(), c.current);
+        if (c.current >= 0) {
+            EXPECT_EQ(form.List1->item(c.current)->text(), m_paths[1]) << "b is still the current frame";
+            EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{c.current});
+        }
+        EXPECT_EQ(form.Text2->text(), QStringLiteral("20"));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&*form));
+        form.List2->setFocus();
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(rows(), before) << "one undo takes the change back";
+    }
 }
 
 // A view that plays the animation learns of every change of what Make would write, and of

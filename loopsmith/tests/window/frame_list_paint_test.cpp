@@ -3,6 +3,8 @@
 // delay is shown whole however many rows there are, and a path's row ends with its file's name.
 #include "loopsmith/tests/window/window_test_support.h"
 
+#include "loopsmith/app/frame_name_delegate.h"
+
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
 
@@ -214,6 +216,55 @@ TEST_F(FrameNames, EachDrawnRowEndsWithTheFilesName)
         << "the display path must not fit, or nothing is elided";
     EXPECT_NE(rowImage(1), rowImage(2)) << "08 and 09 are told apart";
     EXPECT_TRUE(form.List2->item(1)->text().endsWith(names[1])) << form.List2->item(1)->text().toStdString();
+}
+
+// A name too long for the display budget is cut at its end by the compaction, extension and
+// number included; the row then draws the whole name, elided in the middle, so that files
+// that differ only near the end of their names are still told apart and show their type.
+TEST_F(FrameNames, ANameCutByTheCompactionIsDrawnWholeElidedInTheMiddle)
+{
+    const QString folder = workFolder() + QStringLiteral("/holiday");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList names{"frame_with_a_rather_long_name_0001.gif",
+                            "frame_with_a_rather_long_name_0002.gif",
+                            "frame_with_a_rather_long_name_0001.gif"};
+    QStringList paths;
+    for (const QString& name : names) {
+        paths << folder + QLatin1Char('/') + name;
+    }
+    dropFiles(paths);
+    const Shown form = window();
+    ASSERT_EQ(form.List2->item(0)->text(), form.List2->item(1)->text())
+        << "the compaction leaves the two names alike: " << form.List2->item(0)->text().toStdString();
+    ClickRow(form.ListTime, 2);
+    form.Text2->setFocus();
+    const QImage shown = form.List2->viewport()->grab().toImage();
+    const auto rowImage = [&](int row) {
+        return shown.copy(form.List2->visualItemRect(form.List2->item(row)));
+    };
+    EXPECT_NE(rowImage(0), rowImage(1)) << "0001 and 0002 are told apart";
+}
+
+TEST(FrameNameDelegate, DrawsTheDisplayPathUnlessItLostTheEndOfTheName)
+{
+    struct Case {
+        const char* display;
+        const char* full;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"/a/b/c.gif", "/a/b/c.gif", "/a/b/c.gif"},
+        {"/home/user/.../g09.gif", "/home/user/many/more/g09.gif", "/home/user/.../g09.gif"},
+        {"frame_with_a_rather_long_nam...", "/x/frame_with_a_rather_long_name_0001.gif",
+         "frame_with_a_rather_long_name_0001.gif"},
+        {"", "", ""},
+        {"/", "/", "/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameNameDelegate::shownText(QString::fromUtf8(c.display), QString::fromUtf8(c.full)),
+                  QString::fromUtf8(c.drawn))
+            << c.full;
+    }
 }
 
 } // namespace

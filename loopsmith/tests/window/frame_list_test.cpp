@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QDropEvent>
 #include <QTest>
@@ -220,6 +221,35 @@ TEST_F(FrameList, DropAddsEveryLocalFileInOrderWhateverItsType)
     EXPECT_EQ(RowTexts(form.List1), (QStringList{text, m_paths[2], m_paths[0], m_paths[1]}))
         << "what is not a local file is skipped; the rest goes after the current row";
     expectCurrent(1);
+}
+
+// A drop of a thousand frames lands as one block after the current row: the current row
+// moves once, to the last of them, rather than through every row (each move lays the lists
+// out anew, which made such a drop take seconds), and one undo takes the whole drop back.
+TEST_F(FrameList, ALargeDropMovesTheCurrentRowOnceToItsLastFile)
+{
+    const Shown form = window();
+    dropFiles({m_paths[0], m_paths[1]});
+    ClickRow(form.List2, 0);
+    QStringList many;
+    for (int i = 0; i < 1000; ++i) {
+        many << workFolder() + QStringLiteral("/many/g%1.gif").arg(i, 4, 10, QLatin1Char('0'));
+    }
+    QSignalSpy moves(form.List1, &QListWidget::currentRowChanged);
+    QSignalSpy shownMoves(form.List2, &QListWidget::currentRowChanged);
+    dropFiles(many);
+    EXPECT_EQ(moves.count(), 1);
+    EXPECT_EQ(shownMoves.count(), 1);
+    QStringList expected = QStringList{m_paths[0]} + many + QStringList{m_paths[1]};
+    EXPECT_EQ(RowTexts(form.List1), expected);
+    EXPECT_EQ(RowTexts(form.ListTime), QStringList(1002, QStringLiteral("50")));
+    EXPECT_EQ(form.List2->count(), 1002);
+    EXPECT_TRUE(form.List2->item(1)->text().endsWith(QStringLiteral("g0000.gif")));
+    EXPECT_TRUE(form.List2->item(1000)->text().endsWith(QStringLiteral("g0999.gif")));
+    expectCurrent(1000);
+
+    QTest::keyClick(form.Text2, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[1]}));
 }
 
 // "file://localhost/..." names a file on this machine as "file:///..." does; a file URL of

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace loopsmith::test {
 namespace {
 
@@ -49,7 +51,7 @@ protected:
     }
 
     // The head and the body (image separator to trailer, exclusive) of OnePixelGif().
-    static Bytes head() { return GifBuilder().screen(1, 1, kTwoColours).bytes(); }
+    static Bytes head() { return GifBuilder().screen(1, 1, kTwoColors).bytes(); }
     static Bytes body()
     {
         const Bytes gif = OnePixelGif();
@@ -285,11 +287,61 @@ TEST_F(Make, StatusBarSaysWhatWasWritten)
     const qint64 size = QFileInfo(m_output).size();
     EXPECT_EQ(form.StatusBar1->panel(2)->text(),
               QStringLiteral("3 frames, %1 bytes: out.gif").arg(QLocale().toString(size)));
+}
 
-    // a failed Make leaves the last report as it was
-    m_dialogs.saveAnswers.push_back(QString());
-    form->make();
-    EXPECT_TRUE(form.StatusBar1->panel(2)->text().startsWith(QStringLiteral("3 frames")));
+// A Make that writes nothing never leaves the last animation's report standing, as if it had
+// been written now: a failure says so, a cancelled one clears the panel.
+TEST_F(Make, StatusBarNeverClaimsTheLastAnimationAfterAMakeThatWroteNothing)
+{
+    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'n', 'o', 't', ' ', 'g', 'i', 'f'});
+    struct Case {
+        const char* name;
+        std::function<void(const Shown&)> make;
+        QString note;
+    };
+    const Case cases[] = {
+        {"the save dialog is cancelled",
+         [this](const Shown& form) {
+             m_dialogs.saveAnswers.push_back(QString());
+             form->make();
+         },
+         QString()},
+        {"overwriting is declined",
+         [this](const Shown& form) {
+             m_dialogs.saveAnswers.push_back(m_output);
+             m_dialogs.confirmAnswers.push_back(false);
+             form->make();
+         },
+         QString()},
+        {"a frame cannot be split",
+         [this, broken](const Shown& form) {
+             dropFiles({broken});
+             m_dialogs.saveAnswers.push_back(m_output);
+             m_dialogs.confirmAnswers.push_back(true);
+             form->make();
+         },
+         QStringLiteral("Make failed: out.gif")},
+        {"fewer than two frames",
+         [](const Shown& form) {
+             form->clearList();
+             form->make();
+         },
+         QStringLiteral("Make failed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown form = openWindow();
+        listBoth();
+        QFile::remove(m_output);
+        m_dialogs.saveAnswers.push_back(m_output);
+        form->make();
+        ASSERT_TRUE(form.StatusBar1->panel(2)->text().startsWith(QStringLiteral("2 frames")));
+        m_dialogs.messages.clear();
+        c.make(form);
+        EXPECT_EQ(form.StatusBar1->panel(2)->text(), c.note);
+        EXPECT_EQ(m_dialogs.messages.size(), c.note.isEmpty() ? 0 : 1)
+            << m_dialogs.messages.join('\n').toStdString();
+    }
 }
 
 // Delays of 0 or 1 hundredth, which browsers play slower, are shown in the window after Make,

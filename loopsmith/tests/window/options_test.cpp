@@ -40,7 +40,7 @@ TEST_F(Options, Check1EnablesTheOptionsAndLeavesTheIndexBoxAlone)
     EXPECT_TRUE(form.Option2->isEnabled());
 }
 
-TEST_F(Options, TheIndexBoxIsEnabledExactlyWhenSpecifiedColourIsChosen)
+TEST_F(Options, TheIndexBoxIsEnabledExactlyWhenSpecifiedColorIsChosen)
 {
     const Shown form = window();
     QTest::mouseClick(form.Option1, Qt::LeftButton);

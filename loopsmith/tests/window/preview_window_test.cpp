@@ -159,6 +159,34 @@ TEST_F(PreviewWindowTest, SpacePausesAndPlaysArrowsAndButtonsStepAndWrapAround)
     EXPECT_FALSE(window.isVisible());
 }
 
+// "Frame 9 of 12" and "Frame 10 of 12, ... (played as 0.10 s)" differ in width; the window
+// keeps its size from frame to frame rather than growing and shrinking while it plays, and
+// each frame's text still fits.
+TEST_F(PreviewWindowTest, KeepsItsSizeFromFrameToFrameWithEveryPositionShownWhole)
+{
+    const Bytes gif = Halves(0, 1, std::nullopt);
+    std::vector<std::pair<Bytes, std::string>> frames;
+    for (int i = 0; i < 12; ++i) {
+        frames.emplace_back(gif, i == 10 ? "1" : "50");
+    }
+    window.setFrames(Frames(frames), AsDeclared());
+    ShowActive();
+    QTest::keyClick(&window, Qt::Key_Space);
+    ASSERT_FALSE(window.isPlaying());
+    auto* position = window.findChild<QLabel*>(QStringLiteral("PreviewPosition"));
+    ASSERT_NE(position, nullptr);
+    QCoreApplication::processEvents();
+    const QSize size = window.size();
+    for (int step = 0; step < 12; ++step) {
+        QTest::keyClick(&window, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(position->text().toStdString());
+        EXPECT_EQ(window.size(), size);
+        EXPECT_GE(position->contentsRect().width(),
+                  position->fontMetrics().horizontalAdvance(position->text()));
+    }
+}
+
 TEST_F(PreviewWindowTest, FollowsChangesKeepingTheFrameShownAndSaysInsideWhatFails)
 {
     const Bytes gif = Halves(0, 1, std::nullopt);

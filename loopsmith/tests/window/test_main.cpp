@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the window tests on a headless platform, in the C locale, with the settings store in a
-// temporary folder.
+// temporary folder and a runtime folder of their own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +22,14 @@ int main(int argc, char** argv)
         return 2;
     }
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
+    // a runtime folder of the tests' own (made 0700), so that Qt has no cause to warn of none
+    QTemporaryDir runtime;
+    if (!runtime.isValid()) {
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Loopsmith"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());

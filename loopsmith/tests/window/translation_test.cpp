@@ -2,14 +2,17 @@
 // The English face: loaded when the user reads English first, never under the C locale.
 #include "loopsmith/tests/window/window_test_support.h"
 
+#include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/translation.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 namespace loopsmith::test {
 namespace {
@@ -40,10 +43,14 @@ TEST(Translation, EnglishOnlyWhenTheFirstLanguageIsEnglishOutsideTheCLocale)
     }
 }
 
-// Every text that the window shows or tells, its tooltips included.
-QStringList ShownTexts(const mainform& form)
+// Every text that a window shows or tells, its tooltips and its actions (the context menu's
+// entries) included.
+QStringList ShownTexts(const QWidget& form)
 {
     QStringList texts;
+    for (const QAction* action : form.findChildren<QAction*>()) {
+        texts << action->text() << action->toolTip();
+    }
     for (const QWidget* widget : form.findChildren<QWidget*>()) {
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             texts << button->text();
@@ -81,11 +88,21 @@ TEST_F(EnglishFace, TheEnglishTranslationGivesEveryTextInEnglish)
     ASSERT_TRUE(english);
     ASSERT_TRUE(QCoreApplication::installTranslator(english.get()));
     const Shown form = openWindow();
+    QTest::keyClick(form.Text2, Qt::Key_P, Qt::ControlModifier);
+    const PreviewWindow* preview = nullptr;
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (const auto* found = qobject_cast<const PreviewWindow*>(shown); found && found->isVisible()) {
+            preview = found;
+        }
+    }
     QCoreApplication::removeTranslator(english.get());
+    ASSERT_NE(preview, nullptr) << "Ctrl+P opens the preview";
 
     EXPECT_EQ(form.Check1->text(), english->translate("loopsmith::mainform", "透過色"));
     EXPECT_NE(form.Check1->text(), QStringLiteral("透過色"));
-    for (const QString& text : ShownTexts(form)) {
+    // the box that opens the browser page after Make is not taken for the preview window
+    EXPECT_NE(form.Check2->text(), english->translate("loopsmith::mainform", "Preview"));
+    for (const QString& text : ShownTexts(form) + ShownTexts(*preview)) {
         EXPECT_TRUE(AllAscii(text)) << text.toStdString();
     }
     ASSERT_TRUE(QCoreApplication::installTranslator(english.get()));

@@ -47,9 +47,12 @@ Bytes ReadBytes(const QString& path)
     return Bytes(data.begin(), data.end());
 }
 
-std::optional<QStringList> FakeDialogs::openFiles(QWidget*, const FileDialogRequest& request)
+std::optional<QStringList> FakeDialogs::openFiles(QWidget* parent, const FileDialogRequest& request)
 {
     openRequests.push_back(request);
+    if (whileShown) {
+        whileShown(parent);
+    }
     if (openAnswers.empty()) {
         ADD_FAILURE() << "open dialog shown without an answer";
         return std::nullopt;
@@ -62,9 +65,12 @@ std::optional<QStringList> FakeDialogs::openFiles(QWidget*, const FileDialogRequ
     return answer;
 }
 
-std::optional<QString> FakeDialogs::saveFile(QWidget*, const FileDialogRequest& request)
+std::optional<QString> FakeDialogs::saveFile(QWidget* parent, const FileDialogRequest& request)
 {
     saveRequests.push_back(request);
+    if (whileShown) {
+        whileShown(parent);
+    }
     if (saveAnswers.empty()) {
         ADD_FAILURE() << "save dialog shown without an answer";
         return std::nullopt;

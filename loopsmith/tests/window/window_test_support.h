@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <memory>
 #include <optional>
@@ -45,13 +46,13 @@ class StatusClock;
 namespace loopsmith::test {
 
 // The two colours, black and white, of every window-test GIF.
-inline const std::vector<Rgb> kTwoColours = {{0, 0, 0}, {255, 255, 255}};
+inline const std::vector<Rgb> kTwoColors = {{0, 0, 0}, {255, 255, 255}};
 
-// A 1 x 1 GIF of colour 0 over kTwoColours, with a graphic control extension carrying
+// A 1 x 1 GIF of colour 0 over kTwoColors, with a graphic control extension carrying
 // `transparentIndex` when one is given.
 inline Bytes OnePixelGif(std::optional<std::uint8_t> transparentIndex = std::nullopt)
 {
-    return PlainGif(kTwoColours, transparentIndex, {0}, 1, 1);
+    return PlainGif(kTwoColors, transparentIndex, {0}, 1, 1);
 }
 
 void WriteBytes(const QString& path, const Bytes& bytes);
@@ -69,6 +70,9 @@ public:
     std::deque<QStringList> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<bool> confirmAnswers;
+    // Runs while the open or the save dialog is shown, before it answers; `parent` is the
+    // window that the dialog belongs to.
+    std::function<void(QWidget* parent)> whileShown;
 
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;

@@ -164,6 +164,10 @@
         <translation>%1: the desktop has no file manager to open it</translation>
     </message>
     <message>
+        <source>%1: the desktop could not open it (%2)</source>
+        <translation>%1: the desktop could not open it (%2)</translation>
+    </message>
+    <message>
         <source>Convert Bmp to Png: off, the converter bmp2png is not beside Transfold</source>
         <translation>Convert Bmp to Png: off, the converter bmp2png is not beside Transfold</translation>
     </message>

@@ -114,7 +114,7 @@ protected:
 };
 } // namespace
 
-TEST_F(GifConvert, AtMost256ColoursAreKeptExactly)
+TEST_F(GifConvert, AtMost256ColorsAreKeptExactly)
 {
     QImage solid(5, 3, QImage::Format_RGB32);
     solid.fill(qRgb(12, 34, 56));

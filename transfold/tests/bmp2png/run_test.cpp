@@ -203,7 +203,8 @@ QImage Noise(int width, int height)
 }
 } // namespace
 
-// A file-size limit, a failing fsync (a failing device, a full quota) and a failing rename: each
+// A file-size limit, a failing fsync (a failing device, a full quota), a failing close and a
+// failing rename: each
 // is reported with the system's reason, and the earlier file stays with no temporary file beside it.
 TEST(ConverterWrites, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile)
 {
@@ -220,6 +221,8 @@ TEST(ConverterWrites, AFullDiskFailsWithItsReasonAndKeepsTheEarlierFile)
         {"fsync fails with EIO", {0, false, {}, {"FAIL_FSYNC=5"}}, "Input/output error"},
         {"fsync fails with ENOSPC", {0, false, {}, {"FAIL_FSYNC=28"}}, "No space left on device"},
         {"rename fails with EIO", {0, false, {}, {"FAIL_RENAME=1:5"}}, "Input/output error"},
+        // NFS tells of a write the server could not make only when the file is closed
+        {"close fails with EIO after the writes", {0, false, {}, {"FAIL_CLOSE=5"}}, "Input/output error"},
     };
     for (const Failure& f : failures) {
         for (const char* kind : {"png", "gif"}) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +27,7 @@ namespace {
 
 struct ProgramRun {
     int status = -1; // the exit status, or -1 when the program did not exit
+    int signal = 0;  // the signal that ended it, or 0
     QByteArray out;
     QByteArray err;
 };
@@ -83,8 +87,12 @@ ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& a
     }
     ProgramRun run;
     int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
+    if (child > 0 && ::waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status)) {
+            run.status = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            run.signal = WTERMSIG(status);
+        }
     }
     run.out = Read(outPath);
     run.err = Read(errPath);
@@ -109,8 +117,8 @@ QByteArray Preload()
 
 } // namespace
 
-// With fsync failing (a failing device, a full quota) or a rename failing part-way through the
-// set, the run fails with the system's reason and the folder holds exactly the earlier set: its
+// With fsync or close failing (a failing device, a full quota, NFS) or a rename failing part-way
+// through the set, the run fails with the system's reason and the folder holds exactly the earlier set: its
 // frames, the earlier set's files the new one would have taken away, and no temporary file.
 TEST(RenderProcess, AFailedSyncOrRenameLeavesTheWholeEarlierSet)
 {
@@ -124,6 +132,9 @@ TEST(RenderProcess, AFailedSyncOrRenameLeavesTheWholeEarlierSet)
         {"fsync fails with ENOSPC", "FAIL_FSYNC=28", "No space left on device"},
         {"the fifth rename fails with EIO", "FAIL_RENAME=5:5", "Input/output error"},
         {"the last rename fails with ENOSPC", "FAIL_RENAME=9:28", "No space left on device"},
+        // NFS tells of a write the server could not make only when the file is closed
+        {"close fails with EIO after the writes", "FAIL_CLOSE=5", "Input/output error"},
+        {"close fails with EDQUOT after the writes", "FAIL_CLOSE=122", "Disk quota exceeded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +174,42 @@ TEST(RenderProcess, AnInterruptDuringTheRenamesEndsTheRunWithANoteAndEveryFrameI
     const auto placed = Contents(folder);
     const auto expected = Contents(scratch.filePath(QStringLiteral("again")));
     EXPECT_TRUE(placed == expected);
+}
+
+// An interrupt while the frames are still being drawn ends the run by that signal and leaves the
+// folder as it was: the frames' temporary files are gone, and so is every folder the run made for
+// them; a folder that was there before stays.
+TEST(RenderProcess, AnInterruptWhileDrawingLeavesNoTemporaryFileAndNoFolderItMade)
+{
+    struct Case {
+        const char* name;
+        const char* made;   // the first folder the run makes, below the scratch folder
+        const char* output; // -o, below the scratch folder
+    };
+    const Case cases[] = {
+        {"a new folder", "new", "new"},
+        {"new folders three deep", "a", "a/b/c"},
+        {"an existing folder", nullptr, "kept"},
+        {"a new folder in an existing one", "kept/inside", "kept/inside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        ASSERT_TRUE(QDir(scratch.path()).mkdir(QStringLiteral("kept")));
+        const auto before = Contents(scratch.path());
+        const QByteArray output = QFile::encodeName(scratch.filePath(QString::fromLatin1(c.output)));
+        const ProgramRun r =
+            Render(scratch, {"-o", output, "--maxstep", "7"}, {Preload(), "INTERRUPT_AT_FCHMOD=3"});
+        EXPECT_EQ(r.signal, SIGINT) << r.status << " " << r.err.toStdString();
+        auto after = Contents(scratch.path());
+        after.erase(QStringLiteral("out.txt"));
+        after.erase(QStringLiteral("err.txt"));
+        EXPECT_TRUE(after == before);
+        EXPECT_TRUE(Contents(scratch.filePath(QStringLiteral("kept"))).empty());
+        if (c.made != nullptr) {
+            EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QString::fromLatin1(c.made))));
+        }
+    }
 }
 
 // With --animation too the interrupt waits for every file: the frames and then the animation are
@@ -222,4 +269,122 @@ TEST(RenderProcess, NamesThatAreNotUtf8AreUsedAsTheirOwnBytes)
     const ProgramRun missing = Render(scratch, {"-o", folder, "--picture1", base + "/q\xe9.png"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains("no such file")) << missing.err.toStdString();
+}
+
+// With --animation and -o the animation joins the frames' one replacement: whichever of the
+// renames or of the syncs fails (the earlier set's extra frame taken away, each new frame, the
+// animation), the run fails with the system's reason, reports nothing as written, and every earlier
+// file, frames and animation alike, is as it was with no temporary file beside it.
+TEST(RenderProcess, AFailureAnywhereLeavesTheEarlierFramesAndAnimationBoth)
+{
+    QTemporaryDir scratch;
+    const QString work = scratch.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QByteArray frames = QFile::encodeName(QDir(work).filePath(QStringLiteral("ra")));
+    const QByteArray animation = QFile::encodeName(QDir(work).filePath(QStringLiteral("an.gif")));
+    // an earlier set of 6 frames and its animation; the new one has 5, so fade06.bmp goes with it
+    ASSERT_EQ(Render(scratch, {"-o", frames, "--animation", animation, "--maxstep", "5"}).status, 0);
+    const auto before = Contents(work);
+    const auto framesBefore = Contents(QString::fromLocal8Bit(frames));
+    ASSERT_EQ(framesBefore.size(), 6u);
+    const std::vector<QByteArray> later = {"-o", frames, "--animation", animation, "--effect", "3"};
+    std::vector<QByteArray> settings;
+    for (int n = 1; n <= 7; ++n) { // fade06.bmp kept aside, fade01 ... fade05, an.gif
+        settings.push_back("FAIL_RENAME=" + QByteArray::number(n) + ":5");
+    }
+    for (int n = 1; n <= 6; ++n) { // the five frames and the animation
+        settings.push_back("FAIL_FSYNC_AT=" + QByteArray::number(n) + ":5");
+    }
+    for (const QByteArray& setting : settings) {
+        SCOPED_TRACE(setting.toStdString());
+        const ProgramRun r = Render(scratch, later, {Preload(), setting});
+        EXPECT_EQ(r.status, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains("cannot write (Input/output error)") ||
+                    r.err.contains("cannot remove (Input/output error)"))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("wrote")) << r.out.toStdString();
+        EXPECT_TRUE(Contents(work) == before);
+        EXPECT_TRUE(Contents(QString::fromLocal8Bit(frames)) == framesBefore);
+    }
+    // one rename past the last, and the whole new set is in place
+    const ProgramRun r = Render(scratch, later, {Preload(), "FAIL_RENAME=8:5"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("wrote 5 frames")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("wrote " + animation)) << r.out.toStdString();
+    EXPECT_EQ(Contents(QString::fromLocal8Bit(frames)).size(), 5u);
+    EXPECT_NE(Contents(work)[QStringLiteral("an.gif")], before.at(QStringLiteral("an.gif")));
+}
+
+// When the renames that would put the earlier frames back fail too, the message says so and names
+// where each earlier frame is kept; those hidden copies stay, holding the earlier bytes, and the
+// frames that were never replaced are as they were.
+TEST(RenderProcess, EarlierFramesThatCannotBePutBackAreNamedAndKept)
+{
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath(QStringLiteral("frames"));
+    const QByteArray native = QFile::encodeName(folder);
+    ASSERT_EQ(Render(scratch, {"-o", native, "--maxstep", "5"}).status, 0);
+    const auto before = Contents(folder);
+    ASSERT_EQ(before.size(), 6u);
+    // fade01 ... fade03 take their new files; from fade04 on no rename succeeds, putting back included
+    const ProgramRun r = Render(scratch, {"-o", native, "--maxstep", "5", "--text1", "Later"},
+                                {Preload(), "FAIL_RENAMES_FROM=4:5"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.out.contains("wrote")) << r.out.toStdString();
+    const QString err = QString::fromLocal8Bit(r.err);
+    EXPECT_TRUE(err.contains(QStringLiteral("fade04.bmp: cannot write (Input/output error)")))
+        << r.err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("putting the earlier files back failed too")))
+        << r.err.toStdString();
+    const auto after = Contents(folder);
+    for (int k = 1; k <= 6; ++k) {
+        const QString name = QStringLiteral("fade0%1.bmp").arg(k);
+        SCOPED_TRACE(name.toStdString());
+        const QRegularExpressionMatch kept =
+            QRegularExpression(QStringLiteral("the earlier \\S*/%1 is kept as (\\.%2\\.old-\\w{6})")
+                                   .arg(QRegularExpression::escape(name), QRegularExpression::escape(name)))
+                .match(err);
+        if (k <= 3) {
+            ASSERT_TRUE(kept.hasMatch()) << r.err.toStdString();
+            ASSERT_TRUE(after.count(kept.captured(1)) == 1);
+            EXPECT_EQ(after.at(kept.captured(1)), before.at(name));
+            EXPECT_NE(after.at(name), before.at(name));
+        } else {
+            EXPECT_FALSE(kept.hasMatch()) << r.err.toStdString();
+            EXPECT_EQ(after.at(name), before.at(name));
+        }
+    }
+    EXPECT_EQ(after.size(), 9u); // six frames and the three earlier ones kept aside, no temporary file
+}
+
+// A SIGINT that arrives as the animation takes its name, alone or last after the frames, waits
+// until every file is in place; the run then ends with status 0 and a note, and the animation is
+// whole.
+TEST(RenderProcess, AnInterruptAsTheAnimationTakesItsNameIsNotedAndEveryFileIsInPlace)
+{
+    struct Case {
+        const char* name;
+        bool frames;
+        const char* rename; // the animation's rename
+    };
+    const Case cases[] = {{"the animation alone", false, "INTERRUPT_AT_RENAME=1"},
+                          {"after six frames", true, "INTERRUPT_AT_RENAME=7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const QByteArray animation = QFile::encodeName(scratch.filePath(QStringLiteral("an.gif")));
+        std::vector<QByteArray> args = {"--animation", animation};
+        if (c.frames) {
+            args.insert(args.end(), {"-o", QFile::encodeName(scratch.filePath(QStringLiteral("frames")))});
+        }
+        const ProgramRun r = Render(scratch, args, {Preload(), c.rename});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("note: SIGINT arrived")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("wrote " + animation)) << r.out.toStdString();
+        const ProgramRun again = Render(scratch, {"--animation", animation + ".again.gif"});
+        ASSERT_EQ(again.status, 0) << again.err.toStdString();
+        EXPECT_EQ(Read(animation), Read(animation + ".again.gif"));
+        EXPECT_EQ(Contents(scratch.path()).size(),
+                  c.frames ? 5u : 4u); // out.txt, err.txt, the two animations
+    }
 }

@@ -9,6 +9,7 @@
 #include <webp/demux.h>
 #include <cmath>
 #include "transfold/core/animation_export.h"
+#include "transfold/core/animation_stream.h"
 #include "transfold/core/gif_frames.h"
 #include "transfold/core/studio.h"
 #include "transfold/tests/core/animation_decoding.h"
@@ -220,6 +221,71 @@ TEST(AnimationExport, WebPQualityGivesLossyFramesStillOnePerBitmap)
     ASSERT_EQ(decoded.frames.size(), 4u); // 0 1 2 1
     EXPECT_GT(test::Psnr(frames[0].image(), decoded.frames[0]), 25.0);
     EXPECT_GT(test::Psnr(frames[1].image(), decoded.frames[3]), 25.0);
+}
+
+// A bounce's way back reuses the frames of the way there: a lossless WebP still decodes to every
+// picture pixel for pixel where a different part changes at each step, and the GIF is byte for byte
+// the one whose every played frame is encoded anew.
+TEST(AnimationExport, ABounceDecodesFrameForFrameFromTheFramesOfTheWayThere)
+{
+    std::vector<Picture> frames;
+    QImage image = PhotoLike(64, 48, 3).image();
+    for (int k = 0; k < 5; ++k) {
+        for (int y = 5 * k; y < 5 * k + 7; ++y) {
+            for (int x = 9 * k + 1; x < 9 * k + 12; ++x) {
+                image.setPixel(x, y, qRgb(255, 40 * k, 0));
+            }
+        }
+        frames.emplace_back(image);
+    }
+    frames.push_back(frames.back()); // equal neighbours: the way back starts with an unchanged frame
+    const AnimationOptions bounce = Options({}, 30, true, {});
+    const std::vector<AnimationFrame> timeline = AnimationTimeline(6, bounce);
+    ASSERT_EQ(timeline.size(), 10u);
+
+    const Result<QByteArray> webp = EncodeAnimation(frames, AnimationFormat::WebP, bounce);
+    ASSERT_TRUE(webp.ok()) << webp.message().toStdString();
+    const test::DecodedAnimation decoded = test::DecodeWebP(webp.value());
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    ASSERT_EQ(decoded.frames.size(), timeline.size());
+    for (std::size_t k = 0; k < timeline.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(decoded.frames[k], frames[static_cast<std::size_t>(timeline[k].picture)].image());
+        EXPECT_EQ(decoded.delays[k], timeline[k].delay);
+    }
+
+    const Result<QByteArray> gif = EncodeAnimation(frames, AnimationFormat::Gif, bounce);
+    ASSERT_TRUE(gif.ok()) << gif.message().toStdString();
+    std::vector<GifIndexedFrame> played;
+    std::vector<int> delays;
+    for (const AnimationFrame& entry : timeline) {
+        const std::optional<GifIndexedFrame> indexed =
+            IndexForGif(frames[static_cast<std::size_t>(entry.picture)].image());
+        ASSERT_TRUE(indexed);
+        played.push_back(*indexed);
+        delays.push_back(entry.delay);
+    }
+    EXPECT_EQ(gif.value(), EncodeGifAnimation(played, delays));
+}
+
+// A stream refuses a picture past its count, and then gives no file, and a file asked for before
+// its last picture.
+TEST(AnimationExport, AStreamTakesExactlyItsPictures)
+{
+    const std::vector<Picture> frames = FlatFrames(4);
+    for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::WebP}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        AnimationStream stream(format, 4, {});
+        for (const Picture& frame : frames) {
+            ASSERT_TRUE(stream.add(frame).ok());
+        }
+        EXPECT_EQ(stream.add(frames[0]).code(), StatusCode::NothingToSave);
+        EXPECT_EQ(stream.finish().code(), StatusCode::NothingToSave); // and takes nothing more
+
+        AnimationStream early(format, 4, {});
+        ASSERT_TRUE(early.add(frames[0]).ok());
+        EXPECT_EQ(early.finish().code(), StatusCode::NothingToSave);
+    }
 }
 
 TEST(AnimationExport, RefusesWhatItCannotEncode)

@@ -31,7 +31,7 @@ void ExpectEveryGreyKept(const LumaWipe& wipe)
     }
 }
 
-TEST(LumaWipe, GreyValuesAreTheStoredOnesWhateverColourSpaceThePictureDeclares)
+TEST(LumaWipe, GreyValuesAreTheStoredOnesWhateverColorSpaceThePictureDeclares)
 {
     {
         SCOPED_TRACE("a picture in memory");

@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -379,4 +381,53 @@ TEST(SignalCleanup, AnInterruptRemovesTheTemporaryFileAndAnIgnoredSignalStaysIgn
     EXPECT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGTERM);
     EXPECT_EQ(Names(dir.path()), QStringList());
+}
+
+// A signal sent to the process may reach any thread that does not block it. When another thread
+// receives one while a thread holds the signals, the cleanup waits for the hold: the file being
+// put in place is still there, and once the hold ends the process ends by that signal with the
+// temporary file removed and the empty folder it made taken away.
+TEST(SignalCleanup, ASignalAnotherThreadReceivesDuringAHoldWaitsForIt)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.filePath(QStringLiteral("made")));
+    const QByteArray temporary = folder + "/.fade01.bmp.tmp-x";
+    const QByteArray marker = QFile::encodeName(dir.filePath(QStringLiteral("held")));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGTERM, SIG_DFL);
+        RemoveTemporaryFilesOnSignals();
+        if (::mkdir(folder.constData(), 0700) != 0) {
+            ::_exit(3);
+        }
+        const int madeSlot = RegisterMadeFolder(folder);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const int fileSlot = RegisterTemporaryFile(temporary);
+        if (fd < 0 || madeSlot < 0 || fileSlot < 0) {
+            ::_exit(3);
+        }
+        ::close(fd);
+        {
+            const SignalsHeld held;
+            std::thread receiver([] {
+                sigset_t all;
+                sigemptyset(&all);
+                pthread_sigmask(SIG_SETMASK, &all, nullptr);
+                pthread_kill(pthread_self(), SIGTERM);
+            });
+            receiver.join();
+            // still here, and so is the file: the hold is not cut short
+            struct stat info {};
+            if (::stat(temporary.constData(), &info) == 0) {
+                ::close(::open(marker.constData(), O_WRONLY | O_CREAT, 0600));
+            }
+        }
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGTERM);
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("held")});
 }

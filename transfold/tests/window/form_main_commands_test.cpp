@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QProcess>
 #include <QScrollBar>
@@ -45,6 +47,26 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void Save() { QTest::mouseClick(w().Command2, Qt::LeftButton); }
+    // As a user does: a click on File in the menu bar opens the menu, a click on the entry chooses
+    // it. A disabled entry does nothing; Escape then closes the menu.
+    void ChooseFromFileMenu(QAction* entry)
+    {
+        QMenuBar* bar = win().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          bar->actionGeometry(w().mnfile->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w().mnfile->isVisible(); }, 2000)) << "the File menu opens";
+        const QRect place = w().mnfile->actionGeometry(entry);
+        ASSERT_TRUE(place.isValid()) << entry->text().toStdString();
+        QTest::mouseClick(w().mnfile, Qt::LeftButton, Qt::NoModifier, place.center());
+        if (w().mnfile->isVisible()) {
+            QTest::keyClick(w().mnfile, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w().mnfile->isVisible(); }, 2000));
+    }
+    QStringList BitmapsIn(const QString& folder) const
+    {
+        return QDir(folder).entryList({"fade*.bmp"}, QDir::Files, QDir::Name);
+    }
 };
 
 TEST_F(FormMainCommands, SaveWritesOneBitmapPerFrameAndSaysWhere)
@@ -76,34 +98,92 @@ TEST_F(FormMainCommands, SaveMessageCountsTheFilesWritten)
     }
 }
 
-TEST_F(FormMainCommands, SaveFramesToWritesIntoTheChosenFolderAndRemembersItForThisRun)
+// Save Frames To… saves into the chosen folder at once, and from then on, for this run, SAVE,
+// the next Save Frames To… and Open Frames Folder use that folder; AniBase is never made.
+TEST_F(FormMainCommands, SaveFramesToMakesTheChosenFolderTheFramesFolderForThisRun)
 {
     EXPECT_FALSE(w().mnsaveto->isEnabled());
+    ChooseFromFileMenu(w().mnsaveto);
+    EXPECT_TRUE(m_dialogs.asked.isEmpty()) << "disabled before a Draw";
     ClickDraw();
     ASSERT_TRUE(w().mnsaveto->isEnabled());
 
     m_dialogs.answers = {QString()}; // cancelled
-    w().mnsaveto->trigger();
+    ChooseFromFileMenu(w().mnsaveto);
     EXPECT_TRUE(m_messages.shown.isEmpty());
     EXPECT_FALSE(QDir(AniBase()).exists());
 
     const QString chosen = scratch() + "/banner";
     ASSERT_TRUE(QDir().mkpath(chosen));
     m_dialogs.answers = {chosen};
-    w().mnsaveto->trigger();
-    EXPECT_EQ(QDir(chosen).entryList({"fade*.bmp"}, QDir::Files).size(), 6);
-    EXPECT_FALSE(QDir(AniBase()).exists()) << "SAVE's own folder stays untouched";
+    ChooseFromFileMenu(w().mnsaveto);
+    EXPECT_EQ(BitmapsIn(chosen).size(), 6);
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_EQ(m_messages.shown[0], chosen + "\r\n" + kSaved + "\r\n6 files written");
 
-    w().mnsaveto->trigger(); // no answer queued: cancelled
+    w().Combo1->setCurrentIndex(0); // 9 frames
+    ClickDraw();
+    Save();
+    EXPECT_EQ(BitmapsIn(chosen).size(), 9);
+    EXPECT_EQ(Pixels(QImage(chosen + "/fade09.bmp", "BMP")), Pixels(studio().AniImage()[8].image()));
+    ASSERT_EQ(m_messages.shown.size(), 2);
+    EXPECT_EQ(m_messages.shown[1], chosen + "\r\n" + kSaved + "\r\n9 files written");
+
+    ChooseFromFileMenu(w().mnsaveto); // no answer queued: cancelled
+    Save();
+    EXPECT_TRUE(m_messages.shown.last().startsWith(chosen + "\r\n")) << "a cancel changes nothing";
     ASSERT_EQ(m_dialogs.asked.size(), 3);
+    EXPECT_EQ(m_dialogs.asked[0].title, "Save Frames To");
     EXPECT_EQ(m_dialogs.asked[0].start, AniBase());
+    EXPECT_EQ(m_dialogs.asked[1].start, AniBase());
     EXPECT_EQ(m_dialogs.asked[2].start, chosen);
 
+    ChooseFromFileMenu(w().mnframesfolder);
+    EXPECT_EQ(m_documents.opened, QStringList{chosen});
+    EXPECT_FALSE(QDir(AniBase()).exists()) << "AniBase is not made";
+}
+
+// Only a complete save moves the frames folder: a chosen folder whose frame cannot be written is
+// named in the message, and SAVE and the next dialog keep the folder they had.
+TEST_F(FormMainCommands, SaveFramesToThatFailsLeavesTheFramesFolderAsItWas)
+{
+    ClickDraw();
+    const QString chosen = scratch() + "/banner";
+    ASSERT_TRUE(QDir().mkpath(chosen + "/fade03.bmp")); // a folder where a frame should go
+    m_dialogs.answers = {chosen};
+    ChooseFromFileMenu(w().mnsaveto);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown[0].contains(chosen + "/fade03.bmp")) << m_messages.shown[0].toStdString();
+    EXPECT_FALSE(m_messages.shown[0].contains(kSaved));
+    EXPECT_EQ(QDir(chosen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"fade03.bmp"})
+        << "nothing written beside it";
+
+    Save();
+    ASSERT_EQ(m_messages.shown.size(), 2);
+    EXPECT_EQ(m_messages.shown[1], AniBase() + "\r\n" + kSaved + "\r\n6 files written");
+    ChooseFromFileMenu(w().mnsaveto); // cancelled
+    ASSERT_EQ(m_dialogs.asked.size(), 2);
+    EXPECT_EQ(m_dialogs.asked[1].start, AniBase());
+}
+
+// The chosen folder holds for one run only: a new start saves into AniBase again.
+TEST_F(FormMainCommands, TheChosenFolderIsNotKeptForTheNextRun)
+{
+    ClickDraw();
+    const QString chosen = scratch() + "/banner";
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    m_dialogs.answers = {chosen};
+    ChooseFromFileMenu(w().mnsaveto);
+    ASSERT_EQ(BitmapsIn(chosen).size(), 6);
+
+    Open();
+    ClickDraw();
     Save();
     EXPECT_EQ(Saved().size(), 6);
-    EXPECT_TRUE(m_messages.shown.last().startsWith(AniBase() + "\r\n"));
+    EXPECT_EQ(m_messages.shown.last(), AniBase() + "\r\n" + kSaved + "\r\n6 files written");
+    ChooseFromFileMenu(w().mnsaveto); // cancelled
+    EXPECT_EQ(m_dialogs.asked.last().start, AniBase());
 }
 
 // The last Draw as one looping animation, its kind by the chosen name's extension; every frame
@@ -150,6 +230,55 @@ TEST_F(FormMainCommands, ExportAnimationWritesTheLastDrawAsGifOrWebp)
     EXPECT_EQ(m_dialogs.asked[1].start, scratch() + "/banner.gif") << "the last name chosen";
     EXPECT_TRUE(m_dialogs.asked[0].filter.contains("*.gif"));
     EXPECT_TRUE(m_dialogs.asked[0].filter.contains("*.webp"));
+}
+
+// The export folder the program was given (the user's Pictures folder for an installed program)
+// is where the first export's dialog starts; the name chosen there is where the next one starts.
+TEST_F(FormMainCommands, ExportStartsInTheExportFolderGiven)
+{
+    m_exportFolder = scratch() + "/Pictures";
+    Open();
+    ClickDraw();
+    const QString chosen = scratch() + "/banner.webp";
+    m_dialogs.answers = {chosen};
+    w().mnexport->trigger();
+    w().mnexport->trigger(); // cancelled
+    ASSERT_EQ(m_dialogs.asked.size(), 2);
+    EXPECT_EQ(m_dialogs.asked[0].start, scratch() + "/Pictures/transfold.gif");
+    EXPECT_EQ(m_dialogs.asked[1].start, chosen);
+}
+
+// A width or an effect chosen after the Draw changes nothing in its animation: every frame as it
+// was drawn, neither padded with PicOut's background nor cut to the new width.
+TEST_F(FormMainCommands, ExportAfterAWidthChangeWritesTheFramesAsDrawn)
+{
+    ClickDraw(); // 6 frames at 360
+    const QSize drawn(studio().Master(0).width(), studio().Master(0).height());
+    std::vector<QImage> frames;
+    for (int k = 0; k < 6; ++k) {
+        frames.push_back(Pixels(studio().AniImage()[k].image()));
+    }
+    w().Combo1->setCurrentIndex(0); // maxstep 8, no new Draw
+    for (const int width : {400, 200}) {
+        SCOPED_TRACE(width);
+        w().HScroll1->setValue(width);
+        ASSERT_EQ(studio().Master(0).width(), width);
+        m_messages.shown.clear();
+        const QString path = scratch() + QString("/banner%1.webp").arg(width);
+        m_dialogs.answers = {path};
+        w().mnexport->trigger();
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.shown[0],
+                  path + QString("\r\n6 frames of %1 x %2, looping").arg(drawn.width()).arg(drawn.height()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const test::DecodedAnimation decoded = test::DecodeWebP(file.readAll());
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        ASSERT_EQ(decoded.frames.size(), frames.size());
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            EXPECT_EQ(decoded.frames[k], frames[k]) << k;
+        }
+    }
 }
 
 TEST_F(FormMainCommands, ExportAnimationRefusesOtherNamesAndSaysWhyAWriteFailed)
@@ -203,6 +332,102 @@ TEST_F(FormMainCommands, OpenFramesFolderHandsAniBaseToTheDesktopOnceItExists)
     w().mnframesfolder->trigger();
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_TRUE(m_messages.shown[0].startsWith(AniBase() + ": ")) << m_messages.shown[0].toStdString();
+}
+
+// The desktop may take the folder and only then find nothing to show it with (xdg-open without a
+// file manager); its words reach the user then. Help's page stays as quiet as before.
+TEST_F(FormMainCommands, OpenFramesFolderSaysWhenTheDesktopFailsLaterHelpDoesNot)
+{
+    ClickDraw();
+    Save();
+    m_messages.shown.clear();
+    w().mnframesfolder->trigger();
+    ASSERT_EQ(m_documents.failures.size(), 1);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << "nothing said before the desktop answers";
+    ASSERT_TRUE(m_documents.failures[0]);
+    m_documents.failures[0]("xdg-open: no method available for opening '" + AniBase() + "'");
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0], AniBase() +
+                                       ": the desktop could not open it (xdg-open: no method available "
+                                       "for opening '" +
+                                       AniBase() + "')");
+
+    w().mnhelp->trigger();
+    ASSERT_EQ(m_documents.failures.size(), 2);
+    if (m_documents.failures[1]) {
+        m_documents.failures[1]("xdg-open: no method available");
+    }
+    EXPECT_EQ(m_messages.shown.size(), 1);
+}
+
+// Closing the window while the converter runs: a run that ends soon ends by itself; one that goes
+// on is asked to stop with SIGTERM, on which the converter removes its temporary files, and is
+// never killed outright while it still answers.
+TEST(WatchedProcessStarter, RunsStillGoingAtTheEndFinishOrAreAskedToStop)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    bool reported = false;
+    {
+        WatchedProcessStarter starter(1000);
+        starter.start("/bin/sh", {"-c", "sleep 0.3; echo finished > soon"}, folder.path(),
+                      [&](const ProcessFailure&) { reported = true; });
+        starter.start("/bin/sh", {"-c", "trap 'kill $!; echo stopped > late; exit 1' TERM; sleep 60 & wait"},
+                      folder.path(), [&](const ProcessFailure&) { reported = true; });
+        QTest::qWait(100); // both under way
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("soon")));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("late"))) << "SIGTERM, not SIGKILL";
+    QTest::qWait(100);
+    EXPECT_FALSE(reported) << "nothing reaches a window that has gone";
+}
+
+// xdg-open as the desktop has it: its verdict, the last line it prints, is the failure's words;
+// a good run reports nothing.
+TEST(DesktopDocumentOpener, ReportsXdgOpensVerdictWhenItFails)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    struct Case {
+        const char* name;
+        const char* script;
+        QString why; // empty: no failure
+    };
+    const Case cases[] = {
+        {"opened", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\nexit 0\n", QString()},
+        {"no method",
+         "#!/bin/sh\necho 'firefox: not found' >&2\necho \"xdg-open: no method available for "
+         "opening '$1'\" >&2\nexit 3\n",
+         "xdg-open: no method available for opening '/some/folder'"},
+        {"silent failure", "#!/bin/sh\nexit 4\n", "xdg-open ended with status 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile script(bin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(c.script);
+        script.close();
+        ASSERT_TRUE(
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        DesktopDocumentOpener opener;
+        bool reported = false;
+        QString why;
+        ASSERT_TRUE(opener.open("/some/folder", [&](const QString& said) {
+            reported = true;
+            why = said;
+        }));
+        if (c.why.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(bin.filePath("asked")); }, 10000));
+            QTest::qWait(300);
+            EXPECT_FALSE(reported);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reported; }, 10000));
+            EXPECT_EQ(why, c.why);
+        }
+    }
+    qputenv("PATH", path);
 }
 
 // A shorter sequence never mixes with the longer one saved before: its frames beyond the new ones
@@ -335,6 +560,43 @@ TEST_F(FormMainConvert, DeletesOldPngsThenStartsTheConverterWithTheUnexpandedPat
     EXPECT_EQ(m_processes.starts[0].program, converter);
     EXPECT_EQ(m_processes.starts[0].arguments,
               (QStringList{"-8", "-e", "-i", programFolder() + "/AniBase/fade*.bmp"}));
+}
+
+// After Save Frames To… BMP to PNG works on the chosen folder: its old PNG frames go, AniBase's
+// stay, and the converter, given the pattern as it stands, converts the frames written there, also
+// where the folder's name holds blanks and wildcard characters.
+TEST_F(FormMainConvert, AfterSaveFramesToConvertsTheChosenFolder)
+{
+    ClickDraw();
+    ASSERT_TRUE(QDir().mkpath(AniBase()));
+    Touch(AniBase() + "/fade01.bmp");
+    Touch(AniBase() + "/fade01.png");
+    const QString chosen = scratch() + "/my banner [v2]*";
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    Touch(chosen + "/fade01.png");
+    m_dialogs.answers = {chosen};
+    ChooseFromFileMenu(w().mnsaveto);
+    ASSERT_EQ(BitmapsIn(chosen).size(), 6);
+
+    Convert();
+    EXPECT_FALSE(QFile::exists(chosen + "/fade01.png"));
+    EXPECT_EQ(Contents(AniBase() + "/fade01.png"), "old");
+    ASSERT_EQ(m_processes.starts.size(), 1);
+    const auto& start = m_processes.starts[0];
+    EXPECT_EQ(start.arguments, (QStringList{"-8", "-e", "-i", chosen + "/fade*.bmp"}));
+    QProcess run;
+    run.setWorkingDirectory(start.workingFolder);
+    run.start(start.program, start.arguments);
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const QImage png(chosen + QString("/fade%1.png").arg(k + 1, 2, 10, QChar('0')), "PNG");
+        ASSERT_FALSE(png.isNull());
+        EXPECT_EQ(Pixels(png), Pixels(studio().AniImage()[k].image()));
+    }
+    EXPECT_EQ(Contents(AniBase() + "/fade01.bmp"), "old");
+    EXPECT_EQ(Contents(AniBase() + "/fade01.png"), "old");
 }
 
 // The window never waits for the converter; a run that fails shows how, with its own words

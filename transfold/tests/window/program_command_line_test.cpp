@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace transfold::app::testing {
 namespace {
@@ -141,6 +144,38 @@ TEST(ProgramWindow, StartsWithoutAWordAboutTheRuntimeFolder)
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_FALSE(err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("QStandardPaths"))) << err.toStdString();
+}
+
+// transfold FILE FILE: the files are read by their own bytes, whatever they are, and each one the
+// window could not open is named on standard error.
+TEST(ProgramWindow, NamesTheFilesItCouldNotOpenAndOpensANameThatIsNotUtf8)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray folder = QFile::encodeName(tmp.path());
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(tmp.filePath(QStringLiteral("plain.png"))));
+    ASSERT_EQ(::rename((folder + "/plain.png").constData(), (folder + "/caf\xe9.png").constData()), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(tmp.path());
+    // the shell hands the program the name's own bytes, which a QStringList cannot carry
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec \"$0\" \"$(printf 'caf\\351.png')\" missing.png"),
+                   QStringLiteral(TRANSFOLD_EXE)});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    EXPECT_FALSE(process.waitForFinished(3000));
+    process.kill();
+    process.waitForFinished(10000);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("transfold: not opened: ")) &&
+                err.contains(tmp.filePath("missing.png")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("caf"))) << err.toStdString();
 }
 
 } // namespace

@@ -103,6 +103,34 @@ TEST(ProgramPaths, ProgramFolderIsTheWritableBuildFolderButNotAnInstalledBinFold
     EXPECT_EQ(ResolveProgramFolder(root.path() + "/missing"), data);
 }
 
+// An installed program keeps AniBase in the hidden per-user data folder; an animation the user
+// exports must not start there, where no file manager shows it.
+TEST(ProgramPaths, ExportStartsBesideAProgramRunInPlaceElseInPicturesElseAtHome)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto saved = [](const char* name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    };
+    const std::optional<QByteArray> home = saved("HOME");
+    const std::optional<QByteArray> config = saved("XDG_CONFIG_HOME");
+    // a home of its own, without user-dirs.dirs: Pictures is ~/Pictures
+    qputenv("HOME", QFile::encodeName(root.path() + "/home"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + "/home/.config"));
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/home"));
+    const QString bin = root.path() + "/bin";
+    const QString data = root.path() + "/home/.local/share/Transfold";
+
+    EXPECT_EQ(ExportStartFolder(bin, bin), bin) << "run where it was built";
+    EXPECT_EQ(ExportStartFolder(bin, bin + "/"), bin);
+    EXPECT_EQ(ExportStartFolder(data, bin), root.path() + "/home") << "no Pictures folder";
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/home/Pictures"));
+    EXPECT_EQ(ExportStartFolder(data, bin), root.path() + "/home/Pictures");
+
+    home ? qputenv("HOME", *home) : qunsetenv("HOME");
+    config ? qputenv("XDG_CONFIG_HOME", *config) : qunsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(ProgramPaths, ConverterInAnyLetterCaseWithOrWithoutExe)
 {
     QTemporaryDir dir;

@@ -6,11 +6,15 @@
 #include "transfold/app/program_start.h"
 #include "transfold/app/surface_view.h"
 #include "transfold/core/builtin_pictures.h"
+#include "transfold/core/native_name.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <cstdio>
 
 namespace transfold::app::testing {
 namespace {
@@ -68,7 +72,7 @@ protected:
     {
         const ProgramStart start = ReadProgramStart(args);
         ASSERT_EQ(start.kind, Kind::Window);
-        DropStartPictures(win(), start.pictures);
+        m_refused = DropStartPictures(win(), start.pictures);
     }
     void ExpectPictureMode()
     {
@@ -79,6 +83,7 @@ protected:
         EXPECT_FALSE(w().Frame2[1]->isEnabled());
     }
     static QSize SizeOf(const Picture& p) { return {p.width(), p.height()}; }
+    QStringList m_refused; // what the last OpenWith reported
     static QImage Stretched(const Picture& picture, int width, int height)
     {
         Surface s(width, height);
@@ -142,6 +147,39 @@ TEST_F(OpenWithFiles, RefusedFilesChangeNothingAsTheirDropsDo)
     ExpectPictureMode();
     EXPECT_EQ(studio().DropPic(0), SamplePicture(0));
     EXPECT_EQ(SizeOf(studio().DropPic(1)), QSize(400, 100));
+}
+
+// The window says nothing, but the program tells the one who named the files which were not
+// opened and why, each by its name; the pictures it opened go unmentioned.
+TEST_F(OpenWithFiles, EachRefusedFileIsReportedByName)
+{
+    const QString good = WritePicture(scratch(), "wide.png", 400, 100);
+    OpenWith({good});
+    EXPECT_EQ(m_refused, QStringList());
+
+    QFile cut(scratch() + "/cut.jpg");
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    QFile whole(WritePicture(scratch(), "whole.jpg", 200, 200, "JPEG"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    cut.write(whole.read(300));
+    cut.close();
+    OpenWith({scratch() + "/cut.jpg", scratch() + "/photo.GIF"});
+    ASSERT_EQ(m_refused.size(), 2);
+    EXPECT_TRUE(m_refused[0].contains(scratch() + "/cut.jpg")) << m_refused[0].toStdString();
+    EXPECT_TRUE(m_refused[1].contains(scratch() + "/photo.GIF")) << m_refused[1].toStdString();
+    EXPECT_EQ(SizeOf(studio().DropPic(0)), QSize(400, 100)) << "the earlier picture stays";
+}
+
+// A name that is not UTF-8 reaches the system as its own bytes, as the command line reads it.
+TEST_F(OpenWithFiles, ANameThatIsNotUtf8IsOpened)
+{
+    const QString name = scratch() + "/" + NameFromNative(QByteArray("caf\xe9.png"));
+    const QString written = WritePicture(scratch(), "plain.png", 300, 150);
+    ASSERT_EQ(::rename(NativeName(written).constData(), NativeName(name).constData()), 0);
+    OpenWith({name});
+    EXPECT_EQ(m_refused, QStringList());
+    ExpectPictureMode();
+    EXPECT_EQ(SizeOf(studio().DropPic(0)), QSize(300, 150));
 }
 
 } // namespace

@@ -143,6 +143,7 @@ void WindowTest::Open()
     WindowEnvironment env;
     env.programFolder = m_programDir.path();
     env.executableFolder = m_executableDir.path();
+    env.exportFolder = m_exportFolder;
     env.helpPage = QDir(m_executableDir.path()).filePath(QStringLiteral("transfoldHelp.htm"));
     env.messages = &m_messages;
     env.processes = &m_processes;

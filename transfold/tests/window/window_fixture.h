@@ -68,14 +68,17 @@ public:
     QList<Question> asked;
 };
 
+// Records each opening; a test reports a later failure of one by calling its onFailure.
 class RecordingDocuments : public DocumentOpener {
 public:
-    bool open(const QString& path) override
+    bool open(const QString& path, std::function<void(const QString& why)> onFailure) override
     {
         opened << path;
+        failures.append(std::move(onFailure));
         return opens;
     }
     QStringList opened;
+    QList<std::function<void(const QString& why)>> failures;
     bool opens = true; // what open answers
 };
 
@@ -119,6 +122,7 @@ protected:
     RecordingProcesses m_processes;
     RecordingDocuments m_documents;
     RecordingDialogs m_dialogs;
+    QString m_exportFolder; // the environment's export folder at the next Open(); empty at first
 
 private:
     QTemporaryDir m_programDir;

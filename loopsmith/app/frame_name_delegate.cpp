@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loopsmith/app/frame_name_delegate.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace loopsmith {
+
+FrameNameDelegate::FrameNameDelegate(PathOfRow pathOf, QObject* parent)
+    : QStyledItemDelegate(parent),
+      m_pathOf(std::move(pathOf))
+{}
+
+QString FrameNameDelegate::shownText(const QString& displayPath, const QString& fullPath)
+{
+    const QString name = QFileInfo(fullPath).fileName();
+    if (name.isEmpty() || displayPath.endsWith(name)) {
+        return displayPath;
+    }
+    return name;
+}
+
+void FrameNameDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = shownText(option->text, m_pathOf(index.row()));
+}
+
+} // namespace loopsmith
