@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "transfold/core/native_name.h"
 
@@ -103,4 +104,6 @@ TEST(PatternExpand, OnlyRegularFilesMatchAndNamesKeepTheirBytes)
     EXPECT_EQ(found[0], f + "/a.bmp");
     EXPECT_EQ(transfold::NativeName(found[1]), latin1);
     EXPECT_EQ(found[2], f + "/link.bmp");
+    // QTemporaryDir removes its files by names Qt can spell, which this one is not
+    EXPECT_EQ(::unlink(latin1.constData()), 0);
 }
