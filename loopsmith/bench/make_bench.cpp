@@ -180,9 +180,10 @@ bool RunProgram(const std::vector<std::string>& args, const fs::path& output = "
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The median wall time of each program over kProgramRounds rounds, run one after the other in
-// each round after a warm-up round; nothing for a program that does not run.
-std::vector<std::optional<double>> ProgramMedians(const std::vector<std::function<bool()>>& runs)
+// The median wall time of each program over `rounds` rounds, run one after the other in each
+// round after a warm-up round; nothing for a program that does not run.
+std::vector<std::optional<double>> ProgramMedians(const std::vector<std::function<bool()>>& runs,
+                                                  int rounds = kProgramRounds)
 {
     std::vector<std::optional<double>> medians;
     std::vector<std::vector<double>> times(runs.size());
@@ -190,7 +191,7 @@ std::vector<std::optional<double>> ProgramMedians(const std::vector<std::functio
     for (const auto& run : runs) {
         works.push_back(run());
     }
-    for (int round = 0; round < kProgramRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (std::size_t j = 0; j < runs.size(); ++j) {
             if (works[j]) {
                 times[j].push_back(Milliseconds([&] { runs[j](); }));
@@ -332,32 +333,12 @@ void PrintPerFrameCost(const fs::path& folder, const std::string& program)
     const std::string memoryOutput = "/dev/shm/loopsmith-bench-" + std::to_string(getpid()) + ".gif";
     const auto memoryMake = with({program, "make", "-d", "10", "-o", memoryOutput});
     const auto memoryJoin = with({joiner, "--flushed", memoryOutput});
-    std::vector<std::vector<double>> times(8);
-    std::vector<std::function<bool()>> runs = {
-        [&] { return RunProgram(nullMake); },   [&] { return RunProgram(nullJoin); },
-        [&] { return RunProgram(nullCat); },    [&] { return RunProgram(nullGifsicle); },
-        [&] { return RunProgram(fileMake); },   [&] { return RunProgram(fileJoin); },
-        [&] { return RunProgram(memoryMake); }, [&] { return RunProgram(memoryJoin); }};
-    std::vector<bool> works;
-    for (const auto& run : runs) {
-        works.push_back(run());
-    }
-    for (int round = 0; round < kSmallRounds; ++round) {
-        for (std::size_t j = 0; j < runs.size(); ++j) {
-            if (works[j]) {
-                times[j].push_back(Milliseconds([&] { runs[j](); }));
-            }
-        }
-    }
-    std::vector<std::optional<double>> medians;
-    for (std::size_t j = 0; j < runs.size(); ++j) {
-        if (!works[j]) {
-            medians.push_back(std::nullopt);
-            continue;
-        }
-        std::sort(times[j].begin(), times[j].end());
-        medians.push_back(times[j][times[j].size() / 2]);
-    }
+    const std::vector<std::optional<double>> medians =
+        ProgramMedians({[&] { return RunProgram(nullMake); }, [&] { return RunProgram(nullJoin); },
+                        [&] { return RunProgram(nullCat); }, [&] { return RunProgram(nullGifsicle); },
+                        [&] { return RunProgram(fileMake); }, [&] { return RunProgram(fileJoin); },
+                        [&] { return RunProgram(memoryMake); }, [&] { return RunProgram(memoryJoin); }},
+                       kSmallRounds);
     std::printf("per frame: %d frames of %zu bytes, median of %d runs each, taken in turn:\n", kSmallFrames,
                 fs::file_size(files[0]), kSmallRounds);
     PrintRatio("-o /dev/null:", medians[0], medians[1], "C joiner");
