@@ -23,42 +23,18 @@ done
 [[ -x "$program" && -x "$build/loopsmith/loopsmith-window" ]] ||
   { echo "check_loopsmith_x11: build loopsmith and loopsmith-window in $build first" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/loopsmith-x11.XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/scripts/x11_lib.sh" check_loopsmith_x11
 
 fail() {
   echo "check_loopsmith_x11: $*" >&2
   exit 1
 }
 
-# A display no other server holds.
-display=
-for n in $(seq 90 160); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-    display=:$n
-    break
-  fi
-done
-[[ -n "$display" ]] || fail "no free X display between :90 and :160"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-  sleep 0.1
-done
-[[ -e /tmp/.X11-unix/X${display#:} ]] || fail "Xvfb did not start on $display"
+x11_start_xvfb
 
 # A user of their own: settings, temporary folder and the window's socket folder under $work.
 mkdir -p "$work/home" "$work/config" "$work/tmp" "$work/frames"
-export DISPLAY=$display HOME=$work/home XDG_CONFIG_HOME=$work/config TMPDIR=$work/tmp LANG=C.UTF-8
+export HOME=$work/home XDG_CONFIG_HOME=$work/config TMPDIR=$work/tmp LANG=C.UTF-8
 unset XDG_RUNTIME_DIR WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL LC_MESSAGES LANGUAGE
 
 # Twelve 1 x 1 GIFs of twelve colours, with no graphic control extension: no transparency.

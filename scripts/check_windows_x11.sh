@@ -22,36 +22,14 @@ for program in transfold/transfold transfold/bmp2png loopsmith/loopsmith loopsmi
   fi
 done
 mkdir -p "$out"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source scripts/x11_lib.sh check_windows_x11
 failures=0
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
 
-# A display number Xvfb chooses itself, so that a running X server is never disturbed.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-if [[ ! -s "$work/display" ]]; then
-  echo "check_windows_x11: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+x11_start_xvfb
 unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_CACHE_HOME="$work/home/.cache" LANG=C.UTF-8 LC_ALL=C.UTF-8

@@ -180,9 +180,10 @@ bool RunProgram(const std::vector<std::string>& args, const fs::path& output = "
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The median wall time of each program over kProgramRounds rounds, run one after the other in
-// each round after a warm-up round; nothing for a program that does not run.
-std::vector<std::optional<double>> ProgramMedians(const std::vector<std::function<bool()>>& runs)
+// The median wall time of each program over `rounds` rounds, run one after the other in each
+// round after a warm-up round; nothing for a program that does not run.
+std::vector<std::optional<double>> ProgramMedians(const std::vector<std::function<bool()>>& runs,
+                                                  int rounds = kProgramRounds)
 {
     std::vector<std::optional<double>> medians;
     std::vector<std::vector<double>> times(runs.size());
@@ -190,7 +191,7 @@ std::vector<std::optional<double>> ProgramMedians(const std::vector<std::functio
     for (const auto& run : runs) {
         works.push_back(run());
     }
-    for (int round = 0; round < kProgramRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (std::size_t j = 0; j < runs.size(); ++j) {
             if (works[j]) {
                 times[j].push_back(Milliseconds([&] { runs[j](); }));
@@ -208,6 +209,33 @@ std::vector<std::optional<double>> ProgramMedians(const std::vector<std::functio
     return medians;
 }
 
+// Appends `codes`, each `width` bits wide and packed from the lowest bit up, as GIF image data:
+// sub-blocks of at most 255 bytes (the block terminator is the caller's).
+void PutImageData(std::vector<std::uint8_t>& gif, const std::vector<std::uint32_t>& codes, int width)
+{
+    std::vector<std::uint8_t> data;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const std::uint32_t value : codes) {
+        bits |= value << count;
+        count += width;
+        while (count >= 8) {
+            data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count > 0) {
+        data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+    }
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t length = std::min<std::size_t>(255, data.size() - at);
+        gif.push_back(static_cast<std::uint8_t>(length));
+        gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + length));
+    }
+}
+
 // An 8 x 8 frame of two colours, as small as a real GIF gets.
 std::vector<std::uint8_t> TinyFrame(std::uint8_t colour)
 {
@@ -216,29 +244,13 @@ std::vector<std::uint8_t> TinyFrame(std::uint8_t colour)
     Put(gif, {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x01, 0x00});
     Put(gif, {0x2C, 0, 0, 0, 0, 8, 0, 8, 0, 0x00, 0x02});
     // clear code, then 64 pixels of index 0 each followed by a clear code, and the end code
-    std::vector<std::uint8_t> data;
-    std::uint32_t bits = 0;
-    int count = 0;
-    const auto code = [&](std::uint32_t value) {
-        bits |= value << count;
-        count += 3;
-        while (count >= 8) {
-            data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    code(4);
+    std::vector<std::uint32_t> codes{4};
     for (int i = 0; i < 64; ++i) {
-        code(0);
-        code(4);
+        codes.push_back(0);
+        codes.push_back(4);
     }
-    code(5);
-    if (count > 0) {
-        data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
-    }
-    gif.push_back(static_cast<std::uint8_t>(data.size()));
-    gif.insert(gif.end(), data.begin(), data.end());
+    codes.push_back(5);
+    PutImageData(gif, codes, 3);
     Put(gif, {0x00, 0x3B});
     return gif;
 }
@@ -259,32 +271,13 @@ std::vector<std::uint8_t> DecodableFrame(std::mt19937& random)
         Put(gif, {level, level, level});
     }
     Put(gif, {0x2C, 0, 0, 0, 0, 160, 0, 136, 0, 0x00, 0x08});
-    std::vector<std::uint8_t> data;
-    std::uint32_t bits = 0;
-    int count = 0;
-    const auto code = [&](std::uint32_t value) {
-        bits |= value << count;
-        count += 9;
-        while (count >= 8) {
-            data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
+    std::vector<std::uint32_t> codes;
     for (int i = 0; i < 160 * 136; ++i) {
-        code(256);
-        code(random() & 0xFF);
+        codes.push_back(256);
+        codes.push_back(random() & 0xFF);
     }
-    code(257);
-    if (count > 0) {
-        data.push_back(static_cast<std::uint8_t>(bits & 0xFF));
-    }
-    for (std::size_t at = 0; at < data.size(); at += 255) {
-        const std::size_t length = std::min<std::size_t>(255, data.size() - at);
-        gif.push_back(static_cast<std::uint8_t>(length));
-        gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
-                   data.begin() + static_cast<std::ptrdiff_t>(at + length));
-    }
+    codes.push_back(257);
+    PutImageData(gif, codes, 9);
     Put(gif, {0x00, 0x3B});
     return gif;
 }
@@ -340,32 +333,12 @@ void PrintPerFrameCost(const fs::path& folder, const std::string& program)
     const std::string memoryOutput = "/dev/shm/loopsmith-bench-" + std::to_string(getpid()) + ".gif";
     const auto memoryMake = with({program, "make", "-d", "10", "-o", memoryOutput});
     const auto memoryJoin = with({joiner, "--flushed", memoryOutput});
-    std::vector<std::vector<double>> times(8);
-    std::vector<std::function<bool()>> runs = {
-        [&] { return RunProgram(nullMake); },   [&] { return RunProgram(nullJoin); },
-        [&] { return RunProgram(nullCat); },    [&] { return RunProgram(nullGifsicle); },
-        [&] { return RunProgram(fileMake); },   [&] { return RunProgram(fileJoin); },
-        [&] { return RunProgram(memoryMake); }, [&] { return RunProgram(memoryJoin); }};
-    std::vector<bool> works;
-    for (const auto& run : runs) {
-        works.push_back(run());
-    }
-    for (int round = 0; round < kSmallRounds; ++round) {
-        for (std::size_t j = 0; j < runs.size(); ++j) {
-            if (works[j]) {
-                times[j].push_back(Milliseconds([&] { runs[j](); }));
-            }
-        }
-    }
-    std::vector<std::optional<double>> medians;
-    for (std::size_t j = 0; j < runs.size(); ++j) {
-        if (!works[j]) {
-            medians.push_back(std::nullopt);
-            continue;
-        }
-        std::sort(times[j].begin(), times[j].end());
-        medians.push_back(times[j][times[j].size() / 2]);
-    }
+    const std::vector<std::optional<double>> medians =
+        ProgramMedians({[&] { return RunProgram(nullMake); }, [&] { return RunProgram(nullJoin); },
+                        [&] { return RunProgram(nullCat); }, [&] { return RunProgram(nullGifsicle); },
+                        [&] { return RunProgram(fileMake); }, [&] { return RunProgram(fileJoin); },
+                        [&] { return RunProgram(memoryMake); }, [&] { return RunProgram(memoryJoin); }},
+                       kSmallRounds);
     std::printf("per frame: %d frames of %zu bytes, median of %d runs each, taken in turn:\n", kSmallFrames,
                 fs::file_size(files[0]), kSmallRounds);
     PrintRatio("-o /dev/null:", medians[0], medians[1], "C joiner");

@@ -121,20 +121,28 @@ std::string RandomSuffix()
     return suffix;
 }
 
+// The error number of a write call that returned `done`: errno when it failed (EINTR when a
+// signal interrupted it before it wrote anything), EIO when it took no byte, 0 when it wrote some.
+int WriteError(ssize_t done)
+{
+    if (done < 0) {
+        return errno;
+    }
+    return done == 0 ? EIO : 0;
+}
+
 // Every byte written, through interruptions and short writes; 0, or the error number. With an
 // `offset` the bytes go there (pwrite) and the file position does not move.
 int WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::optional<off_t> offset = std::nullopt)
 {
     while (size > 0) {
         const ssize_t done = offset ? ::pwrite(fd, data, size, *offset) : ::write(fd, data, size);
-        if (done < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
+        const int error = WriteError(done);
+        if (error == EINTR) {
+            continue;
         }
-        if (done == 0) {
-            return EIO;
+        if (error != 0) {
+            return error;
         }
         data += done;
         size -= static_cast<std::size_t>(done);
@@ -153,14 +161,12 @@ int WriteBoth(int fd, std::span<const std::uint8_t> first, std::span<const std::
         iovec parts[2] = {{const_cast<std::uint8_t*>(first.data()), first.size()},
                           {const_cast<std::uint8_t*>(second.data()), second.size()}};
         const ssize_t done = ::writev(fd, parts, 2);
-        if (done < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
+        const int error = WriteError(done);
+        if (error == EINTR) {
+            continue;
         }
-        if (done == 0) {
-            return EIO;
+        if (error != 0) {
+            return error;
         }
         const auto taken = static_cast<std::size_t>(done);
         if (taken < first.size()) {

@@ -189,21 +189,29 @@ TEST_F(FrameListPaint, ManyRowsLeaveTheDelaysTheirWholeWidth)
 namespace loopsmith::test {
 namespace {
 
-using FrameNames = WindowTest;
+class FrameNames : public WindowTest {
+protected:
+    // Drops files of these names in the work folder's `subfolder` (made, the files left unwritten)
+    // onto List2, in this order.
+    void dropNamed(const QString& subfolder, const QStringList& names)
+    {
+        const QString folder = workFolder() + QLatin1Char('/') + subfolder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QStringList paths;
+        for (const QString& name : names) {
+            paths << folder + QLatin1Char('/') + name;
+        }
+        dropFiles(paths);
+    }
+};
 
 // The display paths of numbered files in a long folder are wider than List2; what is drawn
 // must still end with each file's name, so that rows that differ only there look different.
 TEST_F(FrameNames, EachDrawnRowEndsWithTheFilesName)
 {
-    const QString folder = workFolder() + QStringLiteral("/holiday-pictures/many");
-    ASSERT_TRUE(QDir().mkpath(folder));
     const QStringList names{"WWWWWWWWWWWWWWWWWW-08.gif", "WWWWWWWWWWWWWWWWWW-09.gif",
                             "WWWWWWWWWWWWWWWWWW-08.gif"};
-    QStringList paths;
-    for (const QString& name : names) {
-        paths << folder + QLatin1Char('/') + name;
-    }
-    dropFiles(paths);
+    ASSERT_NO_FATAL_FAILURE(dropNamed(QStringLiteral("holiday-pictures/many"), names));
     const Shown form = window();
     ClickRow(form.ListTime, 0);
     form.Text2->setFocus();
@@ -223,16 +231,10 @@ TEST_F(FrameNames, EachDrawnRowEndsWithTheFilesName)
 // that differ only near the end of their names are still told apart and show their type.
 TEST_F(FrameNames, ANameCutByTheCompactionIsDrawnWholeElidedInTheMiddle)
 {
-    const QString folder = workFolder() + QStringLiteral("/holiday");
-    ASSERT_TRUE(QDir().mkpath(folder));
     const QStringList names{"frame_with_a_rather_long_name_0001.gif",
                             "frame_with_a_rather_long_name_0002.gif",
                             "frame_with_a_rather_long_name_0001.gif"};
-    QStringList paths;
-    for (const QString& name : names) {
-        paths << folder + QLatin1Char('/') + name;
-    }
-    dropFiles(paths);
+    ASSERT_NO_FATAL_FAILURE(dropNamed(QStringLiteral("holiday"), names));
     const Shown form = window();
     ASSERT_EQ(form.List2->item(0)->text(), form.List2->item(1)->text())
         << "the compaction leaves the two names alike: " << form.List2->item(0)->text().toStdString();

@@ -7,70 +7,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "transfold/tests/bmp2png/bmp_fixtures.h"
+#include "transfold/tests/core/animation_decoding.h"
 
 using namespace bmp2png;
 
 namespace {
-
-// The GIF's one image decoded by giflib, with its version; a null image when giflib refuses it.
-struct DecodedGif {
-    QImage image;
-    QByteArray version; // "GIF89a"
-    int images = 0;
-};
-
-DecodedGif DecodeWithGiflib(const QString& path)
-{
-    DecodedGif out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return out;
-    }
-    const QByteArray bytes = file.readAll();
-    out.version = bytes.left(6);
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
-    if (gif == nullptr) {
-        return out;
-    }
-    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1) {
-        out.images = gif->ImageCount;
-        const SavedImage& saved = gif->SavedImages[0];
-        const ColorMapObject* map = saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : gif->SColorMap;
-        const int w = saved.ImageDesc.Width, h = saved.ImageDesc.Height;
-        out.image = QImage(w, h, QImage::Format_RGB32);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const int index = saved.RasterBits[y * w + x];
-                const GifColorType c = index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
-                out.image.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
-            }
-        }
-    }
-    DGifCloseFile(gif, &error);
-    return out;
-}
-
-double Psnr(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-                sum += d * d;
-            }
-        }
-    }
-    const double mse = sum / (3.0 * a.width() * a.height());
-    return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
-}
 
 // A smooth picture with grain, as a photo is: thousands of colours.
 QImage PhotoLike()
@@ -123,11 +67,13 @@ TEST_F(GifConvert, AtMost256ColorsAreKeptExactly)
         const Result<Conversion> r = ConvertFileToGif(Bmp(name, picture));
         ASSERT_TRUE(r.ok()) << r.message().toStdString();
         EXPECT_EQ(r.value().outputPath, GifPathFor(dir.filePath(name)));
-        const DecodedGif gif = DecodeWithGiflib(r.value().outputPath);
-        EXPECT_EQ(gif.version, "GIF89a");
-        EXPECT_EQ(gif.images, 1);
-        ASSERT_EQ(gif.image.size(), picture.size());
-        EXPECT_EQ(gif.image, picture.convertToFormat(QImage::Format_RGB32));
+        const QByteArray bytes = test::Contents(r.value().outputPath);
+        const transfold::test::DecodedAnimation gif = transfold::test::DecodeGif(bytes);
+        EXPECT_EQ(bytes.left(6), "GIF89a");
+        ASSERT_TRUE(gif.ok) << gif.error;
+        ASSERT_EQ(gif.frames.size(), 1u);
+        ASSERT_EQ(gif.frames[0].size(), picture.size());
+        EXPECT_EQ(gif.frames[0], picture.convertToFormat(QImage::Format_RGB32));
         EXPECT_FALSE(r.value().description.contains("dithered"));
     }
 }
@@ -138,9 +84,12 @@ TEST_F(GifConvert, APhotoGetsAQuantizedPaletteCloseToIt)
     const Result<Conversion> r = ConvertFileToGif(Bmp("photo.bmp", photo));
     ASSERT_TRUE(r.ok()) << r.message().toStdString();
     EXPECT_TRUE(r.value().description.contains("dithered")) << r.value().description.toStdString();
-    const DecodedGif gif = DecodeWithGiflib(r.value().outputPath);
-    ASSERT_EQ(gif.image.size(), photo.size());
-    EXPECT_GT(Psnr(gif.image, photo), 32.0);
+    const transfold::test::DecodedAnimation gif =
+        transfold::test::DecodeGif(test::Contents(r.value().outputPath));
+    ASSERT_TRUE(gif.ok) << gif.error;
+    ASSERT_EQ(gif.frames.size(), 1u);
+    ASSERT_EQ(gif.frames[0].size(), photo.size());
+    EXPECT_GT(transfold::test::Psnr(gif.frames[0], photo), 32.0);
 }
 
 TEST_F(GifConvert, FailuresWriteNothingAndKeepTheEarlierGif)
@@ -202,4 +151,3 @@ TEST_F(GifConvert, ManyFilesSideBySideGiveTheSameFilesReportedInOrder)
         EXPECT_EQ(test::Contents(GifPathFor(files[k])), together[k]);
     }
 }
-

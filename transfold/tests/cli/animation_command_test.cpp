@@ -16,33 +16,14 @@
 #include "transfold/cli/command_line.h"
 #include "transfold/core/animation_export.h"
 #include "transfold/tests/core/animation_decoding.h"
+#include "transfold/tests/cli/command_line_run.h"
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
+using test::Cli;
+using test::CliRun;
 
 namespace {
-
-struct CliRun {
-    int status;
-    QString err;
-};
-
-CliRun Cli(const QStringList& args)
-{
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    const int status = static_cast<int>(RunCommandLine(args, o, e));
-    e.flush();
-    return {status, err};
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList Entries(const QString& folder)
 {
@@ -141,7 +122,7 @@ TEST(AnimationCommand, AnimationAloneWritesOnlyItsFileWithOneFramePerBitmap)
     const CliRun r = Cli({"render", "--animation", webp, "--effect", "Fade2", "--bounce", "--hold", "300"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(Entries(alone.path()), QStringList{"banner.webp"});
-    const test::DecodedAnimation decoded = test::DecodeWebP(Read(webp));
+    const test::DecodedAnimation decoded = test::DecodeWebP(test::FileBytes(webp));
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.loopCount, 0);
     const std::vector<std::size_t> order = {0, 1, 2, 3, 4, 3, 2, 1};
@@ -161,7 +142,7 @@ TEST(AnimationCommand, WithOutputItWritesTheBitmapsAndTheGif)
     const CliRun r = Cli({"render", "-o", frames, "--animation", gif, "--effect", "Wipe", "--delay", "4"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(QDir(frames).entryList(QDir::Files).size(), 9);
-    const test::DecodedAnimation decoded = test::DecodeGif(Read(gif));
+    const test::DecodedAnimation decoded = test::DecodeGif(test::FileBytes(gif));
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.loopCount, 0);
     ASSERT_EQ(decoded.frames.size(), 9u);
@@ -350,7 +331,7 @@ TEST(AnimationCommand, ABrowserPlaysBothFormatsFrameForFrameLoopingForEver)
     const QString webp = dir.filePath(QStringLiteral("a.webp"));
     ASSERT_EQ(Cli({"render", "--animation", gif, "--effect", "Circle1", "--bounce"}).status, 0);
     ASSERT_EQ(Cli({"render", "--animation", webp, "--effect", "Circle1"}).status, 0);
-    const test::DecodedAnimation fromGif = test::DecodeGif(Read(gif));
+    const test::DecodedAnimation fromGif = test::DecodeGif(test::FileBytes(gif));
     ASSERT_TRUE(fromGif.ok) << fromGif.error;
     ASSERT_EQ(fromGif.frames.size(), 2 * (bitmaps.size() - 1));
 
@@ -361,8 +342,8 @@ TEST(AnimationCommand, ABrowserPlaysBothFormatsFrameForFrameLoopingForEver)
 
     const QString played =
         PlayInChromium(chromium, dir,
-                       PlayerPage({{Read(gif), QStringLiteral("image/gif")},
-                                   {Read(webp), QStringLiteral("image/webp")},
+                       PlayerPage({{test::FileBytes(gif), QStringLiteral("image/gif")},
+                                   {test::FileBytes(webp), QStringLiteral("image/webp")},
                                    {equalNeighbours.value(), QStringLiteral("image/webp")}}));
     const QStringList results = played.split(QLatin1Char(';'));
     ASSERT_EQ(results.size(), 4) << played.toStdString();

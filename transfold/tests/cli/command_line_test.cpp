@@ -7,39 +7,18 @@
 #include "transfold/core/bmp_writer.h"
 #include "transfold/cli/command_line.h"
 #include "transfold/core/studio.h"
+#include "transfold/tests/cli/command_line_run.h"
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
+using test::Cli;
+using test::CliRun;
 
 namespace {
-
-struct CliRun {
-    int status;
-    QString out;
-    QString err;
-};
-
-CliRun Cli(const QStringList& args)
-{
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    const int status = static_cast<int>(RunCommandLine(args, o, e));
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
 
 QStringList Files(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -71,7 +50,7 @@ TEST(CommandLine, DefaultRenderIsTheStartUpStateWithSixFrames)
     for (int k = 0; k <= 5; ++k) {
         SCOPED_TRACE(k);
         studio.PicOut().setPicture(studio.AniImage()[static_cast<std::size_t>(k)]);
-        EXPECT_EQ(Read(QDir(out).filePath(expected[k])), EncodeBmp(studio.PicOut().Image()));
+        EXPECT_EQ(test::FileBytes(QDir(out).filePath(expected[k])), EncodeBmp(studio.PicOut().Image()));
     }
     EXPECT_EQ(QImage(QDir(out).filePath(expected[0])).width(), 360);
 }
@@ -252,7 +231,8 @@ TEST(CommandLine, MaxstepGivesNPlusOneFramesAtTheFirstAMiddleAndTheLastStep)
     ASSERT_EQ(Cli({"render", "-o", given, "--effect", "Fade1", "--maxstep", "6"}).status, 0);
     ASSERT_EQ(Files(own), Files(given));
     for (const QString& name : Files(own)) {
-        EXPECT_EQ(Read(QDir(own).filePath(name)), Read(QDir(given).filePath(name))) << name.toStdString();
+        EXPECT_EQ(test::FileBytes(QDir(own).filePath(name)), test::FileBytes(QDir(given).filePath(name)))
+            << name.toStdString();
     }
 
     // 99 steps: 100 frames, every one named with three digits so that fade* lists them in order
@@ -324,7 +304,7 @@ TEST(CommandLine, AFrameThatCannotBeWrittenWholeFailsWithTheSystemsReason)
 {
     QTemporaryDir dir;
     ASSERT_EQ(Cli({"render", "-o", dir.path(), "--text1", "Earlier"}).status, 0);
-    const QByteArray first = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+    const QByteArray first = test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp")));
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("fade04.bmp"))));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("fade04.bmp"))));
     const CliRun r = Cli({"render", "-o", dir.path(), "--text1", "Later"});
@@ -332,7 +312,7 @@ TEST(CommandLine, AFrameThatCannotBeWrittenWholeFailsWithTheSystemsReason)
     EXPECT_EQ(r.err, QStringLiteral("transfold: %1: cannot write (No space left on device)\n")
                          .arg(dir.filePath(QStringLiteral("fade04.bmp"))));
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), first);
+    EXPECT_EQ(test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp"))), first);
     EXPECT_EQ(QDir(dir.path())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                   .size(),

@@ -10,104 +10,36 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 #include "transfold/core/bmp_reader.h"
 #include <map>
 #include "transfold/core/native_name.h"
+#include "transfold/tests/core/program_run.h"
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1; // the exit status, or -1 when the program did not exit
-    int signal = 0;  // the signal that ended it, or 0
-    QByteArray out;
-    QByteArray err;
-};
-
-QByteArray Read(const QByteArray& path)
-{
-    QByteArray bytes;
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0) {
-        return bytes;
-    }
-    char buffer[65536];
-    for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
-        bytes.append(buffer, got);
-    }
-    ::close(fd);
-    return bytes;
-}
-
 // Starts the render probe with `args` as bytes, in the C locale, with `environment` added
 // ("NAME=VALUE"), in the folder `workingFolder` (bytes; the test's own when empty), its output
 // caught in files of `scratch`.
-ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& args,
-                  const std::vector<QByteArray>& environment = {}, const QByteArray& workingFolder = {})
+test::ProgramRun Render(const QTemporaryDir& scratch, const std::vector<QByteArray>& args,
+                        const std::vector<QByteArray>& environment = {}, const QByteArray& workingFolder = {})
 {
-    const QByteArray outPath = QFile::encodeName(scratch.filePath(QStringLiteral("out.txt")));
-    const QByteArray errPath = QFile::encodeName(scratch.filePath(QStringLiteral("err.txt")));
     std::vector<QByteArray> argv{RENDER_PROBE, "render"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<QByteArray> env{"LC_ALL=C", "QT_QPA_PLATFORM=offscreen",
-                                "ASAN_OPTIONS=verify_asan_link_order=0"};
+    std::vector<QByteArray> env;
     if (const char* path = std::getenv("PATH")) {
         env.push_back(QByteArray("PATH=") + path);
     }
     env.insert(env.end(), environment.begin(), environment.end());
-    std::vector<char*> argvPointers;
-    for (QByteArray& a : argv) {
-        argvPointers.push_back(a.data());
-    }
-    argvPointers.push_back(nullptr);
-    std::vector<char*> envPointers;
-    for (QByteArray& e : env) {
-        envPointers.push_back(e.data());
-    }
-    envPointers.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (!workingFolder.isEmpty() && ::chdir(workingFolder.constData()) != 0) {
-            ::_exit(126);
-        }
-        ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
-        ::_exit(127);
-    }
-    ProgramRun run;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child) {
-        if (WIFEXITED(status)) {
-            run.status = WEXITSTATUS(status);
-        } else if (WIFSIGNALED(status)) {
-            run.signal = WTERMSIG(status);
-        }
-    }
-    run.out = Read(outPath);
-    run.err = Read(errPath);
-    return run;
-}
-
-// Every name in the folder and its bytes, hidden files included.
-std::map<QString, QByteArray> Contents(const QString& folder)
-{
-    std::map<QString, QByteArray> contents;
-    for (const QString& name :
-         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        contents[name] = Read(QFile::encodeName(QDir(folder).filePath(name)));
-    }
-    return contents;
+    return test::RunProgram(std::move(argv), env,
+                            QFile::encodeName(scratch.filePath(QStringLiteral("out.txt"))),
+                            QFile::encodeName(scratch.filePath(QStringLiteral("err.txt"))), workingFolder);
 }
 
 QByteArray Preload()
@@ -145,13 +77,14 @@ TEST(RenderProcess, AFailedSyncOrRenameLeavesTheWholeEarlierSet)
         // a PNG made from the earlier frames, which a new set takes away with it
         ASSERT_TRUE(QFile::copy(QDir(folder).filePath(QStringLiteral("fade08.bmp")),
                                 QDir(folder).filePath(QStringLiteral("fade08.png"))));
-        const auto before = Contents(folder);
-        const ProgramRun r = Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), c.setting});
+        const auto before = test::FolderContents(folder);
+        const test::ProgramRun r =
+            Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), c.setting});
         EXPECT_EQ(r.status, 1) << r.out.toStdString();
         EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("fade0")) << r.err.toStdString();
         EXPECT_FALSE(r.out.contains("wrote")) << r.out.toStdString();
-        EXPECT_TRUE(Contents(folder) == before);
+        EXPECT_TRUE(test::FolderContents(folder) == before);
     }
 }
 
@@ -163,16 +96,16 @@ TEST(RenderProcess, AnInterruptDuringTheRenamesEndsTheRunWithANoteAndEveryFrameI
     const QString folder = scratch.filePath(QStringLiteral("frames"));
     const QByteArray native = QFile::encodeName(folder);
     ASSERT_EQ(Render(scratch, {"-o", native, "--maxstep", "7"}).status, 0);
-    const ProgramRun r =
+    const test::ProgramRun r =
         Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), "INTERRUPT_AT_RENAME=2"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("wrote 6 frames")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("note: SIGINT arrived")) << r.err.toStdString();
-    const ProgramRun again =
+    const test::ProgramRun again =
         Render(scratch, {"-o", scratch.filePath(QStringLiteral("again")).toUtf8(), "--text1", "Later"});
     ASSERT_EQ(again.status, 0);
-    const auto placed = Contents(folder);
-    const auto expected = Contents(scratch.filePath(QStringLiteral("again")));
+    const auto placed = test::FolderContents(folder);
+    const auto expected = test::FolderContents(scratch.filePath(QStringLiteral("again")));
     EXPECT_TRUE(placed == expected);
 }
 
@@ -196,16 +129,16 @@ TEST(RenderProcess, AnInterruptWhileDrawingLeavesNoTemporaryFileAndNoFolderItMad
         SCOPED_TRACE(c.name);
         QTemporaryDir scratch;
         ASSERT_TRUE(QDir(scratch.path()).mkdir(QStringLiteral("kept")));
-        const auto before = Contents(scratch.path());
+        const auto before = test::FolderContents(scratch.path());
         const QByteArray output = QFile::encodeName(scratch.filePath(QString::fromLatin1(c.output)));
-        const ProgramRun r =
+        const test::ProgramRun r =
             Render(scratch, {"-o", output, "--maxstep", "7"}, {Preload(), "INTERRUPT_AT_FCHMOD=3"});
         EXPECT_EQ(r.signal, SIGINT) << r.status << " " << r.err.toStdString();
-        auto after = Contents(scratch.path());
+        auto after = test::FolderContents(scratch.path());
         after.erase(QStringLiteral("out.txt"));
         after.erase(QStringLiteral("err.txt"));
         EXPECT_TRUE(after == before);
-        EXPECT_TRUE(Contents(scratch.filePath(QStringLiteral("kept"))).empty());
+        EXPECT_TRUE(test::FolderContents(scratch.filePath(QStringLiteral("kept"))).empty());
         if (c.made != nullptr) {
             EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QString::fromLatin1(c.made))));
         }
@@ -231,14 +164,14 @@ TEST(RenderProcess, AnInterruptDuringTheRenamesOfFramesAndAnimationEndsTheRunWit
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(Render(scratch, {"-o", folder, "--animation", animation, "--maxstep", "7"}).status, 0);
-        const QByteArray earlier = Read(animation);
+        const QByteArray earlier = test::ReadBytes(animation);
         std::vector<QByteArray> args = c.args;
         args.insert(args.end(), {"--text1", c.name});
-        const ProgramRun r = Render(scratch, args, {Preload(), c.interrupt});
+        const test::ProgramRun r = Render(scratch, args, {Preload(), c.interrupt});
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains("wrote " + animation)) << r.out.toStdString();
         EXPECT_TRUE(r.err.contains("note: SIGINT arrived")) << r.err.toStdString();
-        EXPECT_NE(Read(animation), earlier);
+        EXPECT_NE(test::ReadBytes(animation), earlier);
     }
 }
 
@@ -253,20 +186,20 @@ TEST(RenderProcess, NamesThatAreNotUtf8AreUsedAsTheirOwnBytes)
     ASSERT_TRUE(test::SolidPicture(40, 20, 0x0000FF).image().save(plain));
     ASSERT_EQ(::rename(QFile::encodeName(plain).constData(), picture.constData()), 0);
     const QByteArray folder = base + "/d\xe9";
-    const ProgramRun r = Render(scratch, {"-o", folder, "--picture1", picture, "--maxstep", "2"});
+    const test::ProgramRun r = Render(scratch, {"-o", folder, "--picture1", picture, "--maxstep", "2"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    const Result<QImage> frame = DecodeBmp(Read(folder + "/fade01.bmp"));
+    const Result<QImage> frame = DecodeBmp(test::ReadBytes(folder + "/fade01.bmp"));
     ASSERT_TRUE(frame.ok()) << frame.message().toStdString();
     EXPECT_EQ(frame.value().pixel(5, 5) & 0xFFFFFF, 0xFF0000u); // the red picture
     struct stat st {};
     EXPECT_NE(::stat((base + "/d\xef\xbf\xbd").constData(), &st), 0);
 
     // relative names, in a working folder whose own name is not UTF-8
-    const ProgramRun relative = Render(scratch, {"-o", "sub/d\xe9", "--maxstep", "1"}, {}, folder);
+    const test::ProgramRun relative = Render(scratch, {"-o", "sub/d\xe9", "--maxstep", "1"}, {}, folder);
     ASSERT_EQ(relative.status, 0) << relative.err.toStdString();
     EXPECT_EQ(::stat((folder + "/sub/d\xe9/fade02.bmp").constData(), &st), 0);
 
-    const ProgramRun missing = Render(scratch, {"-o", folder, "--picture1", base + "/q\xe9.png"});
+    const test::ProgramRun missing = Render(scratch, {"-o", folder, "--picture1", base + "/q\xe9.png"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains("no such file")) << missing.err.toStdString();
 }

@@ -10,6 +10,17 @@
 
 using namespace transfold;
 
+namespace {
+
+// Writes `bytes` as the whole file at `path`; whether it could.
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 TEST(PictureLoader, RefusesNamesEndingInGifInAnyCase)
 {
     const std::pair<const char*, bool> cases[] = {
@@ -41,15 +52,9 @@ TEST(PictureLoader, FailuresNameTheFileAndNeverThrow)
 {
     QTemporaryDir dir;
     const QString junk = dir.filePath(QStringLiteral("junk.png"));
-    QFile f(junk);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\x89PNG\r\n\x1a\n truncated");
-    f.close();
+    ASSERT_TRUE(WriteBytes(junk, "\x89PNG\r\n\x1a\n truncated"));
     const QString bmpHeaderOnly = dir.filePath(QStringLiteral("short.bmp"));
-    QFile g(bmpHeaderOnly);
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write("BM\x10\x00\x00\x00", 6);
-    g.close();
+    ASSERT_TRUE(WriteBytes(bmpHeaderOnly, QByteArray("BM\x10\x00\x00\x00", 6)));
     for (const QString& path : {junk, bmpHeaderOnly, dir.filePath(QStringLiteral("missing.bmp")), dir.path(),
                                 dir.filePath(QStringLiteral("anim.gif"))}) {
         SCOPED_TRACE(path.toStdString());
@@ -111,10 +116,7 @@ TEST(PictureLoader, PhotosBeyondQtsDefaultLimitLoadAndHugeOnesAreRefusedByName)
                            chunk("IHDR", be32(40000) + be32(40000) + QByteArray("\x08\x02\x00\x00\x00", 5)) +
                            chunk("IDAT", QByteArray()) + chunk("IEND", QByteArray());
     const QString huge = dir.filePath(QStringLiteral("huge.png"));
-    QFile f(huge);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(png);
-    f.close();
+    ASSERT_TRUE(WriteBytes(huge, png));
     const Result<Picture> refused = LoadPicture(huge);
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().contains(huge));
@@ -155,9 +157,7 @@ TEST(PictureLoader, BitmapsAreReadWholeOrRefusedTheSameOnEveryRun)
     QTemporaryDir dir;
     const auto put = [&](const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteBytes(path, bytes));
         return path;
     };
     // bottom row: index 1, a delta of 2 to the right, index 2; the top row left out by the end of
@@ -224,10 +224,7 @@ TEST(PictureLoader, ACutOrDamagedJpegIsRefusedByName)
     for (const auto& [name, content] : cases) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
+        ASSERT_TRUE(WriteBytes(path, content));
         const Result<Picture> r = LoadPicture(path);
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.code(), StatusCode::Unreadable);

@@ -529,6 +529,17 @@ protected:
         EXPECT_EQ(w().Command5->toolTip(), "Convert Bmp to Png");
     }
     void Convert() { QTest::mouseClick(w().Command5, Qt::LeftButton); }
+    // Runs the one start the window asked for to its end, as a real process in the folder it
+    // named, and expects it to succeed; its output stays in `run`.
+    void RunTheRecordedStart(QProcess& run)
+    {
+        ASSERT_EQ(m_processes.starts.size(), 1);
+        const auto& start = m_processes.starts[0];
+        run.setWorkingDirectory(start.workingFolder);
+        run.start(start.program, start.arguments);
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    }
     QString converter;
 };
 
@@ -585,10 +596,7 @@ TEST_F(FormMainConvert, AfterSaveFramesToConvertsTheChosenFolder)
     const auto& start = m_processes.starts[0];
     EXPECT_EQ(start.arguments, (QStringList{"-8", "-e", "-i", chosen + "/fade*.bmp"}));
     QProcess run;
-    run.setWorkingDirectory(start.workingFolder);
-    run.start(start.program, start.arguments);
-    ASSERT_TRUE(run.waitForFinished(30000));
-    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(RunTheRecordedStart(run));
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
         const QImage png(chosen + QString("/fade%1.png").arg(k + 1, 2, 10, QChar('0')), "PNG");
@@ -698,13 +706,8 @@ TEST_F(FormMainConvert, TheRealConverterTurnsTheSavedFramesIntoEqualPngs)
     ClickDraw();
     QTest::mouseClick(w().Command2, Qt::LeftButton);
     Convert();
-    ASSERT_EQ(m_processes.starts.size(), 1);
-    const auto& start = m_processes.starts[0];
     QProcess run;
-    run.setWorkingDirectory(start.workingFolder);
-    run.start(start.program, start.arguments);
-    ASSERT_TRUE(run.waitForFinished(30000));
-    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(RunTheRecordedStart(run));
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
         const QString base = AniBase() + QString("/fade%1").arg(k + 1, 2, 10, QChar('0'));

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "transfold/tests/cli/command_line_run.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include "transfold/cli/command_line.h"
+
+namespace transfold::test {
+
+CliRun Cli(const QStringList& args)
+{
+    QString out;
+    QString err;
+    QTextStream o(&out);
+    QTextStream e(&err);
+    const int status = static_cast<int>(RunCommandLine(args, o, e));
+    o.flush();
+    e.flush();
+    return {status, out, err};
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace transfold::test

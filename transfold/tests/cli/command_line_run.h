@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The command line run in process, as the command-line tests drive it.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace transfold::test {
+
+struct CliRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+// RunCommandLine on `args` (the words after the program's name), its exit status and what it wrote.
+CliRun Cli(const QStringList& args);
+
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
+
+} // namespace transfold::test
