@@ -2,20 +2,23 @@
 // transfold render as a started program: frames that never reached the disk are never reported as
 // saved, a failure at any frame leaves the whole earlier set, a held interrupt ends the run with a
 // note, and names that are not UTF-8 reach the system as their own bytes in any locale.
-#include <gtest/gtest.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sys/stat.h>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
-#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "transfold/core/bmp_reader.h"
-#include <map>
 #include "transfold/core/native_name.h"
 #include "transfold/tests/core/program_run.h"
 #include "transfold/tests/core/test_support.h"
@@ -217,8 +220,8 @@ TEST(RenderProcess, AFailureAnywhereLeavesTheEarlierFramesAndAnimationBoth)
     const QByteArray animation = QFile::encodeName(QDir(work).filePath(QStringLiteral("an.gif")));
     // an earlier set of 6 frames and its animation; the new one has 5, so fade06.bmp goes with it
     ASSERT_EQ(Render(scratch, {"-o", frames, "--animation", animation, "--maxstep", "5"}).status, 0);
-    const auto before = Contents(work);
-    const auto framesBefore = Contents(QString::fromLocal8Bit(frames));
+    const auto before = test::FolderContents(work);
+    const auto framesBefore = test::FolderContents(QString::fromLocal8Bit(frames));
     ASSERT_EQ(framesBefore.size(), 6u);
     const std::vector<QByteArray> later = {"-o", frames, "--animation", animation, "--effect", "3"};
     std::vector<QByteArray> settings;
@@ -230,22 +233,22 @@ TEST(RenderProcess, AFailureAnywhereLeavesTheEarlierFramesAndAnimationBoth)
     }
     for (const QByteArray& setting : settings) {
         SCOPED_TRACE(setting.toStdString());
-        const ProgramRun r = Render(scratch, later, {Preload(), setting});
+        const test::ProgramRun r = Render(scratch, later, {Preload(), setting});
         EXPECT_EQ(r.status, 1) << r.out.toStdString();
         EXPECT_TRUE(r.err.contains("cannot write (Input/output error)") ||
                     r.err.contains("cannot remove (Input/output error)"))
             << r.err.toStdString();
         EXPECT_FALSE(r.out.contains("wrote")) << r.out.toStdString();
-        EXPECT_TRUE(Contents(work) == before);
-        EXPECT_TRUE(Contents(QString::fromLocal8Bit(frames)) == framesBefore);
+        EXPECT_TRUE(test::FolderContents(work) == before);
+        EXPECT_TRUE(test::FolderContents(QString::fromLocal8Bit(frames)) == framesBefore);
     }
     // one rename past the last, and the whole new set is in place
-    const ProgramRun r = Render(scratch, later, {Preload(), "FAIL_RENAME=8:5"});
+    const test::ProgramRun r = Render(scratch, later, {Preload(), "FAIL_RENAME=8:5"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("wrote 5 frames")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("wrote " + animation)) << r.out.toStdString();
-    EXPECT_EQ(Contents(QString::fromLocal8Bit(frames)).size(), 5u);
-    EXPECT_NE(Contents(work)[QStringLiteral("an.gif")], before.at(QStringLiteral("an.gif")));
+    EXPECT_EQ(test::FolderContents(QString::fromLocal8Bit(frames)).size(), 5u);
+    EXPECT_NE(test::FolderContents(work)[QStringLiteral("an.gif")], before.at(QStringLiteral("an.gif")));
 }
 
 // When the renames that would put the earlier frames back fail too, the message says so and names
@@ -257,11 +260,11 @@ TEST(RenderProcess, EarlierFramesThatCannotBePutBackAreNamedAndKept)
     const QString folder = scratch.filePath(QStringLiteral("frames"));
     const QByteArray native = QFile::encodeName(folder);
     ASSERT_EQ(Render(scratch, {"-o", native, "--maxstep", "5"}).status, 0);
-    const auto before = Contents(folder);
+    const auto before = test::FolderContents(folder);
     ASSERT_EQ(before.size(), 6u);
     // fade01 ... fade03 take their new files; from fade04 on no rename succeeds, putting back included
-    const ProgramRun r = Render(scratch, {"-o", native, "--maxstep", "5", "--text1", "Later"},
-                                {Preload(), "FAIL_RENAMES_FROM=4:5"});
+    const test::ProgramRun r = Render(scratch, {"-o", native, "--maxstep", "5", "--text1", "Later"},
+                                      {Preload(), "FAIL_RENAMES_FROM=4:5"});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.out.contains("wrote")) << r.out.toStdString();
     const QString err = QString::fromLocal8Bit(r.err);
@@ -269,7 +272,7 @@ TEST(RenderProcess, EarlierFramesThatCannotBePutBackAreNamedAndKept)
         << r.err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("putting the earlier files back failed too")))
         << r.err.toStdString();
-    const auto after = Contents(folder);
+    const auto after = test::FolderContents(folder);
     for (int k = 1; k <= 6; ++k) {
         const QString name = QStringLiteral("fade0%1.bmp").arg(k);
         SCOPED_TRACE(name.toStdString());
@@ -310,14 +313,14 @@ TEST(RenderProcess, AnInterruptAsTheAnimationTakesItsNameIsNotedAndEveryFileIsIn
         if (c.frames) {
             args.insert(args.end(), {"-o", QFile::encodeName(scratch.filePath(QStringLiteral("frames")))});
         }
-        const ProgramRun r = Render(scratch, args, {Preload(), c.rename});
+        const test::ProgramRun r = Render(scratch, args, {Preload(), c.rename});
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("note: SIGINT arrived")) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains("wrote " + animation)) << r.out.toStdString();
-        const ProgramRun again = Render(scratch, {"--animation", animation + ".again.gif"});
+        const test::ProgramRun again = Render(scratch, {"--animation", animation + ".again.gif"});
         ASSERT_EQ(again.status, 0) << again.err.toStdString();
-        EXPECT_EQ(Read(animation), Read(animation + ".again.gif"));
-        EXPECT_EQ(Contents(scratch.path()).size(),
+        EXPECT_EQ(test::ReadBytes(animation), test::ReadBytes(animation + ".again.gif"));
+        EXPECT_EQ(test::FolderContents(scratch.path()).size(),
                   c.frames ? 5u : 4u); // out.txt, err.txt, the two animations
     }
 }
