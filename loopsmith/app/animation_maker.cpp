@@ -1,13 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/animation_maker.h"
 
-#include "loopsmith/app/common_dialog.h"
-#include "loopsmith/app/shell_services.h"
-#include "loopsmith/app/std_text.h"
-
-#include "loopsmith/core/file_io.h"
-#include "loopsmith/core/image_list_page.h"
-#include "loopsmith/core/preview_page.h"
+#include <span>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,7 +12,12 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <span>
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/shell_services.h"
+#include "loopsmith/app/std_text.h"
+#include "loopsmith/core/file_io.h"
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/preview_page.h"
 
 namespace loopsmith {
 

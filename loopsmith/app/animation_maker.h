@@ -2,16 +2,15 @@
 #pragma once
 // Make and the files beside the program: the animation written where the user chooses, its
 // copy prev.gif, the preview and image-list pages, and the help page that Help opens.
-#include "loopsmith/app/program_places.h"
-
-#include "loopsmith/core/make.h"
-#include "loopsmith/core/result.h"
+#include <filesystem>
+#include <vector>
 
 #include <QObject>
 #include <QString>
 
-#include <filesystem>
-#include <vector>
+#include "loopsmith/app/program_places.h"
+#include "loopsmith/core/make.h"
+#include "loopsmith/core/result.h"
 
 class QCheckBox;
 class QListWidget;

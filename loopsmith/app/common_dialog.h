@@ -2,10 +2,11 @@
 #pragma once
 // The window's file dialog and message boxes. The dialog keeps its current file name and
 // initial folder between uses; the modal parts are asked of a DialogHost, which tests answer.
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 class QWidget;
 

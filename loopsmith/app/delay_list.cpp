@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/delay_list.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <algorithm>
-#include <optional>
 
 namespace loopsmith {
 

@@ -3,11 +3,11 @@
 // `ListTime`: the delay texts, extended selection. It reports a click (plain, Shift or Ctrl)
 // once the selection and the focus mark are where the click put them, likewise a key that
 // moved them, and a move of the focus mark by the program.
-#include "loopsmith/app/frame_row_list.h"
+#include <optional>
 
 #include <QPersistentModelIndex>
 
-#include <optional>
+#include "loopsmith/app/frame_row_list.h"
 
 namespace loopsmith {
 

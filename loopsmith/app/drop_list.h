@@ -2,11 +2,11 @@
 #pragma once
 // `List2`: the display paths; takes local files dropped from a file manager, and a row
 // dragged within it to another place. Both are only reported: the frame list moves the rows.
-#include "loopsmith/app/frame_row_list.h"
-
 #include <QList>
 #include <QString>
 #include <QUrl>
+
+#include "loopsmith/app/frame_row_list.h"
 
 namespace loopsmith {
 

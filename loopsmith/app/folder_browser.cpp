@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/folder_browser.h"
 
-#include "loopsmith/app/drive_list.h"
-#include "loopsmith/app/folder_list.h"
-#include "loopsmith/app/gif_file_list.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
+
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
 
 namespace loopsmith {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/folder_list.h"
 
-#include "loopsmith/app/openable_folder.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStyle>
+
+#include "loopsmith/app/openable_folder.h"
 
 namespace loopsmith {
 

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/frame_list.h"
 
-#include "loopsmith/app/delay_list.h"
-#include "loopsmith/app/drop_list.h"
-#include "loopsmith/app/frame_list_change.h"
-#include "loopsmith/app/std_text.h"
-
-#include "loopsmith/core/compact_path.h"
-#include "loopsmith/core/gif_parts.h"
-#include "loopsmith/core/leading_number.h"
-
 #include <QItemSelection>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QUndoStack>
+
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/frame_list_change.h"
+#include "loopsmith/app/std_text.h"
+#include "loopsmith/core/compact_path.h"
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/core/leading_number.h"
 
 namespace loopsmith {
 

@@ -4,15 +4,14 @@
 // in step row by row, and the delay box Text2, whose every change is written into the selected
 // delay rows. Only this class changes the rows of the three lists, and every change it makes
 // (an addition, a removal, Clear, a move, a delay edit) is one step that can be undone.
-#include "loopsmith/app/frame_list_state.h"
-
-#include "loopsmith/core/make.h"
+#include <vector>
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <vector>
+#include "loopsmith/app/frame_list_state.h"
+#include "loopsmith/core/make.h"
 
 class QLineEdit;
 class QListWidget;

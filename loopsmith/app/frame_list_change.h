@@ -3,11 +3,11 @@
 // One undo step of the frame list: the list before and after a change. The change has been
 // made when the step is pushed, so its first redo does nothing; later ones restore `after`,
 // an undo restores `before`. Steps of one delay edit (the same nonzero `edit`) merge into one.
-#include "loopsmith/app/frame_list_state.h"
+#include <functional>
 
 #include <QUndoCommand>
 
-#include <functional>
+#include "loopsmith/app/frame_list_state.h"
 
 namespace loopsmith {
 

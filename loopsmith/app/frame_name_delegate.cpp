@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/frame_name_delegate.h"
 
-#include <QFileInfo>
-
 #include <utility>
+
+#include <QFileInfo>
 
 namespace loopsmith {
 

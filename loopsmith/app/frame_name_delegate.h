@@ -3,9 +3,9 @@
 // How List2 draws a row: its display path, unless that has lost the end of the file's name (a
 // name too long for the display budget is cut at its end); then the file's whole name, which
 // the view elides in the middle, so that what is drawn always ends with the name.
-#include <QStyledItemDelegate>
-
 #include <functional>
+
+#include <QStyledItemDelegate>
 
 namespace loopsmith {
 

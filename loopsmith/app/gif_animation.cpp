@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/gif_animation.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include <QCoreApplication>
 #include <QRect>
 
 #include <gif_lib.h>
-
-#include <algorithm>
-#include <cstring>
-#include <memory>
 
 namespace loopsmith {
 namespace {

@@ -2,13 +2,13 @@
 #pragma once
 // The frames of a GIF as a browser shows them: decoded by giflib and painted one after another
 // on a canvas that starts transparent, each frame's disposal applied before the next is drawn.
-#include <QImage>
-#include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include <QImage>
+#include <QString>
 
 namespace loopsmith {
 

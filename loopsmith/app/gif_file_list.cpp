@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/gif_file_list.h"
 
-#include "loopsmith/app/openable_folder.h"
-
 #include <QDir>
 #include <QKeyEvent>
+
+#include "loopsmith/app/openable_folder.h"
 
 namespace loopsmith {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/gif_hover_tip.h"
 
-#include "loopsmith/app/gif_animation.h"
-
-#include "loopsmith/core/gif_parts.h"
+#include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -11,9 +11,8 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include <cstddef>
-#include <cstdint>
-#include <span>
+#include "loopsmith/app/gif_animation.h"
+#include "loopsmith/core/gif_parts.h"
 
 namespace loopsmith {
 namespace {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/list_hover_tips.h"
 
+#include <utility>
+
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QToolTip>
-
-#include <utility>
 
 namespace loopsmith {
 

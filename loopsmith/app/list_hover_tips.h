@@ -2,11 +2,11 @@
 #pragma once
 // Hover pictures for a list of GIF files: a hover over a row shows the list's own tooltip (or
 // the row's) together with the row's file as GifHoverTip describes it.
-#include "loopsmith/app/gif_hover_tip.h"
+#include <functional>
 
 #include <QObject>
 
-#include <functional>
+#include "loopsmith/app/gif_hover_tip.h"
 
 class QListWidget;
 

@@ -2,19 +2,19 @@
 // The window of Loopsmith. Every argument is a file, added to the frame list in order as a
 // drop of those files adds them. While a window of the same user runs, the files go to that
 // window instead, which comes to the front, and this start ends with status 0.
-#include "loopsmith/app/common_dialog.h"
-#include "loopsmith/app/mainform.h"
-#include "loopsmith/app/program_places.h"
-#include "loopsmith/app/shell_services.h"
-#include "loopsmith/app/single_instance.h"
-#include "loopsmith/app/translation.h"
+#include <cstdio>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QStyleFactory>
 
-#include <cstdio>
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/mainform.h"
+#include "loopsmith/app/program_places.h"
+#include "loopsmith/app/shell_services.h"
+#include "loopsmith/app/single_instance.h"
+#include "loopsmith/app/translation.h"
 
 namespace {
 

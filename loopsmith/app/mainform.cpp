@@ -1,6 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/mainform.h"
 
+#include <functional>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QUrl>
+
 #include "loopsmith/app/animation_maker.h"
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/drop_list.h"
@@ -17,18 +29,6 @@
 #include "loopsmith/app/toolbar_button.h"
 #include "loopsmith/app/window_keys.h"
 #include "loopsmith/app/window_settings.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
-#include <QListWidget>
-#include <QMenu>
-#include <QPushButton>
-#include <QUrl>
-
-#include <functional>
 
 namespace loopsmith {
 

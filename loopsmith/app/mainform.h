@@ -4,16 +4,15 @@
 // under its own name, found by objectName), hands them to the controllers of its concepts (the
 // frame list, the folder browser, the options, Make, the settings and the keys) and connects
 // those.
-#include "loopsmith/app/mainform_widgets.h"
-#include "loopsmith/app/program_places.h"
-
-#include "loopsmith/core/make.h"
+#include <memory>
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
+#include "loopsmith/app/mainform_widgets.h"
+#include "loopsmith/app/program_places.h"
+#include "loopsmith/core/make.h"
 
 class QAction;
 class QListWidget;

@@ -1,14 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/mainform_layout.h"
 
-#include "loopsmith/app/delay_list.h"
-#include "loopsmith/app/drive_list.h"
-#include "loopsmith/app/drop_list.h"
-#include "loopsmith/app/folder_list.h"
-#include "loopsmith/app/gif_file_list.h"
-#include "loopsmith/app/status_clock.h"
-#include "loopsmith/app/toolbar_button.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -24,6 +16,14 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QWidget>
+
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/status_clock.h"
+#include "loopsmith/app/toolbar_button.h"
 
 // The icons are compiled into this static library, whose resources must be registered by hand.
 static void RegisterResources()

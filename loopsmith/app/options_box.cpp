@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/options_box.h"
 
-#include "loopsmith/app/std_text.h"
-
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include "loopsmith/app/std_text.h"
 
 namespace loopsmith {
 

@@ -2,10 +2,10 @@
 #pragma once
 // The transparency options: Check1 (透過色) enables the two choices, Option1 (特定色) enables
 // the index box Text3, and together they give Make's options.
-#include "loopsmith/core/make.h"
-
 #include <QObject>
 #include <QString>
+
+#include "loopsmith/core/make.h"
 
 class QCheckBox;
 class QLineEdit;

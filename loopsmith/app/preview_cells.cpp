@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/preview_cells.h"
 
-#include <QPainter>
-
 #include <algorithm>
+
+#include <QPainter>
 
 namespace loopsmith {
 namespace {

@@ -2,11 +2,11 @@
 #pragma once
 // The six cells of the preview: one picture shown centred over each background colour of the
 // preview page (white, black, grey, red, green and blue, two to a row).
+#include <array>
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
-
-#include <array>
 
 namespace loopsmith {
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/preview_window.h"
 
-#include "loopsmith/app/preview_cells.h"
+#include <algorithm>
+#include <string>
 
 #include <QAction>
 #include <QFontMetrics>
@@ -11,8 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <string>
+#include "loopsmith/app/preview_cells.h"
 
 namespace loopsmith {
 namespace {

@@ -5,14 +5,13 @@
 // plays as a browser does: each frame for its own delay (0 and 1 hundredths as 10), the area of
 // a frame with disposal 2 given back to the background before the next, transparent pixels
 // showing the background.
-#include "loopsmith/core/make.h"
-
-#include "loopsmith/app/gif_animation.h"
+#include <vector>
 
 #include <QTimer>
 #include <QWidget>
 
-#include <vector>
+#include "loopsmith/app/gif_animation.h"
+#include "loopsmith/core/make.h"
 
 class QLabel;
 class QPushButton;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts and paths between Qt and the standard-library engine, which takes UTF-8.
-#include <QFile>
-#include <QString>
 #include <filesystem>
 #include <string>
+
+#include <QFile>
+#include <QString>
 
 namespace loopsmith {
 

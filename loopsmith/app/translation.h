@@ -3,11 +3,11 @@
 // The window's English face: its texts are written as the window shows them everywhere else
 // (Japanese ones included), and the English translation compiled into the program replaces
 // them when the user reads English first.
+#include <memory>
+
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
-
-#include <memory>
 
 class QCoreApplication;
 

@@ -3,11 +3,11 @@
 // The window's keys: one action per command, each with its key, that work wherever the
 // keyboard is in the window. A text box's own meaning of such a key (Ctrl+Z undoing its
 // typing, say) gives way to the window's.
+#include <array>
+
 #include <QList>
 #include <QObject>
 #include <QString>
-
-#include <array>
 
 class QAction;
 class QLineEdit;

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/window_settings.h"
 
-#include "loopsmith/app/common_dialog.h"
-#include "loopsmith/app/folder_browser.h"
-#include "loopsmith/app/std_text.h"
-
-#include "loopsmith/core/leading_number.h"
-#include "loopsmith/core/rounding.h"
+#include <optional>
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -14,7 +9,11 @@
 #include <QSettings>
 #include <QWidget>
 
-#include <optional>
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/folder_browser.h"
+#include "loopsmith/app/std_text.h"
+#include "loopsmith/core/leading_number.h"
+#include "loopsmith/core/rounding.h"
 
 namespace loopsmith {
 

@@ -7,16 +7,10 @@
 // Prints its figures; the goals are a time ratio of at most 2 in process, a peak that follows the
 // largest frame rather than the sum of all frames, at most 1.5 times gifsicle's and cat's times,
 // and at most 1.5 times the minimal joiner's.
-#include "loopsmith/core/make.h"
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,7 +18,12 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+#include "loopsmith/core/make.h"
 
 namespace {
 namespace fs = std::filesystem;

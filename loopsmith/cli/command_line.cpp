@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/cli/command_line.h"
 
-#include "loopsmith/core/make.h"
-
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/resource.h>
 #include <utility>
 
-#include <sys/resource.h>
+#include "loopsmith/core/make.h"
 
 namespace loopsmith {
 namespace {

@@ -21,7 +21,8 @@ bool IsCommand(const std::vector<std::string>& args);
 
 // Runs the command in `args` (without the program name). Messages go to `err`, help to `out`;
 // a successful make prints nothing but warnings about damaged input files, about input files of
-// several images (one line each) and about delays that browsers do not honour. "make -o -" writes the animation, and nothing else, to standard output.
+// several images (one line each) and about delays that browsers do not honour. "make -o -" writes the
+// animation, and nothing else, to standard output.
 ExitStatus RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace loopsmith

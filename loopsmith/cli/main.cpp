@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The loopsmith program: runs its commands itself, without Qt, and hands everything else (no
 // arguments, or files to open) to the window's program.
-#include "loopsmith/cli/command_line.h"
-#include "loopsmith/cli/window_launch.h"
-
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "loopsmith/cli/command_line.h"
+#include "loopsmith/cli/window_launch.h"
 
 int main(int argc, char* argv[])
 {

@@ -6,7 +6,6 @@
 #include <ostream>
 #include <string>
 #include <system_error>
-
 #include <unistd.h>
 
 namespace loopsmith {

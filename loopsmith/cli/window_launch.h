@@ -2,12 +2,12 @@
 #pragma once
 // Loopsmith's window is a program of its own, loopsmith-window, so that the command line never
 // loads Qt: "loopsmith" without a command replaces itself with it.
-#include "loopsmith/cli/command_line.h"
-
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <vector>
+
+#include "loopsmith/cli/command_line.h"
 
 namespace loopsmith {
 

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/atomic_file.h"
 
-#include "loopsmith/core/interrupt_cleanup.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <fcntl.h>
 #include <optional>
 #include <random>
-#include <system_error>
-
-#include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <system_error>
 #include <unistd.h>
+
+#include "loopsmith/core/interrupt_cleanup.h"
 
 namespace loopsmith {
 namespace fs = std::filesystem;

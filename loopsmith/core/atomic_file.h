@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An output file written safely. A regular file (or none yet) is written under a temporary name
-// in its folder (".NAME.tmp-XXXXXXXX", or ".tmp-XXXXXXXX" when NAME is too long for that), synced, and renamed over the target only when every byte is in; until then, and
-// whenever anything fails, the target is untouched, and an interrupt removes the temporary file.
-// An existing target that is not a regular file (a FIFO, a character device such as /dev/null)
-// is written into directly, never replaced, as is an open stream such as standard output.
-#include "loopsmith/core/byte_sink.h"
-
+// in its folder (".NAME.tmp-XXXXXXXX", or ".tmp-XXXXXXXX" when NAME is too long for that), synced, and
+// renamed over the target only when every byte is in; until then, and whenever anything fails, the target is
+// untouched, and an interrupt removes the temporary file. An existing target that is not a regular file (a
+// FIFO, a character device such as /dev/null) is written into directly, never replaced, as is an open stream
+// such as standard output.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "loopsmith/core/byte_sink.h"
 
 namespace loopsmith {
 
@@ -26,10 +27,10 @@ public:
     // Opens the output `target`; the file at the end of its symbolic links is the one replaced
     // (or created, for a dangling link), and the links stay. A link in a world-writable sticky
     // folder (/tmp) that belongs to neither the caller nor that folder's owner is not followed: a
-    // CannotWrite failure naming the link, as is a loop of links; the links stay as they are. A name of one of this process's open
-    // descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written into that descriptor. A
-    // CannotWrite failure naming it when the name is empty, when it is a folder, when an existing
-    // regular file may not be written ("... is not writable"), or when the temporary file or the
+    // CannotWrite failure naming the link, as is a loop of links; the links stay as they are. A name of one
+    // of this process's open descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written into that
+    // descriptor. A CannotWrite failure naming it when the name is empty, when it is a folder, when an
+    // existing regular file may not be written ("... is not writable"), or when the temporary file or the
     // special file cannot be opened (with the system's reason).
     Status open(const std::filesystem::path& target);
     // Writes into the open descriptor `fd` (standard output, say), which is never closed;

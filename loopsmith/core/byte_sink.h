@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where assembled bytes go: a growing buffer, or a file being written.
-#include "loopsmith/core/result.h"
-
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "loopsmith/core/result.h"
 
 namespace loopsmith {
 

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/file_io.h"
 
-#include "loopsmith/core/atomic_file.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <new>
 #include <string>
-#include <system_error>
-
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+
+#include "loopsmith/core/atomic_file.h"
 
 namespace loopsmith {
 namespace fs = std::filesystem;

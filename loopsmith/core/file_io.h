@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and safe whole-file writes; the only places the engine touches the disk.
-#include "loopsmith/core/file_descriptor.h"
-#include "loopsmith/core/result.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,6 +9,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "loopsmith/core/file_descriptor.h"
+#include "loopsmith/core/result.h"
 
 namespace loopsmith {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the pieces of one GIF file lie in its bytes, found by walking the block structure.
-#include "loopsmith/core/result.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "loopsmith/core/result.h"
 
 namespace loopsmith {
 

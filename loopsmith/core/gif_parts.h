@@ -2,21 +2,21 @@
 #pragma once
 // Splitting one GIF file into the head (everything before its image) and the body
 // (the image and every block after it, up to the trailer), without decoding anything.
-#include "loopsmith/core/gif_layout.h"
-#include "loopsmith/core/result.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <vector>
+
+#include "loopsmith/core/gif_layout.h"
+#include "loopsmith/core/result.h"
 
 namespace loopsmith {
 
 // The file's layout (its transparent index and flag, screen flags, images, whether it ends early)
 // with the two runs of bytes it marks copied out: the head [0, headEnd) holds the signature,
 // screen descriptor, global table (from byte 13) and the extensions before the image, up to the
-// last control extension before it; the body [bodyBegin, bodyEnd) runs from the first image separator 0x2C up to the
-// trailer, exclusive. The offsets in `images` count from the start of `body`.
+// last control extension before it; the body [bodyBegin, bodyEnd) runs from the first image separator 0x2C up
+// to the trailer, exclusive. The offsets in `images` count from the start of `body`.
 struct GifParts : GifLayout {
     std::vector<std::uint8_t> head;
     std::vector<std::uint8_t> body;

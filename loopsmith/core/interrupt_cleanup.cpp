@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/interrupt_cleanup.h"
 
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <atomic>
 #include <mutex>
-
 #include <pthread.h>
 #include <unistd.h>
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/make.h"
 
+#include <algorithm>
+#include <sys/resource.h>
+#include <unordered_set>
+
 #include "loopsmith/core/atomic_file.h"
 #include "loopsmith/core/byte_sink.h"
 #include "loopsmith/core/file_io.h"
@@ -10,11 +14,6 @@
 #include "loopsmith/core/recorded_output.h"
 #include "loopsmith/core/rounding.h"
 #include "loopsmith/core/screen_edges.h"
-
-#include <algorithm>
-#include <unordered_set>
-
-#include <sys/resource.h>
 
 namespace loopsmith {
 namespace {

@@ -3,14 +3,14 @@
 // Make: joins single-image GIF files into one looping animated GIF, byte for byte. The output is
 // the first file's head, the looping block, then per frame a control block and its body, then
 // the trailer.
-#include "loopsmith/core/result.h"
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "loopsmith/core/result.h"
 
 namespace loopsmith {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/palette_mend.h"
 
-#include "loopsmith/core/gif_layout.h"
-
 #include <algorithm>
+
+#include "loopsmith/core/gif_layout.h"
 
 namespace loopsmith {
 namespace {

@@ -3,12 +3,12 @@
 // A later frame whose global colour table differs from the first frame's would be shown in the
 // first frame's colours. Its images without a local table are given its own global table as
 // their local table; the compressed data is not touched.
-#include "loopsmith/core/byte_sink.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#include "loopsmith/core/byte_sink.h"
 
 namespace loopsmith {
 

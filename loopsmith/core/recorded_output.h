@@ -4,12 +4,12 @@
 // bytes that lie in a frame file's own buffer are noted as where they lie in that file, to be
 // copied from the file when the output is written; other bytes (the control blocks, the head, a
 // file that cannot be read again) are kept.
-#include "loopsmith/core/byte_sink.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "loopsmith/core/byte_sink.h"
 
 namespace loopsmith {
 

@@ -2,13 +2,13 @@
 #pragma once
 // The logical screen an animation needs: the first file's, widened to the right and bottom edges
 // of every image of every file, so that decoders show each frame whole.
-#include "loopsmith/core/gif_layout.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#include "loopsmith/core/gif_layout.h"
 
 namespace loopsmith {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/captions_controller.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
 #include "transfold/app/click_widgets.h"
 #include "transfold/app/get_font_list.h"
 #include "transfold/app/look.h"
 #include "transfold/app/surface_view.h"
 #include "transfold/core/surface.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QPlainTextEdit>
 
 namespace transfold::app {
 

@@ -2,14 +2,14 @@
 #pragma once
 // The captions of the two masters: the caption boxes, Bold and Shadow, the font list, the colour
 // swatches and their colour bars.
-#include "transfold/app/click_widgets.h"
-#include "transfold/core/studio.h"
+#include <array>
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
-#include <array>
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/studio.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Elements that take clicks: a click is a left press and release inside the element.
-#include "transfold/app/titled_frame.h"
-
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QObject>
 #include <QWidget>
+
+#include "transfold/app/titled_frame.h"
 
 namespace transfold::app {
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/commands_controller.h"
 
-#include "transfold/app/program_paths.h"
-#include "transfold/core/animation_export.h"
-#include "transfold/app/translation.h"
+#include <optional>
+#include <vector>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,8 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <optional>
-#include <vector>
+#include "transfold/app/program_paths.h"
+#include "transfold/app/translation.h"
+#include "transfold/core/animation_export.h"
 
 namespace transfold::app {
 

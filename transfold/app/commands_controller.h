@@ -2,11 +2,11 @@
 #pragma once
 // The window's commands: SAVE and Save Frames To…, Open Frames Folder, Export Animation…, BMP to
 // PNG, Help, End and About.
-#include "transfold/app/window_services.h"
-#include "transfold/core/studio.h"
-
 #include <QObject>
 #include <QString>
+
+#include "transfold/app/window_services.h"
+#include "transfold/core/studio.h"
 
 class QAction;
 class QPushButton;

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/form_main.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QWindow>
+
 #include "transfold/app/app_icon.h"
 #include "transfold/app/captions_controller.h"
 #include "transfold/app/commands_controller.h"
@@ -10,11 +15,6 @@
 #include "transfold/app/masters_controller.h"
 #include "transfold/app/surface_view.h"
 #include "transfold/core/builtin_pictures.h"
-
-#include <QCoreApplication>
-#include <QEvent>
-#include <QLayout>
-#include <QWindow>
 
 namespace transfold::app {
 

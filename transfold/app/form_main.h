@@ -3,16 +3,16 @@
 // formMain: the Transfold window. It builds the elements and connects them to the controllers of
 // its concepts (captions, masters, frames, commands) over the engine's Studio; the drawing,
 // fitting, compositing and file writing are the engine's.
-#include "transfold/app/form_main_widgets.h"
-#include "transfold/app/window_services.h"
-#include "transfold/core/studio.h"
-#include "transfold/core/surface.h"
+#include <array>
+#include <memory>
 
 #include <QMainWindow>
 #include <QPoint>
 
-#include <array>
-#include <memory>
+#include "transfold/app/form_main_widgets.h"
+#include "transfold/app/window_services.h"
+#include "transfold/core/studio.h"
+#include "transfold/core/surface.h"
 
 namespace transfold::app {
 

@@ -1,14 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/form_main_layout.h"
 
-#include "transfold/app/click_widgets.h"
-#include "transfold/app/form_main.h"
-#include "transfold/core/effect_catalogue.h"
-#include "transfold/app/holder_frame.h"
-#include "transfold/app/image_holder.h"
-#include "transfold/app/look.h"
-#include "transfold/core/studio.h"
-#include "transfold/app/surface_view.h"
+#include <algorithm>
+#include <initializer_list>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,8 +17,14 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include <algorithm>
-#include <initializer_list>
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/form_main.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/look.h"
+#include "transfold/app/surface_view.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/studio.h"
 
 namespace transfold::app {
 

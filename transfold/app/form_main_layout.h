@@ -2,11 +2,11 @@
 #pragma once
 // Builds every element of formMain at its place, size, text, colour and stacking order in the
 // window's layout.
-#include "transfold/app/form_main_widgets.h"
+#include <array>
 
 #include <QString>
 
-#include <array>
+#include "transfold/app/form_main_widgets.h"
 
 class QMainWindow;
 

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/frames_controller.h"
 
-#include "transfold/app/click_widgets.h"
-#include "transfold/app/image_holder.h"
-#include "transfold/app/translation.h"
-#include "transfold/app/surface_view.h"
-#include "transfold/core/rounding.h"
-#include "transfold/core/surface.h"
+#include <algorithm>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,7 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
+#include "transfold/app/translation.h"
+#include "transfold/core/rounding.h"
+#include "transfold/core/surface.h"
 
 namespace transfold::app {
 

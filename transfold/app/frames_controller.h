@@ -2,13 +2,13 @@
 #pragma once
 // The frames of a transition on view: the effect list, Draw with its thumbnails, the looping
 // preview, and the thumbnails' stacking.
-#include "transfold/app/click_widgets.h"
-#include "transfold/core/effect_catalogue.h"
-#include "transfold/core/studio.h"
+#include <array>
 
 #include <QObject>
 
-#include <array>
+#include "transfold/app/click_widgets.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/studio.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/get_font_list.h"
 
+#include <algorithm>
+
 #include <QCollator>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace transfold::app {
 

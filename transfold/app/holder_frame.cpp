@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/holder_frame.h"
 
-#include "transfold/core/native_name.h"
-
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+
+#include "transfold/core/native_name.h"
 
 namespace transfold::app {
 

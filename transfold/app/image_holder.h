@@ -2,11 +2,10 @@
 #pragma once
 // An image holder (a frame slot, a drop holder): one picture, shown at (0, 0); the holder takes the
 // picture's size. The empty picture shows nothing and leaves the holder's size as it was.
-#include "transfold/core/picture.h"
-
 #include <QWidget>
 
 #include "transfold/app/click_widgets.h"
+#include "transfold/core/picture.h"
 
 namespace transfold::app {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/look.h"
 
-#include "transfold/core/font_stand_ins.h"
-#include "transfold/core/rounding.h"
-
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QWidget>
+
+#include "transfold/core/font_stand_ins.h"
+#include "transfold/core/rounding.h"
 
 namespace transfold::app {
 

@@ -2,10 +2,10 @@
 #pragma once
 // The window's fixed look: the standard scheme's system colours whatever the desktop theme, the
 // window's fonts resolved to installed faces, sized in pixels at 96 dots per inch.
-#include "transfold/core/color.h"
-
 #include <QColor>
 #include <QFont>
+
+#include "transfold/core/color.h"
 
 class QWidget;
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transfold/cli/command_line.h"
-#include "transfold/core/native_name.h"
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <QTranslator>
+
 #include "transfold/app/form_main.h"
 #include "transfold/app/look.h"
 #include "transfold/app/private_runtime_folder.h"
@@ -8,11 +11,8 @@
 #include "transfold/app/program_start.h"
 #include "transfold/app/translation.h"
 #include "transfold/app/window_services.h"
-
-#include <QApplication>
-#include <QGuiApplication>
-#include <QTextStream>
-#include <QTranslator>
+#include "transfold/cli/command_line.h"
+#include "transfold/core/native_name.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/masters_controller.h"
 
-#include "transfold/app/holder_frame.h"
-#include "transfold/app/image_holder.h"
-#include "transfold/app/surface_view.h"
+#include <algorithm>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +9,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include <algorithm>
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 
 namespace transfold::app {
 

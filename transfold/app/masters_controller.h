@@ -2,13 +2,13 @@
 #pragma once
 // The two masters on view: the width slider and its readout, the mode options, the holders with
 // their drops, scroll bars and stacking.
-#include "transfold/core/result.h"
-#include "transfold/core/studio.h"
+#include <array>
 
 #include <QObject>
 #include <QStringList>
 
-#include <array>
+#include "transfold/core/result.h"
+#include "transfold/core/studio.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/private_runtime_folder.h"
 
-#include <QtGlobal>
-
 #include <cstdlib>
 #include <unistd.h>
+
+#include <QtGlobal>
 
 namespace transfold::app {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/surface_view.h"
 
-#include "transfold/core/surface.h"
+#include <cmath>
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cmath>
+#include "transfold/core/surface.h"
 
 namespace transfold::app {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a drawing surface of the engine at (border, border), the widget sized to fit it.
-#include <QWidget>
-
 #include <cstdint>
+
+#include <QWidget>
 
 namespace transfold {
 class Surface;

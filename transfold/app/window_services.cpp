@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/window_services.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -10,8 +12,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
-
-#include <memory>
 
 namespace transfold::app {
 

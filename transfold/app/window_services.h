@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window asks of the desktop, behind interfaces so that tests can answer and observe.
+#include <functional>
+
 #include <QList>
 #include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class QWidget;
 

@@ -2,9 +2,11 @@
 // Draws every effect's whole sequence between two pictures and reports the time per sequence and
 // per frame. The default size is the largest master in Picture mode, 420 x 336; the half and
 // double sizes show whether the cost grows with W x H.
-#include <QGuiApplication>
-#include <chrono>
 #include <benchmark/benchmark.h>
+#include <chrono>
+
+#include <QGuiApplication>
+
 #include "transfold/core/builtin_pictures.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/masks.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One BMP file into one single-image GIF89a file beside it, ready for Loopsmith to join.
+#include <functional>
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 #include "transfold/bmp2png/png_convert.h"
 #include "transfold/bmp2png/result.h"
@@ -24,8 +24,8 @@ struct GifEncoding {
 
 // The picture as a GIF89a file with one image and a global colour table. A picture of at most 256
 // colours keeps them exactly; one of more gets 256 colours chosen and dithered by libimagequant
-// at its default speed, on one thread. Alpha is dropped (every pixel is opaque). A picture wider or taller than
-// 65535 pixels is Unsupported; a failure of either library is Unwritable, naming `name`.
+// at its default speed, on one thread. Alpha is dropped (every pixel is opaque). A picture wider or taller
+// than 65535 pixels is Unsupported; a failure of either library is Unwritable, naming `name`.
 Result<GifEncoding> EncodeGif(const QImage& image, const QString& name);
 
 // Reads `bmpPath` as a BMP (ReadBmp) and writes the GIF of GifPathFor() with WriteConverted().

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transfold/bmp2png/run.h"
-
 #include <QCoreApplication>
 
+#include "transfold/bmp2png/run.h"
 #include "transfold/core/native_name.h"
 #include "transfold/core/signals_held.h"
 

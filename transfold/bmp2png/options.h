@@ -3,6 +3,7 @@
 // The converter's command line: single-letter flags (may be grouped, "-8ei") and file patterns.
 #include <QString>
 #include <QStringList>
+
 #include "transfold/bmp2png/result.h"
 
 namespace bmp2png {

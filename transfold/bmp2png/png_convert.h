@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One BMP file into one PNG file beside it.
+#include <optional>
+
 #include <QImage>
 #include <QString>
-
-#include <optional>
 
 #include "transfold/bmp2png/result.h"
 #include "transfold/core/gif_frames.h"
@@ -37,9 +37,9 @@ struct Conversion {
 Status WriteConverted(const QString& bmpPath, const QString& target, const QByteArray& bytes);
 
 // Reads `bmpPath` as a BMP (ReadBmp) and writes the PNG of PngPathFor() with WriteConverted(). With
-// `palette8` and at most 256 colours the PNG is 8-bit palette, else 8 bits per channel RGB (RGBA when the BMP has alpha). Writes
-// nothing on failure, the message naming the file and the cause; never touches any file other
-// than that PNG.
+// `palette8` and at most 256 colours the PNG is 8-bit palette, else 8 bits per channel RGB (RGBA when the BMP
+// has alpha). Writes nothing on failure, the message naming the file and the cause; never touches any file
+// other than that PNG.
 Result<Conversion> ConvertFile(const QString& bmpPath, bool palette8);
 
 } // namespace bmp2png

@@ -3,6 +3,7 @@
 // The one way the converter reports how a step went: a code and a message naming the file and the
 // cause. Result<T> adds the value the step made.
 #include <QString>
+
 #include "transfold/core/basic_status.h"
 
 namespace bmp2png {

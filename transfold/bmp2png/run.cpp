@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/run.h"
 
+#include <cstring>
+#include <sys/stat.h>
+
 #include "transfold/bmp2png/gif_convert.h"
 #include "transfold/bmp2png/options.h"
 #include "transfold/bmp2png/pattern_expand.h"
 #include "transfold/bmp2png/png_convert.h"
-
-#include <cstring>
-#include <sys/stat.h>
-
 #include "transfold/core/native_name.h"
 
 namespace bmp2png {

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/cli/command_line.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+
 #include "transfold/core/animation_export.h"
 #include "transfold/core/animation_stream.h"
-#include "transfold/core/font_stand_ins.h"
 #include "transfold/core/effect_catalogue.h"
+#include "transfold/core/font_stand_ins.h"
 #include "transfold/core/frame_files.h"
 #include "transfold/core/luma_wipe.h"
 #include "transfold/core/native_name.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawn transition as one looping animation file, GIF or WebP, one frame per bitmap.
-#include <QByteArray>
-#include <QString>
-
 #include <optional>
 #include <span>
 #include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"

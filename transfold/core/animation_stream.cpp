@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/animation_stream.h"
 
+#include <algorithm>
+
 #include <webp/encode.h>
 #include <webp/mux.h>
-
-#include <algorithm>
 
 #include "transfold/core/gif_writer.h"
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A looping animation encoded a picture at a time, as the pictures are drawn.
-#include <QByteArray>
-#include <QImage>
-#include <QRect>
-
 #include <deque>
 #include <future>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
 
 #include "transfold/core/animation_export.h"
 #include "transfold/core/gif_frames.h"

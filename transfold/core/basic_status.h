@@ -3,9 +3,10 @@
 // The result shape of Transfold's family: a code of the caller's own enum, a message naming the file
 // and the cause, and the warnings a caller shows. BasicResult adds the value an operation made.
 // transfold::Status and bmp2png::Status are this template over their own codes.
+#include <utility>
+
 #include <QString>
 #include <QStringList>
-#include <utility>
 
 namespace transfold {
 

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QImage>
 #include <QString>
+
 #include "transfold/core/result.h"
 
 namespace transfold {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/bmp_writer.h"
+
 #include "transfold/core/output_file.h"
 
 namespace transfold {

@@ -4,6 +4,7 @@
 // to 4 bytes, no compression, 96 dpi.
 #include <QByteArray>
 #include <QString>
+
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/builtin_pictures.h"
+
 #include <algorithm>
 #include <cmath>
+
 #include "transfold/core/surface.h"
 
 namespace transfold {

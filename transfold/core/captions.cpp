@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/captions.h"
+
 #include <cmath>
+
 #include "transfold/core/color.h"
 
 namespace transfold {

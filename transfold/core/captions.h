@@ -3,7 +3,9 @@
 // Fitting, sizing and drawing the two text captions into the masters (Strings mode).
 #include <array>
 #include <functional>
+
 #include <QString>
+
 #include "transfold/core/workspace.h"
 
 namespace transfold {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/color.h"
+
 #include "transfold/core/rounding.h"
 
 namespace transfold {

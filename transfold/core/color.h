@@ -2,6 +2,7 @@
 #pragma once
 // Colours as the window and the engine keep them: 0x00BBGGRR, red in the low byte.
 #include <cstdint>
+
 #include <QString>
 
 namespace transfold {

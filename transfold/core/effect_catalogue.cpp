@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/effect_catalogue.h"
+
 #include <array>
+
 #include "transfold/core/rounding.h"
 
 namespace transfold {

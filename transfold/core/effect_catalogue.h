@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The effect list: index = ptn, its label as shown and its maxstep.
+#include <optional>
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace transfold {
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/font_stand_ins.h"
+
 #include <QFontDatabase>
 
 namespace transfold {

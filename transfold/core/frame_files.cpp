@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/frame_files.h"
-#include <QRegularExpression>
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QRegularExpression>
+
 #include "transfold/core/bmp_writer.h"
 #include "transfold/core/native_name.h"
 #include "transfold/core/signals_held.h"

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbered frame files fade01.bmp, fade02.bmp, ... and the writer that replaces a folder's set.
-#include <QString>
-#include <QStringList>
 #include <memory>
 #include <span>
 #include <vector>
+
+#include <QString>
+#include <QStringList>
+
 #include "transfold/core/output_file.h"
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"

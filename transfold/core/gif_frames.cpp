@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/gif_frames.h"
-#include "transfold/core/gif_writer.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <omp.h>
 
 #include <QHash>
 #include <QList>
 
 #include <libimagequant.h>
-#include <omp.h>
 
-#include <algorithm>
-#include <deque>
-#include <memory>
+#include "transfold/core/gif_writer.h"
 
 namespace transfold {
 

@@ -3,15 +3,15 @@
 // GIF frames as bmp2png and Transfold's animation export both make them: a picture's colours kept
 // exactly when it has at most 256, else chosen and dithered by libimagequant; the indices encoded
 // by giflib as a single-image file or as one looping animation.
-#include <QByteArray>
-#include <QImage>
-
 #include <array>
 #include <cstdint>
 #include <future>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include <QByteArray>
+#include <QImage>
 
 namespace transfold {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/gif_writer.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
+
+#include <gif_lib.h>
 
 namespace transfold {
 

@@ -2,11 +2,11 @@
 #pragma once
 // One GIF89a file made in memory by giflib an image at a time, so that only its encoded bytes are
 // held, never the pictures of the images already added.
-#include <QByteArray>
-
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <QByteArray>
 
 #include "transfold/core/gif_frames.h"
 

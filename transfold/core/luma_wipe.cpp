@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/luma_wipe.h"
+
 #include "transfold/core/masks.h"
 #include "transfold/core/picture_loader.h"
 

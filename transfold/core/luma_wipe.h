@@ -4,6 +4,7 @@
 // shows the second master where its grey value v satisfies v * m < 256 * k, the first elsewhere.
 #include <QImage>
 #include <QString>
+
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"
 #include "transfold/core/workspace.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/masks.h"
+
 #include <algorithm>
+
 #include "transfold/core/rounding.h"
 
 namespace transfold {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/native_name.h"
-#include <QDir>
+
 #include <climits>
 #include <unistd.h>
+
+#include <QDir>
 
 namespace transfold {
 

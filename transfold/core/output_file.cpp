@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/output_file.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
 #include "transfold/core/native_name.h"
 #include "transfold/core/signals_held.h"
 

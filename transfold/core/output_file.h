@@ -2,10 +2,12 @@
 #pragma once
 // The one writer of Transfold, its converter and its frames: an output file either receives all of
 // its bytes or is left as it was, and a set of them is put in place together or not at all.
+#include <span>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <span>
+
 #include "transfold/core/result.h"
 
 namespace transfold {

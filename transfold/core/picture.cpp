@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/picture.h"
+
 #include "transfold/core/pixel_format.h"
 
 namespace transfold {

@@ -2,6 +2,7 @@
 #pragma once
 // An immutable picture: what a surface's Image() returns, what a frame slot or drop holder holds.
 #include <QImage>
+
 #include "transfold/core/color.h"
 
 namespace transfold {

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/picture_loader.h"
-#include <QBuffer>
-#include <QImageReader>
-#include <QLoggingCategory>
-#include <QPainter>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QPainter>
+
 #include "transfold/core/native_name.h"
 
 namespace transfold {

@@ -4,6 +4,7 @@
 // decoder, JPEG, PNG and whatever else the installed image plug-ins read through QImageReader,
 // refusing names that end in "gif".
 #include <QString>
+
 #include "transfold/core/bmp_reader.h"
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"
@@ -20,8 +21,8 @@ inline constexpr int kPictureMemoryLimitMb = kDecodedPictureLimitMb;
 // Never throws. `path` is a name as NativeName() reads it. A name ending in "gif" is RefusedGif; a
 // missing, unreadable or too large file is Unreadable, the message naming the file and the cause,
 // the picture empty; so is a BMP that ends before its pixels do, and a picture whose decoder
-// reports damage or an early end (a JPEG cut short), which the plug-ins would fill with grey. The picture has its
-// natural pixel size (EXIF orientation applied); transparent parts are laid over white.
+// reports damage or an early end (a JPEG cut short), which the plug-ins would fill with grey. The picture has
+// its natural pixel size (EXIF orientation applied); transparent parts are laid over white.
 Result<Picture> LoadPicture(const QString& path);
 
 } // namespace transfold

@@ -4,6 +4,7 @@
 // 0x00BBGGRR. Bitwise raster operations work alike on both layouts as long as the alpha byte is
 // kept at 0xFF.
 #include <cstdint>
+
 #include "transfold/core/color.h"
 
 namespace transfold::detail {

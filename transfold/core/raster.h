@@ -2,9 +2,10 @@
 #pragma once
 // Lines, dots, ellipses and sectors rasterised exactly on Format_RGB32 pixels (0xFFRRGGBB), the
 // shapes Surface draws. Each function clips to the image and returns whether it changed it.
-#include <QImage>
 #include <cstdint>
 #include <optional>
+
+#include <QImage>
 
 namespace transfold {
 

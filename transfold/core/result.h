@@ -3,6 +3,7 @@
 // The one way the engine reports how an operation went: a code, a message naming the file and the
 // cause, and the warnings a caller shows. Result<T> adds the value an operation made.
 #include <QString>
+
 #include "transfold/core/basic_status.h"
 
 namespace transfold {

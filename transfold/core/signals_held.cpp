@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/signals_held.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>

@@ -2,8 +2,9 @@
 #pragma once
 // Signals around file writing: holding the interrupting signals while a set of files is put in
 // place, and removing the temporary files of unfinished writes when one ends the process.
-#include <QByteArray>
 #include <csignal>
+
+#include <QByteArray>
 
 namespace transfold {
 

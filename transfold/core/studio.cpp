@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/studio.h"
+
 #include <algorithm>
+
 #include "transfold/core/builtin_pictures.h"
-#include "transfold/core/font_stand_ins.h"
 #include "transfold/core/effect_catalogue.h"
+#include "transfold/core/font_stand_ins.h"
 #include "transfold/core/frame_files.h"
 #include "transfold/core/masks.h"
 #include "transfold/core/picture_loader.h"

@@ -6,13 +6,15 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
+
 #include <QString>
 #include <QStringList>
-#include <vector>
+
 #include "transfold/core/captions.h"
 #include "transfold/core/luma_wipe.h"
-#include "transfold/core/result.h"
 #include "transfold/core/picture.h"
+#include "transfold/core/result.h"
 #include "transfold/core/workspace.h"
 
 namespace transfold {

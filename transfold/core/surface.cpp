@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/surface.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
 #include "transfold/core/pixel_format.h"
 #include "transfold/core/raster.h"
 #include "transfold/core/rounding.h"

@@ -3,13 +3,15 @@
 // The retained raster drawing surface: every picture element of the window draws through this.
 //
 // Coordinates are pixel indices, origin top-left, y down. Real coordinates are rounded half to even.
-// Shapes are rasterised exactly (raster.h); text goes through QtGui (text_layout.h) with pixel sizes derived from the
-// point size at 96 dpi (1 pt = 4/3 px), hinting off and no sub-pixel anti-aliasing, so a frame is
+// Shapes are rasterised exactly (raster.h); text goes through QtGui (text_layout.h) with pixel sizes derived
+// from the point size at 96 dpi (1 pt = 4/3 px), hinting off and no sub-pixel anti-aliasing, so a frame is
 // the same pixels headless, in a window and on a HiDPI screen.
+#include <optional>
+
 #include <QFont>
 #include <QImage>
 #include <QString>
-#include <optional>
+
 #include "transfold/core/color.h"
 #include "transfold/core/picture.h"
 #include "transfold/core/text_layout.h"

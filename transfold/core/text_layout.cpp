@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/text_layout.h"
+
+#include <algorithm>
+
 #include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
-#include <algorithm>
+
 #include "transfold/core/rounding.h"
 
 namespace transfold {

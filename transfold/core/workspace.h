@@ -3,6 +3,7 @@
 // The window's surfaces that the transition engine works on, all W x H (SetPicSize keeps them so).
 #include <array>
 #include <functional>
+
 #include "transfold/core/surface.h"
 
 namespace transfold {

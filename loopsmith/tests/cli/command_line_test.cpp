@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/cli/command_line.h"
 
-#include "loopsmith/core/gif_parts.h"
-#include "loopsmith/core/make.h"
-#include "loopsmith/tests/core/gif_builder.h"
+#include <algorithm>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/core/make.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

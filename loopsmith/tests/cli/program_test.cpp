@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built loopsmith program run as a user runs it: without Qt, into standard output, under
 // interrupts and file size limits, and handing files to the window's program.
-#include "loopsmith/core/make.h"
-#include "loopsmith/tests/core/gif_builder.h"
-
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "loopsmith/core/make.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

@@ -2,17 +2,16 @@
 // The safe output file: what it refuses, and what a failure mid-way leaves.
 #include "loopsmith/core/atomic_file.h"
 
-#include "loopsmith/tests/core/gif_builder.h"
-
-#include <gtest/gtest.h>
-
+#include <cstring>
+#include <functional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <functional>
-#include <string>
+#include <gtest/gtest.h>
+
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

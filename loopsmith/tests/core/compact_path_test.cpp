@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/compact_path.h"
 
-#include "loopsmith/core/utf8_text.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "loopsmith/core/utf8_text.h"
 
 namespace loopsmith {
 namespace {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/file_io.h"
 
-#include "loopsmith/core/atomic_file.h"
-#include "loopsmith/tests/core/gif_builder.h"
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "loopsmith/core/atomic_file.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

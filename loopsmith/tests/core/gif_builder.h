@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small GIF files built byte by byte for the tests, and a folder that cleans up after itself.
-#include "loopsmith/core/make.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -10,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "loopsmith/core/make.h"
 
 namespace loopsmith::test {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/gif_parts.h"
 
-#include "loopsmith/tests/core/gif_builder.h"
+#include <algorithm>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

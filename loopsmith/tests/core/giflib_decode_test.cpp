@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The animations Make writes, read back by giflib as an independent decoder.
-#include "loopsmith/core/make.h"
-
-#include "loopsmith/core/gif_parts.h"
-
-#include "loopsmith/tests/core/gif_builder.h"
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <thread>
-#include <random>
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/core/make.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loopsmith/core/image_list_page.h"
-#include "loopsmith/core/link_text.h"
-#include "loopsmith/core/preview_page.h"
+#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/link_text.h"
+#include "loopsmith/core/preview_page.h"
 
 namespace loopsmith {
 namespace {

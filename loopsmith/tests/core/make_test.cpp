@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/make.h"
 
-#include "loopsmith/core/gif_parts.h"
-#include "loopsmith/tests/core/gif_builder.h"
+#include <array>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstring>
-#include <string_view>
-#include <filesystem>
-#include <functional>
-#include <thread>
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/palette_mend.h"
 
+#include <gtest/gtest.h>
+
 #include "loopsmith/core/gif_parts.h"
 #include "loopsmith/tests/core/gif_builder.h"
-
-#include <gtest/gtest.h>
 
 namespace loopsmith::test {
 namespace {

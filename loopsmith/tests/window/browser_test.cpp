@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser: the drive list, the folder list and the GIF file list.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/drive_list.h"
-#include "loopsmith/app/folder_list.h"
-#include "loopsmith/app/gif_file_list.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTest>
+
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

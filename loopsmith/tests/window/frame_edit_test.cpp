@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Editing the frame list as a user does: several files at once, moving rows (by dragging, by
 // Alt+arrow, from the context menu), undo and redo of every change, and the window's keys.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/delay_list.h"
-#include "loopsmith/app/drop_list.h"
-#include "loopsmith/app/frame_list.h"
-#include "loopsmith/app/gif_file_list.h"
+#include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -19,13 +14,17 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
-#include <functional>
-#include <memory>
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/frame_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the frame lists show: the highlight on the screen always matches the selection, a
 // delay is shown whole however many rows there are, and a path's row ends with its file's name.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/frame_name_delegate.h"
-
-#include "loopsmith/app/delay_list.h"
-#include "loopsmith/app/drop_list.h"
-
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 #include <QWheelEvent>
+
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/frame_name_delegate.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

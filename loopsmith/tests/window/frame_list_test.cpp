@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame list: insertion, the current row, the delay box and the delay rows, removal.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/delay_list.h"
-#include "loopsmith/app/drop_list.h"
-
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QUrl>
-#include <QDropEvent>
 #include <QTest>
+#include <QUrl>
+
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

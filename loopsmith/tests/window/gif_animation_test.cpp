@@ -3,11 +3,11 @@
 // canvas, and data that cannot be decoded.
 #include "loopsmith/app/gif_animation.h"
 
-#include "loopsmith/tests/core/gif_builder.h"
+#include <QColor>
 
 #include <gtest/gtest.h>
 
-#include <QColor>
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

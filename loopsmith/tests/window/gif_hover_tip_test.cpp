@@ -3,11 +3,6 @@
 // pixels), its size, colour count and transparency; read once per version of a file; shown
 // by a hover over a row of a list.
 #include "loopsmith/app/gif_hover_tip.h"
-#include "loopsmith/app/list_hover_tips.h"
-
-#include "loopsmith/tests/core/gif_builder.h"
-
-#include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -18,6 +13,11 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include "loopsmith/app/list_hover_tips.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A later start of the program while the window shows one of its modal dialogs: the files it
 // hands over are still added, and the dialog, not the window it blocks, comes to the front.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/drop_list.h"
-#include "loopsmith/app/single_instance.h"
-#include "loopsmith/app/status_clock.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -17,6 +11,11 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/single_instance.h"
+#include "loopsmith/app/status_clock.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's layout: each element's place, size, text and tooltip, the toolbar and the
 // status bar.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/status_clock.h"
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QLocale>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+
+#include "loopsmith/app/status_clock.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

@@ -1,30 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Make through the window: its messages, the dialogs, the output's bytes, prev.gif, the beep.
-#include "loopsmith/tests/window/window_test_support.h"
+#include <functional>
 
-#include "loopsmith/app/delay_list.h"
-#include "loopsmith/app/status_clock.h"
-
-#include "loopsmith/core/image_list_page.h"
-#include "loopsmith/core/preview_page.h"
-
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/status_clock.h"
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/preview_page.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

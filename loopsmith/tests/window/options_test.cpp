@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The transparency options and their enabling rules.
-#include "loopsmith/tests/window/window_test_support.h"
-
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pages beside the program: written at start, by View, deleted at exit; Help.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/drop_list.h"
-#include "loopsmith/app/std_text.h"
-
-#include "loopsmith/core/image_list_page.h"
-#include "loopsmith/core/preview_page.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSettings>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTest>
+
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/std_text.h"
+#include "loopsmith/core/image_list_page.h"
+#include "loopsmith/core/preview_page.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

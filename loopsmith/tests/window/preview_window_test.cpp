@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The preview window plays the frame list as Make would write it, over the six backgrounds,
 // and is driven by its buttons and keys; what goes wrong is said inside it.
-#include "loopsmith/app/preview_cells.h"
 #include "loopsmith/app/preview_window.h"
-
-#include "loopsmith/tests/core/gif_builder.h"
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "loopsmith/app/preview_cells.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {

@@ -2,13 +2,13 @@
 // Where the program keeps its files.
 #include "loopsmith/app/program_places.h"
 
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 namespace loopsmith {
 namespace {

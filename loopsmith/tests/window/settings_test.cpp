@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings kept between runs, and a window that works whatever they hold.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/drive_list.h"
-#include "loopsmith/app/folder_list.h"
-#include "loopsmith/app/gif_file_list.h"
-
 #include <QCheckBox>
 #include <QDir>
 #include <QSettings>
 #include <QTest>
+
+#include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

@@ -2,11 +2,11 @@
 // A stand-in for the window in the one-window tests: it starts as the window does (the socket's
 // folder first, then the claim) and, when it is the first, prints what later starts hand it.
 // Its arguments are the files; it prints "listening" once it listens.
-#include "loopsmith/app/single_instance.h"
+#include <cstdio>
 
 #include <QCoreApplication>
 
-#include <cstdio>
+#include "loopsmith/app/single_instance.h"
 
 int main(int argc, char* argv[])
 {

@@ -4,22 +4,21 @@
 // process that died never blocks the next start; the socket's folder is the user's own.
 #include "loopsmith/app/single_instance.h"
 
-#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QFileInfo>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
-#include <functional>
-#include <memory>
-#include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 namespace loopsmith::test {
 namespace {

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files given to the program at start: each is added as a drop of that one file adds it.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/delay_list.h"
-#include "loopsmith/app/drop_list.h"
-
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

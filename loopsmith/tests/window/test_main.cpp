@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the window tests on a headless platform, in the C locale, with the settings store in a
 // temporary folder and a runtime folder of their own.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

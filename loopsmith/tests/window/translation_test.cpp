@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The English face: loaded when the user reads English first, never under the C locale.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/translation.h"
 
 #include <QAbstractButton>
@@ -13,6 +10,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+
+#include "loopsmith/app/preview_window.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

@@ -2,14 +2,6 @@
 // The window's preview and hover pictures: Ctrl+P opens the preview over the frame list, which
 // then follows every change of the list, the delays and the options; a hover over a List2 row
 // or a File1 file shows the file's picture beside the element's own tooltip.
-#include "loopsmith/tests/window/window_test_support.h"
-
-#include "loopsmith/app/delay_list.h"
-#include "loopsmith/app/drop_list.h"
-#include "loopsmith/app/gif_file_list.h"
-#include "loopsmith/app/preview_cells.h"
-#include "loopsmith/app/preview_window.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QHelpEvent>
@@ -18,6 +10,13 @@
 #include <QListWidget>
 #include <QTest>
 #include <QToolTip>
+
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/preview_cells.h"
+#include "loopsmith/app/preview_window.h"
+#include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
 namespace {

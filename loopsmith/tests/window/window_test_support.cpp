@@ -1,32 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/tests/window/window_test_support.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drive_list.h"
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_list.h"
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/status_clock.h"
-
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolBar>
-
-#include <QDir>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QDropEvent>
-#include <QFile>
-#include <QListWidget>
-#include <QMimeData>
-#include <QSettings>
-#include <QTest>
-#include <QUrl>
 
 namespace loopsmith::test {
 

@@ -2,23 +2,23 @@
 #pragma once
 // What the window tests share: one-pixel GIF fixtures, dialogs and a desktop the tests answer,
 // and a fixture that opens the real window over temporary folders.
-#include "loopsmith/app/common_dialog.h"
-#include "loopsmith/app/mainform.h"
-#include "loopsmith/app/shell_services.h"
-#include "loopsmith/tests/core/gif_builder.h"
-
-#include <gtest/gtest.h>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
 
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <ostream>
-#include <memory>
-#include <optional>
-#include <vector>
+#include <gtest/gtest.h>
+
+#include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/mainform.h"
+#include "loopsmith/app/shell_services.h"
+#include "loopsmith/tests/core/gif_builder.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/bmp_reader.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTransform>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "transfold/tests/bmp2png/bmp_fixtures.h"
 

@@ -1,22 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // transfold render --animation and the sizes beyond the window's slider.
-#include <gtest/gtest.h>
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QTemporaryDir>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <csignal>
-#include <cstdio>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
 #include "transfold/cli/command_line.h"
 #include "transfold/core/animation_export.h"
-#include "transfold/tests/core/animation_decoding.h"
 #include "transfold/tests/cli/command_line_run.h"
+#include "transfold/tests/core/animation_decoding.h"
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;

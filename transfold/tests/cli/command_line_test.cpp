@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
+#include "transfold/cli/command_line.h"
+
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
 #include "transfold/core/bmp_writer.h"
-#include "transfold/cli/command_line.h"
 #include "transfold/core/studio.h"
 #include "transfold/tests/cli/command_line_run.h"
 #include "transfold/tests/core/test_support.h"

@@ -3,6 +3,7 @@
 // are not UTF-8); the arguments are taken as the program takes them.
 #include <QGuiApplication>
 #include <QTextStream>
+
 #include "transfold/cli/command_line.h"
 #include "transfold/core/native_name.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/tests/core/animation_decoding.h"
 
-#include <gif_lib.h>
-#include <webp/demux.h>
-
 #include <cmath>
 #include <cstring>
+
+#include <gif_lib.h>
+#include <webp/demux.h>
 
 namespace transfold::test {
 

@@ -2,10 +2,11 @@
 #pragma once
 // Animations read back by their formats' own libraries: giflib for GIF, libwebp's demuxer for
 // WebP, frame for frame as a player composes them.
-#include <QByteArray>
-#include <QImage>
 #include <string>
 #include <vector>
+
+#include <QByteArray>
+#include <QImage>
 
 namespace transfold::test {
 

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
+#include "transfold/core/animation_export.h"
+
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 #include <webp/demux.h>
-#include <cmath>
-#include "transfold/core/animation_export.h"
+
 #include "transfold/core/animation_stream.h"
 #include "transfold/core/gif_frames.h"
 #include "transfold/core/studio.h"

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
+#include "transfold/core/bmp_writer.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include "transfold/core/bmp_writer.h"
+
+#include <gtest/gtest.h>
+
 #include "transfold/core/surface.h"
 
 using namespace transfold;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
 #include "transfold/core/captions.h"
+
+#include <gtest/gtest.h>
+
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;

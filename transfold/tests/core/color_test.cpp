@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
 #include "transfold/core/color.h"
+
+#include <gtest/gtest.h>
 
 using namespace transfold;
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
-#include <QFontDatabase>
 #include "transfold/core/font_stand_ins.h"
+
+#include <QFontDatabase>
+
+#include <gtest/gtest.h>
 
 using namespace transfold;
 

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
+#include "transfold/core/frame_files.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
 #include "transfold/core/bmp_writer.h"
-#include "transfold/core/frame_files.h"
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
-#include <cmath>
-#include "transfold/core/effect_catalogue.h"
 #include "transfold/core/masks.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "transfold/core/effect_catalogue.h"
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
+#include "transfold/core/native_name.h"
+
+#include <array>
+
 #include <QDir>
 #include <QFile>
-#include <array>
-#include "transfold/core/native_name.h"
+
+#include <gtest/gtest.h>
 
 using namespace transfold;
 

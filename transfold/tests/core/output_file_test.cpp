@@ -2,24 +2,28 @@
 // The one writer, as each of its callers uses it: the frame set, a single bitmap and a converted
 // file that must never replace its source. Writes that fail part-way, special targets, links
 // (planted, looping), read-only files, long and non-UTF-8 names, and signals.
-#include <gtest/gtest.h>
+#include "transfold/core/output_file.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
-#include <fcntl.h>
-#include <functional>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <pthread.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
+
 #include "transfold/core/bmp_writer.h"
 #include "transfold/core/frame_files.h"
 #include "transfold/core/native_name.h"
-#include "transfold/core/output_file.h"
 #include "transfold/core/signals_held.h"
 #include "transfold/tests/core/test_support.h"
 

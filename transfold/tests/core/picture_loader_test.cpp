@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
+#include "transfold/core/picture_loader.h"
+
+#include <cstdio>
+
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
 #include "transfold/core/native_name.h"
-#include "transfold/core/picture_loader.h"
-#include <cstdio>
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/tests/core/program_run.h"
 
-#include <QDir>
-#include <QFile>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 
 namespace transfold::test {
 

@@ -3,10 +3,11 @@
 // Starting a built program as a separate process, for the tests that need conditions a process
 // cannot set for itself (a preloaded library, a signal, the C locale), and reading back what it
 // left on disk.
-#include <QByteArray>
-#include <QString>
 #include <map>
 #include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 namespace transfold::test {
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
-#include "transfold/core/effect_catalogue.h"
 #include "transfold/core/studio.h"
+
+#include <gtest/gtest.h>
+
+#include "transfold/core/effect_catalogue.h"
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
+#include "transfold/core/surface.h"
+
 #include <numbers>
 #include <numeric>
 #include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
-#include "transfold/core/surface.h"
+
+#include <gtest/gtest.h>
+
 #include "transfold/tests/core/test_support.h"
 
 using namespace transfold;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/tests/core/test_support.h"
+
 #include <QImageWriter>
+
 #include "transfold/core/masks.h"
 
 namespace transfold::test {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers shared by the engine tests.
+#include <vector>
+
 #include <QString>
 #include <QTemporaryDir>
-#include <vector>
+
 #include "transfold/core/picture.h"
 #include "transfold/core/surface.h"
 #include "transfold/core/workspace.h"

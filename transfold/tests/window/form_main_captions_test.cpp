@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transfold/tests/window/window_fixture.h"
-
-#include "transfold/app/click_widgets.h"
-#include "transfold/core/color.h"
-#include "transfold/app/look.h"
-#include "transfold/app/surface_view.h"
-#include "transfold/cli/command_line.h"
-#include "transfold/core/frame_files.h"
+#include <algorithm>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,8 +17,13 @@
 #include <QTest>
 #include <QTextStream>
 
-#include <algorithm>
-#include <vector>
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/look.h"
+#include "transfold/app/surface_view.h"
+#include "transfold/cli/command_line.h"
+#include "transfold/core/color.h"
+#include "transfold/core/frame_files.h"
+#include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
 namespace {

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transfold/tests/window/window_fixture.h"
-
-#include "transfold/app/click_widgets.h"
-#include "transfold/app/image_holder.h"
-#include "transfold/tests/core/animation_decoding.h"
+#include <unistd.h>
+#include <utility>
 
 #include <QAction>
 #include <QComboBox>
@@ -12,15 +9,16 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <utility>
-
-#include <unistd.h>
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/tests/core/animation_decoding.h"
+#include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
 namespace {

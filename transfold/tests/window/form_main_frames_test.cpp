@@ -1,11 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transfold/tests/window/window_fixture.h"
-
-#include "transfold/app/click_widgets.h"
-#include "transfold/app/holder_frame.h"
-#include "transfold/app/image_holder.h"
-#include "transfold/app/surface_view.h"
-
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +7,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
+#include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
 namespace {

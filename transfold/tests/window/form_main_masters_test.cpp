@@ -1,12 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transfold/tests/window/window_fixture.h"
-
-#include "transfold/core/builtin_pictures.h"
-#include "transfold/app/click_widgets.h"
-#include "transfold/app/holder_frame.h"
-#include "transfold/app/image_holder.h"
-#include "transfold/app/surface_view.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -20,6 +12,13 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
+#include "transfold/core/builtin_pictures.h"
+#include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
 namespace {

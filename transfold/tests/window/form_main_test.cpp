@@ -1,14 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transfold/tests/window/window_fixture.h"
-
-#include "transfold/app/click_widgets.h"
-#include "transfold/app/get_font_list.h"
-#include "transfold/core/font_stand_ins.h"
-#include "transfold/core/effect_catalogue.h"
-#include "transfold/app/holder_frame.h"
-#include "transfold/app/image_holder.h"
-#include "transfold/app/surface_view.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +12,15 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+
+#include "transfold/app/click_widgets.h"
+#include "transfold/app/get_font_list.h"
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
+#include "transfold/core/effect_catalogue.h"
+#include "transfold/core/font_stand_ins.h"
+#include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
 namespace {

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures whose names are not UTF-8 (a Latin-1 name such as p\xe9.png) reach the window as their
 // own bytes, whether they are named on its command line or dropped on it by a file manager.
-#include "transfold/tests/window/window_fixture.h"
-
-#include "transfold/app/holder_frame.h"
-#include "transfold/app/program_start.h"
-#include "transfold/core/native_name.h"
+#include <cstdio>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
 
-#include <cstdio>
-#include <vector>
+#include "transfold/app/holder_frame.h"
+#include "transfold/app/program_start.h"
+#include "transfold/core/native_name.h"
+#include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The transfold program itself run headless: quiet on success, wherever it is started from.
-#include "transfold/app/private_runtime_folder.h"
+#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include "transfold/app/private_runtime_folder.h"
 
 namespace transfold::app::testing {
 namespace {

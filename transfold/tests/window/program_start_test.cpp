@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // transfold FILE [FILE]: which arguments open the window with pictures, and the window they open.
-#include "transfold/tests/window/window_fixture.h"
-
-#include "transfold/app/image_holder.h"
 #include "transfold/app/program_start.h"
-#include "transfold/app/surface_view.h"
-#include "transfold/core/builtin_pictures.h"
-#include "transfold/core/native_name.h"
+
+#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +10,11 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include <cstdio>
+#include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
+#include "transfold/core/builtin_pictures.h"
+#include "transfold/core/native_name.h"
+#include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
 namespace {

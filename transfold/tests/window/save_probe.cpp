@@ -3,15 +3,15 @@
 // handling set up as the program's main sets it up, the window opened on the program folder given
 // as the one argument, Draw and SAVE clicked, and every message the window showed printed on
 // standard output, one a line.
-#include "transfold/app/form_main.h"
-#include "transfold/app/program_start.h"
-#include "transfold/app/window_services.h"
-#include "transfold/tests/window/window_fixture.h"
-
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>
+
+#include "transfold/app/form_main.h"
+#include "transfold/app/program_start.h"
+#include "transfold/app/window_services.h"
+#include "transfold/tests/window/window_fixture.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's English face: when it is chosen, and that the English translation covers the window.
-#include "transfold/tests/window/window_fixture.h"
-
 #include "transfold/app/translation.h"
 
 #include <QAbstractButton>
@@ -14,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
+
+#include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
 namespace {

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A formMain opened headless in temporary program and executable folders, with recording services.
-#include "transfold/app/captions_controller.h"
-#include "transfold/app/commands_controller.h"
-#include "transfold/app/form_main.h"
-#include "transfold/app/form_main_widgets.h"
-#include "transfold/app/frames_controller.h"
-#include "transfold/app/masters_controller.h"
-#include "transfold/app/window_services.h"
+#include <functional>
+#include <memory>
 
 #include <QList>
 #include <QMimeData>
@@ -18,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
+#include "transfold/app/captions_controller.h"
+#include "transfold/app/commands_controller.h"
+#include "transfold/app/form_main.h"
+#include "transfold/app/form_main_widgets.h"
+#include "transfold/app/frames_controller.h"
+#include "transfold/app/masters_controller.h"
+#include "transfold/app/window_services.h"
 
 namespace transfold::app::testing {
 

@@ -2,15 +2,15 @@
 // The window's SAVE as a started program: a signal that reaches it while SAVE puts its frames in
 // place lets every frame be put in place, whole, and then ends the window as the signal asks; a
 // close that fails after the writes (as NFS reports a failed write) is a failed SAVE.
-#include <gtest/gtest.h>
+#include <csignal>
+#include <map>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <map>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include "transfold/tests/core/program_run.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "transfold/app/look.h"
-
 #include <QApplication>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include "transfold/app/look.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: splitting any bytes, and the palette mend of what comes out, stays inside
 // the buffer and keeps its promises about the pieces.
-#include "loopsmith/core/gif_parts.h"
-#include "loopsmith/core/palette_mend.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/core/palette_mend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,20 +5,18 @@
 // per frame, every image inside the logical screen (unless the screen is as large as a screen
 // may be) and exactly one looping block. Image data is never decoded: damaged data an input
 // already had passes through as it is.
-#include "loopsmith/core/gif_layout.h"
-#include "loopsmith/core/make.h"
-
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include <unistd.h>
+#include "loopsmith/core/gif_layout.h"
+#include "loopsmith/core/make.h"
 
 namespace {
 namespace fs = std::filesystem;

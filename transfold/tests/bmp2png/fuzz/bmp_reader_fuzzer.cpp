@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: decoding any bytes as a BMP stays inside the buffer, and what comes out keeps
 // the decoder's promises: a picture exactly when there is no fault, in one of its two formats.
-#include "transfold/core/bmp_reader.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "transfold/core/bmp_reader.h"
 
 namespace {
 
