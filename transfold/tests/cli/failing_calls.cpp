@@ -54,7 +54,11 @@ void MarkSynced(int fd)
 
 } // namespace
 
-extern "C" int fsync(int fd)
+namespace {
+
+// fsync and fdatasync alike: FAIL_FSYNC fails every one, FAIL_FSYNC_AT=N:ERRNO the Nth; the rest
+// reach the real call.
+int Sync(int fd, int (*real)(int))
 {
     MarkSynced(fd);
     if (const int error = Setting("FAIL_FSYNC", 0); error != 0) {
@@ -65,25 +69,23 @@ extern "C" int fsync(int fd)
         errno = Setting("FAIL_FSYNC_AT", 1);
         return -1;
     }
-    using Real = int (*)(int);
-    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
     return real(fd);
+}
+
+using SyncCall = int (*)(int);
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<SyncCall>(dlsym(RTLD_NEXT, "fsync"));
+    return Sync(fd, real);
 }
 
 extern "C" int fdatasync(int fd)
 {
-    MarkSynced(fd);
-    if (const int error = Setting("FAIL_FSYNC", 0); error != 0) {
-        errno = error;
-        return -1;
-    }
-    if (++g_fsyncs == Setting("FAIL_FSYNC_AT", 0)) {
-        errno = Setting("FAIL_FSYNC_AT", 1);
-        return -1;
-    }
-    using Real = int (*)(int);
-    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fdatasync"));
-    return real(fd);
+    static const auto real = reinterpret_cast<SyncCall>(dlsym(RTLD_NEXT, "fdatasync"));
+    return Sync(fd, real);
 }
 
 extern "C" int rename(const char* from, const char* to)
