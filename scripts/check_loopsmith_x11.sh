@@ -16,6 +16,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-test}
+# the check changes folder, so a relative BUILD_DIR is taken from where it was started
+[[ -d "$build" ]] && build=$(cd "$build" && pwd)
 program="$build/loopsmith/loopsmith"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "check_loopsmith_x11: $tool is missing (scripts/setup.sh --x11)" >&2; exit 2; }
