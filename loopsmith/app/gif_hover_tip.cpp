@@ -12,7 +12,7 @@
 #include <QImage>
 
 #include "loopsmith/app/gif_animation.h"
-#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/core/gif_layout.h"
 
 namespace loopsmith {
 namespace {
@@ -43,29 +43,29 @@ QString PictureHtml(const QImage& image)
 }
 
 // "W × H pixels, N colours" of the first image and the table it uses, from its descriptor.
-QString SizeAndColors(const GifParts& parts)
+QString SizeAndColors(std::span<const std::uint8_t> body, const GifLayout& layout)
 {
-    if (parts.images.empty() || parts.body.size() < parts.images[0] + 10) {
+    if (layout.images.empty() || body.size() < layout.images[0] + kDescriptorSize) {
         return {};
     }
-    const std::uint8_t* descriptor = parts.body.data() + parts.images[0];
+    const std::uint8_t* descriptor = body.data() + layout.images[0];
     const int width = descriptor[5] | (descriptor[6] << 8);
     const int height = descriptor[7] | (descriptor[8] << 8);
-    const std::uint8_t flags = descriptor[9];
-    // bit 7 of the descriptor's packed byte: the image brings its own table of 2^(n+1) entries
-    const std::size_t colors =
-        (flags & 0x80) != 0 ? std::size_t(2) << (flags & 0x07) : parts.globalTableBytes / 3;
+    const std::uint8_t flags = descriptor[kDescriptorSize - 1];
+    // the image's own table when its descriptor announces one, else the global table
+    const std::size_t tableBytes =
+        (flags & kColorTableFlag) != 0 ? ColorTableBytes(flags) : layout.globalTableBytes;
     return Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "%1 × %2 pixels, %3 colours"))
         .arg(width)
         .arg(height)
-        .arg(colors);
+        .arg(tableBytes / 3);
 }
 
-QString Transparency(const GifParts& parts)
+QString Transparency(const GifLayout& layout)
 {
-    if (parts.transparentFlag && parts.transparentIndex) {
+    if (layout.transparentFlag && layout.transparentIndex) {
         return Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "transparent colour: index %1"))
-            .arg(*parts.transparentIndex);
+            .arg(*layout.transparentIndex);
     }
     return Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "no transparent colour"));
 }
@@ -76,18 +76,19 @@ QString DescribeGif(const QByteArray& bytes)
 {
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size()));
-    const Result<GifParts> parts = ReadGifParts(data);
-    if (!parts.ok()) {
-        return QStringLiteral("<i>%1</i>").arg(QString::fromStdString(parts.message).toHtmlEscaped());
+    const Result<GifLayout> layout = ReadGifLayout(data);
+    if (!layout.ok()) {
+        return QStringLiteral("<i>%1</i>").arg(QString::fromStdString(layout.message).toHtmlEscaped());
     }
     QStringList lines;
     const DecodedAnimation first = DecodeAnimation(data, 1);
     lines << (first.ok() ? PictureHtml(first.frames.front().image)
                          : QStringLiteral("<i>%1</i>").arg(first.message.toHtmlEscaped()));
-    lines << SizeAndColors(parts.value).toHtmlEscaped() << Transparency(parts.value).toHtmlEscaped();
-    if (parts.value.images.size() > 1) {
+    lines << SizeAndColors(BodyOf(data, layout.value), layout.value).toHtmlEscaped()
+          << Transparency(layout.value).toHtmlEscaped();
+    if (layout.value.images.size() > 1) {
         lines << Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "%1 images; Make uses the first"))
-                     .arg(parts.value.images.size())
+                     .arg(layout.value.images.size())
                      .toHtmlEscaped();
     }
     return lines.join(QStringLiteral("<br>"));
