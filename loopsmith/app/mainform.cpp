@@ -147,18 +147,15 @@ void mainform::wireExtras()
 {
     connect(this, &mainform::previewRequested, this, &mainform::showPreview);
     connect(this, &mainform::animationChanged, this, &mainform::updatePreview);
-    // a List2 row whose display path has lost the end of the name draws the name itself
-    m_ui.List2->setItemDelegate(new FrameNameDelegate(
-        [list1 = m_ui.List1](int row) {
-            const QListWidgetItem* item = list1->item(row);
-            return item != nullptr ? item->text() : QString();
-        },
-        m_ui.List2));
-    // a List2 row shows the picture of List1's path in the same row
-    new ListHoverTips(m_ui.List2, [list1 = m_ui.List1](int row) {
+    // the full path that List1 holds in the row of a List2 row
+    const auto fullPath = [list1 = m_ui.List1](int row) {
         const QListWidgetItem* item = list1->item(row);
         return item != nullptr ? item->text() : QString();
-    });
+    };
+    // a List2 row whose display path has lost the end of the name draws the name itself
+    m_ui.List2->setItemDelegate(new FrameNameDelegate(fullPath, m_ui.List2));
+    // a List2 row shows the picture of List1's path in the same row
+    new ListHoverTips(m_ui.List2, fullPath);
     new ListHoverTips(m_ui.File1, [file1 = m_ui.File1](int row) {
         return QDir(file1->folder()).filePath(file1->item(row)->text());
     });
