@@ -251,9 +251,7 @@ void FrameList::removeCurrent()
     }
     record([&] {
         const QScopedValueRollback<bool> update(m_inListUpdate, true);
-        delete m_listTime->takeItem(row);
-        delete m_list1->takeItem(row);
-        delete m_list2->takeItem(row);
+        takeRow(row);
         m_list1->setCurrentRow(-1);
         m_list2->setCurrentRow(-1);
         // no focus mark, but the other selected delay rows stay selected
@@ -270,7 +268,7 @@ void FrameList::removeRow(int row)
         removeCurrent();
         return;
     }
-    record([&] { takeOtherRow(row); });
+    record([&] { takeRow(row); });
 }
 
 void FrameList::moveRowBy(int row, int by)
@@ -289,7 +287,7 @@ void FrameList::moveRowBy(int row, int by)
 // The lists shift their current row and their selection over a row taken out or put in, so
 // the current frame stays current without being made current again (which would reload the
 // delay box and deselect the other delay rows).
-void FrameList::takeOtherRow(int row)
+void FrameList::takeRow(int row)
 {
     const QScopedValueRollback<bool> update(m_inListUpdate, true);
     delete m_listTime->takeItem(row);
@@ -297,14 +295,19 @@ void FrameList::takeOtherRow(int row)
     delete m_list2->takeItem(row);
 }
 
-void FrameList::moveOtherRow(int row, int to)
+void FrameList::moveListRow(int row, int to)
 {
     const QScopedValueRollback<bool> update(m_inListUpdate, true);
-    const bool selected = m_listTime->item(row)->isSelected();
     for (QListWidget* list :
          {static_cast<QListWidget*>(m_listTime), m_list1, static_cast<QListWidget*>(m_list2)}) {
         list->insertItem(to, list->takeItem(row));
     }
+}
+
+void FrameList::moveOtherRow(int row, int to)
+{
+    const bool selected = m_listTime->item(row)->isSelected();
+    moveListRow(row, to);
     m_listTime->item(to)->setSelected(selected);
 }
 
@@ -338,13 +341,7 @@ void FrameList::moveRow(int from, int before)
         return;
     }
     record([&] {
-        {
-            const QScopedValueRollback<bool> update(m_inListUpdate, true);
-            for (QListWidget* list :
-                 {static_cast<QListWidget*>(m_listTime), m_list1, static_cast<QListWidget*>(m_list2)}) {
-                list->insertItem(to, list->takeItem(from));
-            }
-        }
+        moveListRow(from, to);
         makeRowCurrent(to);
     });
 }

@@ -87,9 +87,11 @@ private:
     void delayRowClick();
     void delayEdit();
     QString delayForAddition() const;
-    // Takes row `row` out of the three lists, or moves it to `to`, leaving the current frame
-    // and the selected delay rows as they were; a row other than the current one.
-    void takeOtherRow(int row);
+    // Takes row `row` out of the three lists, or moves it to `to` in all three. For a row other
+    // than the current one, the current frame stays as it was, and so do the selected delay
+    // rows (moveOtherRow carries the moved row's selection along).
+    void takeRow(int row);
+    void moveListRow(int row, int to);
     void moveOtherRow(int row, int to);
 
     DelayList* m_listTime;
