@@ -74,7 +74,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
         showFrame((m_current + 1) % frameCount());
-        m_timer->start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
+        startFrameTimer();
     });
     m_rebuild = new QTimer(this);
     m_rebuild->setObjectName(QStringLiteral("PreviewRebuild"));
@@ -166,7 +166,7 @@ void PreviewWindow::rebuild()
     }
     showFrame(keep);
     if (m_playing) {
-        m_timer->start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
+        startFrameTimer();
     }
 }
 
@@ -176,6 +176,11 @@ void PreviewWindow::showFrame(int index)
     m_cells->setImage(m_frames[static_cast<std::size_t>(index)].image);
     updateControls();
     emit frameShown(index);
+}
+
+void PreviewWindow::startFrameTimer()
+{
+    m_timer->start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
 }
 
 void PreviewWindow::updateControls()
@@ -218,7 +223,7 @@ void PreviewWindow::play()
 {
     m_playing = true;
     if (!m_frames.empty() && isVisible() && !m_timer->isActive()) {
-        m_timer->start(PlayedDelayMs(m_frames[static_cast<std::size_t>(m_current)].delayHundredths));
+        startFrameTimer();
     }
     updateControls();
 }

@@ -63,6 +63,8 @@ private:
     void buildActions();
     void rebuild();
     void showFrame(int index);
+    // Starts the timer that ends the frame shown, for as long as a browser shows it.
+    void startFrameTimer();
     void updateControls();
     // "Frame 3 of 12, 0.50 s" for frame `index`, which must exist.
     QString positionText(int index) const;
