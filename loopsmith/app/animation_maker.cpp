@@ -15,6 +15,7 @@
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/shell_services.h"
 #include "loopsmith/app/std_text.h"
+#include "loopsmith/app/translation.h"
 #include "loopsmith/core/file_io.h"
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
@@ -29,11 +30,6 @@ const QString kHelpPage = QStringLiteral("lsmhelp.htm");
 std::span<const std::uint8_t> AsBytes(const std::string& text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-QString WindowText(const char* source)
-{
-    return QCoreApplication::translate("loopsmith::mainform", source);
 }
 
 } // namespace

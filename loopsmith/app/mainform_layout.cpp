@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFont>
 #include <QGroupBox>
 #include <QIcon>
@@ -24,6 +23,7 @@
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/app/toolbar_button.h"
+#include "loopsmith/app/translation.h"
 
 // The icons are compiled into this static library, whose resources must be registered by hand.
 static void RegisterResources()
@@ -37,12 +37,6 @@ namespace {
 
 constexpr int kClientWidth = 476;
 constexpr int kClientHeight = 299;
-
-// The window's texts belong to one translation context, the window's own.
-QString WindowText(const char* source)
-{
-    return QCoreApplication::translate("loopsmith::mainform", source);
-}
 
 // Fixed colours of the standard scheme, so the window looks the same on any desktop theme.
 QPalette FixedPalette()

@@ -51,6 +51,11 @@ std::unique_ptr<QTranslator> LoadEnglishTranslation()
     return translator;
 }
 
+QString WindowText(const char* source)
+{
+    return QCoreApplication::translate("loopsmith::mainform", source);
+}
+
 bool InstallTranslation(QCoreApplication& app)
 {
     if (!PrefersEnglish(MessagesLocale(), QLocale::system().uiLanguages())) {

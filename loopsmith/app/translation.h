@@ -25,6 +25,10 @@ QString MessagesLocale();
 // The caller owns it.
 std::unique_ptr<QTranslator> LoadEnglishTranslation();
 
+// `source` translated in the window's own context, "loopsmith::mainform", which holds every
+// text of the main window and of what it shows (its toolbar, keys and messages).
+QString WindowText(const char* source);
+
 // Installs the English translation into `app` when the system's locale asks for it; the
 // translator then lives as long as `app`. Returns whether it was installed.
 bool InstallTranslation(QCoreApplication& app);

@@ -2,11 +2,12 @@
 #include "loopsmith/app/window_keys.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QWidget>
+
+#include "loopsmith/app/translation.h"
 
 namespace loopsmith {
 
@@ -65,7 +66,7 @@ WindowKeys::WindowKeys(QWidget* window, const QList<QLineEdit*>& boxes, QObject*
 {
     for (std::size_t index = 0; index < m_actions.size(); ++index) {
         const CommandKeys& keys = KeysOf(static_cast<Command>(index));
-        auto* action = new QAction(QCoreApplication::translate("loopsmith::mainform", keys.text), window);
+        auto* action = new QAction(WindowText(keys.text), window);
         action->setObjectName(QLatin1String(keys.name));
         action->setShortcuts(keys.keys);
         action->setShortcutContext(Qt::WindowShortcut);
