@@ -18,6 +18,7 @@
 #include "transfold/app/click_widgets.h"
 #include "transfold/app/image_holder.h"
 #include "transfold/tests/core/animation_decoding.h"
+#include "transfold/tests/window/scoped_environment_variable.h"
 #include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
@@ -386,8 +387,7 @@ TEST(DesktopDocumentOpener, ReportsXdgOpensVerdictWhenItFails)
 {
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    const ScopedEnvironmentVariable path("PATH", QFile::encodeName(bin.path()) + ":" + qgetenv("PATH"));
     struct Case {
         const char* name;
         const char* script;
@@ -425,7 +425,6 @@ TEST(DesktopDocumentOpener, ReportsXdgOpensVerdictWhenItFails)
             EXPECT_EQ(why, c.why);
         }
     }
-    qputenv("PATH", path);
 }
 
 // A shorter sequence never mixes with the longer one saved before: its frames beyond the new ones

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "transfold/app/private_runtime_folder.h"
+#include "transfold/tests/window/scoped_environment_variable.h"
 
 namespace transfold::app::testing {
 namespace {
@@ -89,11 +90,10 @@ TEST(ProgramCommandLine, AnOptionAfterAPictureOrAnUnknownOneIsAUsageErrorWithout
 
 TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
 {
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR");
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const QByteArray savedTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const ScopedEnvironmentVariable tmpdir("TMPDIR", QFile::encodeName(tmp.path()));
     QByteArray made;
     {
         qunsetenv("XDG_RUNTIME_DIR");
@@ -115,12 +115,6 @@ TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
         EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/elsewhere"));
     }
     EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/elsewhere"));
-    qputenv("TMPDIR", savedTmp);
-    if (saved.isEmpty()) {
-        qunsetenv("XDG_RUNTIME_DIR");
-    } else {
-        qputenv("XDG_RUNTIME_DIR", saved);
-    }
 }
 
 // The window started from a login without a runtime folder says nothing about it.

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/program_paths.h"
 
-#include <optional>
-
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "transfold/tests/window/scoped_environment_variable.h"
 
 namespace transfold::app {
 namespace {
@@ -24,37 +24,13 @@ void Touch(const QString& path)
 // help page installed on the machine is never the one found.
 class OwnDataFolders {
 public:
-    OwnDataFolders() : m_home(Saved("XDG_DATA_HOME")), m_dirs(Saved("XDG_DATA_DIRS"))
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/home"));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_root.path() + "/system"));
-    }
-    ~OwnDataFolders()
-    {
-        Restore("XDG_DATA_HOME", m_home);
-        Restore("XDG_DATA_DIRS", m_dirs);
-    }
-    OwnDataFolders(const OwnDataFolders&) = delete;
-    OwnDataFolders& operator=(const OwnDataFolders&) = delete;
     QString system() const { return m_root.path() + "/system"; }
 
 private:
-    static std::optional<QByteArray> Saved(const char* name)
-    {
-        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-    }
-    static void Restore(const char* name, const std::optional<QByteArray>& value)
-    {
-        if (value) {
-            qputenv(name, *value);
-        } else {
-            qunsetenv(name);
-        }
-    }
-
     QTemporaryDir m_root;
-    std::optional<QByteArray> m_home;
-    std::optional<QByteArray> m_dirs;
+    const testing::ScopedEnvironmentVariable m_home{"XDG_DATA_HOME",
+                                                    QFile::encodeName(m_root.path() + "/home")};
+    const testing::ScopedEnvironmentVariable m_dirs{"XDG_DATA_DIRS", QFile::encodeName(system())};
 };
 
 TEST(ProgramPaths, HelpPageBesideTheProgramThenInTheInstalledShareFolder)
@@ -109,14 +85,10 @@ TEST(ProgramPaths, ExportStartsBesideAProgramRunInPlaceElseInPicturesElseAtHome)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    const auto saved = [](const char* name) {
-        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-    };
-    const std::optional<QByteArray> home = saved("HOME");
-    const std::optional<QByteArray> config = saved("XDG_CONFIG_HOME");
     // a home of its own, without user-dirs.dirs: Pictures is ~/Pictures
-    qputenv("HOME", QFile::encodeName(root.path() + "/home"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + "/home/.config"));
+    const testing::ScopedEnvironmentVariable home("HOME", QFile::encodeName(root.path() + "/home"));
+    const testing::ScopedEnvironmentVariable config("XDG_CONFIG_HOME",
+                                                    QFile::encodeName(root.path() + "/home/.config"));
     ASSERT_TRUE(QDir().mkpath(root.path() + "/home"));
     const QString bin = root.path() + "/bin";
     const QString data = root.path() + "/home/.local/share/Transfold";
@@ -126,9 +98,6 @@ TEST(ProgramPaths, ExportStartsBesideAProgramRunInPlaceElseInPicturesElseAtHome)
     EXPECT_EQ(ExportStartFolder(data, bin), root.path() + "/home") << "no Pictures folder";
     ASSERT_TRUE(QDir().mkpath(root.path() + "/home/Pictures"));
     EXPECT_EQ(ExportStartFolder(data, bin), root.path() + "/home/Pictures");
-
-    home ? qputenv("HOME", *home) : qunsetenv("HOME");
-    config ? qputenv("XDG_CONFIG_HOME", *config) : qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(ProgramPaths, ConverterInAnyLetterCaseWithOrWithoutExe)
