@@ -41,10 +41,6 @@ int GifWorkerCount();
 // quantizer never leaves a team of threads spinning; several run side by side.
 std::future<std::optional<GifIndexedFrame>> IndexForGifAsync(QImage image);
 
-// IndexForGif of every picture, at most GifWorkerCount() at a time, each on one thread as
-// IndexForGifAsync runs it; the results in the pictures' order.
-std::vector<std::optional<GifIndexedFrame>> IndexForGifInParallel(std::span<const QImage> images);
-
 // A GIF89a file of one image with a global colour table (the table padded to a power of two,
 // at least 2 entries); empty when giflib fails or a side exceeds 65535.
 QByteArray EncodeGifImage(const GifIndexedFrame& frame);
