@@ -15,6 +15,9 @@
 
 namespace transfold {
 
+// The longest side, in pixels, of a GIF image (its sizes are 16-bit).
+inline constexpr int kGifMaxSide = 65535;
+
 // One picture's colour indices, one byte a pixel row by row, with its colour table.
 struct GifIndexedFrame {
     int width = 0;
