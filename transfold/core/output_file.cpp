@@ -473,9 +473,9 @@ Status CommitTogether(std::span<OutputFile* const> files, const QStringList& rem
     return status;
 }
 
-Status WriteWholeFile(const QString& path, const QByteArray& bytes)
+Status WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& neverSource)
 {
-    OutputFile file(path);
+    OutputFile file(path, neverSource);
     if (Status s = file.open(); !s.ok()) {
         return s;
     }
