@@ -13,7 +13,7 @@ namespace bmp2png {
 
 namespace {
 
-constexpr int kGifMaxSide = 65535;
+using transfold::kGifMaxSide;
 
 // Decoded pictures held at once while files are converted side by side: more files are read ahead
 // only while those in hand stay below this, so that a few small bitmaps that each decode to the

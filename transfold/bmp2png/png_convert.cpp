@@ -52,14 +52,7 @@ Status WritePng(const QString& bmpPath, const QString& pngPath, const QImage& im
 
 Status WriteConverted(const QString& bmpPath, const QString& target, const QByteArray& bytes)
 {
-    transfold::OutputFile file(target, bmpPath);
-    transfold::Status step = file.open();
-    if (step.ok()) {
-        step = file.write(bytes);
-    }
-    if (step.ok()) {
-        step = file.commit();
-    }
+    const transfold::Status step = transfold::WriteWholeFile(target, bytes, bmpPath);
     if (!step.ok()) {
         return Status{StatusCode::Unwritable, step.message()};
     }

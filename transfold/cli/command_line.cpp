@@ -244,30 +244,36 @@ ParsedRender ParseRender(const QStringList& args)
     return o;
 }
 
-// --animation FILE: the animation's file is opened first, so that a name it cannot take refuses the
-// run before anything is drawn; each frame then goes to the animation's encoder as it is drawn
-// (only encoded frames are held) and, with -o DIR, to its bitmap's temporary file. The animation
-// joins the frame set's one replacement: every file is synced first, then all are put in place
-// together, or on failure every earlier file, frames and animation, stays as it was and nothing
-// is reported as written.
+// Each frame goes to its bitmap's temporary file as it is drawn, so that memory stays flat in the
+// frame count, and with --animation FILE to the animation's encoder (only encoded frames are
+// held). The animation's file is opened first, so that a name it cannot take refuses the run
+// before anything is drawn, and it joins the frame set's one replacement: every file is synced
+// first, then all are put in place together, or on failure every earlier file, frames and
+// animation, stays as it was and nothing is reported as written.
 ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const LumaWipe* luma, int ptn,
                                  int maxstep, const QString& label, QTextStream& out, QTextStream& err)
 {
-    const AnimationFormat format = *AnimationFormatFor(*o.animation);
-    OutputFile file(*o.animation);
-    if (const Status opened = file.open(); !opened.ok()) {
-        err << "transfold: " << opened.describe() << Qt::endl;
-        return ExitCode::Failed;
+    std::optional<OutputFile> file;
+    std::optional<AnimationStream> stream;
+    if (o.animation) {
+        file.emplace(*o.animation);
+        if (const Status opened = file->open(); !opened.ok()) {
+            err << "transfold: " << opened.describe() << Qt::endl;
+            return ExitCode::Failed;
+        }
+        stream.emplace(*AnimationFormatFor(*o.animation), maxstep + 1, o.timing);
     }
-    AnimationStream stream(format, maxstep + 1, o.timing);
     std::optional<FrameSetWriter> writer;
     Status drawn;
     if (!o.outDir.isEmpty()) {
         drawn = writer.emplace(o.outDir, maxstep + 1).begin();
     }
     const auto take = [&](const Picture& frame) {
-        if (const Status added = stream.add(frame); !added.ok()) {
-            return Status{added.code(), ShownName(*o.animation) + QStringLiteral(": ") + added.describe()};
+        if (stream) {
+            if (const Status added = stream->add(frame); !added.ok()) {
+                return Status{added.code(),
+                              ShownName(*o.animation) + QStringLiteral(": ") + added.describe()};
+            }
         }
         return writer ? writer->add(frame) : Status();
     };
@@ -275,21 +281,23 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const L
         drawn = luma != nullptr ? studio.DrawLumaSequence(*luma, maxstep, take)
                                 : studio.DrawSequence(ptn, maxstep, take);
     }
-    if (drawn.ok()) {
-        const Result<QByteArray> encoded = stream.finish();
-        drawn = encoded.ok() ? file.write(encoded.value())
+    if (drawn.ok() && stream) {
+        const Result<QByteArray> encoded = stream->finish();
+        drawn = encoded.ok() ? file->write(encoded.value())
                              : Status{encoded.code(),
                                       ShownName(*o.animation) + QStringLiteral(": ") + encoded.describe()};
     }
+    std::vector<OutputFile*> alongside;
+    if (file) {
+        alongside.push_back(&*file);
+    }
     Result<QStringList> saved{QStringList()};
     if (drawn.ok() && writer) {
-        OutputFile* const alongside[] = {&file};
         saved = writer->commit(alongside);
         drawn = saved;
     } else if (drawn.ok()) {
         // alone, as the frames are put in place: an interrupt meanwhile waits and is noted
-        OutputFile* const alone[] = {&file};
-        drawn = CommitTogether(alone, {});
+        drawn = CommitTogether(alongside, {});
     }
     if (!drawn.ok()) {
         err << "transfold: " << drawn.describe() << Qt::endl;
@@ -301,10 +309,13 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const L
         out << "wrote " << saved.value().size() << " frames of " << width << " x " << height << " (" << label
             << ") to " << ShownName(o.outDir) << Qt::endl;
     }
-    const std::size_t played = AnimationTimeline(maxstep + 1, o.timing).size();
-    out << "wrote " << ShownName(*o.animation) << ": " << (format == AnimationFormat::Gif ? "GIF" : "WebP")
-        << " animation of " << played << " frames of " << width << " x " << height << " (" << label
-        << "), looping" << Qt::endl;
+    if (o.animation) {
+        const std::size_t played = AnimationTimeline(maxstep + 1, o.timing).size();
+        out << "wrote " << ShownName(*o.animation) << ": "
+            << (*AnimationFormatFor(*o.animation) == AnimationFormat::Gif ? "GIF" : "WebP")
+            << " animation of " << played << " frames of " << width << " x " << height << " (" << label
+            << "), looping" << Qt::endl;
+    }
     for (const QString& warning : drawn.warnings()) {
         err << "transfold: note: " << warning << Qt::endl;
     }
@@ -367,28 +378,7 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
                                    Studio::kMaxSequenceSteps);
     const QString label =
         o.luma ? QStringLiteral("luma wipe %1").arg(ShownName(*o.luma)) : Effect(ptn)->label;
-    if (o.animation) {
-        return WriteFramesAndAnimation(o, studio, o.luma ? &luma : nullptr, ptn, maxstep, label, out, err);
-    }
-    // each frame goes to its file as it is drawn, so that memory stays flat in the frame count
-    FrameSetWriter writer(o.outDir, maxstep + 1);
-    Status drawn = writer.begin();
-    const auto take = [&writer](const Picture& frame) { return writer.add(frame); };
-    if (drawn.ok()) {
-        drawn =
-            o.luma ? studio.DrawLumaSequence(luma, maxstep, take) : studio.DrawSequence(ptn, maxstep, take);
-    }
-    const Result<QStringList> saved = drawn.ok() ? writer.commit() : Result<QStringList>(drawn);
-    if (!saved.ok()) {
-        err << "transfold: " << saved.describe() << Qt::endl;
-        return ExitCode::Failed;
-    }
-    out << "wrote " << saved.value().size() << " frames of " << studio.Master(0).width() << " x "
-        << studio.Master(0).height() << " (" << label << ") to " << ShownName(o.outDir) << Qt::endl;
-    for (const QString& warning : saved.warnings()) {
-        err << "transfold: note: " << warning << Qt::endl;
-    }
-    return ExitCode::Success;
+    return WriteFramesAndAnimation(o, studio, o.luma ? &luma : nullptr, ptn, maxstep, label, out, err);
 }
 
 } // namespace

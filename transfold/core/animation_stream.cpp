@@ -12,7 +12,6 @@ namespace transfold {
 
 namespace {
 
-constexpr int kGifMaxSide = 65535;
 constexpr int kWebPMaxSide = WEBP_MAX_DIMENSION;
 
 // The part of `now` that differs from `before`, its corner moved to even coordinates as a WebP

@@ -220,11 +220,8 @@ Result<QStringList> FrameSetWriter::commit(std::span<OutputFile* const> alongsid
 
 Result<QStringList> SaveFrameFiles(const QString& folder, std::span<const Picture> frames)
 {
+    // an empty frame refuses the set before its folder is made; no frames at all, begin() refuses
     const int count = static_cast<int>(frames.size());
-    if (frames.empty()) {
-        return Status{StatusCode::NothingToSave,
-                      QStringLiteral("%1: no frames to save; draw a sequence first").arg(folder)};
-    }
     for (int k = 0; k < count; ++k) {
         if (frames[static_cast<std::size_t>(k)].isNull()) {
             return Status{StatusCode::NothingToSave,

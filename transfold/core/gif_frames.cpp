@@ -2,7 +2,6 @@
 #include "transfold/core/gif_frames.h"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <omp.h>
 
@@ -130,22 +129,6 @@ std::future<std::optional<GifIndexedFrame>> IndexForGifAsync(QImage image)
         omp_set_num_threads(1);
         return IndexForGif(image);
     });
-}
-
-std::vector<std::optional<GifIndexedFrame>> IndexForGifInParallel(std::span<const QImage> images)
-{
-    const std::size_t workers = static_cast<std::size_t>(GifWorkerCount());
-    std::vector<std::optional<GifIndexedFrame>> out(images.size());
-    std::deque<std::future<std::optional<GifIndexedFrame>>> running;
-    std::size_t started = 0;
-    for (std::size_t k = 0; k < images.size(); ++k) {
-        while (started < images.size() && running.size() < workers) {
-            running.push_back(IndexForGifAsync(images[started++]));
-        }
-        out[k] = running.front().get();
-        running.pop_front();
-    }
-    return out;
 }
 
 QByteArray EncodeGifImage(const GifIndexedFrame& frame)

@@ -15,6 +15,9 @@
 
 namespace transfold {
 
+// The longest side, in pixels, of a GIF image (its sizes are 16-bit).
+inline constexpr int kGifMaxSide = 65535;
+
 // One picture's colour indices, one byte a pixel row by row, with its colour table.
 struct GifIndexedFrame {
     int width = 0;
@@ -40,10 +43,6 @@ int GifWorkerCount();
 // IndexForGif in a thread of its own whose OpenMP regions run on that thread alone, so that the
 // quantizer never leaves a team of threads spinning; several run side by side.
 std::future<std::optional<GifIndexedFrame>> IndexForGifAsync(QImage image);
-
-// IndexForGif of every picture, at most GifWorkerCount() at a time, each on one thread as
-// IndexForGifAsync runs it; the results in the pictures' order.
-std::vector<std::optional<GifIndexedFrame>> IndexForGifInParallel(std::span<const QImage> images);
 
 // A GIF89a file of one image with a global colour table (the table padded to a power of two,
 // at least 2 entries); empty when giflib fails or a side exceeds 65535.

@@ -9,8 +9,6 @@ namespace transfold {
 
 namespace {
 
-constexpr int kGifMaxSide = 65535;
-
 int AppendToArray(GifFileType* gif, const GifByteType* data, int size)
 {
     static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), size);

@@ -456,11 +456,7 @@ Status CommitTogether(std::span<OutputFile* const> files, const QStringList& rem
         }
     }
     for (OutputFile* file : files) {
-        if (!file->m_direct) {
-            file->m_done = true;
-            ForgetTemporaryFile(file->m_slot);
-            file->m_slot = -1;
-        }
+        file->m_done = true; // the renamed ones' temporary names were forgotten as each took its place
     }
     for (const QByteArray& folder : folders) {
         SyncFolder(folder);
@@ -477,9 +473,9 @@ Status CommitTogether(std::span<OutputFile* const> files, const QStringList& rem
     return status;
 }
 
-Status WriteWholeFile(const QString& path, const QByteArray& bytes)
+Status WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& neverSource)
 {
-    OutputFile file(path);
+    OutputFile file(path, neverSource);
     if (Status s = file.open(); !s.ok()) {
         return s;
     }

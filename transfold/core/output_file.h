@@ -77,7 +77,7 @@ private:
 // delivered as the call returns.
 Status CommitTogether(std::span<OutputFile* const> files, const QStringList& removals);
 
-// Writes `bytes` to `path` through an OutputFile: open, write, commit.
-Status WriteWholeFile(const QString& path, const QByteArray& bytes);
+// Writes `bytes` to `path` through an OutputFile (of `neverSource`, when given): open, write, commit.
+Status WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& neverSource = QString());
 
 } // namespace transfold

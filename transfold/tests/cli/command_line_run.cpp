@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/tests/cli/command_line_run.h"
 
-#include <QFile>
 #include <QTextStream>
 
 #include "transfold/cli/command_line.h"
@@ -18,12 +17,6 @@ CliRun Cli(const QStringList& args)
     o.flush();
     e.flush();
     return {status, out, err};
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace transfold::test

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line run in process, as the command-line tests drive it.
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +14,5 @@ struct CliRun {
 
 // RunCommandLine on `args` (the words after the program's name), its exit status and what it wrote.
 CliRun Cli(const QStringList& args);
-
-// The bytes of the file at `path`; empty when it cannot be read.
-QByteArray FileBytes(const QString& path);
 
 } // namespace transfold::test

@@ -56,12 +56,6 @@ std::vector<Picture> FlatFrames(int n)
     return frames;
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 std::vector<int> Delays(const std::vector<AnimationFrame>& timeline)
 {
     std::vector<int> out;
@@ -334,14 +328,14 @@ TEST(AnimationExport, WriteReplacesTheFileWholeOrLeavesItAsItWas)
     const std::vector<Picture> frames = FlatFrames(3);
     const QString gif = dir.filePath(QStringLiteral("banner.GIF"));
     ASSERT_TRUE(WriteAnimation(gif, frames, {}).ok());
-    EXPECT_EQ(Read(gif), EncodeAnimation(frames, AnimationFormat::Gif, {}).value());
+    EXPECT_EQ(test::FileBytes(gif), EncodeAnimation(frames, AnimationFormat::Gif, {}).value());
 
     // a failing export keeps the earlier file and leaves no temporary beside it
     const std::vector<Picture> mixed = {frames[0], test::SolidPicture(3, 3, 0)};
     const Status refused = WriteAnimation(gif, mixed, {});
     EXPECT_EQ(refused.code(), StatusCode::BadArgument);
     EXPECT_TRUE(refused.message().contains(gif));
-    EXPECT_EQ(Read(gif), EncodeAnimation(frames, AnimationFormat::Gif, {}).value());
+    EXPECT_EQ(test::FileBytes(gif), EncodeAnimation(frames, AnimationFormat::Gif, {}).value());
 
     const Status badName = WriteAnimation(dir.filePath(QStringLiteral("banner.png")), frames, {});
     EXPECT_EQ(badName.code(), StatusCode::BadArgument);

@@ -27,12 +27,6 @@ std::vector<Picture> Frames(int n)
     return frames;
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(FrameFiles, NamesCountFromOneWithTwoDigitsOrThreeForAHundredFramesAndMore)
@@ -62,7 +56,7 @@ TEST(FrameFiles, SaveMakesTheFolderAndWritesEveryFrame)
     ASSERT_EQ(r.value().size(), 5);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(r.value()[k], QDir(folder).absoluteFilePath(FrameFileName(k)));
-        EXPECT_EQ(Read(r.value()[k]), EncodeBmp(frames[static_cast<std::size_t>(k)]));
+        EXPECT_EQ(test::FileBytes(r.value()[k]), EncodeBmp(frames[static_cast<std::size_t>(k)]));
     }
     EXPECT_FALSE(QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("fade06.bmp"))));
 }
@@ -91,7 +85,8 @@ TEST(FrameFiles, ANewSetTakesAwayTheEarlierSetsOtherFilesAndNothingElse)
     QStringList expected = others;
     for (int k = 0; k < 5; ++k) {
         expected << FrameFileName(k);
-        EXPECT_EQ(Read(dir.filePath(FrameFileName(k))), EncodeBmp(frames[static_cast<std::size_t>(k)]));
+        EXPECT_EQ(test::FileBytes(dir.filePath(FrameFileName(k))),
+                  EncodeBmp(frames[static_cast<std::size_t>(k)]));
     }
     expected << QStringLiteral("fade08.png");
     expected.sort();
@@ -117,7 +112,7 @@ TEST(FrameFiles, AFailureWritesNothingAndKeepsTheOldFiles)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3)).ok());
-    const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+    const QByteArray old1 = test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp")));
     auto frames = Frames(3);
     for (Picture& p : frames) {
         p = test::SolidPicture(6, 4, 0x00ABCDEF);
@@ -126,7 +121,7 @@ TEST(FrameFiles, AFailureWritesNothingAndKeepsTheOldFiles)
     const Result<QStringList> r = SaveFrameFiles(dir.path(), frames);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(QStringLiteral("fade03.bmp")));
-    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+    EXPECT_EQ(test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
@@ -198,19 +193,19 @@ TEST(FrameFiles, AFrameSetChangesNothingBeforeItsCommitAndLeavesNothingWhenGiven
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     };
     const QStringList before = names();
-    const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+    const QByteArray old1 = test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp")));
     const auto frames = Frames(4);
     {
         FrameSetWriter writer(dir.path(), 4);
         ASSERT_TRUE(writer.begin().ok());
         ASSERT_TRUE(writer.add(test::SolidPicture(6, 4, 0x00123456)).ok());
         ASSERT_TRUE(writer.add(frames[1]).ok());
-        EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+        EXPECT_EQ(test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
         EXPECT_EQ(names().size(), before.size() + 2);                 // two temporary files
         EXPECT_EQ(writer.commit().code(), StatusCode::NothingToSave); // two frames are missing
     }
     EXPECT_EQ(names(), before);
-    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+    EXPECT_EQ(test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
 
     FrameSetWriter writer(dir.path(), 4);
     ASSERT_TRUE(writer.begin().ok());

@@ -49,12 +49,6 @@ QByteArray Payload(int size)
     return bytes;
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool Put(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -149,9 +143,9 @@ TEST(WritesThatFail, KeepTheEarlierFilesAndLeaveNoTemporaryFile)
             ASSERT_TRUE(Put(dir.filePath(QStringLiteral("source.bmp")), "the bitmap"));
             const QString target = dir.filePath(QStringLiteral("fade03.bmp"));
             c.prepare(target);
-            const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+            const QByteArray old1 = test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp")));
             const bool link = QFileInfo(target).isSymLink(); // reading /dev/full would never end
-            const QByteArray old3 = link ? QByteArray() : Read(target);
+            const QByteArray old3 = link ? QByteArray() : test::FileBytes(target);
             const QStringList before = Names(dir.path());
             Status s;
             {
@@ -163,11 +157,11 @@ TEST(WritesThatFail, KeepTheEarlierFilesAndLeaveNoTemporaryFile)
             EXPECT_EQ(s.code(), StatusCode::Unwritable);
             EXPECT_TRUE(s.message().contains(QString::fromUtf8(c.cause))) << s.message().toStdString();
             EXPECT_TRUE(s.message().contains(QStringLiteral("fade0"))) << s.message().toStdString();
-            EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+            EXPECT_EQ(test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
             if (link) {
                 EXPECT_EQ(QFileInfo(target).symLinkTarget(), QStringLiteral("/dev/full"));
             } else {
-                EXPECT_EQ(Read(target), old3);
+                EXPECT_EQ(test::FileBytes(target), old3);
             }
             EXPECT_EQ(Names(dir.path()), before);
         }
@@ -201,7 +195,7 @@ TEST(SpecialTargets, AFifoIsWrittenIntoAndALinkKeptWhileItsFileIsReplaced)
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("fade03.bmp"))).isSymLink());
-    EXPECT_EQ(Read(real), EncodeBmp(frames[2]));
+    EXPECT_EQ(test::FileBytes(real), EncodeBmp(frames[2]));
     EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("fade01.bmp"), QStringLiteral("fade02.bmp"),
                                               QStringLiteral("fade03.bmp"), QStringLiteral("real.bmp")}));
 
@@ -209,7 +203,7 @@ TEST(SpecialTargets, AFifoIsWrittenIntoAndALinkKeptWhileItsFileIsReplaced)
         QFile::link(dir.filePath(QStringLiteral("new.png")), dir.filePath(QStringLiteral("dangling.png"))));
     ASSERT_TRUE(WriteWholeFile(dir.filePath(QStringLiteral("dangling.png")), Payload(5000)).ok());
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("dangling.png"))).isSymLink());
-    EXPECT_EQ(Read(dir.filePath(QStringLiteral("new.png"))), Payload(5000));
+    EXPECT_EQ(test::FileBytes(dir.filePath(QStringLiteral("new.png"))), Payload(5000));
 }
 
 // Refusals name the file and replace nothing: a folder in the target's place, a read-only file (as
@@ -219,24 +213,24 @@ TEST(SpecialTargets, RefusalsNameTheFileAndLeaveItAsItWas)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3, 0x101010)).ok());
-    const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+    const QByteArray old1 = test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp")));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("fade04.bmp")));
     Result<QStringList> r = SaveFrameFiles(dir.path(), Frames(4, 0x404040));
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.message(), dir.filePath(QStringLiteral("fade04.bmp")) + QStringLiteral(" is a folder"));
-    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+    EXPECT_EQ(test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
 
     const QString source = dir.filePath(QStringLiteral("fade02.bmp"));
     const QString png = dir.filePath(QStringLiteral("fade02.png"));
     ASSERT_TRUE(QFile::link(source, png));
-    const QByteArray oldSource = Read(source);
+    const QByteArray oldSource = test::FileBytes(source);
     OutputFile converted(png, source);
     const Status refusedSource = converted.open();
     EXPECT_EQ(refusedSource.code(), StatusCode::Unwritable);
     EXPECT_TRUE(refusedSource.message().startsWith(source + QStringLiteral(": cannot write ") + png))
         << refusedSource.message().toStdString();
     EXPECT_TRUE(refusedSource.message().contains(QStringLiteral("the file being converted")));
-    EXPECT_EQ(Read(source), oldSource);
+    EXPECT_EQ(test::FileBytes(source), oldSource);
     OutputFile intoFolder(dir.filePath(QStringLiteral("fade04.bmp")), source);
     EXPECT_TRUE(intoFolder.open().message().contains(QStringLiteral("it is a folder")));
 
@@ -266,16 +260,16 @@ TEST(SpecialTargets, RefusalsNameTheFileAndLeaveItAsItWas)
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(planted + QStringLiteral(" is a symbolic link of another user")))
         << r.message().toStdString();
-    EXPECT_EQ(Read(victim), "another user's file");
+    EXPECT_EQ(test::FileBytes(victim), "another user's file");
     EXPECT_EQ(Names(shared), QStringList{QStringLiteral("fade01.bmp")});
     OutputFile converted2(planted, source);
     EXPECT_TRUE(converted2.open().message().contains(planted +
                                                      QStringLiteral(" is a symbolic link of another user")));
-    EXPECT_EQ(Read(victim), "another user's file");
+    EXPECT_EQ(test::FileBytes(victim), "another user's file");
     // the folder's owner's own link is followed, as the kernel follows it
     ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), 0, 0), 0);
     EXPECT_TRUE(SaveFrameFiles(shared, Frames(2, 0x404040)).ok());
-    EXPECT_EQ(Read(victim), EncodeBmp(Frames(2, 0x404040)[0]));
+    EXPECT_EQ(test::FileBytes(victim), EncodeBmp(Frames(2, 0x404040)[0]));
 }
 
 TEST(SpecialTargets, AReadOnlyTargetIsRefusedByName)
@@ -285,15 +279,15 @@ TEST(SpecialTargets, AReadOnlyTargetIsRefusedByName)
     }
     QTemporaryDir dir;
     ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(3, 0x101010)).ok());
-    const QByteArray old1 = Read(dir.filePath(QStringLiteral("fade01.bmp")));
+    const QByteArray old1 = test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp")));
     const QString second = dir.filePath(QStringLiteral("fade02.bmp"));
     ASSERT_TRUE(QFile::setPermissions(second, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    const QByteArray old2 = Read(second);
+    const QByteArray old2 = test::FileBytes(second);
     const Result<QStringList> r = SaveFrameFiles(dir.path(), Frames(3, 0x404040));
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.message(), second + QStringLiteral(" is not writable"));
-    EXPECT_EQ(Read(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
-    EXPECT_EQ(Read(second), old2);
+    EXPECT_EQ(test::FileBytes(dir.filePath(QStringLiteral("fade01.bmp"))), old1);
+    EXPECT_EQ(test::FileBytes(second), old2);
     EXPECT_EQ(WriteBmpFile(second, Frames(1, 0)[0]).message(), second + QStringLiteral(" is not writable"));
     OutputFile converted(second, dir.filePath(QStringLiteral("fade02.x")));
     EXPECT_EQ(converted.open().message(), dir.filePath(QStringLiteral("fade02.x")) + QStringLiteral(": ") +
@@ -308,7 +302,7 @@ TEST(Names, LongAndNonUtf8NamesAreWrittenAsTheyAre)
     const QString longName = dir.filePath(QString(251, QLatin1Char('n')) + QStringLiteral(".png"));
     const Status written = WriteWholeFile(longName, Payload(100));
     ASSERT_TRUE(written.ok()) << written.message().toStdString();
-    EXPECT_EQ(Read(longName), Payload(100));
+    EXPECT_EQ(test::FileBytes(longName), Payload(100));
     EXPECT_EQ(Names(dir.path()).size(), 1);
 
     const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.png";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/tests/core/test_support.h"
 
+#include <QFile>
 #include <QImageWriter>
 
 #include "transfold/core/masks.h"
@@ -67,6 +68,12 @@ QString WritePicture(const QTemporaryDir& dir, const QString& name, const Pictur
     QImageWriter writer(path);
     writer.write(p.image());
     return path;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace transfold::test

@@ -3,6 +3,7 @@
 // Small helpers shared by the engine tests.
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,5 +29,8 @@ Picture HalvesPicture(int width, int height, Color left, Color right);
 
 // Writes the picture to dir/name in the format its suffix names; returns the path.
 QString WritePicture(const QTemporaryDir& dir, const QString& name, const Picture& p);
+
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
 
 } // namespace transfold::test
