@@ -62,15 +62,19 @@ std::vector<std::uint8_t> SyntheticFrame(std::mt19937& random, bool ownPalette)
     return gif;
 }
 
+void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::vector<loopsmith::FrameEntry> WriteFrames(const fs::path& folder, bool mixedPalettes)
 {
     std::mt19937 random(42);
     std::vector<loopsmith::FrameEntry> frames;
     for (int i = 0; i < kFrames; ++i) {
         const fs::path file = folder / ("frame" + std::to_string(i) + (mixedPalettes ? "m" : "") + ".gif");
-        const auto bytes = SyntheticFrame(random, mixedPalettes && i % 2 == 1);
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        WriteFile(file, SyntheticFrame(random, mixedPalettes && i % 2 == 1));
         frames.push_back({file.string(), "10"});
     }
     return frames;
@@ -252,12 +256,6 @@ std::vector<std::uint8_t> TinyFrame(std::uint8_t colour)
     PutImageData(gif, codes, 3);
     Put(gif, {0x00, 0x3B});
     return gif;
-}
-
-void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A 160 x 136 frame of random pixels that every decoder reads (each pixel a 9-bit code after a
