@@ -62,15 +62,19 @@ std::vector<std::uint8_t> SyntheticFrame(std::mt19937& random, bool ownPalette)
     return gif;
 }
 
+void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::vector<loopsmith::FrameEntry> WriteFrames(const fs::path& folder, bool mixedPalettes)
 {
     std::mt19937 random(42);
     std::vector<loopsmith::FrameEntry> frames;
     for (int i = 0; i < kFrames; ++i) {
         const fs::path file = folder / ("frame" + std::to_string(i) + (mixedPalettes ? "m" : "") + ".gif");
-        const auto bytes = SyntheticFrame(random, mixedPalettes && i % 2 == 1);
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        WriteFile(file, SyntheticFrame(random, mixedPalettes && i % 2 == 1));
         frames.push_back({file.string(), "10"});
     }
     return frames;
@@ -120,25 +124,13 @@ double Milliseconds(const std::function<void()>& job)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Runs the jobs in turn, round after round after one warm-up round, so that the page cache and
-// any load from elsewhere weigh on each alike; the median time of each job.
-std::vector<double> InterleavedMedians(const std::vector<std::function<void()>>& jobs)
+// `job`, which throws when it fails, as a run that always succeeds.
+std::function<bool()> Succeeding(std::function<void()> job)
 {
-    std::vector<std::vector<double>> times(jobs.size());
-    for (const auto& job : jobs) {
+    return [job = std::move(job)] {
         job();
-    }
-    for (int round = 0; round < kRounds; ++round) {
-        for (std::size_t j = 0; j < jobs.size(); ++j) {
-            times[j].push_back(Milliseconds(jobs[j]));
-        }
-    }
-    std::vector<double> medians;
-    for (auto& t : times) {
-        std::sort(t.begin(), t.end());
-        medians.push_back(t[t.size() / 2]);
-    }
-    return medians;
+        return true;
+    };
 }
 
 // Peak resident memory, in KB, of a child process that runs `job` and exits.
@@ -179,10 +171,11 @@ bool RunProgram(const std::vector<std::string>& args, const fs::path& output = "
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The median wall time of each program over `rounds` rounds, run one after the other in each
-// round after a warm-up round; nothing for a program that does not run.
-std::vector<std::optional<double>> ProgramMedians(const std::vector<std::function<bool()>>& runs,
-                                                  int rounds = kProgramRounds)
+// The median wall time of each run over `rounds` rounds, run one after the other in each round
+// after a warm-up round, so that the page cache and any load from elsewhere weigh on each alike;
+// nothing for a run that fails (a program that does not start, say).
+std::vector<std::optional<double>> InterleavedMedians(const std::vector<std::function<bool()>>& runs,
+                                                      int rounds = kProgramRounds)
 {
     std::vector<std::optional<double>> medians;
     std::vector<std::vector<double>> times(runs.size());
@@ -252,12 +245,6 @@ std::vector<std::uint8_t> TinyFrame(std::uint8_t colour)
     PutImageData(gif, codes, 3);
     Put(gif, {0x00, 0x3B});
     return gif;
-}
-
-void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A 160 x 136 frame of random pixels that every decoder reads (each pixel a 9-bit code after a
@@ -333,11 +320,11 @@ void PrintPerFrameCost(const fs::path& folder, const std::string& program)
     const auto memoryMake = with({program, "make", "-d", "10", "-o", memoryOutput});
     const auto memoryJoin = with({joiner, "--flushed", memoryOutput});
     const std::vector<std::optional<double>> medians =
-        ProgramMedians({[&] { return RunProgram(nullMake); }, [&] { return RunProgram(nullJoin); },
-                        [&] { return RunProgram(nullCat); }, [&] { return RunProgram(nullGifsicle); },
-                        [&] { return RunProgram(fileMake); }, [&] { return RunProgram(fileJoin); },
-                        [&] { return RunProgram(memoryMake); }, [&] { return RunProgram(memoryJoin); }},
-                       kSmallRounds);
+        InterleavedMedians({[&] { return RunProgram(nullMake); }, [&] { return RunProgram(nullJoin); },
+                            [&] { return RunProgram(nullCat); }, [&] { return RunProgram(nullGifsicle); },
+                            [&] { return RunProgram(fileMake); }, [&] { return RunProgram(fileJoin); },
+                            [&] { return RunProgram(memoryMake); }, [&] { return RunProgram(memoryJoin); }},
+                           kSmallRounds);
     std::printf("per frame: %d frames of %zu bytes, median of %d runs each, taken in turn:\n", kSmallFrames,
                 fs::file_size(files[0]), kSmallRounds);
     PrintRatio("-o /dev/null:", medians[0], medians[1], "C joiner");
@@ -370,13 +357,14 @@ int main()
     const double totalMb =
         static_cast<double>(kFrames) * static_cast<double>(fs::file_size(same[0].path)) / 1e6;
 
-    const std::vector<double> medians =
-        InterleavedMedians({[&] { PlainCopy(same, output); }, [&] { Make(same, output); },
-                            [&] { Make(mixed, output); }, [&] { PlainCopyAndRename(same, output); }});
-    const double copy = medians[0];
-    const double make = medians[1];
-    const double makeMixed = medians[2];
-    const double copyRenamed = medians[3];
+    const auto medians = InterleavedMedians(
+        {Succeeding([&] { PlainCopy(same, output); }), Succeeding([&] { Make(same, output); }),
+         Succeeding([&] { Make(mixed, output); }), Succeeding([&] { PlainCopyAndRename(same, output); })},
+        kRounds);
+    const double copy = *medians[0];
+    const double make = *medians[1];
+    const double makeMixed = *medians[2];
+    const double copyRenamed = *medians[3];
     std::printf("frames: %d of %zu bytes, %.1f MB in all\n", kFrames, fs::file_size(same[0].path), totalMb);
     std::printf("plain copy of the same bytes: %8.2f ms (median of %d)\n", copy, kRounds);
     std::printf("Make:                         %8.2f ms   ratio %.2f (goal: at most 2)\n", make, make / copy);
@@ -400,7 +388,7 @@ int main()
     WriteFile(tinyB, TinyFrame(0x80));
     const fs::path tinyOut = folder / "tiny-out.gif";
     const fs::path peerOut = folder / "tiny-gifsicle.gif";
-    const auto tiny = ProgramMedians(
+    const auto tiny = InterleavedMedians(
         {[&] {
              return RunProgram({program, "make", "-o", tinyOut.string(), tinyA.string(), tinyB.string()});
          },
@@ -414,8 +402,8 @@ int main()
         catArgs.push_back(frame.path);
     }
     const fs::path catOut = folder / "cat-out.gif";
-    const auto joined =
-        ProgramMedians({[&] { return RunProgram(makeArgs); }, [&] { return RunProgram(catArgs, catOut); }});
+    const auto joined = InterleavedMedians(
+        {[&] { return RunProgram(makeArgs); }, [&] { return RunProgram(catArgs, catOut); }});
     std::printf("programs, median of %d runs each, taken in turn:\n", kProgramRounds);
     PrintRatio("two 8 x 8 frames:", tiny[0], tiny[1], "gifsicle");
     PrintRatio("200 frames, 25 MB (ours synced):", joined[0], joined[1], "cat");

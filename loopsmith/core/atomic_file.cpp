@@ -12,6 +12,7 @@
 #include <sys/uio.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 #include "loopsmith/core/interrupt_cleanup.h"
 
@@ -428,6 +429,14 @@ void AtomicFile::closeDescriptor()
     m_buffer.clear();
 }
 
+int AtomicFile::closeForCommit()
+{
+    const int fd = std::exchange(m_fd, -1);
+    const bool owned = std::exchange(m_ownsFd, false);
+    m_direct = false;
+    return owned && ::close(fd) != 0 && errno != EINTR ? errno : 0;
+}
+
 Status AtomicFile::commit()
 {
     if (m_fd < 0) {
@@ -436,28 +445,17 @@ Status AtomicFile::commit()
     if (!flushBuffer()) {
         return lastFailure();
     }
-    if (m_direct) {
-        const bool owned = m_ownsFd;
-        const int fd = m_fd;
-        m_fd = -1;
-        m_direct = false;
-        m_ownsFd = false;
-        if (owned && ::close(fd) != 0 && errno != EINTR) {
-            m_error = "cannot write " + m_name + ": write failed: " + ReasonOf(errno);
-            return lastFailure();
-        }
-        return {};
-    }
+    const bool direct = m_direct;
     // the bytes reach the disk before the name does, so that a power cut cannot leave an empty
     // file under the old name
-    if (::fsync(m_fd) != 0) {
+    if (!direct && ::fsync(m_fd) != 0) {
         return fail("write failed", errno);
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    m_ownsFd = false;
-    if (::close(fd) != 0 && errno != EINTR) {
-        return fail("write failed", errno);
+    if (const int error = closeForCommit(); error != 0) {
+        return fail("write failed", error);
+    }
+    if (direct) {
+        return {};
     }
     std::error_code ec;
     const auto old = fs::status(m_target, ec);

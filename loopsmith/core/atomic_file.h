@@ -65,6 +65,9 @@ private:
     bool flushBuffer();
     bool readAndWrite(int source, std::uint64_t offset, std::size_t length);
     void closeDescriptor();
+    // Lets go of the descriptor, closing it when it is this file's own: 0, or the error number
+    // of a close that failed.
+    int closeForCommit();
 
     int m_fd = -1;
     bool m_direct = false;  // written in place: no temporary file, no rename

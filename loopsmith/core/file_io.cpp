@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <new>
@@ -18,11 +17,6 @@ namespace loopsmith {
 namespace fs = std::filesystem;
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 constexpr std::size_t kChunk = 1 << 16;
 
 // What a file whose size the system does not give (a pipe, a FIFO, a device) may hold at the
@@ -34,19 +28,20 @@ Status CannotRead(const std::string& file, const std::string& reason)
     return Failure(ErrorCode::CannotRead, "cannot read " + file + ": " + reason);
 }
 
-FileHandle OpenForReading(const fs::path& file, Status& status)
+// `file` opened for reading, what the system says of it in `info`; CannotRead naming it when it
+// cannot be opened or is a folder.
+Result<FileDescriptor> OpenForReading(const std::string& file, struct stat& info)
 {
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) {
-        status = CannotRead(file.string(), "it is a folder");
-        return nullptr;
-    }
     errno = 0;
-    FileHandle handle(std::fopen(file.c_str(), "rb"));
-    if (!handle) {
-        status = CannotRead(file.string(), std::generic_category().message(errno));
+    Result<FileDescriptor> opened;
+    opened.value = FileDescriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (opened.value.get() < 0 || ::fstat(opened.value.get(), &info) != 0) {
+        return FailureOf<FileDescriptor>(CannotRead(file, std::generic_category().message(errno)));
     }
-    return handle;
+    if (S_ISDIR(info.st_mode)) {
+        return FailureOf<FileDescriptor>(CannotRead(file, "it is a folder"));
+    }
+    return opened;
 }
 
 std::int64_t Nanoseconds(const struct timespec& time)
@@ -104,18 +99,12 @@ Result<FileKind> ReadInto(const std::string& file, Buffer& bytes, ReadSource* so
                           bool keepOpen = false)
 {
     bytes.clear();
-    errno = 0;
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        return FailureOf<FileKind>(CannotRead(file, std::generic_category().message(errno)));
-    }
     struct stat info = {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return FailureOf<FileKind>(CannotRead(file, std::generic_category().message(errno)));
+    Result<FileDescriptor> opened = OpenForReading(file, info);
+    if (!opened.ok()) {
+        return FailureOf<FileKind>(std::move(opened));
     }
-    if (S_ISDIR(info.st_mode)) {
-        return FailureOf<FileKind>(CannotRead(file, "it is a folder"));
-    }
+    FileDescriptor fd = std::move(opened.value);
     Result<FileKind> result;
     result.value = S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
     try {
@@ -207,27 +196,31 @@ Status WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> b
 
 Status CopyFileAtomically(const fs::path& from, const fs::path& to)
 {
-    Status status;
-    FileHandle source = OpenForReading(from, status);
-    if (!source) {
-        return status;
+    struct stat info = {};
+    Result<FileDescriptor> source = OpenForReading(from.native(), info);
+    if (!source.ok()) {
+        return source;
     }
     AtomicFile out;
     if (Status opened = out.open(to); !opened.ok()) {
         return opened;
     }
     std::vector<std::uint8_t> chunk(kChunk);
-    std::size_t got = 0;
-    do {
-        got = std::fread(chunk.data(), 1, chunk.size(), source.get());
-        if (!out.write(std::span(chunk.data(), got))) {
+    for (;;) {
+        const ssize_t got = ::read(source.value.get(), chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return CannotRead(from.string(), "read failed");
+        }
+        if (got == 0) {
+            return out.commit();
+        }
+        if (!out.write(std::span(chunk.data(), static_cast<std::size_t>(got)))) {
             return out.lastFailure();
         }
-    } while (got == chunk.size());
-    if (std::ferror(source.get()) != 0) {
-        return CannotRead(from.string(), "read failed");
     }
-    return out.commit();
 }
 
 } // namespace loopsmith

@@ -205,7 +205,6 @@ struct Recording {
     RecordedOutput output;
     std::vector<ReadSource> sources;
     FirstTable first;
-    bool rewritesFirst = false; // the first row is read again, its head with it
 };
 
 // Reads and splits one frame's file into `file` and `layout`, and says in `kind` what kind of
@@ -305,7 +304,6 @@ bool RecordRow(Recording& recording, std::size_t row, Bytes file, FileKind kind,
     if (kind == FileKind::Regular && mended) {
         recording.output.rewriteRow(row);
         recording.sources[row].fd.reset(); // read again by name
-        recording.rewritesFirst = recording.rewritesFirst || row == 0;
         return false;
     }
     recording.output.beginRow(row, kind == FileKind::Regular ? file : Bytes{});
@@ -447,7 +445,8 @@ MakeStatus AssembleDirect(const std::vector<FrameEntry>& frames, const MakeOptio
         return status;
     }
     // the head is kept, unless the first row is written again, then with the screen itself
-    if (grown && !recording.rewritesFirst && !recording.output.patch(kScreenSizeAt, *grown)) {
+    const bool headKept = recording.output.pieces().front().kind != RecordedOutput::PieceKind::Rewrite;
+    if (grown && headKept && !recording.output.patch(kScreenSizeAt, *grown)) {
         return AboutNoFrame(Failure(ErrorCode::CannotWrite, "cannot write the screen size into the head"));
     }
     if (MakeStatus written = WriteRecording(frames, options, plan, grown, recording, file); !written.ok()) {
