@@ -8,7 +8,7 @@
 namespace loopsmith {
 
 FrameNameDelegate::FrameNameDelegate(PathOfRow pathOf, QObject* parent)
-    : QStyledItemDelegate(parent),
+    : FrameRowDelegate(Qt::DisplayRole, parent),
       m_pathOf(std::move(pathOf))
 {}
 
@@ -23,7 +23,7 @@ QString FrameNameDelegate::shownText(const QString& displayPath, const QString& 
 
 void FrameNameDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    FrameRowDelegate::initStyleOption(option, index);
     option->text = shownText(option->text, m_pathOf(index.row()));
 }
 

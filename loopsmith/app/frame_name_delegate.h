@@ -5,11 +5,11 @@
 // the view elides in the middle, so that what is drawn always ends with the name.
 #include <functional>
 
-#include <QStyledItemDelegate>
+#include "loopsmith/app/frame_row_list.h"
 
 namespace loopsmith {
 
-class FrameNameDelegate : public QStyledItemDelegate {
+class FrameNameDelegate : public FrameRowDelegate {
     Q_OBJECT
 public:
     // The full path of the file at `row`; empty when the row names none.

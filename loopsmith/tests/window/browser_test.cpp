@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser: the drive list, the folder list and the GIF file list.
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QTest>
 
 #include "loopsmith/app/drive_list.h"
@@ -36,6 +36,12 @@ TEST_F(Browser, FileListShowsGifFilesInAnyLetterCase)
     EXPECT_EQ(form.File1->toolTip(), QStringLiteral("DoubleClick to Add List (Enter)"));
 }
 
+// The full path a row of Dir1 stands for, which its tooltip shows.
+QString PathOfRow(const QAbstractItemView* dirs, int row)
+{
+    return dirs->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+}
+
 TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
 {
     const QString sub = makeFolder(QStringLiteral("zeta"));
@@ -45,12 +51,12 @@ TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
     FolderList* dirs = form.Dir1;
     const QString work = QDir::cleanPath(workFolder());
     const int depth = static_cast<int>(work.count(QLatin1Char('/')));
-    ASSERT_EQ(dirs->count(), depth + 1 + 2);
-    EXPECT_EQ(dirs->pathOfRow(0), QStringLiteral("/"));
-    EXPECT_EQ(dirs->pathOfRow(depth), work);
-    EXPECT_EQ(dirs->currentRow(), depth);
-    EXPECT_EQ(dirs->pathOfRow(depth + 1), work + QStringLiteral("/Alpha"));
-    EXPECT_EQ(dirs->pathOfRow(depth + 2), sub);
+    ASSERT_EQ(Count(dirs), depth + 1 + 2);
+    EXPECT_EQ(PathOfRow(dirs, 0), QStringLiteral("/"));
+    EXPECT_EQ(PathOfRow(dirs, depth), work);
+    EXPECT_EQ(CurrentRow(dirs), depth);
+    EXPECT_EQ(PathOfRow(dirs, depth + 1), work + QStringLiteral("/Alpha"));
+    EXPECT_EQ(PathOfRow(dirs, depth + 2), sub);
 
     DoubleClickRow(dirs, depth + 2);
     EXPECT_EQ(dirs->path(), sub);
@@ -74,7 +80,7 @@ TEST_F(Browser, StartFolderThatIsGoneLeavesTheBrowserAtHome)
     EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(home));
     EXPECT_EQ(form.File1->folder(), form.Dir1->path());
     EXPECT_EQ(form.Drive1->drive(), form.Drive1->driveOf(home));
-    EXPECT_GT(form.Dir1->count(), 0);
+    EXPECT_GT(Count(form.Dir1), 0);
 }
 
 TEST_F(Browser, FolderThatCannotBeOpenedChangesNothing)
@@ -135,7 +141,7 @@ TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
     form.Drive1->setVolumes({QStringLiteral("/"), volume});
     form.Drive1->setDriveOf(QStringLiteral("/"));
     m_dialogs.openAnswers.push_back(QStringList{pics + QStringLiteral("/p.gif")});
-    form->giffileopen();
+    Trigger(*form, "actionOpen");
     EXPECT_EQ(form.Drive1->drive(), volume);
     EXPECT_EQ(form.Dir1->path(), pics);
     EXPECT_EQ(form.File1->folder(), pics);

@@ -2,16 +2,17 @@
 // The window's layout: each element's place, size, text and tooltip, the toolbar and the
 // status bar.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "loopsmith/app/frame_row_list.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
@@ -86,13 +87,18 @@ TEST_F(Layout, ElementsStandWhereTheLayoutPutsThem)
 TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
 {
     const char* captions[] = {"Make", "Open", nullptr, "View", nullptr, nullptr, "List Clear", "Help", "END"};
+    // the window's own command actions, which its keys and menus use as well
+    const char* commands[] = {"actionMake", "actionOpen",      nullptr,      "actionView", nullptr,
+                              nullptr,      "actionListClear", "actionHelp", "actionEnd"};
     const Shown form = window();
     EXPECT_EQ(form.Toolbar1->actions().size(), 9);
     for (int index = 1; index <= 9; ++index) {
         SCOPED_TRACE(index);
-        QAction* action = form->toolbarAction(index);
+        QAction* action = form.Toolbar1->actions().at(index - 1);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(form.Toolbar1->actions().at(index - 1), action);
+        if (commands[index - 1] != nullptr) {
+            EXPECT_EQ(action, Action(*form, commands[index - 1]));
+        }
         const char* caption = captions[index - 1];
         EXPECT_EQ(action->isSeparator(), caption == nullptr);
         if (!caption) {

@@ -5,9 +5,12 @@
 #include <QSettings>
 #include <QTest>
 
+#include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/folder_list.h"
 #include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/window_settings.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
@@ -73,15 +76,22 @@ TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)
     const QString inside = volume + QStringLiteral("/pics");
     ASSERT_TRUE(QDir().mkpath(inside));
     store(QStringLiteral("dir"), inside);
-    ProgramPlaces places{programFolder(), QString()};
-    mainform window(places, m_dialogs, m_shell);
-    const Shown form(window);
-    form.Drive1->setVolumes({QStringLiteral("/"), volume});
-    form.Drive1->setDriveOf(QStringLiteral("/"));
-    form->iniload();
-    EXPECT_EQ(form.Dir1->path(), inside);
-    EXPECT_EQ(form.File1->folder(), inside);
-    EXPECT_EQ(form.Drive1->drive(), QStringLiteral("/"));
+    // the window's browser and settings over a drive list that holds the volume
+    QWidget host;
+    auto* Drive1 = new DriveList(&host);
+    Drive1->setVolumes({QStringLiteral("/"), volume});
+    Drive1->setDriveOf(QStringLiteral("/"));
+    auto* Dir1 = new FolderList(&host);
+    auto* File1 = new GifFileList(&host);
+    FolderBrowser browser(Drive1, Dir1, File1, nullptr);
+    Drive1->setDriveOf(QStringLiteral("/"));
+    CommonDialog dialog(m_dialogs, &host);
+    auto* Check2 = new QCheckBox(&host);
+    WindowSettings settings(&host, browser, dialog, Check2, nullptr);
+    settings.load();
+    EXPECT_EQ(Dir1->path(), inside);
+    EXPECT_EQ(File1->folder(), inside);
+    EXPECT_EQ(Drive1->drive(), QStringLiteral("/"));
 }
 
 TEST_F(Settings, GarbageOrAVanishedFolderLeavesAWorkingWindow)
@@ -116,7 +126,7 @@ TEST_F(Settings, GarbageOrAVanishedFolderLeavesAWorkingWindow)
         EXPECT_EQ(form.Check2->isChecked(), c.check2);
         EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
         EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));
-        EXPECT_GT(form.Dir1->count(), 0);
+        EXPECT_GT(Count(form.Dir1), 0);
     }
 }
 
