@@ -7,7 +7,8 @@
 
 namespace loopsmith {
 
-FrameSelection::FrameSelection(QAbstractItemModel* model, QObject* parent) : QItemSelectionModel(model, parent)
+FrameSelection::FrameSelection(QAbstractItemModel* model, QObject* parent)
+    : QItemSelectionModel(model, parent)
 {
     connect(this, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (m_held == 0) {

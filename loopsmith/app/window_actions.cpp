@@ -160,7 +160,8 @@ QAction* MakeAction(const CommandRow& row, QWidget* window, QUndoStack* steps)
 
 } // namespace
 
-WindowActions::WindowActions(QWidget* window, QUndoStack* steps, const QList<QLineEdit*>& boxes, QObject* parent)
+WindowActions::WindowActions(QWidget* window, QUndoStack* steps, const QList<QLineEdit*>& boxes,
+                             QObject* parent)
     : QObject(parent)
 {
     for (const CommandRow& row : Commands()) {
@@ -170,7 +171,8 @@ WindowActions::WindowActions(QWidget* window, QUndoStack* steps, const QList<QLi
         action->setShortcutContext(Qt::WindowShortcut);
         // a button's tooltip names its key after its own text
         if (row.keyName != nullptr) {
-            action->setToolTip(action->text() + QStringLiteral(" (") + keyName(row.command) + QLatin1Char(')'));
+            action->setToolTip(action->text() + QStringLiteral(" (") + keyName(row.command) +
+                               QLatin1Char(')'));
         }
         window->addAction(action);
         m_actions[static_cast<std::size_t>(row.command)] = action;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser: the drive list, the folder list and the GIF file list.
+#include <sys/stat.h>
+
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -40,6 +43,40 @@ TEST_F(Browser, FileListShowsGifFilesInAnyLetterCase)
 QString PathOfRow(const QAbstractItemView* dirs, int row)
 {
     return dirs->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+}
+
+// A planted name must neither block the window (a FIFO opens only once a writer comes) nor fill
+// it (a device reads for ever): the file list holds regular files alone, a link counting as
+// what it leads to, and the folder list real folders alone.
+TEST_F(Browser, ListsHoldRegularFilesAndRealFoldersOnlyWhereverALinkLeads)
+{
+    const QString work = QDir::cleanPath(workFolder());
+    const QString plain = workFile(QStringLiteral("plain.gif"), OnePixelGif());
+    const QString sub = makeFolder(QStringLiteral("sub"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(work + QStringLiteral("/pipe.gif")).constData(), 0600), 0);
+    const struct {
+        const char* name;
+        QString target;
+    } links[] = {{"pipe-link.gif", work + QStringLiteral("/pipe.gif")},
+                 {"zero.gif", QStringLiteral("/dev/zero")},
+                 {"null-folder", QStringLiteral("/dev/null")},
+                 {"pipe-folder", work + QStringLiteral("/pipe.gif")},
+                 {"gone.gif", work + QStringLiteral("/nothing.gif")},
+                 {"to-plain.gif", plain},
+                 {"to-sub", sub}};
+    for (const auto& link : links) {
+        ASSERT_TRUE(QFile::link(link.target, work + QLatin1Char('/') + QLatin1String(link.name)))
+            << link.name;
+    }
+    const Shown form = window();
+    form.File1->setFolder(work);
+    EXPECT_EQ(RowTexts(form.File1), (QStringList{"plain.gif", "to-plain.gif"}));
+    const int depth = static_cast<int>(work.count(QLatin1Char('/')));
+    QStringList subfolders;
+    for (int row = depth + 1; row < Count(form.Dir1); ++row) {
+        subfolders << PathOfRow(form.Dir1, row);
+    }
+    EXPECT_EQ(subfolders, (QStringList{sub, work + QStringLiteral("/to-sub")}));
 }
 
 TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)

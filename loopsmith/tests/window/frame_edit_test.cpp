@@ -313,6 +313,33 @@ TEST_F(FrameEdit, UndoStepsBackOneEditAtATimeAndTheDelayBoxFollows)
     EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[1]});
 }
 
+// Undo and Redo are enabled exactly while there is a step to take back or to make again; with
+// nothing to undo, Ctrl+Z in the delay box does not undo the box's own typing either.
+TEST_F(FrameEdit, UndoAndRedoAreEnabledOnlyWithAStepToTake)
+{
+    const Shown form = openWindow();
+    QAction* undo = Action(*form, "actionUndo");
+    QAction* redo = Action(*form, "actionRedo");
+    const auto states = [&] { return std::pair{undo->isEnabled(), redo->isEnabled()}; };
+    EXPECT_EQ(states(), std::pair(false, false));
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QKeySequence::Undo)));
+
+    form.Text2->setFocus();
+    form.Text2->selectAll();
+    QTest::keyClicks(form.Text2, QStringLiteral("35"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("35")) << "an edit with no rows is no step";
+
+    dropFiles({m_paths[0]});
+    EXPECT_EQ(states(), std::pair(true, false));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Count(form.List1), 0);
+    EXPECT_EQ(states(), std::pair(false, true));
+    redo->trigger();
+    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
+    EXPECT_EQ(states(), std::pair(true, false));
+}
+
 // Ctrl+Delete removes the current frame wherever the keyboard is; in the delay box a plain
 // Delete still edits the delay.
 TEST_F(FrameEdit, CtrlDeleteRemovesTheCurrentFrameAndDeleteStillEditsTheDelay)
