@@ -46,8 +46,6 @@ public:
     void deletePages();
     // Opens the help page: the one beside the program, else the installed one.
     void openHelp();
-    // A file in the program folder.
-    QString programFile(const QString& name) const;
 
 signals:
     // An animation was written: a line saying how many frames, how many bytes and which file.
@@ -57,6 +55,8 @@ signals:
     void notMade(const QString& note);
 
 private:
+    // A file in the program folder.
+    QString programFile(const QString& name) const;
     // Writes the image-list page of `paths`; false, after a message naming the page, when it
     // cannot be written.
     bool writeImageListPage(const std::vector<std::string>& paths);

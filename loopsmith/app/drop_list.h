@@ -20,7 +20,6 @@ public:
     // Every URL of `urls` that names a local file, as a path, in order; the others (another
     // host's file, a web address) are skipped. "file://localhost/..." names a local file.
     static QStringList localFiles(const QList<QUrl>& urls);
-    static QStringList localFiles(const QMimeData* data);
 
 signals:
     // A drop of local files: their paths in the drop's order, never empty.
@@ -43,6 +42,7 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    static QStringList localFiles(const QMimeData* data);
     // Accepts a drop that holds a local file, as a copy; false (and ignored) for anything else.
     static bool acceptAsCopy(QDropEvent* event);
     // The row that a drag started in this list carries; -1 for any other drop.

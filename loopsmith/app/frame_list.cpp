@@ -52,8 +52,8 @@ FrameList::FrameList(DelayList* ListTime, QListView* List1, DropList* List2, QLi
 
 // Runs `change` and, when the frames or their delays differ afterwards, pushes one undo step
 // for it. A delay edit passes its number, so that the keys of one edit make one step.
-template <class Change>
-void FrameList::record(Change&& change, int edit)
+template <class Step>
+void FrameList::record(Step&& change, int edit)
 {
     FrameListState before = state();
     change();

@@ -48,8 +48,6 @@ public:
     void addDropped(const QStringList& paths);
     // Adds files chosen in the open dialog, in order, each with the delay "100". One undo step.
     void addOpened(const QStringList& paths);
-    // Removes the current row; afterwards no row is current. Nothing when none is current.
-    void removeCurrent();
     // Empties the list; the delay box keeps its text.
     void clear();
     // Removes row `row`: the current one as removeCurrent does; another keeps the current frame
@@ -67,12 +65,14 @@ signals:
     void changed();
 
 private:
-    template <class Change>
-    void record(Change&& change, int edit = 0);
+    template <class Step>
+    void record(Step&& change, int edit = 0);
     FrameListState state() const;
     void restore(const FrameListState& state);
     // Inserts the files after the current row, in order, each with `delayText`; the last is current.
     void insertEntries(const QStringList& fullPaths, const QString& delayText);
+    // Removes the current row; afterwards no row is current. Nothing when none is current.
+    void removeCurrent();
     void loadDelayBox(int row);
     void rowChosen(int row);
     void delayEdit();

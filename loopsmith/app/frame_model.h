@@ -26,7 +26,7 @@ struct FrameRow {
 class FrameModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role {
+    enum ItemRole {
         // Qt::DisplayRole is the display path that List2 shows
         FullPathRole = Qt::UserRole, // QString: the full path as List1 shows it
         PathBytesRole,               // QByteArray: the full path's own bytes

@@ -12,7 +12,7 @@ FrameNameDelegate::FrameNameDelegate(PathOfRow pathOf, QObject* parent)
       m_pathOf(std::move(pathOf))
 {}
 
-QString FrameNameDelegate::shownText(const QString& displayPath, const QString& fullPath)
+QString ShownFrameName(const QString& displayPath, const QString& fullPath)
 {
     const QString name = QFileInfo(fullPath).fileName();
     if (name.isEmpty() || displayPath.endsWith(name)) {
@@ -24,7 +24,7 @@ QString FrameNameDelegate::shownText(const QString& displayPath, const QString& 
 void FrameNameDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     FrameRowDelegate::initStyleOption(option, index);
-    option->text = shownText(option->text, m_pathOf(index.row()));
+    option->text = ShownFrameName(option->text, m_pathOf(index.row()));
 }
 
 } // namespace loopsmith

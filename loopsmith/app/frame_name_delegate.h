@@ -9,6 +9,9 @@
 
 namespace loopsmith {
 
+// The text drawn for a row that shows `displayPath` for the file at `fullPath`.
+QString ShownFrameName(const QString& displayPath, const QString& fullPath);
+
 class FrameNameDelegate : public FrameRowDelegate {
     Q_OBJECT
 public:
@@ -17,9 +20,6 @@ public:
 
     // Draws the rows of the list that owns this object; `pathOf` gives each row's full path.
     FrameNameDelegate(PathOfRow pathOf, QObject* parent);
-
-    // The text drawn for a row that shows `displayPath` for the file at `fullPath`.
-    static QString shownText(const QString& displayPath, const QString& fullPath);
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

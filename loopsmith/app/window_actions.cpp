@@ -182,14 +182,14 @@ WindowActions::WindowActions(QWidget* window, QUndoStack* steps, const QList<QLi
     }
 }
 
-QAction* WindowActions::action(Command command) const
+QAction* WindowActions::action(Command which) const
 {
-    return m_actions[static_cast<std::size_t>(command)];
+    return m_actions[static_cast<std::size_t>(which)];
 }
 
-QString WindowActions::keyName(Command command)
+QString WindowActions::keyName(Command which)
 {
-    const char* name = Commands()[static_cast<std::size_t>(command)].keyName;
+    const char* name = Commands()[static_cast<std::size_t>(which)].keyName;
     return name != nullptr ? QLatin1String(name) : QString();
 }
 

@@ -40,10 +40,10 @@ public:
     // `boxes` (owned by the window) from taking the actions' keys.
     WindowActions(QWidget* window, QUndoStack* steps, const QList<QLineEdit*>& boxes, QObject* parent);
 
-    // The action of `command`; never null.
-    QAction* action(Command command) const;
-    // The key of `command` as a tooltip names it, in full ("Ctrl+Delete", "F1"); empty for none.
-    static QString keyName(Command command);
+    // The action of `which`; never null.
+    QAction* action(Command which) const;
+    // The key of `which` as a tooltip names it, in full ("Ctrl+Delete", "F1"); empty for none.
+    static QString keyName(Command which);
     // Fills `toolbar` with its buttons and separators, in their order, each button showing its
     // command's icon above its caption.
     void fillToolbar(QToolBar* toolbar) const;

@@ -116,7 +116,7 @@ TEST_F(Browser, StartFolderThatIsGoneLeavesTheBrowserAtHome)
     const QString home = QFileInfo(QDir::homePath()).isDir() ? QDir::homePath() : QDir::rootPath();
     EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(home));
     EXPECT_EQ(form.File1->folder(), form.Dir1->path());
-    EXPECT_EQ(form.Drive1->drive(), form.Drive1->driveOf(home));
+    EXPECT_EQ(form.Drive1->currentData().toString(), form.Drive1->driveOf(home));
     EXPECT_GT(Count(form.Dir1), 0);
 }
 
@@ -166,7 +166,7 @@ TEST_F(Browser, DriveThatCannotBeReadGivesTheChoiceBack)
     ASSERT_TRUE(QDir(volume).removeRecursively());
     form.Drive1->setCurrentIndex(form.Drive1->findData(volume));
     EXPECT_EQ(form.Dir1->path(), before);
-    EXPECT_EQ(form.Drive1->drive(), QStringLiteral("/"));
+    EXPECT_EQ(form.Drive1->currentData().toString(), QStringLiteral("/"));
 }
 
 TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
@@ -179,7 +179,7 @@ TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
     form.Drive1->setDriveOf(QStringLiteral("/"));
     m_dialogs.openAnswers.push_back(QStringList{pics + QStringLiteral("/p.gif")});
     Trigger(*form, "actionOpen");
-    EXPECT_EQ(form.Drive1->drive(), volume);
+    EXPECT_EQ(form.Drive1->currentData().toString(), volume);
     EXPECT_EQ(form.Dir1->path(), pics);
     EXPECT_EQ(form.File1->folder(), pics);
     EXPECT_EQ(RowTexts(form.File1), QStringList{"p.gif"});

@@ -257,7 +257,7 @@ TEST(FrameNameDelegate, DrawsTheDisplayPathUnlessItLostTheEndOfTheName)
         {"/", "/", "/"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FrameNameDelegate::shownText(QString::fromUtf8(c.display), QString::fromUtf8(c.full)),
+        EXPECT_EQ(ShownFrameName(QString::fromUtf8(c.display), QString::fromUtf8(c.full)),
                   QString::fromUtf8(c.drawn))
             << c.full;
     }

@@ -110,8 +110,8 @@ TEST_F(LaterStart, FilesHandedOverWhileADialogIsOpenAreAddedAndTheDialogStaysInF
         if (c.make) {
             // Make writes the frames of the moment it was asked for
             EXPECT_EQ(m_dialogs.messages, QStringList());
-            EXPECT_TRUE(form.StatusBar1->panel(2)->text().startsWith(QStringLiteral("2 frames")))
-                << form.StatusBar1->panel(2)->text().toStdString();
+            EXPECT_TRUE(Panel(form, "StatusBar1Note")->text().startsWith(QStringLiteral("2 frames")))
+                << Panel(form, "StatusBar1Note")->text().toStdString();
         }
     }
 }

@@ -116,25 +116,26 @@ TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
 
 TEST_F(Layout, StatusBarShowsTheDateAndTimeInTheShortForms)
 {
-    const Shown form = window();
     const QLocale locale = QLocale::system();
     const QDateTime before = QDateTime::currentDateTime();
-    form.StatusBar1->refresh();
+    const Shown form = window();
+    const QString date = Panel(form, "StatusBar1Date")->text();
+    const QString time = Panel(form, "StatusBar1Time")->text();
     const QDateTime after = QDateTime::currentDateTime();
     const QStringList dates{locale.toString(before.date(), QLocale::ShortFormat),
                             locale.toString(after.date(), QLocale::ShortFormat)};
     const QStringList times{locale.toString(before.time(), QLocale::ShortFormat),
                             locale.toString(after.time(), QLocale::ShortFormat)};
-    EXPECT_TRUE(dates.contains(form.StatusBar1->panel(0)->text()));
-    EXPECT_TRUE(times.contains(form.StatusBar1->panel(1)->text()));
-    EXPECT_EQ(form.StatusBar1->panel(2)->text(), QString());
-    EXPECT_EQ(form.StatusBar1->panel(0)->width(), 96);
-    EXPECT_EQ(form.StatusBar1->panel(1)->width(), 96);
-    EXPECT_EQ(form.StatusBar1->panel(2)->width(), 280);
+    EXPECT_TRUE(dates.contains(date)) << date.toStdString();
+    EXPECT_TRUE(times.contains(time)) << time.toStdString();
+    EXPECT_EQ(Panel(form, "StatusBar1Note")->text(), QString());
+    EXPECT_EQ(Panel(form, "StatusBar1Date")->width(), 96);
+    EXPECT_EQ(Panel(form, "StatusBar1Time")->width(), 96);
+    EXPECT_EQ(Panel(form, "StatusBar1Note")->width(), 280);
     // the panels lie side by side inside the window
-    EXPECT_EQ(form.StatusBar1->panel(0)->geometry(), QRect(0, 0, 96, 20));
-    EXPECT_EQ(form.StatusBar1->panel(1)->geometry(), QRect(98, 0, 96, 20));
-    EXPECT_EQ(form.StatusBar1->panel(2)->geometry(), QRect(196, 0, 280, 20));
+    EXPECT_EQ(Panel(form, "StatusBar1Date")->geometry(), QRect(0, 0, 96, 20));
+    EXPECT_EQ(Panel(form, "StatusBar1Time")->geometry(), QRect(98, 0, 96, 20));
+    EXPECT_EQ(Panel(form, "StatusBar1Note")->geometry(), QRect(196, 0, 280, 20));
 }
 
 } // namespace

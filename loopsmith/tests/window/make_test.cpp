@@ -269,7 +269,7 @@ TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
     EXPECT_TRUE(message.contains(QStringLiteral("out.gif was made"))) << message.toStdString();
     EXPECT_EQ(message.count(programFile(QStringLiteral("prev.gif"))), 1) << message.toStdString();
     EXPECT_FALSE(message.contains(m_output)) << message.toStdString();
-    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral(": out.gif")));
+    EXPECT_TRUE(Panel(form, "StatusBar1Note")->text().endsWith(QStringLiteral(": out.gif")));
 }
 
 // The free panel of the status bar says what Make wrote: frames, size and file name.
@@ -282,7 +282,7 @@ TEST_F(Make, StatusBarSaysWhatWasWritten)
     Trigger(*form, "actionMake");
     ASSERT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
     const qint64 size = QFileInfo(m_output).size();
-    EXPECT_EQ(form.StatusBar1->panel(2)->text(),
+    EXPECT_EQ(Panel(form, "StatusBar1Note")->text(),
               QStringLiteral("3 frames, %1 bytes: out.gif").arg(QLocale().toString(size)));
 }
 
@@ -332,10 +332,10 @@ TEST_F(Make, StatusBarNeverClaimsTheLastAnimationAfterAMakeThatWroteNothing)
         QFile::remove(m_output);
         m_dialogs.saveAnswers.push_back(m_output);
         Trigger(*form, "actionMake");
-        ASSERT_TRUE(form.StatusBar1->panel(2)->text().startsWith(QStringLiteral("2 frames")));
+        ASSERT_TRUE(Panel(form, "StatusBar1Note")->text().startsWith(QStringLiteral("2 frames")));
         m_dialogs.messages.clear();
         c.make(form);
-        EXPECT_EQ(form.StatusBar1->panel(2)->text(), c.note);
+        EXPECT_EQ(Panel(form, "StatusBar1Note")->text(), c.note);
         EXPECT_EQ(m_dialogs.messages.size(), c.note.isEmpty() ? 0 : 1)
             << m_dialogs.messages.join('\n').toStdString();
     }
@@ -355,8 +355,8 @@ TEST_F(Make, ShortDelaysAreShownAsWarnings)
     EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("second.gif")))
         << m_dialogs.messages[0].toStdString();
     EXPECT_FALSE(m_dialogs.messages[0].contains(QStringLiteral("first.gif"))) << "its delay is 50";
-    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral("(1 warning)")))
-        << form.StatusBar1->panel(2)->text().toStdString();
+    EXPECT_TRUE(Panel(form, "StatusBar1Note")->text().endsWith(QStringLiteral("(1 warning)")))
+        << Panel(form, "StatusBar1Note")->text().toStdString();
 }
 
 TEST_F(Make, OutputThatCannotBeReadBackStillGivesPrevGifTheAnimation)

@@ -37,10 +37,13 @@ TEST_F(Settings, FirstRunStartsAtTheTopLeftInTheCurrentFolder)
     EXPECT_EQ(form->pos(), QPoint(0, 0));
     EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
     EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));
-    EXPECT_EQ(form.Drive1->drive(), form.Drive1->driveOf(workFolder()));
+    EXPECT_EQ(form.Drive1->currentData().toString(), form.Drive1->driveOf(workFolder()));
     EXPECT_FALSE(form.Check2->isChecked());
-    EXPECT_EQ(form.Dialog1->initialFolder(), QString());
     EXPECT_EQ(form.Dialog1->fileName(), QString());
+    m_dialogs.openAnswers.push_back(QStringList{QString()});
+    Trigger(*form, "actionOpen");
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(m_dialogs.openRequests[0].initialFolder, QString());
 }
 
 TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
@@ -66,8 +69,11 @@ TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
     EXPECT_EQ(again.File1->folder(), saved);
     EXPECT_EQ(again->pos(), QPoint(40, 20));
     EXPECT_TRUE(again.Check2->isChecked());
-    EXPECT_EQ(again.Dialog1->initialFolder(), QStringLiteral("/out/anim.gif"));
     EXPECT_EQ(again.Dialog1->fileName(), QString()) << "only the initial folder is restored";
+    m_dialogs.openAnswers.push_back(QStringList{QString()});
+    Trigger(*again, "actionOpen");
+    ASSERT_FALSE(m_dialogs.openRequests.empty());
+    EXPECT_EQ(m_dialogs.openRequests.back().initialFolder, QStringLiteral("/out/anim.gif"));
 }
 
 TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)
@@ -91,7 +97,7 @@ TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)
     settings.load();
     EXPECT_EQ(Dir1->path(), inside);
     EXPECT_EQ(File1->folder(), inside);
-    EXPECT_EQ(Drive1->drive(), QStringLiteral("/"));
+    EXPECT_EQ(Drive1->currentData().toString(), QStringLiteral("/"));
 }
 
 TEST_F(Settings, GarbageOrAVanishedFolderLeavesAWorkingWindow)

@@ -209,6 +209,13 @@ void WindowTest::dropFiles(const QStringList& paths)
     QCoreApplication::sendEvent(target, &drop);
 }
 
+QLabel* Panel(const Shown& form, const char* name)
+{
+    auto* panel = form.StatusBar1->findChild<QLabel*>(QString::fromLatin1(name));
+    EXPECT_NE(panel, nullptr) << name;
+    return panel;
+}
+
 QAction* Action(const mainform& window, const char* name)
 {
     auto* action = window.findChild<QAction*>(QString::fromLatin1(name));

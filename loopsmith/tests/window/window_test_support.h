@@ -154,6 +154,9 @@ private:
     std::vector<std::unique_ptr<mainform>> m_windows;
 };
 
+// The panel of StatusBar1 named `name` ("StatusBar1Date", "StatusBar1Time", "StatusBar1Note").
+QLabel* Panel(const Shown& form, const char* name);
+
 // The window's action named `name` ("actionMake", …); null (a test failure) when there is none.
 QAction* Action(const mainform& window, const char* name);
 // Runs the window's command named `name`, as its button, menu entry or key does.
