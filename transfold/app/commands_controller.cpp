@@ -42,6 +42,19 @@ QString Shortened(const QString& text)
     return cut ? shown + QStringLiteral(" …") : shown;
 }
 
+// The line a SAVE or an Export adds when the masters, the effect or the step count had changed
+// since the last Draw, so that the frames were drawn again before they were written.
+QString DrewAgainNote(bool drewAgain)
+{
+    if (!drewAgain) {
+        return {};
+    }
+    return QStringLiteral("\r\n") +
+           WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
+                                        "Drawn again first: the masters, the effect or the step count had "
+                                        "changed since the last Draw"));
+}
+
 } // namespace
 
 CommandsController::CommandsController(Studio& studio, const CommandElements& elements,
@@ -110,7 +123,7 @@ void CommandsController::saveFramesTo()
 
 bool CommandsController::saveInto(const QString& folder)
 {
-    const Result<QStringList> result = m_studio.saveFrames(folder);
+    const Result<Studio::SavedFrames> result = m_studio.saveFrames(folder);
     if (!result.ok()) {
         m_env.messages->showMessage(result.message());
         return false;
@@ -120,7 +133,8 @@ bool CommandsController::saveInto(const QString& folder)
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "/fade**.bmp  に保存しました。")) +
         QStringLiteral("\r\n") +
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 files written"))
-            .arg(result.value().size()));
+            .arg(result.value().paths.size()) +
+        DrewAgainNote(result.value().drewAgain));
     return true;
 }
 
@@ -172,7 +186,12 @@ void CommandsController::exportAnimation()
                 .arg(path));
         return;
     }
-    const std::vector<Picture> frames = m_studio.lastDrawAsDrawn();
+    const Result<Studio::FramesToWrite> drawn = m_studio.framesToWrite();
+    if (!drawn.ok()) {
+        m_env.messages->showMessage(drawn.describe());
+        return;
+    }
+    const std::vector<Picture>& frames = drawn.value().frames;
     const Status written = WriteAnimation(path, frames, AnimationOptions{});
     if (!written.ok()) {
         m_env.messages->showMessage(written.describe());
@@ -183,7 +202,8 @@ void CommandsController::exportAnimation()
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 frames of %2 x %3, looping"))
             .arg(frames.size())
             .arg(frames.empty() ? 0 : frames.front().width())
-            .arg(frames.empty() ? 0 : frames.front().height()));
+            .arg(frames.empty() ? 0 : frames.front().height()) +
+        DrewAgainNote(drawn.value().drewAgain));
 }
 
 // The converter gets the pattern unexpanded, as one argument; it expands it itself.

@@ -43,9 +43,10 @@ public:
     // After a Draw: SAVE, Save Frames To… and Export Animation… are enabled from then on.
     void enableSave();
 
-    // SAVE: the slots of the last Draw written into the frames folder. Only a complete save is
-    // announced, with the folder and the number of files written; otherwise the message names the
-    // file or folder and the cause.
+    // SAVE: the frames of the last Draw written into the frames folder, drawn again first when the
+    // masters, the effect or the step count changed since (the message then says so). Only a
+    // complete save is announced, with the folder and the number of files written; otherwise the
+    // message names the file or folder and the cause.
     void Save();
     // Save Frames To…: asks for a folder, starting in the frames folder, and saves there as SAVE
     // does. Once that save is complete the chosen folder is the frames folder for the rest of the
@@ -56,8 +57,8 @@ public:
     // when nothing has been saved there yet or the desktop cannot open it, at once or once it has
     // found that it cannot (with the desktop's words).
     void openFramesFolder();
-    // Export Animation…: the frames of the last Draw, at the size it drew them even when the
-    // width has changed since, as one looping GIF or WebP file, by the extension of the name
+    // Export Animation…: the frames SAVE writes (drawn again first when stale, as SAVE does), as
+    // one looping GIF or WebP file, by the extension of the name
     // chosen in a save dialog, with the preview's timing. A message says what was written, or
     // names the file and the cause when nothing was; a name of another kind is refused and nothing
     // is written. Nothing happens when the user cancels. The dialog starts at transfold.gif in the

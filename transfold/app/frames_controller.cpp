@@ -40,6 +40,8 @@ void FramesController::wire()
     // start-up becomes 4 when the user picks entry 6).
     connect(m_e.Combo1, &QComboBox::activated, this, select);
     connect(m_e.Command1, &QPushButton::clicked, this, [this] { Draw(); });
+    // SAVE and Export draw stale frames again as Draw does, thumbnails and all
+    m_studio.setRedraw([this] { Draw(); });
     connect(m_e.Command4, &QPushButton::clicked, this, [this] { previewClick(); });
     connect(m_e.Timer1, &QTimer::timeout, this, [this] { previewTick(); });
     const auto raiseFrame1 = [this] { m_e.Frame1->raise(); };

@@ -156,6 +156,10 @@
         <translation>%1 files written</translation>
     </message>
     <message>
+        <source>Drawn again first: the masters, the effect or the step count had changed since the last Draw</source>
+        <translation>Drawn again first: the masters, the effect or the step count had changed since the last Draw</translation>
+    </message>
+    <message>
         <source>%1 does not exist yet: SAVE makes it</source>
         <translation>%1 does not exist yet: SAVE makes it</translation>
     </message>
