@@ -16,6 +16,7 @@
 #include "transfold/core/luma_wipe.h"
 #include "transfold/core/native_name.h"
 #include "transfold/core/output_file.h"
+#include "transfold/core/picture_fit.h"
 #include "transfold/core/result.h"
 #include "transfold/core/signals_held.h"
 #include "transfold/core/studio.h"
@@ -36,6 +37,7 @@ struct RenderOptions {
     std::optional<int> height;
     std::optional<QString> animation;
     AnimationOptions timing;
+    std::optional<PictureFit> fit;
 };
 
 // A luma wipe takes this many steps unless --maxstep says otherwise.
@@ -74,11 +76,13 @@ struct RenderParser {
     QCommandLineOption hold{QStringLiteral("hold"), QString(), QStringLiteral("CS")};
     QCommandLineOption bounce{QStringLiteral("bounce")};
     QCommandLineOption quality{QStringLiteral("quality"), QString(), QStringLiteral("Q")};
+    QCommandLineOption fit{QStringLiteral("fit"), QString(), QStringLiteral("stretch|fit|fill")};
 
     RenderParser()
     {
         parser.addOptions({output, effect, width, font, text[0], text[1], picture[0], picture[1], maxstep,
                            luma, height, animation, delay, hold, bounce, quality});
+        parser.addOptions({fit});
     }
 };
 
@@ -134,6 +138,24 @@ Status CheckAnimationValues(const RenderParser& p, RenderOptions& o)
     if (o.timing.quality && AnimationFormatFor(*o.animation) != AnimationFormat::WebP) {
         return BadArguments(
             QStringLiteral("--quality is for a WebP animation; a GIF has no quality to choose"));
+    }
+    return {};
+}
+
+// How the pictures are shown: --fit names one of the fits, and needs a picture to show.
+Status CheckPictureValues(const RenderParser& p, RenderOptions& o)
+{
+    if (!p.parser.isSet(p.fit)) {
+        return {};
+    }
+    const QString v = p.parser.value(p.fit);
+    o.fit = PictureFitNamed(v);
+    if (!o.fit) {
+        return BadArguments(QStringLiteral("--fit must be one of %1, not \"%2\"")
+                                .arg(PictureFitNames().join(QStringLiteral(", ")), v));
+    }
+    if (!p.parser.isSet(p.picture[0]) && !p.parser.isSet(p.picture[1])) {
+        return BadArguments(QStringLiteral("--fit is for Picture mode: give --picture1 or --picture2"));
     }
     return {};
 }
@@ -197,7 +219,7 @@ Status CheckValues(const RenderParser& p, RenderOptions& o)
             return BadArguments(QStringLiteral("font \"%1\" is not installed").arg(*o.font));
         }
     }
-    return {};
+    return CheckPictureValues(p, o);
 }
 
 // args[0] is "render", which takes the place of the program name for the parser.
@@ -331,6 +353,7 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     // no wider than asked, so that a tall picture refused only at a greater width is taken
     studio.setWidthLimit(std::max(o.width, static_cast<int>(Studio::kMaxWidth)));
     studio.setPictureHeight(o.height);
+    studio.setPictureFit(o.fit.value_or(PictureFit::Stretch));
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {
             studio.setCaptionText(SideAt(side), *o.text[side]);
@@ -414,6 +437,10 @@ QString CommandLineHelp()
                "                       a BMP, JPEG or PNG picture for a master; either selects Picture\n"
                "                       mode, where both masters take the proportion of picture 1 (or of\n"
                "                       the built-in sample 1 when only picture 2 is given)\n"
+               "  --fit stretch|fit|fill\n"
+               "                       how each picture fills its master: stretched to it (default);\n"
+               "                       fitted whole, centred, the rest in that side's caption\n"
+               "                       background colour; or covering it, centred, what runs over cut\n"
                "  --maxstep N          the transition's last step, 1 ... 99: N + 1 frames fade01 ...\n"
                "                       (default: the effect's own, 4 ... 8; 8 for --luma)\n"
                "  --luma FILE          a grey picture as a wipe of your own, in place of --effect: it\n"

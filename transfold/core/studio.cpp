@@ -84,8 +84,15 @@ void Studio::SetPicSize()
 void Studio::paintFromDropHolders()
 {
     for (int i = 0; i < 2; ++i) {
-        Surface& m = m_ws.Master[i];
-        m.PaintImage(m_dropPic[i], 0, 0, m.width(), m.height());
+        PaintPicture(m_ws.Master[i], m_dropPic[i], m_fit);
+    }
+}
+
+void Studio::setPictureFit(PictureFit fit)
+{
+    m_fit = fit;
+    if (isPictureMode()) {
+        ApplyWidth();
     }
 }
 
@@ -154,7 +161,7 @@ Status Studio::Drop(Side side, const QStringList& paths)
     SetPicSize();
     Surface& m = m_ws.Master[i];
     m.setPicture(Picture());
-    m.PaintImage(m_dropPic[i], 0, 0, m.width(), m.height());
+    PaintPicture(m, m_dropPic[i], m_fit);
     setMode(MasterMode::Picture);
     return {};
 }

@@ -14,6 +14,7 @@
 #include "transfold/core/captions.h"
 #include "transfold/core/luma_wipe.h"
 #include "transfold/core/picture.h"
+#include "transfold/core/picture_fit.h"
 #include "transfold/core/result.h"
 #include "transfold/core/workspace.h"
 
@@ -111,6 +112,12 @@ public:
     // A choice of mode option: stores the mode and runs ApplyWidth, also when the mode is the one
     // already set. (Enabling the caption frames is the window's.)
     void setMode(MasterMode mode);
+
+    // How both masters show their drop holders' pictures in Picture mode (Stretch at start). The
+    // masters' proportion comes from side 0's picture whatever the fit. A new fit repaints both
+    // masters at once in Picture mode; in Strings mode it shows at the next switch to pictures.
+    PictureFit pictureFit() const { return m_fit; }
+    void setPictureFit(PictureFit fit);
 
     const Picture& DropPic(int i) const { return m_dropPic[side(i)]; }
     // Drop of files on side i: the first path only; names ending in "gif" refused; loaded, both
@@ -210,6 +217,7 @@ private:
     std::array<Picture, 2> m_dropPic;
     std::array<Picture, 9> m_slots;
     MasterMode m_mode = MasterMode::Unchosen;
+    PictureFit m_fit = PictureFit::Stretch;
     int m_width = kStartWidth;
     int m_widthLimit = kMaxWidth;
     std::optional<int> m_pictureHeight;

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// render's choices for banners: how pictures fill their masters, sizes in both modes, colours and
+// one-character captions.
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "transfold/core/surface.h"
+#include "transfold/tests/cli/command_line_run.h"
+#include "transfold/tests/core/test_support.h"
+
+using namespace transfold;
+using test::Cli;
+using test::CliRun;
+
+namespace {
+
+constexpr Color kRed = 0x000000FF;
+constexpr Color kGreen = 0x0000FF00;
+
+// 0xRRGGBB of a pixel of a written frame.
+unsigned Rgb(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
+
+QImage Frame(const QString& folder, int number)
+{
+    return QImage(QDir(folder).filePath(QStringLiteral("fade%1.bmp").arg(number, 2, 10, QLatin1Char('0'))));
+}
+
+// A picture in three bands from top to bottom: red, green, white.
+Picture RowThirds(int width, int height)
+{
+    Surface s(width, height);
+    s.setBackColor(kGreen);
+    s.FillBox(0, 0, width - 1, height / 3 - 1, kRed);
+    s.FillBox(0, height - height / 3, width - 1, height - 1, kWhite);
+    return s.Image();
+}
+
+} // namespace
+
+// A 3:2 picture 1 gives masters of 360 x 240; a square picture 2 of three bands is stretched to
+// that (the default), fitted whole between bands of side 2's background (blue), or cut top and
+// bottom to cover it.
+TEST(BannerCommand, FitChoosesHowThePicturesFillTheirMasters)
+{
+    QTemporaryDir dir;
+    const QString landscape =
+        test::WritePicture(dir, QStringLiteral("rocket.png"), test::SolidPicture(300, 200, kRed));
+    const QString square = test::WritePicture(dir, QStringLiteral("astronaut.png"), RowThirds(512, 512));
+    constexpr unsigned red = 0xFF0000, green = 0x00FF00, white = 0xFFFFFF, blue = 0x0000FF;
+    struct Case {
+        const char* fit;
+        unsigned upper, lower, edge; // the last frame at (180, 70), (180, 170), (0, 120)
+    };
+    const Case cases[] = {
+        {nullptr, red, white, green},
+        {"stretch", red, white, green},
+        {"fit", red, white, blue},
+        {"FILL", green, green, green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fit ? c.fit : "default");
+        const QString out = dir.filePath(c.fit ? QString::fromLatin1(c.fit) : QStringLiteral("default"));
+        QStringList args{"render", "-o", out, "--picture1", landscape, "--picture2", square};
+        if (c.fit) {
+            args << "--fit" << c.fit;
+        }
+        const CliRun r = Cli(args);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QImage last = Frame(out, 6);
+        ASSERT_EQ(last.size(), QSize(360, 240)) << "picture 1's proportion";
+        EXPECT_EQ(Rgb(last, 180, 70), c.upper);
+        EXPECT_EQ(Rgb(last, 180, 170), c.lower);
+        EXPECT_EQ(Rgb(last, 0, 120), c.edge);
+        EXPECT_EQ(Rgb(Frame(out, 1), 0, 0), red) << "picture 1 fills its master in every fit";
+    }
+}
+
+TEST(BannerCommand, BadBannerArgumentsFailClearlyAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("never"));
+    const QString picture =
+        test::WritePicture(dir, QStringLiteral("p.png"), test::SolidPicture(30, 20, kRed));
+    struct Case {
+        QStringList args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"render", "-o", out, "--picture1", picture, "--fit", "zoom"}, "zoom"},
+        {{"render", "-o", out, "--picture1", picture, "--fit", ""}, "--fit"},
+        {{"render", "-o", out, "--fit", "fill"}, "--fit is for Picture mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QStringLiteral(" ")).toStdString());
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.mentions))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}
