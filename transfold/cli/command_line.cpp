@@ -184,10 +184,6 @@ Status CheckValues(const RenderParser& p, RenderOptions& o)
         }
     }
     if (p.parser.isSet(p.height)) {
-        if (!p.parser.isSet(p.picture[0]) && !p.parser.isSet(p.picture[1])) {
-            return BadArguments(
-                QStringLiteral("--height is for Picture mode: give --picture1 or --picture2"));
-        }
         const Result<int> height = NumberIn(p, p.height, Studio::kMinWidth, Studio::kMaxRenderWidth);
         if (!height.ok()) {
             return height;
@@ -353,6 +349,7 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     // no wider than asked, so that a tall picture refused only at a greater width is taken
     studio.setWidthLimit(std::max(o.width, static_cast<int>(Studio::kMaxWidth)));
     studio.setPictureHeight(o.height);
+    studio.setCaptionHeight(o.height);
     studio.setPictureFit(o.fit.value_or(PictureFit::Stretch));
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {
@@ -428,8 +425,12 @@ QString CommandLineHelp()
                "  --effect N|LABEL     0 ... 9 or a label: %1 (default 6 with 6 frames)\n"
                "  --width W            width of the masters, 30 ... 3840 (default 360); captions are\n"
                "                       fitted to it as the window fits them\n"
-               "  --height H           height of the masters in Picture mode, 30 ... 3840 (default:\n"
-               "                       the proportion of picture 1)\n"
+               "  --height H           height of the masters, 30 ... 3840: each caption is fitted\n"
+               "                       inside W x H and centred, at the size that fits (one line stays\n"
+               "                       one line, nothing is stretched); pictures take that height\n"
+               "                       (default: 1.1 x the taller caption, or the proportion of\n"
+               "                       picture 1); banners such as 728 x 90, 468 x 60, 300 x 250 or\n"
+               "                       1200 x 628 are --width W --height H\n"
                "  --text1 T, --text2 T the two captions (default \"%2\" and \"%3\")\n"
                "  --font FAMILY        an installed font family for the captions\n"
                "                       (default: Impact or its installed stand-in)\n"

@@ -59,7 +59,8 @@ std::optional<PictureFit> PictureFitNamed(const QString& name)
     return std::nullopt;
 }
 
-PictureBox PictureBoxFor(int masterWidth, int masterHeight, int pictureWidth, int pictureHeight, PictureFit fit)
+PictureBox PictureBoxFor(int masterWidth, int masterHeight, int pictureWidth, int pictureHeight,
+                         PictureFit fit)
 {
     const PictureBox whole{0, 0, masterWidth, masterHeight};
     if (fit == PictureFit::Stretch || masterWidth <= 0 || masterHeight <= 0 || pictureWidth <= 0 ||
@@ -79,7 +80,8 @@ PictureBox PictureBoxFor(int masterWidth, int masterHeight, int pictureWidth, in
 
 void PaintPicture(Surface& master, const Picture& picture, PictureFit fit)
 {
-    const PictureBox box = PictureBoxFor(master.width(), master.height(), picture.width(), picture.height(), fit);
+    const PictureBox box =
+        PictureBoxFor(master.width(), master.height(), picture.width(), picture.height(), fit);
     if (fit == PictureFit::Fit) {
         master.setPicture(Picture()); // leaves BackColor everywhere
     }

@@ -34,7 +34,8 @@ struct PictureBox {
     int width = 0;
     int height = 0;
 };
-PictureBox PictureBoxFor(int masterWidth, int masterHeight, int pictureWidth, int pictureHeight, PictureFit fit);
+PictureBox PictureBoxFor(int masterWidth, int masterHeight, int pictureWidth, int pictureHeight,
+                         PictureFit fit);
 
 // Paints the picture into the master as `fit` says, as a plain copy (nearest neighbour). Stretch
 // and Fill cover the whole master; Fit clears it to its BackColor first (without its Picture).

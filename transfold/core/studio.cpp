@@ -201,9 +201,17 @@ bool Studio::pickColor(Side side, Swatch swatch, std::int64_t p)
     return true;
 }
 
+void Studio::setCaptionHeight(std::optional<int> height)
+{
+    if (height) {
+        height = std::clamp(*height, 1, Surface::kMaxSide);
+    }
+    m_captionRules.height = height;
+}
+
 void Studio::RedrawCaptions(int index)
 {
-    if (DrawCaptions(m_ws, m_captions, side(index))) {
+    if (DrawCaptions(m_ws, m_captions, side(index), m_captionRules)) {
         SetPicSize();
     }
 }

@@ -3,6 +3,7 @@
 // The window's state without its widgets: masters, working surfaces, captions, mode, drop holders,
 // the effect's maxstep and the frame slots. The window reads widgets, calls these operations and
 // shows the surfaces; everything here runs headless.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -102,6 +103,16 @@ public:
     // place of picture 1's proportion. The window never calls these.
     void setWidthLimit(int maxWidth);
     void setPictureHeight(std::optional<int> height) { m_pictureHeight = height; }
+    // A fixed height for Strings mode's masters (clamped to 1 ... Surface::kMaxSide): each caption
+    // is then fitted inside the masters' width x that height and drawn centred at the size that
+    // fits, in place of masters as tall as the taller caption. Nothing is redrawn until the next
+    // RedrawCaptions or ApplyWidth. Empty (the window's rule) at start.
+    void setCaptionHeight(std::optional<int> height);
+    std::optional<int> captionHeight() const { return m_captionRules.height; }
+    // The fewest characters of the caption that asks for a redraw for the captions to be drawn
+    // (at least 1): 2 at start, as the window waits for a second character while one types; the
+    // command line, which has no typing, draws one-character captions.
+    void setShortestCaption(int characters) { m_captionRules.shortest = std::max(1, characters); }
     void SetPicSize();
     // round-half-even((masterHeight - holderHeight) / 10 + 1), may be negative.
     static int scrollMaximumFor(int masterHeight, int holderHeight = kHolderHeight);
@@ -214,6 +225,7 @@ private:
 
     Workspace m_ws;
     std::array<CaptionSide, 2> m_captions;
+    CaptionRules m_captionRules;
     std::array<Picture, 2> m_dropPic;
     std::array<Picture, 9> m_slots;
     MasterMode m_mode = MasterMode::Unchosen;

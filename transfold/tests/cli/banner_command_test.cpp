@@ -104,3 +104,46 @@ TEST(BannerCommand, BadBannerArgumentsFailClearlyAndWriteNothing)
         EXPECT_FALSE(QFileInfo::exists(out));
     }
 }
+
+// The banner sizes, and the limits, come out at exactly W x H in both modes: captions fitted inside
+// and drawn (not blank), pictures filling their masters.
+TEST(BannerCommand, BannerSizesAreMadeWithCaptionsAndWithPictures)
+{
+    QTemporaryDir dir;
+    const QString photo = test::WritePicture(dir, QStringLiteral("photo.png"), RowThirds(640, 480));
+    const QSize sizes[] = {{728, 90}, {468, 60}, {300, 250}, {1200, 628}, {30, 30}, {3840, 30}, {30, 3840}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        const QStringList dims{"--width", QString::number(size.width()), "--height",
+                               QString::number(size.height())};
+        const QString captions = dir.filePath(QStringLiteral("c%1x%2").arg(size.width()).arg(size.height()));
+        const CliRun r = Cli(QStringList{"render", "-o", captions} + dims);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("of %1 x %2").arg(size.width()).arg(size.height())));
+        const QImage first = Frame(captions, 1);
+        ASSERT_EQ(first.size(), size);
+        int white = 0;
+        int ink = 0;
+        for (int y = 0; y < first.height(); ++y) {
+            for (int x = 0; x < first.width(); ++x) {
+                white += Rgb(first, x, y) == 0xFFFFFFu ? 1 : 0;
+                ink += Rgb(first, x, y) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 0) << "the caption is drawn, however small";
+        if (size.width() >= 300 && size.height() >= 60) {
+            EXPECT_GT(white, size.width() * size.height() / 100) << "in solid white";
+        }
+        EXPECT_EQ(Frame(captions, 6).size(), size);
+
+        const QString pictures = captions + QStringLiteral("p");
+        ASSERT_EQ(Cli(QStringList{"render", "-o", pictures, "--picture1", photo, "--picture2", photo, "--fit",
+                                  "fill"} +
+                      dims)
+                      .status,
+                  0);
+        const QImage last = Frame(pictures, 6);
+        ASSERT_EQ(last.size(), size);
+        EXPECT_EQ(Rgb(last, size.width() / 2, size.height() / 2), 0x00FF00u);
+    }
+}
