@@ -10,6 +10,7 @@
 
 #include "transfold/core/animation_export.h"
 #include "transfold/core/animation_stream.h"
+#include "transfold/core/color.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/font_stand_ins.h"
 #include "transfold/core/frame_files.h"
@@ -38,6 +39,8 @@ struct RenderOptions {
     std::optional<QString> animation;
     AnimationOptions timing;
     std::optional<PictureFit> fit;
+    std::optional<Color> color[2]; // the captions' text colours
+    std::optional<Color> back[2];  // the masters' background colours
 };
 
 // A luma wipe takes this many steps unless --maxstep says otherwise.
@@ -77,12 +80,16 @@ struct RenderParser {
     QCommandLineOption bounce{QStringLiteral("bounce")};
     QCommandLineOption quality{QStringLiteral("quality"), QString(), QStringLiteral("Q")};
     QCommandLineOption fit{QStringLiteral("fit"), QString(), QStringLiteral("stretch|fit|fill")};
+    QCommandLineOption color[2] = {{QStringLiteral("color1"), QString(), QStringLiteral("#RRGGBB")},
+                                   {QStringLiteral("color2"), QString(), QStringLiteral("#RRGGBB")}};
+    QCommandLineOption back[2] = {{QStringLiteral("back1"), QString(), QStringLiteral("#RRGGBB")},
+                                  {QStringLiteral("back2"), QString(), QStringLiteral("#RRGGBB")}};
 
     RenderParser()
     {
         parser.addOptions({output, effect, width, font, text[0], text[1], picture[0], picture[1], maxstep,
                            luma, height, animation, delay, hold, bounce, quality});
-        parser.addOptions({fit});
+        parser.addOptions({fit, color[0], color[1], back[0], back[1]});
     }
 };
 
@@ -142,9 +149,33 @@ Status CheckAnimationValues(const RenderParser& p, RenderOptions& o)
     return {};
 }
 
+// The masters' colours: each a #RRGGBB text.
+Status CheckColorValues(const RenderParser& p, RenderOptions& o)
+{
+    for (int side = 0; side < 2; ++side) {
+        for (auto [option, value] :
+             {std::pair{&p.color[side], &o.color[side]}, std::pair{&p.back[side], &o.back[side]}}) {
+            if (!p.parser.isSet(*option)) {
+                continue;
+            }
+            const QString v = p.parser.value(*option);
+            *value = ParseHexColor(v);
+            if (!*value) {
+                return BadArguments(
+                    QStringLiteral("--%1 must be a colour written #RRGGBB, such as #FFCC00, not \"%2\"")
+                        .arg(option->names().first(), v));
+            }
+        }
+    }
+    return {};
+}
+
 // How the pictures are shown: --fit names one of the fits, and needs a picture to show.
 Status CheckPictureValues(const RenderParser& p, RenderOptions& o)
 {
+    if (const Status colors = CheckColorValues(p, o); !colors.ok()) {
+        return colors;
+    }
     if (!p.parser.isSet(p.fit)) {
         return {};
     }
@@ -351,6 +382,16 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     studio.setPictureHeight(o.height);
     studio.setCaptionHeight(o.height);
     studio.setPictureFit(o.fit.value_or(PictureFit::Stretch));
+    // no typing here, so a one-character caption is drawn at once
+    studio.setShortestCaption(1);
+    for (int side = 0; side < 2; ++side) {
+        if (o.color[side]) {
+            studio.Master(side).setForeColor(*o.color[side]);
+        }
+        if (o.back[side]) {
+            studio.Master(side).setBackColor(*o.back[side]);
+        }
+    }
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {
             studio.setCaptionText(SideAt(side), *o.text[side]);
@@ -364,13 +405,13 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     if (o.font) {
         studio.FontPick(*o.font);
     }
-    const bool short0 = studio.caption(0).text.toUcs4().size() < 2;
-    const bool short1 = studio.caption(1).text.toUcs4().size() < 2;
-    if (short0 && !short1) {
+    const bool empty0 = studio.caption(0).text.isEmpty();
+    const bool empty1 = studio.caption(1).text.isEmpty();
+    if (empty0 && !empty1) {
         studio.RedrawCaptions(1); // as typing the second caption would
     }
-    if (short0 && short1 && !o.picture[0] && !o.picture[1]) {
-        err << "transfold: both captions are shorter than 2 characters, so neither is drawn" << Qt::endl;
+    if (empty0 && empty1 && !o.picture[0] && !o.picture[1]) {
+        err << "transfold: both captions are empty, so neither is drawn" << Qt::endl;
     }
     for (int side = 0; side < 2; ++side) {
         if (o.picture[side]) {
@@ -431,7 +472,14 @@ QString CommandLineHelp()
                "                       (default: 1.1 x the taller caption, or the proportion of\n"
                "                       picture 1); banners such as 728 x 90, 468 x 60, 300 x 250 or\n"
                "                       1200 x 628 are --width W --height H\n"
-               "  --text1 T, --text2 T the two captions (default \"%2\" and \"%3\")\n"
+               "  --text1 T, --text2 T the two captions (default \"%2\" and \"%3\");\n"
+               "                       one character is enough (the window waits for a second one\n"
+               "                       while one types)\n"
+               "  --color1 #RRGGBB, --color2 #RRGGBB\n"
+               "                       the captions' colours (default #FFFFFF and #FFFF00)\n"
+               "  --back1 #RRGGBB, --back2 #RRGGBB\n"
+               "                       the masters' background colours (default #000000 and #0000FF),\n"
+               "                       also around a picture that --fit fit leaves smaller\n"
                "  --font FAMILY        an installed font family for the captions\n"
                "                       (default: Impact or its installed stand-in)\n"
                "  --picture1 FILE, --picture2 FILE\n"
@@ -440,8 +488,8 @@ QString CommandLineHelp()
                "                       the built-in sample 1 when only picture 2 is given)\n"
                "  --fit stretch|fit|fill\n"
                "                       how each picture fills its master: stretched to it (default);\n"
-               "                       fitted whole, centred, the rest in that side's caption\n"
-               "                       background colour; or covering it, centred, what runs over cut\n"
+               "                       fitted whole, centred, the rest in that side's background colour\n"
+               "                       (--back1, --back2); or covering it, centred, what runs over cut\n"
                "  --maxstep N          the transition's last step, 1 ... 99: N + 1 frames fade01 ...\n"
                "                       (default: the effect's own, 4 ... 8; 8 for --luma)\n"
                "  --luma FILE          a grey picture as a wipe of your own, in place of --effect: it\n"
@@ -461,7 +509,8 @@ QString CommandLineHelp()
                "and dithers, as bmp2png --gif does; a lossless WebP gives back every pixel.\n"
                "\n"
                "Writes maxstep + 1 frames fade01.bmp, fade02.bmp, ... (two digits; three for every frame,\n"
-               "fade001.bmp ... fade100.bmp, when there are 100), replacing files of those names. An\n"
+               "fade001.bmp ... fade100.bmp, when there are 100, as --maxstep 99 makes them, so that\n"
+               "fade*.bmp lists them in order either way), replacing files of those names. An\n"
                "earlier set's other files of that naming (fade and two or three digits) go with it:\n"
                "bitmaps beyond the new frames and every .png and .gif made from old frames; every other\n"
                "file in DIR stays as it is. Each frame is written to a temporary name as it is drawn;\n"

@@ -95,6 +95,12 @@ TEST(BannerCommand, BadBannerArgumentsFailClearlyAndWriteNothing)
         {{"render", "-o", out, "--picture1", picture, "--fit", "zoom"}, "zoom"},
         {{"render", "-o", out, "--picture1", picture, "--fit", ""}, "--fit"},
         {{"render", "-o", out, "--fit", "fill"}, "--fit is for Picture mode"},
+        {{"render", "-o", out, "--color1", "red"}, "--color1 must be a colour written #RRGGBB"},
+        {{"render", "-o", out, "--color2", "FFCC00"}, "--color2"},
+        {{"render", "-o", out, "--back1", "#12345"}, "#12345"},
+        {{"render", "-o", out, "--back2", "#12345G"}, "--back2"},
+        {{"render", "-o", out, "--back2="}, "--back2"},
+        {{"render", "-o", out, "--height", "3841"}, "--height"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QStringLiteral(" ")).toStdString());
@@ -146,4 +152,59 @@ TEST(BannerCommand, BannerSizesAreMadeWithCaptionsAndWithPictures)
         ASSERT_EQ(last.size(), size);
         EXPECT_EQ(Rgb(last, size.width() / 2, size.height() / 2), 0x00FF00u);
     }
+}
+
+namespace {
+
+int Count(const QImage& image, unsigned rgb)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            n += Rgb(image, x, y) == rgb ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+// A command line has no typing to wait for: one character is a caption, drawn at once on each side.
+TEST(BannerCommand, OneCharacterCaptionsAreDrawn)
+{
+    QTemporaryDir dir;
+    const CliRun r = Cli({"render", "-o", dir.path(), "--text1", "A", "--text2", "B"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    const QImage first = Frame(dir.path(), 1);
+    const QImage last = Frame(dir.path(), 6);
+    EXPECT_GT(Count(first, 0xFFFFFF), 200) << "a white A";
+    EXPECT_GT(Count(last, 0xFFFF00), 200) << "a yellow B";
+    EXPECT_EQ(Rgb(last, 0, 0), 0x0000FFu);
+}
+
+// #RRGGBB colours for the captions and the masters' backgrounds, which also surround a fitted
+// picture; the shadow blends the caption's colour with its background's.
+TEST(BannerCommand, ColorsAndBackgroundsTakeRrggbb)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("c"));
+    const CliRun r = Cli({"render", "-o", out, "--text1", "Sale", "--color1", "#FF0000", "--back1", "#00ff00",
+                          "--color2", "#FFFFFF", "--back2", "#808080"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage first = Frame(out, 1);
+    const QImage last = Frame(out, 6);
+    EXPECT_EQ(Rgb(first, 0, 0), 0x00FF00u);
+    EXPECT_GT(Count(first, 0xFF0000), 200);
+    EXPECT_GT(Count(first, 0x807F00), 50) << "the shadow: red 128, green 127, blue 0";
+    EXPECT_EQ(Rgb(last, 0, 0), 0x808080u);
+    EXPECT_GT(Count(last, 0xFFFFFF), 200);
+
+    const QString tall =
+        test::WritePicture(dir, QStringLiteral("tall.png"), test::SolidPicture(100, 300, kRed));
+    const QString fitted = dir.filePath(QStringLiteral("f"));
+    ASSERT_EQ(Cli({"render", "-o", fitted, "--picture2", tall, "--fit", "fit", "--back2", "#FFCC00"}).status,
+              0);
+    EXPECT_EQ(Rgb(Frame(fitted, 6), 0, 100), 0xFFCC00u);
+    EXPECT_EQ(Rgb(Frame(fitted, 6), 180, 100), 0xFF0000u);
 }
