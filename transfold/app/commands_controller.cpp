@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/commands_controller.h"
 
-#include <optional>
 #include <vector>
 
 #include <QAction>
@@ -154,22 +153,21 @@ void CommandsController::openFramesFolder()
 void CommandsController::exportAnimation()
 {
     const QString firstFolder = m_env.exportFolder.isEmpty() ? m_env.programFolder : m_env.exportFolder;
-    const QString start =
-        m_exportPath.isEmpty() ? QDir(firstFolder).filePath(QStringLiteral("transfold.gif")) : m_exportPath;
+    const QString start = m_exportPath.isEmpty()
+                              ? QDir(firstFolder).filePath(DefaultAnimationName(QStringLiteral("transfold")))
+                              : m_exportPath;
     const QString path = m_env.dialogs->chooseSaveFile(
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Export Animation")), start,
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
-                                     "Animations (*.gif *.webp);;GIF (*.gif);;WebP (*.webp)")));
+        AnimationDialogFilter(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Animations"))));
     if (path.isEmpty()) {
         return;
     }
     m_exportPath = path;
-    const std::optional<AnimationFormat> format = AnimationFormatFor(path);
-    if (!format) {
+    if (FindAnimationFormat(path) == nullptr) {
         m_env.messages->showMessage(
             WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
-                                         "%1: not written; an animation's name ends in .gif or .webp"))
-                .arg(path));
+                                         "%1: not written; an animation's name ends in %2"))
+                .arg(path, AnimationEndingsText()));
         return;
     }
     const std::vector<Picture> frames = m_studio.lastDrawAsDrawn();

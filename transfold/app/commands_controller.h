@@ -57,11 +57,12 @@ public:
     // found that it cannot (with the desktop's words).
     void openFramesFolder();
     // Export Animation…: the frames of the last Draw, at the size it drew them even when the
-    // width has changed since, as one looping GIF or WebP file, by the extension of the name
-    // chosen in a save dialog, with the preview's timing. A message says what was written, or
-    // names the file and the cause when nothing was; a name of another kind is refused and nothing
-    // is written. Nothing happens when the user cancels. The dialog starts at transfold.gif in the
-    // environment's export folder, then at the last name chosen.
+    // width has changed since, as one looping file of the format table's format that the ending
+    // of the name chosen in a save dialog names, with the preview's timing. A message says what
+    // was written, or names the file and the cause when nothing was; a name of another kind is
+    // refused and nothing is written. Nothing happens when the user cancels. The dialog starts at
+    // transfold with the table's first ending in the environment's export folder, then at the
+    // last name chosen.
     void exportAnimation();
     // BMP to PNG: old PNG frames removed, then the converter started on the frames folder's
     // bitmaps. The window goes on at once; a converter that fails shows its own message, shortened.
