@@ -31,10 +31,18 @@ std::unique_ptr<AnimationEncoder> MakeStreamEncoder(int pictures, const Animatio
 const std::vector<AnimationFormatRow>& Table()
 {
     static const std::vector<AnimationFormatRow> formats{
-        {AnimationFormat::Gif, {QStringLiteral(".gif")}, QStringLiteral("GIF"), QStringLiteral("GIF (*.gif)"),
-         false, MakeStreamEncoder<AnimationFormat::Gif>},
-        {AnimationFormat::WebP, {QStringLiteral(".webp")}, QStringLiteral("WebP"),
-         QStringLiteral("WebP (*.webp)"), true, MakeStreamEncoder<AnimationFormat::WebP>},
+        {AnimationFormat::Gif,
+         {QStringLiteral(".gif")},
+         QStringLiteral("GIF"),
+         QStringLiteral("GIF (*.gif)"),
+         false,
+         MakeStreamEncoder<AnimationFormat::Gif>},
+        {AnimationFormat::WebP,
+         {QStringLiteral(".webp")},
+         QStringLiteral("WebP"),
+         QStringLiteral("WebP (*.webp)"),
+         true,
+         MakeStreamEncoder<AnimationFormat::WebP>},
     };
     return formats;
 }
