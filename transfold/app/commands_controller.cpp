@@ -53,12 +53,11 @@ CommandsController::CommandsController(Studio& studio, const CommandElements& el
 
 void CommandsController::wire()
 {
-    connect(m_e.Command2, &QPushButton::clicked, this, [this] { Save(); });
-    connect(m_e.Command5, &QPushButton::clicked, this, [this] { convertToPng(); });
+    connect(m_e.actionSave, &QAction::triggered, this, [this] { Save(); });
+    connect(m_e.actionConvert, &QAction::triggered, this, [this] { convertToPng(); });
     connect(m_e.mnsaveto, &QAction::triggered, this, [this] { saveFramesTo(); });
     connect(m_e.mnframesfolder, &QAction::triggered, this, [this] { openFramesFolder(); });
     connect(m_e.mnexport, &QAction::triggered, this, [this] { exportAnimation(); });
-    connect(m_e.Command3, &QPushButton::clicked, this, &CommandsController::closeRequested);
     connect(m_e.mnend, &QAction::triggered, this, &CommandsController::closeRequested);
     connect(m_e.mnhelp, &QAction::triggered, this, [this] { Help(); });
     connect(m_e.mnabout, &QAction::triggered, this, [this] { About(); });
@@ -67,7 +66,7 @@ void CommandsController::wire()
 void CommandsController::startUp()
 {
     m_converter = FindConverter(m_env.executableFolder);
-    m_e.Command5->setEnabled(!m_converter.isEmpty());
+    m_e.actionConvert->setEnabled(!m_converter.isEmpty());
     if (m_converter.isEmpty()) {
         m_e.Command5->setToolTip(WindowText(
             QT_TRANSLATE_NOOP("transfold::app::FormMain",
@@ -77,7 +76,7 @@ void CommandsController::startUp()
 
 void CommandsController::enableSave()
 {
-    m_e.Command2->setEnabled(true);
+    m_e.actionSave->setEnabled(true);
     m_e.mnsaveto->setEnabled(true);
     m_e.mnexport->setEnabled(true);
 }

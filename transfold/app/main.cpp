@@ -66,7 +66,8 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     environment.documents = &documents;
     environment.dialogs = &dialogs;
 
-    transfold::app::FormMain window(environment);
+    transfold::Studio studio;
+    transfold::app::FormMain window(studio, environment);
     messages.setOwner(&window);
     dialogs.setOwner(&window);
     for (const QString& refused : transfold::app::DropStartPictures(window, start.pictures)) {
