@@ -25,7 +25,7 @@ struct ButtonCase {
 TEST_F(FormMainActions, EachButtonRunsItsActionAndFollowsItsEnabledState)
 {
     const ButtonCase cases[] = {
-        {"Command1", "actionDraw"}, {"Command4", "actionPreview"}, {"Command2", "actionSave"},
+        {"Command1", "actionDraw"},    {"Command4", "actionPreview"}, {"Command2", "actionSave"},
         {"Command5", "actionConvert"}, {"Command3", "mnend"},
     };
     for (const ButtonCase& c : cases) {
