@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/commands_controller.h"
 
-#include <optional>
 #include <vector>
 
 #include <QAction>
@@ -67,12 +66,11 @@ CommandsController::CommandsController(Studio& studio, const CommandElements& el
 
 void CommandsController::wire()
 {
-    connect(m_e.Command2, &QPushButton::clicked, this, [this] { Save(); });
-    connect(m_e.Command5, &QPushButton::clicked, this, [this] { convertToPng(); });
+    connect(m_e.actionSave, &QAction::triggered, this, [this] { Save(); });
+    connect(m_e.actionConvert, &QAction::triggered, this, [this] { convertToPng(); });
     connect(m_e.mnsaveto, &QAction::triggered, this, [this] { saveFramesTo(); });
     connect(m_e.mnframesfolder, &QAction::triggered, this, [this] { openFramesFolder(); });
     connect(m_e.mnexport, &QAction::triggered, this, [this] { exportAnimation(); });
-    connect(m_e.Command3, &QPushButton::clicked, this, &CommandsController::closeRequested);
     connect(m_e.mnend, &QAction::triggered, this, &CommandsController::closeRequested);
     connect(m_e.mnhelp, &QAction::triggered, this, [this] { Help(); });
     connect(m_e.mnabout, &QAction::triggered, this, [this] { About(); });
@@ -81,7 +79,7 @@ void CommandsController::wire()
 void CommandsController::startUp()
 {
     m_converter = FindConverter(m_env.executableFolder);
-    m_e.Command5->setEnabled(!m_converter.isEmpty());
+    m_e.actionConvert->setEnabled(!m_converter.isEmpty());
     if (m_converter.isEmpty()) {
         m_e.Command5->setToolTip(WindowText(
             QT_TRANSLATE_NOOP("transfold::app::FormMain",
@@ -91,7 +89,7 @@ void CommandsController::startUp()
 
 void CommandsController::enableSave()
 {
-    m_e.Command2->setEnabled(true);
+    m_e.actionSave->setEnabled(true);
     m_e.mnsaveto->setEnabled(true);
     m_e.mnexport->setEnabled(true);
 }
@@ -168,22 +166,21 @@ void CommandsController::openFramesFolder()
 void CommandsController::exportAnimation()
 {
     const QString firstFolder = m_env.exportFolder.isEmpty() ? m_env.programFolder : m_env.exportFolder;
-    const QString start =
-        m_exportPath.isEmpty() ? QDir(firstFolder).filePath(QStringLiteral("transfold.gif")) : m_exportPath;
+    const QString start = m_exportPath.isEmpty()
+                              ? QDir(firstFolder).filePath(DefaultAnimationName(QStringLiteral("transfold")))
+                              : m_exportPath;
     const QString path = m_env.dialogs->chooseSaveFile(
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Export Animation")), start,
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
-                                     "Animations (*.gif *.webp);;GIF (*.gif);;WebP (*.webp)")));
+        AnimationDialogFilter(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Animations"))));
     if (path.isEmpty()) {
         return;
     }
     m_exportPath = path;
-    const std::optional<AnimationFormat> format = AnimationFormatFor(path);
-    if (!format) {
+    if (FindAnimationFormat(path) == nullptr) {
         m_env.messages->showMessage(
             WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
-                                         "%1: not written; an animation's name ends in .gif or .webp"))
-                .arg(path));
+                                         "%1: not written; an animation's name ends in %2"))
+                .arg(path, AnimationEndingsText()));
         return;
     }
     const Result<Studio::FramesToWrite> drawn = m_studio.framesToWrite();

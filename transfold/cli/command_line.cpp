@@ -2,6 +2,7 @@
 #include "transfold/cli/command_line.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include <QCommandLineParser>
 
 #include "transfold/core/animation_export.h"
-#include "transfold/core/animation_stream.h"
+#include "transfold/core/animation_formats.h"
 #include "transfold/core/color.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/font_stand_ins.h"
@@ -114,10 +115,9 @@ Status CheckAnimationValues(const RenderParser& p, RenderOptions& o)
 {
     if (p.parser.isSet(p.animation)) {
         o.animation = p.parser.value(p.animation);
-        if (!AnimationFormatFor(*o.animation)) {
-            return BadArguments(
-                QStringLiteral("--animation needs a file name ending in .gif or .webp, not \"%1\"")
-                    .arg(*o.animation));
+        if (FindAnimationFormat(*o.animation) == nullptr) {
+            return BadArguments(QStringLiteral("--animation needs a file name ending in %1, not \"%2\"")
+                                    .arg(AnimationEndingsText(), *o.animation));
         }
     }
     std::optional<int>* const numbers[] = {&o.timing.delay, &o.timing.hold, &o.timing.quality};
@@ -142,9 +142,9 @@ Status CheckAnimationValues(const RenderParser& p, RenderOptions& o)
         return BadArguments(QStringLiteral("--bounce is an option of --animation FILE"));
     }
     o.timing.bounce = p.parser.isSet(p.bounce);
-    if (o.timing.quality && AnimationFormatFor(*o.animation) != AnimationFormat::WebP) {
-        return BadArguments(
-            QStringLiteral("--quality is for a WebP animation; a GIF has no quality to choose"));
+    if (o.timing.quality && !FindAnimationFormat(*o.animation)->takesQuality) {
+        return BadArguments(QStringLiteral("--quality is for a %1 animation; a %2 has no quality to choose")
+                                .arg(QualityFormatNamesText(true), FindAnimationFormat(*o.animation)->name));
     }
     return {};
 }
@@ -199,8 +199,10 @@ Status CheckValues(const RenderParser& p, RenderOptions& o)
         const QString v = p.parser.value(p.effect);
         o.effect = FindEffect(v);
         if (!o.effect) {
-            return BadArguments(QStringLiteral("unknown effect \"%1\"; give 0 ... 9 or one of: %2")
-                                    .arg(v, EffectLabels().join(QStringLiteral(", "))));
+            return BadArguments(QStringLiteral("unknown effect \"%1\"; give 0 ... %2 or one of: %3")
+                                    .arg(v)
+                                    .arg(kEffectCount - 1)
+                                    .arg(EffectLabels().join(QStringLiteral(", "))));
         }
     }
     if (p.parser.isSet(p.width)) {
@@ -303,14 +305,15 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const L
                                  int maxstep, const QString& label, QTextStream& out, QTextStream& err)
 {
     std::optional<OutputFile> file;
-    std::optional<AnimationStream> stream;
+    const AnimationFormatRow* format = o.animation ? FindAnimationFormat(*o.animation) : nullptr;
+    std::unique_ptr<AnimationEncoder> stream;
     if (o.animation) {
         file.emplace(*o.animation);
         if (const Status opened = file->open(); !opened.ok()) {
             err << "transfold: " << opened.describe() << Qt::endl;
             return ExitCode::Failed;
         }
-        stream.emplace(*AnimationFormatFor(*o.animation), maxstep + 1, o.timing);
+        stream = format->makeEncoder(maxstep + 1, o.timing);
     }
     std::optional<FrameSetWriter> writer;
     Status drawn;
@@ -360,10 +363,8 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const L
     }
     if (o.animation) {
         const std::size_t played = AnimationTimeline(maxstep + 1, o.timing).size();
-        out << "wrote " << ShownName(*o.animation) << ": "
-            << (*AnimationFormatFor(*o.animation) == AnimationFormat::Gif ? "GIF" : "WebP")
-            << " animation of " << played << " frames of " << width << " x " << height << " (" << label
-            << "), looping" << Qt::endl;
+        out << "wrote " << ShownName(*o.animation) << ": " << format->name << " animation of " << played
+            << " frames of " << width << " x " << height << " (" << label << "), looping" << Qt::endl;
     }
     for (const QString& warning : drawn.warnings()) {
         err << "transfold: note: " << warning << Qt::endl;
@@ -446,6 +447,12 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
 
 QString CommandLineHelp()
 {
+    QStringList animationNames;
+    for (const AnimationFormatRow& format : AnimationFormats()) {
+        for (const QString& ending : format.endings) {
+            animationNames << QStringLiteral("FILE") + ending;
+        }
+    }
     return QStringLiteral(
                "Usage:\n"
                "  transfold [PICTURE1 [PICTURE2]]\n"
@@ -455,7 +462,7 @@ QString CommandLineHelp()
                "  transfold render -o DIR [options]\n"
                "                             draw one whole transition and write DIR/fade01.bmp ...\n"
                "  transfold render --animation FILE [-o DIR] [options]\n"
-               "                             the same transition as one looping GIF or WebP file\n"
+               "                             the same transition as one looping %10 file\n"
                "                             (and the bitmaps too when -o DIR is given)\n"
                "  transfold --help           show this text\n"
                "  transfold --version        show the program's name and version\n"
@@ -463,7 +470,7 @@ QString CommandLineHelp()
                "Options of render (each also as --name=value):\n"
                "  -o, --output DIR     folder for the frames; made when missing (required unless\n"
                "                       --animation is given)\n"
-               "  --effect N|LABEL     0 ... 9 or a label: %1 (default 6 with 6 frames)\n"
+               "  --effect N|LABEL     0 ... %4 or a label: %1 (default %5 with %6 frames)\n"
                "  --width W            width of the masters, 30 ... 3840 (default 360); captions are\n"
                "                       fitted to it as the window fits them\n"
                "  --height H           height of the masters, 30 ... 3840: each caption is fitted\n"
@@ -491,19 +498,19 @@ QString CommandLineHelp()
                "                       fitted whole, centred, the rest in that side's background colour\n"
                "                       (--back1, --back2); or covering it, centred, what runs over cut\n"
                "  --maxstep N          the transition's last step, 1 ... 99: N + 1 frames fade01 ...\n"
-               "                       (default: the effect's own, 4 ... 8; 8 for --luma)\n"
+               "                       (default: the effect's own, %7 ... %8; %9 for --luma)\n"
                "  --luma FILE          a grey picture as a wipe of your own, in place of --effect: it\n"
                "                       is stretched to the masters' size, and at step k of N a pixel\n"
                "                       shows the second master where its grey v has v x N < 256 x k,\n"
                "                       the first elsewhere; dark parts turn first, white ones last\n"
                "  --animation FILE     also (or, without -o, only) write the frames as one animation\n"
-               "                       that loops for ever: FILE.gif or FILE.webp (any letter case)\n"
+               "                       that loops for ever: %11 (any letter case)\n"
                "  --delay CS           every frame shows CS hundredths of a second, 1 ... 65535\n"
                "                       (default: 200 for the first and last picture, 10 for the others)\n"
                "  --hold CS            the first and the last picture show at least CS hundredths\n"
                "  --bounce             play there and back: A ... B ... A, the ends not doubled\n"
                "                       (2 x maxstep frames)\n"
-               "  --quality Q          a lossy WebP of quality 0 ... 100 (default: lossless)\n"
+               "  --quality Q          a lossy %12 of quality 0 ... 100 (default: lossless)\n"
                "\n"
                "A GIF keeps every frame's colours when it has at most 256 and otherwise chooses 256\n"
                "and dithers, as bmp2png --gif does; a lossless WebP gives back every pixel.\n"
@@ -522,7 +529,11 @@ QString CommandLineHelp()
                "stays as it was. An interrupt that arrives while the frames are put in place waits\n"
                "until all are there; the run then ends with status 0 and a note. With --animation and\n"
                "-o DIR the animation is put in place together with the frames, or on a failure neither.\n")
-        .arg(EffectLabels().join(QStringLiteral(", ")), Studio::StartCaption(0), Studio::StartCaption(1));
+        .arg(EffectLabels().join(QStringLiteral(", ")), Studio::StartCaption(0), Studio::StartCaption(1),
+             QString::number(kEffectCount - 1), QString::number(kStartEffect),
+             QString::number(kStartMaxstep + 1), QString::number(SmallestEffectMaxstep()),
+             QString::number(LargestEffectMaxstep()), QString::number(kLumaMaxstep), AnimationNamesText(),
+             animationNames.join(QStringLiteral(" or ")), QualityFormatNamesText(true));
 }
 
 ExitCode RunCommandLine(const QStringList& args, QTextStream& out, QTextStream& err)

@@ -87,7 +87,7 @@ public:
     const Surface& PicOut() const { return m_ws.PicOut; }
 
     // Hooks the window fills; all may stay empty.
-    void setYield(std::function<void()> f) { m_ws.yield = std::move(f); }
+    void setYield(std::function<void()> f) { m_ws.yieldHook = std::move(f); }
     // After every SetPicSize: the surfaces' sizes (and the scroll maxima) may have changed.
     void setSizesChanged(std::function<void()> f) { m_sizesChanged = std::move(f); }
 

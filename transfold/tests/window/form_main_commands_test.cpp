@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -14,9 +15,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "transfold/app/click_widgets.h"
 #include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 #include "transfold/tests/core/animation_decoding.h"
 #include "transfold/tests/window/scoped_environment_variable.h"
 #include "transfold/tests/window/window_fixture.h"
@@ -456,13 +459,22 @@ TEST_F(FormMainCommands, SaveAndExportAfterChangesDrawAgainWhatThePreviewPlays)
     ASSERT_EQ(Saved().size(), 9);
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_EQ(m_messages.shown[0], AniBase() + "\r\n" + kSaved + "\r\n9 files written" + drewAgain);
+    std::vector<QImage> files;
     for (int k = 0; k < 9; ++k) {
         SCOPED_TRACE(k);
-        const QImage file(AniBase() + QString("/fade%1.bmp").arg(k + 1, 2, 10, QChar('0')), "BMP");
-        EXPECT_EQ(file.size(), QSize(400, studio().Master(0).height()));
-        EXPECT_EQ(Pixels(file), Pixels(w().AniImage[k]->picture().image())) << "the thumbnail";
-        win().frames().previewTick();
-        EXPECT_EQ(Pixels(file), Pixels(win().frames().preView().picture().image())) << "the preview";
+        files.push_back(
+            Pixels(QImage(AniBase() + QString("/fade%1.bmp").arg(k + 1, 2, 10, QChar('0')), "BMP")));
+        EXPECT_EQ(files[k].size(), QSize(400, studio().Master(0).height()));
+        EXPECT_EQ(files[k], Pixels(w().AniImage[k]->picture().image())) << "the thumbnail";
+    }
+    QTest::mouseClick(w().Command4, Qt::LeftButton); // Preview
+    for (int k = 0; k < 10; ++k) {
+        Tick(w().Timer1);
+        const int n = w().Frame4->title().mid(QString("preview ").size()).toInt() - 1;
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(n >= 0 && n < 9) << w().Frame4->title().toStdString();
+        const QImage shown = Shown(w().PreView);
+        EXPECT_EQ(shown.copy(1, 1, shown.width() - 2, shown.height() - 2), files[n]) << "the preview";
     }
     Save();
     EXPECT_EQ(m_messages.shown.last(), AniBase() + "\r\n" + kSaved + "\r\n9 files written")
