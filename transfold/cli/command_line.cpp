@@ -173,9 +173,6 @@ Status CheckColorValues(const RenderParser& p, RenderOptions& o)
 // How the pictures are shown: --fit names one of the fits, and needs a picture to show.
 Status CheckPictureValues(const RenderParser& p, RenderOptions& o)
 {
-    if (const Status colors = CheckColorValues(p, o); !colors.ok()) {
-        return colors;
-    }
     if (!p.parser.isSet(p.fit)) {
         return {};
     }
@@ -247,6 +244,9 @@ Status CheckValues(const RenderParser& p, RenderOptions& o)
         if (!IsFamilyInstalled(*o.font)) {
             return BadArguments(QStringLiteral("font \"%1\" is not installed").arg(*o.font));
         }
+    }
+    if (const Status colors = CheckColorValues(p, o); !colors.ok()) {
+        return colors;
     }
     return CheckPictureValues(p, o);
 }
