@@ -13,10 +13,12 @@
 
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/frame_model.h"
+#include "loopsmith/app/message_reports.h"
 #include "loopsmith/app/shell_services.h"
 #include "loopsmith/app/std_text.h"
 #include "loopsmith/app/translation.h"
 #include "loopsmith/core/file_io.h"
+#include "loopsmith/core/gif_files.h"
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
 
@@ -58,21 +60,21 @@ void AnimationMaker::make(const std::vector<FrameEntry>& frames, MakeOptions opt
         reportFailed(QString());
         return;
     }
-    QStringList warnings;
+    std::vector<std::string> warnings;
     if (!runMake(frames, options, warnings)) {
         return;
     }
     m_shell.beep();
     // the animation is made; frames copied from damaged files are worth a look
-    if (!warnings.isEmpty()) {
-        m_dialog.host().message(m_window, warnings.join(QLatin1Char('\n')));
+    if (!warnings.empty()) {
+        m_dialog.host().report(m_window, WarningsReport(warnings));
     }
 }
 
 // The old output is not deleted first: the engine renames the finished file over it, so a
 // failure leaves it as it was. Every failure is reported with the frame and the cause.
 bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                             QStringList& warnings)
+                             std::vector<std::string>& warnings)
 {
     m_dialog.setFilter(QStringLiteral("*.gif|*.gif"));
     if (m_dialog.fileName().isEmpty()) {
@@ -91,19 +93,26 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
     }
     QCoreApplication::processEvents();
 
-    const Status made = MakeAnimation(frames, options, ToFsPath(output));
+    const MakeStatus made = MakeAnimation(frames, options, ToFsPath(output));
     if (!made.ok()) {
-        m_dialog.host().message(m_window, FromStd(made.message));
+        // Make stops at the first frame it cannot read; the user is told of every such frame
+        QStringList unreadable;
+        if (made.failedRow >= 0) {
+            for (const std::string& frame : UnreadableFrames(frames)) {
+                unreadable << QFile::decodeName(QByteArray::fromStdString(frame));
+            }
+        }
+        m_dialog.host().report(
+            m_window,
+            MakeFailedReport(QFile::decodeName(QByteArray::fromStdString(made.message)), unreadable));
         reportFailed(output);
         return false;
     }
-    for (const std::string& warning : made.warnings) {
-        warnings << FromStd(warning);
-    }
+    warnings = made.warnings;
 
     QCoreApplication::processEvents();
     if (const Status copied = copyToPrevGif(frames, options, ToFsPath(output)); !copied.ok()) {
-        reportMade(frames, output, warnings.size());
+        reportMade(frames, output, static_cast<qsizetype>(warnings.size()));
         // the engine's message names prev.gif already
         m_dialog.host().message(
             m_window,
@@ -112,7 +121,7 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
                 .arg(QFileInfo(output).fileName(), FromStd(copied.message)));
         return false;
     }
-    reportMade(frames, output, warnings.size());
+    reportMade(frames, output, static_cast<qsizetype>(warnings.size()));
     if (m_check2->isChecked()) {
         writePreviewPageIfMissing();
         ShellOpen(programFile(QString::fromLatin1(kPreviewPageName)));

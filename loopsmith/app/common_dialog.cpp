@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/common_dialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace loopsmith {
 
@@ -57,7 +59,7 @@ std::optional<QStringList> RunFileDialog(QWidget* parent, const FileDialogReques
     } else {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setDefaultSuffix(QStringLiteral("gif"));
+        dialog.setDefaultSuffix(request.defaultSuffix);
     }
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
@@ -95,6 +97,31 @@ bool QtDialogHost::confirm(QWidget* parent, const QString& text)
     // by a complete new one
     return QMessageBox::question(parent, kTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+void QtDialogHost::report(QWidget* parent, const MessageReport& report)
+{
+    const QMessageBox::Icon icon =
+        report.icon == MessageReport::Icon::Warning ? QMessageBox::Warning : QMessageBox::Information;
+    QMessageBox box(icon, kTitle, report.text, QMessageBox::Ok, parent);
+    // the details scroll in the box's expandable part, so the box fits any screen
+    box.setDetailedText(report.details);
+    box.exec();
+}
+
+CloseChoice QtDialogHost::askBeforeClosing(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::NoButton, parent);
+    QPushButton* make =
+        box.addButton(QCoreApplication::translate("loopsmith::mainform", "Make"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QMessageBox::Discard);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(make);
+    box.exec();
+    if (box.clickedButton() == make) {
+        return CloseChoice::Make;
+    }
+    return box.clickedButton() == discard ? CloseChoice::Discard : CloseChoice::Cancel;
 }
 
 CommonDialog::CommonDialog(DialogHost& host, QWidget* parent)

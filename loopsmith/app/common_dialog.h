@@ -13,10 +13,31 @@ class QWidget;
 namespace loopsmith {
 
 struct FileDialogRequest {
-    QString title;         // "Loopsmith"
-    QString filter;        // "description|pattern", e.g. "*.gif|*.gif"
-    QString fileName;      // proposed name, may be a full path
-    QString initialFolder; // empty: the platform's choice
+    QString title;                                 // "Loopsmith"
+    QString filter;                                // "description|pattern", e.g. "*.gif|*.gif"
+    QString fileName;                              // proposed name, may be a full path
+    QString initialFolder;                         // empty: the platform's choice
+    QString defaultSuffix = QStringLiteral("gif"); // given to a saved name typed without one
+};
+
+// A message box with more to say than fits a screen: a few lines shown whole, and the rest in
+// the box's expandable part, which scrolls.
+struct MessageReport {
+    enum class Icon {
+        Information,
+        Warning
+    };
+    Icon icon = Icon::Information;
+    QString text;    // the lines shown
+    QString details; // the expandable part; empty for none
+};
+
+// What the user chose when asked before closing a window whose frames changed since they were
+// last made or saved.
+enum class CloseChoice {
+    Make,
+    Discard,
+    Cancel
 };
 
 // Everything modal the window shows. Every box carries the program's name as its title.
@@ -31,6 +52,10 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // OK and Cancel; true for OK.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
+    // A message with an OK button, its icon and its details as `report` says.
+    virtual void report(QWidget* parent, const MessageReport& report) = 0;
+    // Make, Discard and Cancel, asked with `text`.
+    virtual CloseChoice askBeforeClosing(QWidget* parent, const QString& text) = 0;
 };
 
 // The real dialogs: QFileDialog and QMessageBox.
@@ -40,6 +65,8 @@ public:
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
     void message(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
+    void report(QWidget* parent, const MessageReport& report) override;
+    CloseChoice askBeforeClosing(QWidget* parent, const QString& text) override;
 };
 
 // `Dialog1`: the open/save dialog shared by the open command and Make. A child of `parent`,

@@ -32,9 +32,9 @@ struct CommandRow {
     const char* keyName;      // the key as a tooltip names it; null: no key
 };
 
-const std::array<CommandRow, 12>& Commands()
+const std::array<CommandRow, 14>& Commands()
 {
-    static const std::array<CommandRow, 12> table = {{
+    static const std::array<CommandRow, 14> table = {{
         {Command::Make,
          "actionMake",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Make"),
@@ -119,6 +119,20 @@ const std::array<CommandRow, 12>& Commands()
          QKeySequence::UnknownKey,
          {QKeySequence(Qt::CTRL | Qt::Key_P)},
          "Ctrl+P"},
+        {Command::SaveFrameList,
+         "actionSaveFrameList",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリストを保存…"),
+         nullptr,
+         QKeySequence::Save,
+         {QKeySequence(Qt::CTRL | Qt::Key_S)},
+         "Ctrl+S"},
+        {Command::OpenFrameList,
+         "actionOpenFrameList",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリストを開く…"),
+         nullptr,
+         QKeySequence::UnknownKey,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+         "Ctrl+Shift+O"},
     }};
     return table;
 }

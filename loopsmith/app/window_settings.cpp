@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -25,6 +26,26 @@ constexpr int kTwipsPerPixel = 15;
 QString ReadText(QSettings& settings, const QString& key)
 {
     return settings.value(key).toString();
+}
+
+// A folder is kept as plain text when its name is UTF-8, else as its bytes, which a text would
+// not keep.
+QByteArray ReadFolder(QSettings& settings, const QString& key)
+{
+    const QVariant value = settings.value(key);
+    if (value.typeId() == QMetaType::QByteArray) {
+        return value.toByteArray();
+    }
+    return QFile::encodeName(value.toString());
+}
+
+QVariant FolderValue(const QByteArray& folder)
+{
+    const QString text = QFile::decodeName(folder);
+    if (QFile::encodeName(text) == folder) {
+        return text;
+    }
+    return folder;
 }
 
 std::optional<int> PixelsFromTwips(const QString& text)
@@ -63,7 +84,7 @@ void WindowSettings::load()
 {
     QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
     settings.beginGroup(QStringLiteral("open"));
-    m_browser.showFolder(ReadText(settings, QStringLiteral("dir")));
+    m_browser.showFolder(ReadFolder(settings, QStringLiteral("dir")));
     if (const auto top = PixelsFromTwips(ReadText(settings, QStringLiteral("top")));
         top && OnSomeScreen(QPoint(m_window->x(), *top))) {
         m_window->move(m_window->x(), *top);
@@ -83,7 +104,7 @@ void WindowSettings::save()
 {
     QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
     settings.beginGroup(QStringLiteral("open"));
-    settings.setValue(QStringLiteral("dir"), m_browser.folder());
+    settings.setValue(QStringLiteral("dir"), FolderValue(m_browser.folder()));
     settings.setValue(QStringLiteral("top"), QString::number(m_window->y() * kTwipsPerPixel));
     settings.setValue(QStringLiteral("left"), QString::number(m_window->x() * kTwipsPerPixel));
     settings.setValue(QStringLiteral("savedir"), m_dialog.fileName());

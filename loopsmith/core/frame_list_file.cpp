@@ -57,8 +57,8 @@ Result<Transparency> ParseRule(std::string_view text)
         unsigned index = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || index > 255) {
-            return FailureOf<Transparency>(
-                BadList(LineCause(1, "the index \"" + std::string(digits) + "\" is not a whole number from 0 to 255")));
+            return FailureOf<Transparency>(BadList(LineCause(
+                1, "the index \"" + std::string(digits) + "\" is not a whole number from 0 to 255")));
         }
         parsed.value.rule = TransparencyRule::ChosenIndex;
         parsed.value.index = static_cast<std::uint8_t>(index);
@@ -77,8 +77,9 @@ std::string FolderPrefix(const std::string& folder)
 // `path` made absolute against `folder` and lexically clean ("a/./b" and "a//b" as "a/b").
 std::string Absolute(const std::string& path, const std::string& folder)
 {
-    const std::filesystem::path full = path.starts_with('/') ? std::filesystem::path(path)
-                                                             : std::filesystem::path(FolderPrefix(folder) + path);
+    const std::filesystem::path full = path.starts_with('/')
+                                           ? std::filesystem::path(path)
+                                           : std::filesystem::path(FolderPrefix(folder) + path);
     return full.lexically_normal().native();
 }
 
@@ -199,7 +200,8 @@ Result<std::string> FormatFrameList(const FrameListFile& list, const std::string
                 BadList(frameName + ": an empty delay, or one holding a tab or a line break, cannot stand "
                                     "in a frame list"));
         }
-        text.value += frame.delayText + '\t' + ListedPath(Absolute(frame.path, listFolder), listFolder) + '\n';
+        text.value +=
+            frame.delayText + '\t' + ListedPath(Absolute(frame.path, listFolder), listFolder) + '\n';
     }
     return text;
 }
@@ -227,7 +229,8 @@ Result<FrameListFile> ReadFrameList(const std::string& file)
 
 Status WriteFrameList(const std::string& file, const FrameListFile& list)
 {
-    const Result<std::string> text = FormatFrameList(list, std::filesystem::path(file).parent_path().native());
+    const Result<std::string> text =
+        FormatFrameList(list, std::filesystem::path(file).parent_path().native());
     if (!text.ok()) {
         return text;
     }

@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 #include "loopsmith/core/file_descriptor.h"
+#include "loopsmith/core/gif_parts.h"
 
 namespace loopsmith {
 namespace {
@@ -162,6 +164,21 @@ Result<std::vector<std::string>> GifFramesOfDrop(const std::vector<std::string>&
         take(path);
     }
     return frames;
+}
+
+std::vector<std::string> UnreadableFrames(const std::vector<FrameEntry>& frames)
+{
+    std::vector<std::string> unreadable;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        Status status = CheckGifSignature(frames[i].path);
+        if (status.ok()) {
+            status = ReadGifParts(std::filesystem::path(frames[i].path));
+        }
+        if (!status.ok()) {
+            unreadable.push_back("frame " + std::to_string(i + 1) + ": " + status.message);
+        }
+    }
+    return unreadable;
 }
 
 } // namespace loopsmith

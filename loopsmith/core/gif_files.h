@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "loopsmith/core/make.h"
 #include "loopsmith/core/result.h"
 
 namespace loopsmith {
@@ -38,5 +39,10 @@ Result<FolderListing> ListFolder(const std::string& folder);
 // GIF file. Empty names are skipped. Never a
 // failure.
 Result<std::vector<std::string>> GifFramesOfDrop(const std::vector<std::string>& paths);
+
+// Every frame of `frames` whose file cannot be read or split, as "frame N: <cause>" (N counted
+// from 1, the cause naming the file), in order. Each file is first checked as CheckGifSignature
+// checks it, so that no FIFO or device is read.
+std::vector<std::string> UnreadableFrames(const std::vector<FrameEntry>& frames);
 
 } // namespace loopsmith

@@ -41,21 +41,37 @@ TEST(FrameListFile, GoodFilesGiveTheirTransparencyAndFramesInOrder)
         std::vector<FrameEntry> frames;
     };
     const std::vector<Case> cases = {
-        {"no frames, no final line break", "# loopsmith frame list 1; transparency: none", TransparencyRule::None,
-         0, {}},
+        {"no frames, no final line break",
+         "# loopsmith frame list 1; transparency: none",
+         TransparencyRule::None,
+         0,
+         {}},
         {"relative and absolute paths",
-         "# loopsmith frame list 1; transparency: as-declared\n50\ta.gif\n7\tsub/b.gif\n100\t/elsewhere/c.gif\n",
-         TransparencyRule::AsDeclared, 0,
+         "# loopsmith frame list 1; transparency: "
+         "as-declared\n50\ta.gif\n7\tsub/b.gif\n100\t/elsewhere/c.gif\n",
+         TransparencyRule::AsDeclared,
+         0,
          {{"/lists/a.gif", "50"}, {"/lists/sub/b.gif", "7"}, {"/elsewhere/c.gif", "100"}}},
         {"each index; blank lines skipped; a delay kept as typed",
-         "# loopsmith frame list 1; transparency: each-index\n\n20abc\ta.gif\n\n", TransparencyRule::EachIndex, 0,
+         "# loopsmith frame list 1; transparency: each-index\n\n20abc\ta.gif\n\n",
+         TransparencyRule::EachIndex,
+         0,
          {{"/lists/a.gif", "20abc"}}},
-        {"a chosen index", "# loopsmith frame list 1; transparency: index 255\n5\t../up.gif\n",
-         TransparencyRule::ChosenIndex, 255, {{"/up.gif", "5"}}},
-        {"a heading written on another system", "# loopsmith frame list 1; transparency: index 0\r\n5\ta.gif\n",
-         TransparencyRule::ChosenIndex, 0, {{"/lists/a.gif", "5"}}},
-        {"a name that is not UTF-8 and holds a tab", "# loopsmith frame list 1; transparency: none\n5\ta\xE9\tb.gif\n",
-         TransparencyRule::None, 0, {{"/lists/a\xE9\tb.gif", "5"}}},
+        {"a chosen index",
+         "# loopsmith frame list 1; transparency: index 255\n5\t../up.gif\n",
+         TransparencyRule::ChosenIndex,
+         255,
+         {{"/up.gif", "5"}}},
+        {"a heading written on another system",
+         "# loopsmith frame list 1; transparency: index 0\r\n5\ta.gif\n",
+         TransparencyRule::ChosenIndex,
+         0,
+         {{"/lists/a.gif", "5"}}},
+        {"a name that is not UTF-8 and holds a tab",
+         "# loopsmith frame list 1; transparency: none\n5\ta\xE9\tb.gif\n",
+         TransparencyRule::None,
+         0,
+         {{"/lists/a\xE9\tb.gif", "5"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +106,8 @@ TEST(FrameListFile, BadFilesAreRefusedNamingTheLineAndTheCause)
          "line 1: the index \"\" is not a whole number from 0 to 255"},
         {"# loopsmith frame list 1; transparency: index 1x\n",
          "line 1: the index \"1x\" is not a whole number from 0 to 255"},
-        {"# loopsmith frame list 1; transparency: none\n50\ta.gif\n50 a.gif\n", "line 3: no tab after the delay"},
+        {"# loopsmith frame list 1; transparency: none\n50\ta.gif\n50 a.gif\n",
+         "line 3: no tab after the delay"},
         {"# loopsmith frame list 1; transparency: none\n\n\ta.gif\n", "line 3: no delay before the tab"},
         {"# loopsmith frame list 1; transparency: none\n50\t\n", "line 2: no file after the tab"},
     };
@@ -118,9 +135,10 @@ TEST(FrameListFile, WrittenListsReadBackAndMoveWithTheirFolder)
         ListOf(TransparencyRule::ChosenIndex, 7, {{odd, "50"}, {plain, "0"}, {outside, "20abc"}, {odd, "1"}});
     const Status written = WriteFrameList(file, list);
     ASSERT_TRUE(written.ok()) << written.message;
-    EXPECT_EQ(AsText(ReadBytes(file)), "# loopsmith frame list 1; transparency: index 7\n"
-                                       "50\tframes/a\xE9\x01.gif\n0\tb.gif\n20abc\t/nonexistent-folder/c.gif\n"
-                                       "1\tframes/a\xE9\x01.gif\n");
+    EXPECT_EQ(AsText(ReadBytes(file)),
+              "# loopsmith frame list 1; transparency: index 7\n"
+              "50\tframes/a\xE9\x01.gif\n0\tb.gif\n20abc\t/nonexistent-folder/c.gif\n"
+              "1\tframes/a\xE9\x01.gif\n");
 
     const fs::path moved = folder.path() / "moved";
     fs::create_directory(moved);
@@ -169,7 +187,8 @@ TEST(FrameListFile, ReadingRefusesWhatIsNoRegularFileWithoutWaiting)
     TempFolder folder;
     const std::string fifo = (folder.path() / "pipe.lsl").native();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string bad = folder.write("bad.lsl", AsBytes("# loopsmith frame list 1; transparency: odd\n")).native();
+    const std::string bad =
+        folder.write("bad.lsl", AsBytes("# loopsmith frame list 1; transparency: odd\n")).native();
     struct Case {
         std::string file;
         ErrorCode code;
@@ -177,7 +196,8 @@ TEST(FrameListFile, ReadingRefusesWhatIsNoRegularFileWithoutWaiting)
     };
     const Case cases[] = {
         {fifo, ErrorCode::CannotRead, "cannot read " + fifo + ": it is not a regular file"},
-        {folder.path().native(), ErrorCode::CannotRead, "cannot read " + folder.path().native() + ": it is a folder"},
+        {folder.path().native(), ErrorCode::CannotRead,
+         "cannot read " + folder.path().native() + ": it is a folder"},
         {(folder.path() / "none.lsl").native(), ErrorCode::CannotRead,
          "cannot read " + (folder.path() / "none.lsl").native() + ": No such file or directory"},
         {bad, ErrorCode::BadFrameList, bad + ": line 1: unknown transparency \"odd\""},

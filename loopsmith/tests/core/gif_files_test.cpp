@@ -94,7 +94,8 @@ TEST(GifFiles, ADropGivesFilesAndFoldersGifsInOrderAndNamesEveryOneLeftOut)
     const std::string gone = (folder.path() / "gone.gif").native();
     const std::string empty = (folder.path() / "empty").native();
 
-    const Result<std::vector<std::string>> frames = GifFramesOfDrop({single, "", set, text, gone, empty, single});
+    const Result<std::vector<std::string>> frames =
+        GifFramesOfDrop({single, "", set, text, gone, empty, single});
     EXPECT_TRUE(frames.ok());
     EXPECT_EQ(frames.value, (std::vector<std::string>{single, set + "/1.gif", set + "/2.gif", single}))
         << "the subfolder is not entered";
@@ -103,6 +104,26 @@ TEST(GifFiles, ADropGivesFilesAndFoldersGifsInOrderAndNamesEveryOneLeftOut)
     EXPECT_EQ(frames.warnings[1], text + ": not a GIF file");
     EXPECT_EQ(frames.warnings[2], "cannot read " + gone + ": No such file or directory");
     EXPECT_EQ(frames.warnings[3], empty + ": the folder holds no GIF file");
+}
+
+TEST(GifFiles, EveryUnreadableFrameIsNamedWithItsCause)
+{
+    TempFolder folder;
+    const std::string good = folder.write("good.gif", Gif()).native();
+    const std::string text = folder.write("text.gif", Bytes{'h', 'i'}).native();
+    const std::string headOnly =
+        folder.write("head.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}).native();
+    const std::string fifo = (folder.path() / "pipe.gif").native();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string gone = (folder.path() / "gone.gif").native();
+    const std::vector<std::string> unreadable =
+        UnreadableFrames({{good, "5"}, {text, "5"}, {good, "5"}, {headOnly, "5"}, {fifo, "5"}, {gone, "5"}});
+    ASSERT_EQ(unreadable.size(), 4u);
+    EXPECT_EQ(unreadable[0], "frame 2: " + text + ": not a GIF file");
+    EXPECT_EQ(unreadable[1].rfind("frame 4: " + headOnly, 0), 0u) << unreadable[1];
+    EXPECT_EQ(unreadable[2], "frame 5: cannot read " + fifo + ": it is not a regular file");
+    EXPECT_EQ(unreadable[3], "frame 6: cannot read " + gone + ": No such file or directory");
+    EXPECT_TRUE(UnreadableFrames({{good, "5"}, {good, "1"}}).empty());
 }
 
 } // namespace

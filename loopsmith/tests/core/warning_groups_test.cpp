@@ -19,7 +19,8 @@ TEST(WarningGroups, MakesOwnWarningsFallIntoTheirKindsInOrder)
     const std::string cut = folder.write("cut.gif", Bytes(plain.begin(), plain.end() - 3)).native();
     const Bytes image(plain.begin() + 13 + 6, plain.end() - 1); // the image, without the trailer
     const std::string twice =
-        folder.write("twice.gif", Concat({Bytes(plain.begin(), plain.begin() + 13 + 6), image, image, {0x3B}}))
+        folder
+            .write("twice.gif", Concat({Bytes(plain.begin(), plain.begin() + 13 + 6), image, image, {0x3B}}))
             .native();
     MakeOptions options = Options(true);
     options.warnShortDelays = true;

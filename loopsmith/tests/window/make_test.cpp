@@ -16,10 +16,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/status_clock.h"
+#include "loopsmith/app/translation.h"
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
 #include "loopsmith/tests/window/window_test_support.h"
@@ -202,7 +204,8 @@ TEST_F(Make, CancelledSaveDialogDoesNothing)
 
 TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
 {
-    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'n', 'o', 't', ' ', 'g', 'i', 'f'});
+    // a GIF by its signature, so that a drop takes it, but its screen is cut short
+    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'G', 'I', 'F', '8', '9', 'a', 1});
     struct Case {
         const char* name;
         int badRow;
@@ -265,6 +268,59 @@ TEST_F(Make, FrameFromADamagedFileIsMadeAndThenReported)
         << m_dialogs.messages[0].toStdString();
 }
 
+// Make stops at the first frame it cannot read, but the user is told of every such frame at
+// once, under a warning icon, so that one pass mends the list.
+TEST_F(Make, AFailureNamesEveryFrameThatCannotBeRead)
+{
+    const QString cut = workFile(QStringLiteral("cut.gif"), Bytes{'G', 'I', 'F', '8', '9', 'a', 1});
+    const Shown form = window();
+    addFromFileList(QStringLiteral("first.gif"));
+    dropFiles({cut});
+    addFromFileList(QStringLiteral("second.gif"));
+    dropFiles({m_first});
+    ASSERT_TRUE(QFile::remove(m_second)) << "a frame whose file went after it was added";
+    m_dialogs.saveAnswers.push_back(m_output);
+    Trigger(*form, "actionMake");
+    ASSERT_EQ(m_dialogs.reports.size(), 1u);
+    const MessageReport& shown = m_dialogs.reports[0];
+    EXPECT_EQ(shown.icon, MessageReport::Icon::Warning);
+    for (const QString& named :
+         {QStringLiteral("frame 2: ") + cut, QStringLiteral("frame 3: cannot read ") + m_second}) {
+        EXPECT_TRUE(shown.text.contains(named)) << shown.text.toStdString();
+        EXPECT_TRUE(shown.details.contains(named)) << shown.details.toStdString();
+    }
+    EXPECT_FALSE(shown.text.contains(QStringLiteral("frame 1"))) << shown.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_output));
+}
+
+// Make's warnings come in one box that fits the screen: a line per kind with its count, each
+// warning in the details, however many frames there are.
+TEST_F(Make, WarningsAreOneLinePerKindWithEveryWarningInTheDetails)
+{
+    const std::unique_ptr<QTranslator> english = LoadEnglishTranslation();
+    ASSERT_TRUE(english);
+    ASSERT_TRUE(QCoreApplication::installTranslator(english.get()));
+    const QLocale localeBefore;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const Shown form = window();
+    form.Text2->setText(QStringLiteral("1"));
+    dropFiles(QStringList(1000, m_second));
+    m_dialogs.saveAnswers.push_back(m_output);
+    Trigger(*form, "actionMake");
+    QCoreApplication::removeTranslator(english.get());
+    QLocale::setDefault(localeBefore);
+
+    ASSERT_EQ(m_dialogs.reports.size(), 1u);
+    const MessageReport& shown = m_dialogs.reports[0];
+    EXPECT_EQ(shown.text.split(QLatin1Char('\n')),
+              (QStringList{"The animation was made, with warnings:", "1,000 frames have a delay of 0 or 1"}));
+    const QStringList details = shown.details.split(QLatin1Char('\n'));
+    ASSERT_EQ(details.size(), 1000);
+    EXPECT_TRUE(details[999].startsWith(QStringLiteral("frame 1000 (") + m_second))
+        << details[999].toStdString();
+    EXPECT_EQ(m_shell.beeps, 1);
+}
+
 TEST_F(Make, WithCheck2TheNewAnimationIsOpenedInThePreviewPage)
 {
     const Shown form = window();
@@ -317,7 +373,8 @@ TEST_F(Make, StatusBarSaysWhatWasWritten)
 // been written now: a failure says so, a cancelled one clears the panel.
 TEST_F(Make, StatusBarNeverClaimsTheLastAnimationAfterAMakeThatWroteNothing)
 {
-    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'n', 'o', 't', ' ', 'g', 'i', 'f'});
+    // a GIF by its signature, so that a drop takes it, but its screen is cut short
+    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'G', 'I', 'F', '8', '9', 'a', 1});
     struct Case {
         const char* name;
         std::function<void(const Shown&)> make;

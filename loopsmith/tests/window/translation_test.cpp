@@ -63,9 +63,11 @@ QStringList ShownTexts(const QWidget& form)
     return texts;
 }
 
+// English text: ASCII, but for the ellipsis that ends the name of a command asking more.
 bool AllAscii(const QString& text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() < 0x80 || c == QChar(0x2026); });
 }
 
 using EnglishFace = WindowTest;

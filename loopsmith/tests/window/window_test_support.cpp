@@ -102,6 +102,25 @@ bool FakeDialogs::confirm(QWidget*, const QString& text)
     return answer;
 }
 
+void FakeDialogs::report(QWidget*, const MessageReport& report)
+{
+    reports.push_back(report);
+    messages << (report.details.isEmpty() ? report.text
+                                          : report.text + QStringLiteral("\n\n") + report.details);
+}
+
+CloseChoice FakeDialogs::askBeforeClosing(QWidget*, const QString& text)
+{
+    closeQuestions << text;
+    if (closeAnswers.empty()) {
+        ADD_FAILURE() << "asked before closing without an answer: " << text.toStdString();
+        return CloseChoice::Cancel;
+    }
+    const CloseChoice answer = closeAnswers.front();
+    closeAnswers.pop_front();
+    return answer;
+}
+
 namespace {
 
 template <class Element>
@@ -155,6 +174,15 @@ void WindowTest::TearDown()
 
 Shown WindowTest::openWindow(const QStringList& startFiles)
 {
+    QList<QByteArray> names;
+    for (const QString& file : startFiles) {
+        names << QFile::encodeName(file);
+    }
+    return openWindowWith(names);
+}
+
+Shown WindowTest::openWindowWith(const QList<QByteArray>& startFiles)
+{
     ProgramPlaces places{m_program.path(), QString()};
     m_windows.push_back(std::make_unique<mainform>(places, m_dialogs, m_shell, startFiles));
     mainform& form = *m_windows.back();
@@ -201,6 +229,22 @@ void WindowTest::dropFiles(const QStringList& paths)
         urls << (path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path));
     }
     data.setUrls(urls);
+    dropData(data);
+}
+
+void WindowTest::dropNative(const QList<QByteArray>& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QByteArray& path : paths) {
+        urls << QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+    }
+    data.setUrls(urls);
+    dropData(data);
+}
+
+void WindowTest::dropData(const QMimeData& data)
+{
     QWidget* target = window().List2->viewport();
     const QPointF place(10, 10);
     QDragEnterEvent enter(place.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
