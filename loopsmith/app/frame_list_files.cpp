@@ -31,8 +31,8 @@ FileDialogRequest ListRequest(const char* title, const QString& lastFile)
 {
     FileDialogRequest request;
     request.title = Text(title);
-    request.filter = Text(QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリスト")) +
-                     QStringLiteral("|*.lsl");
+    request.filter =
+        Text(QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリスト")) + QStringLiteral("|*.lsl");
     request.fileName = lastFile;
     request.defaultSuffix = QStringLiteral("lsl");
     return request;

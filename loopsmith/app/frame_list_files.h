@@ -20,7 +20,8 @@ class FrameListFiles : public QObject {
     Q_OBJECT
 public:
     // `window` owns the dialogs and messages; `host`, `frames` and `options` must outlive this.
-    FrameListFiles(QWidget* window, DialogHost& host, FrameList& frames, OptionsBox& options, QObject* parent);
+    FrameListFiles(QWidget* window, DialogHost& host, FrameList& frames, OptionsBox& options,
+                   QObject* parent);
 
     // Asks for a list file in the save dialog (and whether to replace an existing one) and writes
     // the frames and the transparency there, through a temporary file: a failure (a name holding

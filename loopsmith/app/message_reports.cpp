@@ -82,14 +82,16 @@ MessageReport MakeFailedReport(const QString& message, const QStringList& unread
     const QString heading = Counted(
         QT_TRANSLATE_NOOP("loopsmith::mainform", "読めないフレームが %Ln 個あるため、作成しませんでした："),
         unreadable.size());
-    return {MessageReport::Icon::Warning, WithFirstNames(heading, unreadable), unreadable.join(QLatin1Char('\n'))};
+    return {MessageReport::Icon::Warning, WithFirstNames(heading, unreadable),
+            unreadable.join(QLatin1Char('\n'))};
 }
 
 MessageReport MissingFilesReport(const QStringList& missing)
 {
-    const QString heading = Counted(
-        QT_TRANSLATE_NOOP("loopsmith::mainform", "ファイルが見つからないフレームが %Ln 個あります（リストに残します）："),
-        missing.size());
+    const QString heading =
+        Counted(QT_TRANSLATE_NOOP("loopsmith::mainform",
+                                  "ファイルが見つからないフレームが %Ln 個あります（リストに残します）："),
+                missing.size());
     return {MessageReport::Icon::Warning, WithFirstNames(heading, missing), missing.join(QLatin1Char('\n'))};
 }
 
