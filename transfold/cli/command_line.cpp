@@ -74,11 +74,12 @@ struct RenderParser {
     QCommandLineOption hold{QStringLiteral("hold"), QString(), QStringLiteral("CS")};
     QCommandLineOption bounce{QStringLiteral("bounce")};
     QCommandLineOption quality{QStringLiteral("quality"), QString(), QStringLiteral("Q")};
+    QCommandLineOption smallest{QStringLiteral("smallest")};
 
     RenderParser()
     {
         parser.addOptions({output, effect, width, font, text[0], text[1], picture[0], picture[1], maxstep,
-                           luma, height, animation, delay, hold, bounce, quality});
+                           luma, height, animation, delay, hold, bounce, quality, smallest});
     }
 };
 
@@ -131,6 +132,10 @@ Status CheckAnimationValues(const RenderParser& p, RenderOptions& o)
         return BadArguments(QStringLiteral("--bounce is an option of --animation FILE"));
     }
     o.timing.bounce = p.parser.isSet(p.bounce);
+    if (p.parser.isSet(p.smallest) && !o.animation) {
+        return BadArguments(QStringLiteral("--smallest is an option of --animation FILE"));
+    }
+    o.timing.smallest = p.parser.isSet(p.smallest);
     if (o.timing.quality && AnimationFormatFor(*o.animation) != AnimationFormat::WebP) {
         return BadArguments(
             QStringLiteral("--quality is for a WebP animation; a GIF has no quality to choose"));
@@ -428,6 +433,9 @@ QString CommandLineHelp()
                "  --bounce             play there and back: A ... B ... A, the ends not doubled\n"
                "                       (2 x maxstep frames)\n"
                "  --quality Q          a lossy WebP of quality 0 ... 100 (default: lossless)\n"
+               "  --smallest           spend more time for a smaller file: a lossless WebP takes\n"
+               "                       libwebp's slowest method and a GIF the widest search of its\n"
+               "                       compressed data; the frames stay the same\n"
                "\n"
                "A GIF keeps every frame's colours when it has at most 256 and otherwise chooses 256\n"
                "and dithers, as bmp2png --gif does; a lossless WebP gives back every pixel.\n"

@@ -27,6 +27,7 @@ struct AnimationOptions {
     std::optional<int> hold;    // then the first and the last picture for at least this long
     bool bounce = false;        // there and back: A ... B ... the frame after A, the ends not doubled
     std::optional<int> quality; // WebP lossy 0 ... 100; lossless when empty (GIF ignores it)
+    bool smallest = false;      // spend more time for the last bytes of a smaller file
 };
 
 // The preview's timing: the first and the last picture 200 hundredths, every other one 10.

@@ -15,6 +15,7 @@
 #include "transfold/core/gif_frames.h"
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"
+#include "transfold/core/webp_frames.h"
 
 namespace transfold {
 
@@ -45,7 +46,7 @@ public:
 
 private:
     struct WebPJob {
-        std::future<QByteArray> bitstream;
+        std::future<std::optional<WebPFrame>> frame;
         std::size_t position = 0; // in the timeline
     };
     Status check(const Picture& picture) const;
@@ -66,10 +67,9 @@ private:
     std::deque<std::future<std::optional<GifIndexedFrame>>> m_indexing;
     std::unique_ptr<GifWriter> m_gif;
     int m_written = 0;
-    // WebP: the stills being encoded, and every frame's still and place once encoded
+    // WebP: the frames being encoded, and every frame once encoded
     std::deque<WebPJob> m_encoding;
-    std::vector<QByteArray> m_stills;
-    std::vector<QRect> m_rects;
+    std::vector<WebPFrame> m_frames;
 };
 
 } // namespace transfold

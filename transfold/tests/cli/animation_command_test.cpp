@@ -99,6 +99,7 @@ TEST(AnimationCommand, BadSizesAndAnimationOptionsFailWithStatus2AndWriteNothing
         {{"--animation", ""}, ".gif or .webp"},
         {{"-o", out, "--delay", "5"}, "--delay"},
         {{"-o", out, "--bounce"}, "--bounce"},
+        {{"-o", out, "--smallest"}, "--smallest"},
         {{"--animation", gif, "--delay", "0"}, "--delay"},
         {{"--animation", gif, "--delay", "65536"}, "--delay"},
         {{"--animation", gif, "--hold", "long"}, "long"},
