@@ -5,7 +5,7 @@
 
 #include <webp/encode.h>
 
-#include "transfold/core/gif_writer.h"
+#include "transfold/core/optimized_gif.h"
 #include "transfold/core/webp_frames.h"
 
 namespace transfold {
@@ -34,7 +34,7 @@ AnimationStream::AnimationStream(AnimationFormat format, int pictures, Animation
       m_workers(static_cast<std::size_t>(GifWorkerCount()))
 {
     if (m_format == AnimationFormat::Gif) {
-        m_gif = std::make_unique<GifWriter>(true);
+        m_gif = std::make_unique<OptimizedGif>(m_timeline, m_pictures, m_options.smallest, m_workers);
     }
     m_frames.resize(m_format == AnimationFormat::WebP ? m_timeline.size() : 0);
 }
@@ -87,10 +87,9 @@ Status AnimationStream::takeGif()
     if (!frame) {
         return fail({StatusCode::Unwritable, QStringLiteral("cannot choose the GIF's colours")});
     }
-    if (!m_gif->add(*frame, m_timeline[static_cast<std::size_t>(m_written)].delay)) {
+    if (!m_gif->add(*frame)) {
         return fail(GifFailure());
     }
-    ++m_written;
     return {};
 }
 
@@ -172,12 +171,6 @@ Result<QByteArray> AnimationStream::finish()
         while (!m_indexing.empty()) {
             if (Status taken = takeGif(); !taken.ok()) {
                 return taken;
-            }
-        }
-        // a bounce's way back shows pictures already encoded
-        for (std::size_t k = static_cast<std::size_t>(m_pictures); k < m_timeline.size(); ++k) {
-            if (!m_gif->repeat(m_timeline[k].picture, m_timeline[k].delay)) {
-                return fail(GifFailure());
             }
         }
         QByteArray bytes = m_gif->finish();

@@ -19,7 +19,7 @@
 
 namespace transfold {
 
-class GifWriter;
+class OptimizedGif;
 
 // The file EncodeAnimation makes of `pictures` pictures, byte for byte, taken one at a time: each
 // picture is encoded as it comes (a few side by side, as many as GifWorkerCount()), and only the
@@ -65,8 +65,7 @@ private:
     Status m_failed;
     // GIF: the pictures being indexed, in order, and the writer that takes each as it is done
     std::deque<std::future<std::optional<GifIndexedFrame>>> m_indexing;
-    std::unique_ptr<GifWriter> m_gif;
-    int m_written = 0;
+    std::unique_ptr<OptimizedGif> m_gif;
     // WebP: the frames being encoded, and every frame once encoded
     std::deque<WebPJob> m_encoding;
     std::vector<WebPFrame> m_frames;

@@ -128,7 +128,8 @@ std::optional<WebPFrame> EncodeWebPFrame(const QImage& before, const QImage& now
     return frame;
 }
 
-QByteArray AssembleWebP(const std::vector<WebPFrame>& frames, const std::vector<int>& delays, const QSize& size)
+QByteArray AssembleWebP(const std::vector<WebPFrame>& frames, const std::vector<int>& delays,
+                        const QSize& size)
 {
     const std::unique_ptr<WebPMux, MuxDeleter> mux(WebPMuxNew());
     if (!mux || delays.size() != frames.size()) {
@@ -157,7 +158,8 @@ QByteArray AssembleWebP(const std::vector<WebPFrame>& frames, const std::vector<
     WebPDataInit(&assembled);
     QByteArray bytes;
     if (WebPMuxAssemble(mux.get(), &assembled) == WEBP_MUX_OK) {
-        bytes = QByteArray(reinterpret_cast<const char*>(assembled.bytes), static_cast<qsizetype>(assembled.size));
+        bytes = QByteArray(reinterpret_cast<const char*>(assembled.bytes),
+                           static_cast<qsizetype>(assembled.size));
     }
     WebPDataClear(&assembled);
     return bytes;

@@ -44,6 +44,7 @@ std::optional<WebPFrame> EncodeWebPFrame(const QImage& before, const QImage& now
 // The frames in libwebp's animation container on a canvas of `size`, frame k shown for delays[k]
 // hundredths, nothing disposed, looping for ever over a white opaque background. `delays` has an
 // entry per frame. Empty when libwebp's container writer fails.
-QByteArray AssembleWebP(const std::vector<WebPFrame>& frames, const std::vector<int>& delays, const QSize& size);
+QByteArray AssembleWebP(const std::vector<WebPFrame>& frames, const std::vector<int>& delays,
+                        const QSize& size);
 
 } // namespace transfold

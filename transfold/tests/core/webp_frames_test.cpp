@@ -30,7 +30,8 @@ void ExpectPlaysTheTimeline(const QByteArray& bytes, const std::vector<Picture>&
     const test::DecodedAnimation decoded = test::DecodeWebP(bytes);
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.loopCount, 0);
-    const std::vector<AnimationFrame> timeline = AnimationTimeline(static_cast<int>(pictures.size()), options);
+    const std::vector<AnimationFrame> timeline =
+        AnimationTimeline(static_cast<int>(pictures.size()), options);
     ASSERT_EQ(decoded.frames.size(), timeline.size());
     for (std::size_t k = 0; k < timeline.size(); ++k) {
         SCOPED_TRACE(k);
@@ -42,7 +43,8 @@ void ExpectPlaysTheTimeline(const QByteArray& bytes, const std::vector<Picture>&
 // The blend flag of every frame as libwebp's demuxer reads it.
 std::vector<bool> BlendedFrames(const QByteArray& bytes)
 {
-    const WebPData data{reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+    const WebPData data{reinterpret_cast<const uint8_t*>(bytes.constData()),
+                        static_cast<size_t>(bytes.size())};
     WebPDemuxer* demux = WebPDemux(&data);
     std::vector<bool> out;
     WebPIterator it;
@@ -77,7 +79,7 @@ TEST(WebPFrames, EffectsDecodeFrameForFrameToTheirBitmapsAtBothEfforts)
         bool smallest;
     };
     const Case cases[] = {
-        {"Slide", 0, 8, 120, false},  {"Mozik", 1, 5, 420, false}, {"Circle1", 4, 5, 420, false},
+        {"Slide", 0, 8, 120, false},  {"Mozik", 1, 5, 420, false},  {"Circle1", 4, 5, 420, false},
         {"Stripe1", 6, 4, 200, true}, {"Slide2", 8, 8, 420, false}, {"Wipe", 9, 8, 160, true},
         {"Fade1", 2, 6, 300, false},
     };
@@ -113,8 +115,8 @@ TEST(WebPFrames, BlendedFramesKeepWhatTheCanvasShowsAndChangeOnlyWhatDiffers)
     for (int x = 10; x < 50; x += 3) {
         blacker.setPixel(x, 20, qRgb(0, 0, 0));
     }
-    const std::vector<Picture> pictures = {Picture(base), Picture(corners), Picture(blacker), Picture(blacker),
-                                           Picture(Filled(64, 40, qRgb(0, 0, 0)))};
+    const std::vector<Picture> pictures = {Picture(base), Picture(corners), Picture(blacker),
+                                           Picture(blacker), Picture(Filled(64, 40, qRgb(0, 0, 0)))};
     const AnimationOptions options = Options(0, false, false);
     const Result<QByteArray> webp = EncodeAnimation(pictures, AnimationFormat::WebP, options);
     ASSERT_TRUE(webp.ok()) << webp.message().toStdString();
