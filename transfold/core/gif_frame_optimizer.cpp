@@ -113,7 +113,8 @@ QByteArray Descriptor(const QRect& box, const GifPalette* local)
     }
     out.append(static_cast<char>(0x80 | (local->bits() - 1)));
     for (int k = 0; k < (1 << local->bits()); ++k) {
-        const QRgb c = k < static_cast<int>(local->colors.size()) ? local->colors[static_cast<std::size_t>(k)] : 0;
+        const QRgb c =
+            k < static_cast<int>(local->colors.size()) ? local->colors[static_cast<std::size_t>(k)] : 0;
         out.append(static_cast<char>(qRed(c)));
         out.append(static_cast<char>(qGreen(c)));
         out.append(static_cast<char>(qBlue(c)));
@@ -142,16 +143,16 @@ std::vector<std::uint8_t> RunsOfUnchanged(const BoxPixels& pixels, const std::ve
     for (std::size_t k = 0; k < own.size(); ++k) {
         if (!pixels.unchanged[k] && own[k] != transparent) {
             if (single && same == 1 && out[k - 1] != transparent) {
-                std::fill(out.begin() + static_cast<std::ptrdiff_t>(begin), out.begin() + static_cast<std::ptrdiff_t>(k),
-                          transparent);
+                std::fill(out.begin() + static_cast<std::ptrdiff_t>(begin),
+                          out.begin() + static_cast<std::ptrdiff_t>(k), transparent);
             }
             same = 0;
         } else if (same == 0) {
             begin = k;
             same = 1;
         } else if (same == 1 && own[k] != out[k - 1]) {
-            std::fill(out.begin() + static_cast<std::ptrdiff_t>(begin), out.begin() + static_cast<std::ptrdiff_t>(k),
-                      transparent);
+            std::fill(out.begin() + static_cast<std::ptrdiff_t>(begin),
+                      out.begin() + static_cast<std::ptrdiff_t>(k), transparent);
             same = 2;
         }
         out[k] = same > 1 ? transparent : own[k];
@@ -265,8 +266,8 @@ GifPalette GlobalPaletteOf(const QImage& first)
     return palette;
 }
 
-std::optional<GifStoredImage> OptimizeGifImage(const QImage& before, const QImage& now, const GifPalette& global,
-                                               bool widest)
+std::optional<GifStoredImage> OptimizeGifImage(const QImage& before, const QImage& now,
+                                               const GifPalette& global, bool widest)
 {
     if (now.isNull() || now.width() > kGifMaxSide || now.height() > kGifMaxSide) {
         return std::nullopt;

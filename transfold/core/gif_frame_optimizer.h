@@ -51,7 +51,7 @@ struct GifStoredImage {
 // used; code tables reset when full or never) the smallest. `widest` also tries the other way of
 // starting strings on unchanged pixels. Nothing when `now` has more than 256 colours or a side
 // past 65535.
-std::optional<GifStoredImage> OptimizeGifImage(const QImage& before, const QImage& now, const GifPalette& global,
-                                               bool widest);
+std::optional<GifStoredImage> OptimizeGifImage(const QImage& before, const QImage& now,
+                                               const GifPalette& global, bool widest);
 
 } // namespace transfold

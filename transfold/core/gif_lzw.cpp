@@ -73,8 +73,7 @@ public:
           m_clear(1 << minCodeSize),
           m_next(static_cast<std::size_t>(kMaxCodes) << 8, 0),
           m_writer(minCodeSize)
-    {
-    }
+    {}
 
     QByteArray run()
     {
@@ -102,7 +101,10 @@ public:
     }
 
 private:
-    int child(int prefix, int symbol) const { return m_next[(static_cast<std::size_t>(prefix) << 8) | symbol]; }
+    int child(int prefix, int symbol) const
+    {
+        return m_next[(static_cast<std::size_t>(prefix) << 8) | symbol];
+    }
 
     // The code that extends `prefix` by pixel i, the longer-going of two where either index
     // would do; 0 when the table has neither.
@@ -174,7 +176,8 @@ private:
         }
         if (m_free == kMaxCodes && m_choice.reset.codes != LzwReset::kNever &&
             m_sentFull++ >= m_choice.reset.codes &&
-            (!m_choice.shortBeforeReset || length < kShort || m_sentFull > m_choice.reset.codes + kPatience)) {
+            (!m_choice.shortBeforeReset || length < kShort ||
+             m_sentFull > m_choice.reset.codes + kPatience)) {
             putCode(m_clear);
             clear();
         }
@@ -207,15 +210,16 @@ private:
 
 } // namespace
 
-QByteArray EncodeGifLzw(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, int minCodeSize,
-                        LzwChoice choice)
+QByteArray EncodeGifLzw(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
+                        int minCodeSize, LzwChoice choice)
 {
     if (first.empty() || first.size() != second.size() || minCodeSize < 2 || minCodeSize > 8) {
         return {};
     }
     const int limit = 1 << minCodeSize;
     const auto outside = [limit](std::uint8_t v) { return v >= limit; };
-    if (std::any_of(first.begin(), first.end(), outside) || std::any_of(second.begin(), second.end(), outside)) {
+    if (std::any_of(first.begin(), first.end(), outside) ||
+        std::any_of(second.begin(), second.end(), outside)) {
         return {};
     }
     return Coder(first, second, minCodeSize, choice).run();

@@ -36,7 +36,7 @@ struct LzwChoice {
 // that ends them. Pixel i is first[i] or, where they differ, second[i]; every index is below
 // 1 << minCodeSize, which is 2 ... 8. Empty when the spans differ in length or are empty, or an
 // index or the code size is out of range.
-QByteArray EncodeGifLzw(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, int minCodeSize,
-                        LzwChoice choice);
+QByteArray EncodeGifLzw(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
+                        int minCodeSize, LzwChoice choice);
 
 } // namespace transfold

@@ -23,10 +23,11 @@ QByteArray Head(int width, int height, const GifPalette& global)
     PutWord(out, width);
     PutWord(out, height);
     out.append(static_cast<char>(0x80 | 0x70 | (global.bits() - 1))); // a table of 8-bit colours
-    out.append('\0');                                                    // background index
-    out.append('\0');                                                    // no aspect ratio
+    out.append('\0');                                                 // background index
+    out.append('\0');                                                 // no aspect ratio
     for (int k = 0; k < (1 << global.bits()); ++k) {
-        const QRgb c = k < static_cast<int>(global.colors.size()) ? global.colors[static_cast<std::size_t>(k)] : 0;
+        const QRgb c =
+            k < static_cast<int>(global.colors.size()) ? global.colors[static_cast<std::size_t>(k)] : 0;
         out.append(static_cast<char>(qRed(c)));
         out.append(static_cast<char>(qGreen(c)));
         out.append(static_cast<char>(qBlue(c)));
@@ -48,15 +49,15 @@ QByteArray Control(int disposal, int transparent, int delay)
 
 } // namespace
 
-OptimizedGif::OptimizedGif(std::vector<AnimationFrame> timeline, int pictures, bool widest, std::size_t workers)
+OptimizedGif::OptimizedGif(std::vector<AnimationFrame> timeline, int pictures, bool widest,
+                           std::size_t workers)
     : m_timeline(std::move(timeline)),
       m_pictures(pictures),
       m_widest(widest),
       m_workers(std::max<std::size_t>(workers, 1)),
       m_images(m_timeline.size()),
       m_disposal(m_timeline.size(), kKeep)
-{
-}
+{}
 
 OptimizedGif::~OptimizedGif() = default;
 
@@ -71,7 +72,8 @@ bool OptimizedGif::launch(QImage before, QImage now, std::size_t position, QImag
     job.position = position;
     job.image = std::async(std::launch::async, OptimizeGifImage, before, now, m_global, m_widest);
     if (!restoredBefore.isNull()) {
-        job.restored = std::async(std::launch::async, OptimizeGifImage, restoredBefore, now, m_global, m_widest);
+        job.restored =
+            std::async(std::launch::async, OptimizeGifImage, restoredBefore, now, m_global, m_widest);
     }
     m_jobs.push_back(std::move(job));
     return true;
