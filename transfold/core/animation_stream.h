@@ -23,9 +23,9 @@ class OptimizedGif;
 
 // The file EncodeAnimation makes of `pictures` pictures, byte for byte, taken one at a time: each
 // picture is encoded as it comes (a few side by side, as many as GifWorkerCount()), and only the
-// encoded frames are held, with the picture before (a WebP frame holds only what changed since
-// it), so that memory does not grow with the pictures' size times their number. A bounce's way
-// back reuses the frames already encoded.
+// encoded frames are held, with the picture before (a frame holds only what changed since it),
+// so that memory does not grow with the pictures' size times their number. A bounce's way back is
+// encoded as the pictures come too: picture k - 1 after picture k, when picture k is taken.
 class AnimationStream {
 public:
     // An animation of `pictures` pictures in `format`, with the timing and quality of `options`.

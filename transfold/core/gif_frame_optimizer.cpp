@@ -269,7 +269,9 @@ GifPalette GlobalPaletteOf(const QImage& first)
 std::optional<GifStoredImage> OptimizeGifImage(const QImage& before, const QImage& now,
                                                const GifPalette& global, bool widest)
 {
-    if (now.isNull() || now.width() > kGifMaxSide || now.height() > kGifMaxSide) {
+    const auto rgb = [](const QImage& image) { return image.format() == QImage::Format_RGB32; };
+    if (now.isNull() || !rgb(now) || now.width() > kGifMaxSide || now.height() > kGifMaxSide ||
+        (!before.isNull() && (!rgb(before) || before.size() != now.size()))) {
         return std::nullopt;
     }
     QRect box = before.isNull() ? now.rect() : DifferingBox(before, now);

@@ -50,7 +50,7 @@ struct GifStoredImage {
 // transparent; the global table where it holds the colours, else a local table of the colours
 // used; code tables reset when full or never) the smallest. `widest` also tries the other way of
 // starting strings on unchanged pixels. Nothing when `now` has more than 256 colours or a side
-// past 65535.
+// past 65535, or the pictures are not both RGB32 of one size.
 std::optional<GifStoredImage> OptimizeGifImage(const QImage& before, const QImage& now,
                                                const GifPalette& global, bool widest);
 

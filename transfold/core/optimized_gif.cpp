@@ -131,7 +131,7 @@ QByteArray OptimizedGif::finish()
     while (!m_failed && !m_jobs.empty()) {
         take();
     }
-    if (m_failed || m_added < m_pictures || m_pictures == 0) {
+    if (m_failed || m_added < m_pictures || m_pictures == 0 || m_images.size() != m_timeline.size()) {
         m_jobs.clear();
         return {};
     }
@@ -146,6 +146,7 @@ QByteArray OptimizedGif::finish()
     }
     out.append('\x3B'); // the trailer
     m_images.clear();
+    m_failed = true; // the images are given away
     return out;
 }
 

@@ -34,13 +34,14 @@ public:
     // or past 65535, more than 256 colours, when all pictures were given, or an image could not be
     // encoded; afterwards it takes nothing more.
     bool add(const GifIndexedFrame& frame);
-    // The file's bytes once every picture was added; empty when fewer were or a step failed.
+    // The file's bytes once every picture was added; empty when fewer were, a step failed, or on a
+    // second call.
     QByteArray finish();
 
 private:
     struct Job {
         std::future<std::optional<GifStoredImage>> image;
-        std::future<std::optional<GifStoredImage>> restored; // over the picture before the last one
+        std::future<std::optional<GifStoredImage>> restored; // over the canvas the image before restores
         std::size_t position = 0;
     };
     bool launch(QImage before, QImage now, std::size_t position, QImage restoredBefore = QImage());

@@ -19,20 +19,18 @@ struct MuxDeleter {
     void operator()(WebPMux* mux) const { WebPMuxDelete(mux); }
 };
 
-// One still WebP of `part` (ARGB32, its alpha kept); empty when libwebp fails. `exact` keeps the
-// colour of every transparent pixel; without it libwebp may change them to whatever is cheapest.
-QByteArray EncodeStill(const QImage& part, const WebPEncoding& encoding, bool exact)
+// One still WebP of `part` (ARGB32, its alpha kept) with libwebp's `method` and `quality`; empty
+// when libwebp fails. `exact` keeps the colour of every transparent pixel; without it libwebp may
+// change them to whatever is cheapest.
+QByteArray EncodeStillAs(const QImage& part, bool lossless, float quality, int method, bool exact)
 {
     WebPConfig config;
     if (!WebPConfigInit(&config)) {
         return {};
     }
-    config.lossless = encoding.quality ? 0 : 1;
-    config.quality = encoding.quality ? static_cast<float>(*encoding.quality) : 75.0f;
-    if (!encoding.quality && encoding.smallest) {
-        config.method = 6;
-        config.quality = 100.0f;
-    }
+    config.lossless = lossless ? 1 : 0;
+    config.quality = quality;
+    config.method = method;
     config.exact = exact ? 1 : 0;
     WebPPicture picture;
     if (!WebPPictureInit(&picture)) {
@@ -54,6 +52,33 @@ QByteArray EncodeStill(const QImage& part, const WebPEncoding& encoding, bool ex
              : QByteArray();
     WebPMemoryWriterClear(&writer);
     return bytes;
+}
+
+// The still as `encoding` asks: lossy at its quality, lossless at libwebp's default effort
+// (method 4, quality 75) and with `smallest` also at its highest (method 6, quality 100), the
+// smaller of the two, as the highest is now and then larger.
+QByteArray EncodeStill(const QImage& part, const WebPEncoding& encoding, bool exact)
+{
+    if (encoding.quality) {
+        return EncodeStillAs(part, false, static_cast<float>(*encoding.quality), 4, exact);
+    }
+    QByteArray bytes = EncodeStillAs(part, true, 75.0f, 4, exact);
+    if (encoding.smallest && !bytes.isEmpty()) {
+        QByteArray highest = EncodeStillAs(part, true, 100.0f, 6, exact);
+        if (highest.isEmpty() || highest.size() < bytes.size()) {
+            bytes = std::move(highest);
+        }
+    }
+    return bytes;
+}
+
+// The pixels of `rgb` (RGB32) in `rect`, opaque, as the ARGB32 a still is made of.
+QImage OpaquePart(const QImage& rgb, const QRect& rect)
+{
+    // RGB32 read as ARGB32 is the same picture with every pixel opaque
+    QImage part = rgb.copy(rect);
+    part.reinterpretAsFormat(QImage::Format_ARGB32);
+    return part;
 }
 
 // The rectangle of `now` with every pixel that `before` shows alike made transparent; nothing when
@@ -104,26 +129,33 @@ std::optional<WebPFrame> EncodeWebPFrame(const QImage& before, const QImage& now
                                          const WebPEncoding& encoding)
 {
     const QImage rgb = now.convertToFormat(QImage::Format_RGB32);
-    // RGB32 read as ARGB32 is the same picture with every pixel opaque
-    QImage whole = rgb.copy(rect);
-    whole.reinterpretAsFormat(QImage::Format_ARGB32);
-    WebPFrame frame{EncodeStill(whole, encoding, true), rect, false};
+    WebPFrame frame{EncodeStill(OpaquePart(rgb, rect), encoding, true), rect, false};
     if (frame.still.isEmpty()) {
         return std::nullopt;
     }
     if (before.isNull() || encoding.quality) {
         return frame;
     }
-    if (const std::optional<QImage> part =
-            UnchangedTransparent(before.convertToFormat(QImage::Format_RGB32), rgb, rect)) {
-        QByteArray blended = EncodeStill(*part, encoding, false);
-        if (blended.isEmpty()) {
-            return std::nullopt;
+    const auto keepSmaller = [&frame](QByteArray still, const QRect& place, bool blend) {
+        if (still.isEmpty()) {
+            return false;
         }
-        if (blended.size() < frame.still.size()) {
-            frame.still = std::move(blended);
-            frame.blend = true;
+        if (still.size() < frame.still.size()) {
+            frame = {std::move(still), place, blend};
         }
+        return true;
+    };
+    const std::optional<QImage> part =
+        UnchangedTransparent(before.convertToFormat(QImage::Format_RGB32), rgb, rect);
+    if (part && !keepSmaller(EncodeStill(*part, encoding, false), rect, true)) {
+        return std::nullopt;
+    }
+    // a box of most of the picture now and then takes more bytes than the whole picture
+    const qint64 area = static_cast<qint64>(rect.width()) * rect.height();
+    const qint64 whole = static_cast<qint64>(rgb.width()) * rgb.height();
+    if (rect != rgb.rect() && 4 * area >= 3 * whole &&
+        !keepSmaller(EncodeStill(OpaquePart(rgb, rgb.rect()), encoding, true), rgb.rect(), false)) {
+        return std::nullopt;
     }
     return frame;
 }

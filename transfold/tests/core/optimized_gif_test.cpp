@@ -116,7 +116,7 @@ TEST(OptimizedGif, EffectsShowThePlainGifsPixelsFrameForFrame)
         bool smallest;
     };
     const Case cases[] = {
-        {"Slide", 0, 8, 120, false},  {"Mozik", 1, 5, 420, false}, {"Fade1", 2, 6, 300, false},
+        {"Slide", 0, 8, 120, false},  {"Mozik", 1, 5, 420, false},  {"Fade1", 2, 6, 300, false},
         {"Circle1", 4, 5, 420, true}, {"Slide2", 8, 8, 200, false}, {"Wipe", 9, 8, 160, true},
     };
     for (const Case& c : cases) {
@@ -197,7 +197,8 @@ TEST(OptimizedGif, FullTablesStayExactWithoutATransparentEntry)
     const std::vector<Picture> pictures = {Picture(first), Picture(turned), Picture(later)};
     for (const bool smallest : {false, true}) {
         SCOPED_TRACE(smallest);
-        const Result<QByteArray> gif = EncodeAnimation(pictures, AnimationFormat::Gif, Options(false, smallest));
+        const Result<QByteArray> gif =
+            EncodeAnimation(pictures, AnimationFormat::Gif, Options(false, smallest));
         ASSERT_TRUE(gif.ok()) << gif.message().toStdString();
         ExpectSameFrames(gif.value(), PlainGif(pictures, Options(false, smallest)));
         const test::DecodedAnimation decoded = test::DecodeGif(gif.value());
@@ -220,7 +221,8 @@ TEST(OptimizedGif, QuantizedFramesWithTablesOfTheirOwnShowThePlainGifsPixels)
     QImage image(90, 60, QImage::Format_RGB32);
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 90; ++x) {
-            image.setPixel(x, y, qRgb(x * 2 + random.bounded(20), y * 3 + random.bounded(20), random.bounded(256)));
+            image.setPixel(x, y,
+                           qRgb(x * 2 + random.bounded(20), y * 3 + random.bounded(20), random.bounded(256)));
         }
     }
     for (int k = 0; k < 4; ++k) {
