@@ -63,6 +63,51 @@ private:
     int m_blockLength = 0;
 };
 
+// The string table: which code extends a code by one index, in an open-addressed hash of 16384
+// slots (at most 4096 are ever taken), each the key (code x 256 + index) above the 12-bit code.
+class StringTable {
+public:
+    StringTable() : m_slots(kSlots, kEmpty) {}
+
+    // The code of `prefix` extended by `symbol`; 0 when there is none.
+    int find(int prefix, int symbol) const
+    {
+        const std::uint32_t key = Key(prefix, symbol);
+        for (std::uint32_t at = Hash(key);; at = (at + 1) & (kSlots - 1)) {
+            const std::uint32_t slot = m_slots[at];
+            if (slot == kEmpty) {
+                return 0;
+            }
+            if (slot >> 12 == key) {
+                return static_cast<int>(slot & 0xFFF);
+            }
+        }
+    }
+
+    void insert(int prefix, int symbol, int code)
+    {
+        const std::uint32_t key = Key(prefix, symbol);
+        std::uint32_t at = Hash(key);
+        while (m_slots[at] != kEmpty) {
+            at = (at + 1) & (kSlots - 1);
+        }
+        m_slots[at] = key << 12 | static_cast<std::uint32_t>(code);
+    }
+
+    void clear() { std::fill(m_slots.begin(), m_slots.end(), kEmpty); }
+
+private:
+    static constexpr std::uint32_t kSlots = 16384;
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu; // no key reaches 2^20 - 1 with a 12-bit code
+    static std::uint32_t Key(int prefix, int symbol)
+    {
+        return static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(symbol);
+    }
+    static std::uint32_t Hash(std::uint32_t key) { return (key * 2654435761u) >> 18; }
+
+    std::vector<std::uint32_t> m_slots;
+};
+
 class Coder {
 public:
     Coder(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, int minCodeSize,
@@ -71,7 +116,6 @@ public:
           m_second(second),
           m_choice(choice),
           m_clear(1 << minCodeSize),
-          m_next(static_cast<std::size_t>(kMaxCodes) << 8, 0),
           m_writer(minCodeSize)
     {}
 
@@ -101,10 +145,7 @@ public:
     }
 
 private:
-    int child(int prefix, int symbol) const
-    {
-        return m_next[(static_cast<std::size_t>(prefix) << 8) | symbol];
-    }
+    int child(int prefix, int symbol) const { return m_table.find(prefix, symbol); }
 
     // The code that extends `prefix` by pixel i, the longer-going of two where either index
     // would do; 0 when the table has neither.
@@ -170,8 +211,7 @@ private:
     void add(int prefix, int symbol, int length)
     {
         if (m_free < kMaxCodes) {
-            m_next[(static_cast<std::size_t>(prefix) << 8) | symbol] = static_cast<std::uint16_t>(m_free);
-            m_added.push_back(static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(symbol));
+            m_table.insert(prefix, symbol, m_free);
             ++m_free;
         }
         if (m_free == kMaxCodes && m_choice.reset.codes != LzwReset::kNever &&
@@ -186,10 +226,7 @@ private:
     // Empties the string table; the next code is the first after a clear.
     void clear()
     {
-        for (const std::uint32_t key : m_added) {
-            m_next[key] = 0;
-        }
-        m_added.clear();
+        m_table.clear();
         m_free = m_clear + 2;
         m_sentFull = 0;
         m_fresh = true;
@@ -199,8 +236,7 @@ private:
     std::span<const std::uint8_t> m_second;
     LzwChoice m_choice;
     int m_clear;
-    std::vector<std::uint16_t> m_next; // the string table: (code, index) -> the code that extends it
-    std::vector<std::uint32_t> m_added;
+    StringTable m_table;
     CodeWriter m_writer;
     int m_free = 0;
     int m_sentFull = 0; // codes sent since the table became full
