@@ -56,7 +56,8 @@ constexpr const char* kHelp =
 struct MakeCommand {
     std::optional<std::string> output;
     MakeOptions options;
-    std::optional<bool> transparent; // --transparent or --no-transparent, the last one given
+    std::optional<bool> transparent;      // --transparent or --no-transparent, the last one given
+    std::optional<std::string> indexText; // --index
     std::vector<FrameEntry> frames;
 };
 
@@ -82,7 +83,7 @@ void ApplyOption(const std::string& option, const std::string& value, MakeComman
     } else if (option == "-d" || option == "--delay") {
         delay = value;
     } else {
-        command.options.indexText = value;
+        command.indexText = value;
     }
 }
 
@@ -129,13 +130,13 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
         return WrongArguments("make needs two or more GIF files");
     }
     // the window's modes when asked for; else each frame as its own file declares
-    if (command.options.indexText) {
-        command.options.transparent = command.transparent.value_or(true);
+    TransparencyRule rule = TransparencyRule::AsDeclared;
+    if (command.indexText) {
+        rule = command.transparent.value_or(true) ? TransparencyRule::ChosenIndex : TransparencyRule::None;
     } else if (command.transparent) {
-        command.options.transparent = *command.transparent;
-    } else {
-        command.options.asDeclared = true;
+        rule = *command.transparent ? TransparencyRule::EachIndex : TransparencyRule::None;
     }
+    command.options.transparency = ChooseTransparency(rule, command.indexText, "--index");
     command.options.warnShortDelays = true;
     return result;
 }

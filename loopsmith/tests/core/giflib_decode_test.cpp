@@ -120,8 +120,7 @@ TEST(GiflibDecode, LargeFramesKeepEveryPixel)
     const Bytes file = GifBuilder().screen(120, 90, table).control(0, 0, 0).image(image).trailer().bytes();
     const auto a = folder.write("noise.gif", file);
     const auto out = folder.path() / "out.gif";
-    MakeOptions opaque;
-    opaque.transparent = false;
+    const MakeOptions opaque = Options(false);
     ASSERT_TRUE(MakeAnimation({{a.string(), "1"}, {a.string(), "2"}}, opaque, out).ok());
 
     const GifHandle gif = Decode(out);

@@ -113,6 +113,67 @@ TEST_F(MakeOutput, JoinsHeadLoopBlocksAndBodies)
     }
 }
 
+TEST(ChooseTransparency, TakesAnIndexTextOnlyWhenItBeginsWithANumberThatFitsAByte)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::uint8_t> index; // nothing: refused
+    };
+    const Case cases[] = {
+        {"15", 15},
+        {" 7 ", 7},
+        {"&HFF", 255},
+        {"&O17", 15},
+        {"2.5", 2},
+        {"15abc", 15},
+        {".6", 1},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"&H", std::nullopt},
+        {"&HG", std::nullopt},
+        {"+", std::nullopt},
+        {"256", std::nullopt},
+        {"-1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Result<Transparency> chosen =
+            ChooseTransparency(TransparencyRule::ChosenIndex, c.text, "--index");
+        ASSERT_EQ(chosen.ok(), c.index.has_value()) << chosen.message;
+        if (c.index) {
+            EXPECT_EQ(chosen.value.rule, TransparencyRule::ChosenIndex);
+            EXPECT_EQ(chosen.value.index, *c.index);
+        } else {
+            EXPECT_EQ(chosen.code, ErrorCode::BadIndex);
+            EXPECT_EQ(chosen.message,
+                      std::string("--index \"") + c.text + "\" is not a whole number from 0 to 255");
+        }
+    }
+}
+
+TEST_F(MakeOutput, AnEmptyIndexBoxIsRefusedUnderEveryRuleInsteadOfMakingColourZeroTransparent)
+{
+    for (const TransparencyRule rule : {TransparencyRule::ChosenIndex, TransparencyRule::None}) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        MakeOptions options;
+        options.transparency = ChooseTransparency(rule, std::string(), "the Index box's text");
+        Bytes out;
+        const MakeStatus made = BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, options, out);
+        EXPECT_EQ(made.code, ErrorCode::BadIndex);
+        EXPECT_EQ(made.message, "the Index box's text \"\" is not a whole number from 0 to 255");
+        EXPECT_TRUE(out.empty());
+        const fs::path output = m_folder.path() / "out.gif";
+        EXPECT_EQ(MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, options, output).code,
+                  ErrorCode::BadIndex);
+        EXPECT_FALSE(fs::exists(output));
+    }
+    // without the option's text, no text is checked and a chosen index is 0
+    const Result<Transparency> none = ChooseTransparency(TransparencyRule::ChosenIndex, std::nullopt, "x");
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(none.value.index, 0);
+}
+
 TEST_F(MakeOutput, KeepsGif87aAndRepeatsTheSameFile)
 {
     Bytes old = m_first;
@@ -597,7 +658,8 @@ TEST_F(MakeOutput, AnimatedInputIsNamedOnceAndOnlyItsFirstImageTakesTheFrame)
     const std::vector<FrameEntry> frames = {
         {m_firstPath, "5"}, {animated, "6"}, {m_secondPath, "7"}, {animated, "8"}};
     for (const MakeOptions& options : {Options(true), AsDeclared()}) {
-        SCOPED_TRACE(options.asDeclared ? "as declared" : "transparent");
+        const bool declared = options.transparency.value.rule == TransparencyRule::AsDeclared;
+        SCOPED_TRACE(declared ? "as declared" : "transparent");
         Bytes out;
         const Status result = BuildAnimation(frames, options, out);
         ASSERT_TRUE(result.ok()) << result.message;
@@ -606,7 +668,7 @@ TEST_F(MakeOutput, AnimatedInputIsNamedOnceAndOnlyItsFirstImageTakesTheFrame)
                       animated + ": 3 images; only the first takes this frame's delay and transparency"});
         // the later images keep their own control extensions, byte for byte
         EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body,
-                               Control(0x09, 6, 2), body, Control(options.asDeclared ? 0x08 : 0x09, 7, 0),
+                               Control(0x09, 6, 2), body, Control(declared ? 0x08 : 0x09, 7, 0),
                                Split(m_second).body, Control(0x09, 8, 2), body, Bytes{0x3B}}));
     }
     // without transparency, no image keeps a transparent colour; the extension after the last

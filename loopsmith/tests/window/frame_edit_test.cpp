@@ -466,7 +466,7 @@ TEST_F(FrameEdit, TheWindowTellsOfEveryChangeOfTheAnimation)
     }
     EXPECT_EQ(form->frameList().entries().size(), 2u);
     EXPECT_EQ(form->frameList().entries()[0].path, m_paths[1].toStdString());
-    EXPECT_EQ(form->makeOptions().transparent, false);
+    EXPECT_EQ(form->makeOptions().transparency.value.rule, TransparencyRule::None);
 }
 
 TEST_F(FrameEdit, KeysRunMakeOpenAndHelpWhereverTheKeyboardIs)
