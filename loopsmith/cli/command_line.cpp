@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/cli/command_line.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
+#include <system_error>
 #include <utility>
 
 #include "loopsmith/core/make.h"
@@ -98,6 +102,7 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
     Result<MakeCommand> result;
     MakeCommand& command = result.value;
     std::string delay = "50";
+    std::string unusedDelay; // a -d that no file has followed yet, as given
     bool filesOnly = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -107,6 +112,7 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
                                       ": an empty text names no GIF file");
             }
             command.frames.push_back({arg, delay});
+            unusedDelay.clear();
         } else if (arg == "--") {
             filesOnly = true;
         } else if (arg == "--transparent" || arg == "--no-transparent") {
@@ -118,10 +124,17 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
             if (args[i + 1].empty() && (arg == "-o" || arg == "--output")) {
                 return WrongArguments("option '" + arg + "' needs a file name, not an empty text");
             }
+            if (arg == "-d" || arg == "--delay") {
+                unusedDelay = arg + " " + args[i + 1];
+            }
             ApplyOption(arg, args[++i], command, delay);
         } else {
             return WrongArguments("unknown option '" + arg + "'");
         }
+    }
+    if (!unusedDelay.empty()) {
+        return WrongArguments("'" + unusedDelay +
+                              "' is followed by no file: a delay applies to the files after it");
     }
     if (!command.output) {
         return WrongArguments("make needs an output file: -o OUT");
@@ -186,6 +199,29 @@ ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std:
 }
 
 } // namespace
+
+ExitStatus CloseStandardOutput(ExitStatus status, std::ostream& err)
+{
+    // a write that failed before leaves its bytes in the buffer: flushing tries them again and
+    // gives the reason anew
+    errno = 0;
+    std::cout.flush();
+    std::fflush(stdout);
+    int error = errno;
+    bool written = std::cout.good() && std::ferror(stdout) == 0;
+    // a close of a descriptor closed from the start, with nothing written, loses nothing
+    errno = 0;
+    if (std::fclose(stdout) != 0 && written && errno != EBADF) {
+        written = false;
+        error = errno;
+    }
+    if (written || status != ExitStatus::Done) {
+        return status;
+    }
+    err << "loopsmith: cannot write standard output: "
+        << (error != 0 ? std::generic_category().message(error) : std::string("write failed")) << "\n";
+    return ExitStatus::WriteFailed;
+}
 
 bool IsCommand(const std::vector<std::string>& args)
 {

@@ -139,6 +139,38 @@ TEST_F(Program, DashWritesTheAnimationAloneToStandardOutput)
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif"}));
 }
 
+TEST_F(Program, StandardOutputThatCannotBeWrittenFailsWithAMessage)
+{
+    const auto onFullDevice = [] {
+        const int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, 1);
+    };
+    const auto closed = [] { ::close(1); };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void()> prepare;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"HelpOnAFullDevice", {"--help"}, onFullDevice, "No space left on device"},
+        {"MakeHelpOnAFullDevice", {"make", "--help"}, onFullDevice, "No space left on device"},
+        {"HelpIntoAClosedDescriptor", {"-h"}, closed, "Bad file descriptor"},
+        {"AnimationOnAFullDevice", {"make", "-o", "-", m_a, m_b}, onFullDevice, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Finished run = RunProgram(c.args, m_folder.path(), {}, c.prepare);
+        EXPECT_NE(run.exitStatus, 0);
+        EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    // a make that writes nothing to a closed standard output has lost nothing
+    const Finished quiet = RunProgram({"make", "-o", m_out, m_a, m_b}, m_folder.path(), {}, closed);
+    EXPECT_EQ(quiet.exitStatus, 0) << quiet.err;
+    EXPECT_EQ(ReadBytes(m_out), expected({{m_a, "50"}, {m_b, "50"}}));
+}
+
 TEST_F(Program, StandardOutputGetsEveryFrameWhenFewFilesMayBeKeptOpen)
 {
     // a process that may open only 16 files keeps 8 frame files open for the writing and opens
