@@ -2,12 +2,20 @@
 #include "loopsmith/core/gif_layout.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace loopsmith {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
+
+// "0x65": a byte as two hexadecimal digits.
+std::string HexByte(std::uint8_t byte)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0x0F];
+}
 
 // A sub-block of the longest kind: its length byte, 255, and 255 bytes of data.
 constexpr std::size_t kFullSubBlock = 256;
@@ -103,6 +111,7 @@ bool IsLoopingBlock(Bytes bytes, std::size_t pos)
 
 struct HeadWalk {
     ErrorCode error = ErrorCode::None;
+    std::string message; // on failure, more than describe(error) says
     std::size_t separator = 0;
     std::optional<std::size_t> lastControl;
     std::vector<ByteRange> loopingBlocks;
@@ -119,7 +128,11 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
             return walk;
         }
         if (block != kExtensionIntroducer) {
-            walk.error = ErrorCode::NoImage; // the trailer, or a byte that starts no block
+            walk.error = ErrorCode::NoImage;
+            if (block != kTrailer) {
+                walk.message = describe(ErrorCode::NoImage) + ": byte " + HexByte(block) + " at offset " +
+                               std::to_string(pos) + " starts no block";
+            }
             return walk;
         }
         const auto next = SkipExtension(bytes, pos);
@@ -203,9 +216,9 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
     layout.bodyEnd = bytes.size();
 }
 
-Result<GifLayout> LayoutFailure(ErrorCode error)
+Result<GifLayout> LayoutFailure(ErrorCode error, std::string message = {})
 {
-    return FailureOf<GifLayout>(Failure(error, describe(error)));
+    return FailureOf<GifLayout>(Failure(error, message.empty() ? describe(error) : std::move(message)));
 }
 
 } // namespace
@@ -244,7 +257,7 @@ Result<GifLayout> ReadGifLayout(Bytes bytes)
     }
     const HeadWalk head = WalkToFirstImage(bytes, kHeaderSize + layout.globalTableBytes);
     if (head.error != ErrorCode::None) {
-        return LayoutFailure(head.error);
+        return LayoutFailure(head.error, head.message);
     }
     const ImageWalk first = WalkImage(bytes, head.separator);
     if (first.end == ImageEnd::DescriptorCut) {

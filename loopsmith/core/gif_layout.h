@@ -62,7 +62,9 @@ std::span<const std::uint8_t> BodyOf(std::span<const std::uint8_t> file, const G
 std::span<const std::uint8_t> GlobalTableOf(std::span<const std::uint8_t> file, const GifLayout& layout);
 
 // Walks header, extensions and images without decoding; never reads outside `bytes`.
-// NotGif, Truncated or NoImage (the message is describe(code)) with an empty layout on failure.
+// NotGif, Truncated or NoImage (the message is describe(code)) with an empty layout on failure;
+// a NoImage for a byte that starts no block before the first image names it and its offset,
+// "no image in the file: byte 0x65 at offset 13 starts no block".
 Result<GifLayout> ReadGifLayout(std::span<const std::uint8_t> bytes);
 
 } // namespace loopsmith

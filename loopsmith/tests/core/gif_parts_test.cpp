@@ -212,6 +212,31 @@ TEST(GifParts, MalformedFilesFailWithTheirOwnError)
     }
 }
 
+TEST(GifParts, AByteThatStartsNoBlockBeforeTheImageIsNamedWithItsOffset)
+{
+    const Bytes header = Header();
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"RightAfterTheHeader", Concat({header, Bytes{0x65}, Image()}),
+         "no image in the file: byte 0x65 at offset " + std::to_string(header.size()) + " starts no block"},
+        {"AfterAnExtension", Concat({header, Bytes{0x21, 0xFE, 0x01, 'a', 0x00, 0x00}, Image()}),
+         "no image in the file: byte 0x00 at offset " + std::to_string(header.size() + 5) +
+             " starts no block"},
+        {"TheTrailer", Concat({header, kTrailerByte}), "no image in the file"},
+        {"TheEnd", header, "no image in the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(c.file));
+        EXPECT_EQ(result.code, ErrorCode::NoImage);
+        EXPECT_EQ(result.message, c.message);
+    }
+}
+
 TEST(GifParts, ErrorsReadDistinctly)
 {
     EXPECT_EQ(describe(ErrorCode::NotGif), "not a GIF file");
