@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -544,6 +545,117 @@ TEST_F(MakeOutput, LinkPlantedInASharedFolderIsRefusedNamingIt)
         EXPECT_EQ(names, std::vector<std::string>{"out.gif"});
         fs::remove_all(shared);
         fs::remove(victim);
+    }
+}
+
+// The same rule for every part of the name, as the system follows them when it opens it.
+TEST_F(MakeOutput, LinkPlantedAnywhereInTheNameIsRefusedNamingIt)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link another owner needs root";
+    }
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+    const Bytes old = {'o', 'l', 'd'};
+    const fs::path shared = m_folder.path() / "shared";
+    const fs::path work = m_folder.path() / "work";
+    struct Case {
+        const char* name;
+        fs::path linkTarget; // of shared/frames
+        uid_t linkOwner;
+        fs::path output;
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"SomeoneElsesFolderLink", work, kNobody, shared / "frames" / "out.gif", false},
+        {"SomeoneElsesRelativeFolderLink", "../work", kNobody, shared / "frames" / "out.gif", false},
+        {"OwnLinkToANamePassingIt", work, kNobody, m_folder.path() / "mine.gif", false},
+        {"OwnFolderLinkToTheSharedFolder", work, kNobody, m_folder.path() / "via" / "frames" / "out.gif",
+         false},
+        {"OwnFolderLink", work, 0, shared / "frames" / "out.gif", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(shared);
+        fs::create_directory(work);
+        const fs::path victim = work / "out.gif";
+        m_folder.write("work/out.gif", old);
+        const fs::path link = shared / "frames";
+        fs::create_symlink(c.linkTarget, link);
+        fs::create_symlink(shared / "frames" / "out.gif", m_folder.path() / "mine.gif");
+        fs::create_directory_symlink(shared, m_folder.path() / "via");
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        const Status result = MakeAnimation(frames, {}, c.output);
+        EXPECT_EQ(result.ok(), c.followed) << result.message;
+        EXPECT_EQ(ReadBytes(victim), c.followed ? expected : old);
+        if (!c.followed) {
+            EXPECT_EQ(result.code, ErrorCode::CannotWrite);
+            EXPECT_NE(result.message.find("the link " + link.string() + " is not followed"),
+                      std::string::npos)
+                << result.message;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 1)
+            << "no temporary file is left";
+        fs::remove_all(shared);
+        fs::remove_all(work);
+        fs::remove(m_folder.path() / "mine.gif");
+        fs::remove(m_folder.path() / "via");
+    }
+}
+
+// A FIFO someone else put into a shared folder would hold the write until someone read it, and
+// that someone would get the animation; one of the caller's own stays a stream target.
+TEST_F(MakeOutput, FifoOrDevicePlantedInASharedFolderIsRefusedBeforeItIsOpened)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a FIFO another owner needs root";
+    }
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+    struct Case {
+        const char* name;
+        bool device;
+        mode_t folderMode;
+        uid_t owner;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"SomeoneElsesFifoInASharedFolder", false, 01777, kNobody, false},
+        {"SomeoneElsesDeviceInASharedFolder", true, 01777, kNobody, false},
+        {"OwnFifoInASharedFolder", false, 01777, 0, true},
+        {"SomeoneElsesFifoInAPlainFolder", false, 0777, kNobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path shared = m_folder.path() / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        const fs::path special = shared / "out.gif";
+        ASSERT_EQ(c.device ? ::mknod(special.c_str(), S_IFCHR | 0666, makedev(1, 3))
+                           : ::mkfifo(special.c_str(), 0666),
+                  0);
+        ASSERT_EQ(::chown(special.c_str(), c.owner, 0), 0);
+        // a reader waits already, so that a wrong open would not block this test
+        const int reader = c.device ? -1 : ::open(special.c_str(), O_RDONLY | O_NONBLOCK);
+        const Status result = MakeAnimation(frames, {}, special);
+        EXPECT_EQ(result.ok(), c.opened) << result.message;
+        if (!c.opened) {
+            EXPECT_NE(result.message.find(std::string(c.device ? "the device " : "the FIFO ") +
+                                          special.string() + " is not opened"),
+                      std::string::npos)
+                << result.message;
+        }
+        if (reader >= 0) {
+            Bytes got(expected.size() + 1);
+            const ssize_t read = ::read(reader, got.data(), got.size());
+            got.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+            EXPECT_EQ(got, c.opened ? expected : Bytes{});
+            ::close(reader);
+        }
+        fs::remove_all(shared);
     }
 }
 
