@@ -111,6 +111,7 @@ bool IsLoopingBlock(Bytes bytes, std::size_t pos)
 
 struct HeadWalk {
     ErrorCode error = ErrorCode::None;
+    bool atEnd = false;  // the walk met the end of the bytes, which more bytes would move
     std::string message; // on failure, more than describe(error) says
     std::size_t separator = 0;
     std::optional<std::size_t> lastControl;
@@ -138,6 +139,7 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
         const auto next = SkipExtension(bytes, pos);
         if (!next) {
             walk.error = ErrorCode::Truncated;
+            walk.atEnd = true;
             return walk;
         }
         if (bytes[pos + 1] == kGraphicControlLabel) {
@@ -148,6 +150,7 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
         pos = *next;
     }
     walk.error = ErrorCode::NoImage;
+    walk.atEnd = true;
     return walk;
 }
 
@@ -241,9 +244,22 @@ std::size_t ColorTableBytes(std::uint8_t flags)
     return std::size_t{3} << ((flags & kColorTableSizeBits) + 1);
 }
 
-Result<GifLayout> ReadGifLayout(Bytes bytes)
+namespace {
+
+// ReadGifLayout, and in `needsMore` whether bytes after `bytes` could change what it gives: the
+// walk ended inside the header, the global table, a block or at the very end, not at the trailer
+// or a byte that ends the walk.
+Result<GifLayout> WalkLayout(Bytes bytes, bool& needsMore)
 {
-    if (bytes.size() < 3 || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F') {
+    needsMore = false;
+    static constexpr std::string_view kSignature = "GIF";
+    for (std::size_t i = 0; i < std::min(bytes.size(), kSignature.size()); ++i) {
+        if (bytes[i] != static_cast<std::uint8_t>(kSignature[i])) {
+            return LayoutFailure(ErrorCode::NotGif);
+        }
+    }
+    needsMore = true;
+    if (bytes.size() < kSignature.size()) {
         return LayoutFailure(ErrorCode::NotGif);
     }
     if (bytes.size() < kHeaderSize) {
@@ -257,6 +273,7 @@ Result<GifLayout> ReadGifLayout(Bytes bytes)
     }
     const HeadWalk head = WalkToFirstImage(bytes, kHeaderSize + layout.globalTableBytes);
     if (head.error != ErrorCode::None) {
+        needsMore = head.atEnd;
         return LayoutFailure(head.error, head.message);
     }
     const ImageWalk first = WalkImage(bytes, head.separator);
@@ -282,9 +299,25 @@ Result<GifLayout> ReadGifLayout(Bytes bytes)
     } else {
         WalkRestOfBody(bytes, first.next, layout);
     }
+    needsMore = layout.endsEarly || layout.bodyEnd == bytes.size();
     Result<GifLayout> result;
     result.value = std::move(layout);
     return result;
+}
+
+} // namespace
+
+Result<GifLayout> ReadGifLayout(Bytes bytes)
+{
+    bool needsMore = false;
+    return WalkLayout(bytes, needsMore);
+}
+
+bool GifLayoutNeedsMore(Bytes bytes)
+{
+    bool needsMore = false;
+    WalkLayout(bytes, needsMore);
+    return needsMore;
 }
 
 } // namespace loopsmith

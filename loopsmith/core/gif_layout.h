@@ -67,4 +67,10 @@ std::span<const std::uint8_t> GlobalTableOf(std::span<const std::uint8_t> file, 
 // "no image in the file: byte 0x65 at offset 13 starts no block".
 Result<GifLayout> ReadGifLayout(std::span<const std::uint8_t> bytes);
 
+// True when `bytes`, the start of a file, may be too few for ReadGifLayout: bytes after them
+// could change what it gives, since its walk ends inside the header, the global table or a
+// block, or at the very end of `bytes`. False once the signature is wrong or the walk has met the
+// trailer or a byte that ends it: the rest of the file, however large, is not needed.
+bool GifLayoutNeedsMore(std::span<const std::uint8_t> bytes);
+
 } // namespace loopsmith

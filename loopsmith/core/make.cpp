@@ -213,8 +213,11 @@ MakeStatus ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row, Fil
                      GifLayout& layout, FileKind& kind, ReadSource* source = nullptr, bool keepOpen = false)
 {
     ReadSource unused;
+    // the signature first, and then no more than the blocks up to the trailer: neither a large
+    // file that is no GIF nor whatever follows a GIF's trailer is read into memory
+    const auto enough = [](std::span<const std::uint8_t> start) { return !GifLayoutNeedsMore(start); };
     Result<FileKind> read =
-        ReadWholeFileInto(frames[row].path, file, source != nullptr ? *source : unused, keepOpen);
+        ReadFileStartInto(frames[row].path, file, source != nullptr ? *source : unused, keepOpen, enough);
     if (!read.ok()) {
         return FrameReadFailure(row, std::move(read));
     }

@@ -237,6 +237,50 @@ TEST(GifParts, AByteThatStartsNoBlockBeforeTheImageIsNamedWithItsOffset)
     }
 }
 
+// Make reads a file only as far as GifLayoutNeedsMore asks: whatever prefix it stops at must
+// give the very layout, or failure, that the whole file gives.
+TEST(GifParts, APrefixThatNeedsNoMoreGivesWhatTheWholeFileGives)
+{
+    const Bytes header = Header();
+    const Bytes junk(300, 0x00);
+    Bytes cut = Concat({header, Image()});
+    cut.resize(cut.size() - 2);
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool stopsBeforeTheEnd; // some prefix short of the whole file needs no more
+    };
+    const std::vector<Case> cases = {
+        {"JunkAfterTheTrailer", Concat({header, Control(0x01, 1), Image(), kTrailerByte, junk}), true},
+        {"Animated", Concat({header, Image(), Comment("x"), Control(0x00, 0), Image(), kTrailerByte}), false},
+        {"StrayByteAfterTheImage", Concat({header, Image(), Bytes{0x00}, junk}), true},
+        {"StrayByteBeforeTheImage", Concat({header, Bytes{0x65}, Image(), junk}), true},
+        {"NoSignature", Concat({Bytes{'P', 'K'}, junk}), true},
+        {"CutInsideTheImage", cut, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<GifLayout> whole = ReadGifLayout(c.file);
+        bool stopped = false;
+        for (std::size_t size = 0; size <= c.file.size(); ++size) {
+            const auto prefix = std::span<const std::uint8_t>(c.file).first(size);
+            if (GifLayoutNeedsMore(prefix)) {
+                continue;
+            }
+            SCOPED_TRACE(size);
+            stopped = stopped || size < c.file.size();
+            const Result<GifLayout> part = ReadGifLayout(prefix);
+            EXPECT_EQ(part.code, whole.code);
+            EXPECT_EQ(part.message, whole.message);
+            EXPECT_EQ(part.value.headEnd, whole.value.headEnd);
+            EXPECT_EQ(part.value.bodyEnd, whole.value.bodyEnd);
+            EXPECT_EQ(part.value.images, whole.value.images);
+            EXPECT_EQ(part.value.closing, whole.value.closing);
+        }
+        EXPECT_EQ(stopped, c.stopsBeforeTheEnd);
+    }
+}
+
 TEST(GifParts, ErrorsReadDistinctly)
 {
     EXPECT_EQ(describe(ErrorCode::NotGif), "not a GIF file");
