@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "loopsmith/core/cut_image.h"
+
 namespace loopsmith {
 namespace {
 
@@ -154,30 +156,14 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
     return walk;
 }
 
-// The bytes that complete sub-blocks cut off by the end of `bytes`, the first of them at `pos`:
-// zeros for the rest of the last sub-block, then the terminator.
-std::vector<std::uint8_t> ClosingSubBlocks(Bytes bytes, std::size_t pos)
+// The image at `pos`, whose data the end of `bytes` cuts off, ends the body: completed so that
+// decoders read it whole, see CompleteCutImage.
+void CompleteInto(Bytes bytes, std::size_t pos, GifLayout& layout)
 {
-    while (pos < bytes.size()) {
-        const std::size_t end = pos + bytes[pos] + 1;
-        if (end > bytes.size()) {
-            std::vector<std::uint8_t> closing(end - bytes.size() + 1, 0x00);
-            return closing;
-        }
-        pos = end;
-    }
-    return {0x00};
-}
-
-// The same for an image at `pos` whose data the file cuts off; a missing LZW code size byte
-// becomes 8, which every colour table allows.
-std::vector<std::uint8_t> ClosingImage(Bytes bytes, std::size_t pos)
-{
-    const std::size_t codeSize = pos + kDescriptorSize + ColorTableBytes(bytes[pos + kDescriptorSize - 1]);
-    if (codeSize >= bytes.size()) {
-        return {0x08, 0x00};
-    }
-    return ClosingSubBlocks(bytes, codeSize + 1);
+    ImageCompletion completion = CompleteCutImage(bytes, pos);
+    layout.bodyEnd = completion.keptEnd;
+    layout.closing = std::move(completion.closing);
+    layout.endsEarly = true;
 }
 
 // From the end of the first image over every later block up to the trailer. An image whose
@@ -196,7 +182,8 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
             if (image.end == ImageEnd::Whole) {
                 next = image.next;
             } else if (image.end == ImageEnd::DataCut) {
-                layout.closing = ClosingImage(bytes, pos);
+                CompleteInto(bytes, pos, layout);
+                return;
             }
         } else if (block == kExtensionIntroducer) {
             next = SkipExtension(bytes, pos);
@@ -210,7 +197,7 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
             return;
         }
         if (!next) {
-            layout.bodyEnd = layout.closing.empty() ? pos : bytes.size();
+            layout.bodyEnd = pos;
             layout.endsEarly = true;
             return;
         }
@@ -293,9 +280,7 @@ Result<GifLayout> WalkLayout(Bytes bytes, bool& needsMore)
     }
     layout.images.push_back(0); // the first image starts the body
     if (first.end == ImageEnd::DataCut) {
-        layout.bodyEnd = bytes.size();
-        layout.endsEarly = true;
-        layout.closing = ClosingImage(bytes, head.separator);
+        CompleteInto(bytes, head.separator, layout);
     } else {
         WalkRestOfBody(bytes, first.next, layout);
     }

@@ -49,9 +49,10 @@ struct GifLayout {
     // bodyBegin in file order.
     std::vector<ByteRange> bodyLoopingBlocks;
     bool endsEarly = false; // the file ends inside a block of the body
-    // When the file ends inside an image's data: the bytes that close it (zeros for the rest of
-    // the cut sub-block, then a terminator), to be written after the body. A block cut before
-    // its data is not in the body at all.
+    // When the file ends inside an image's data: the bytes that complete it (see
+    // CompleteCutImage: the rest of its data written again as codes a decoder takes, with codes
+    // for the pixels it lacks, then a terminator), to be written after the body, which then ends
+    // where they take over. A block cut before its data is not in the body at all.
     std::vector<std::uint8_t> closing;
 };
 

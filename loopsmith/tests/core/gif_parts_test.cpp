@@ -160,6 +160,16 @@ TEST(GifParts, ReportsGlobalTableAndEveryImage)
     EXPECT_EQ(result.value.images, (std::vector<std::size_t>{0, first.size() + Comment("x").size()}));
 }
 
+// The body and its closing, put after `header` and before a trailer, read as whole blocks.
+void ExpectWholeBlocks(const Bytes& header, const GifParts& parts)
+{
+    const Bytes mended = Concat({header, parts.body, parts.closing, kTrailerByte});
+    const Result<GifLayout> layout = ReadGifLayout(mended);
+    ASSERT_TRUE(layout.ok()) << layout.message;
+    EXPECT_FALSE(layout.value.endsEarly);
+    EXPECT_EQ(layout.value.bodyEnd, mended.size() - 1);
+}
+
 TEST(GifParts, DataCutShortGivesRestOfFileAndSaysSo)
 {
     const Bytes header = Header();
@@ -168,8 +178,11 @@ TEST(GifParts, DataCutShortGivesRestOfFileAndSaysSo)
     const Bytes file = Concat({header, Image(options)});
     const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(file));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.value.body, Image(options));
     EXPECT_TRUE(result.value.endsEarly);
+    // the image up to its cut sub-block as it was, then that sub-block written again, completed
+    EXPECT_EQ(result.value.body,
+              Bytes(file.begin() + static_cast<std::ptrdiff_t>(header.size()), file.end() - 4));
+    ExpectWholeBlocks(header, result.value);
 }
 
 struct FailCase {
@@ -316,15 +329,16 @@ TEST(GifParts, RunsOfFullSubBlocksEndAtTheirTerminator)
             if (full + rest == 0) {
                 continue;
             }
-            // the last data byte, terminator and trailer cut off: the cut sub-block is filled
-            // with a zero where its byte was and closed with a terminator
+            // the last data byte, terminator and trailer cut off: the body keeps what comes
+            // before the sub-block it completes, and everything then reads as whole blocks
             const Bytes cut(file.begin(), file.end() - 3);
             const Result<GifParts> closed = ReadGifParts(std::span<const std::uint8_t>(cut));
             ASSERT_TRUE(closed.ok()) << closed.message;
             EXPECT_TRUE(closed.value.endsEarly);
-            Bytes expected = Concat({image, image});
-            expected[expected.size() - 2] = 0x00;
-            EXPECT_EQ(Concat({closed.value.body, closed.value.closing}), expected);
+            const Bytes both = Concat({image, image});
+            ASSERT_LE(closed.value.body.size(), both.size());
+            EXPECT_TRUE(std::equal(closed.value.body.begin(), closed.value.body.end(), both.begin()));
+            ExpectWholeBlocks(Header(), closed.value);
         }
     }
 }

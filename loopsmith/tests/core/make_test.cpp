@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "loopsmith/core/gif_layout.h"
 #include "loopsmith/core/gif_parts.h"
 #include "loopsmith/tests/core/gif_builder.h"
 
@@ -288,20 +289,22 @@ TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)
     struct Case {
         const char* name;
         Bytes file;
-        Bytes written; // what the animation holds of it
+        std::optional<Bytes> written; // what the animation holds of it; nothing: completed anew
     };
     const std::vector<Case> cases = {
-        // trailer, data terminator and the last data byte gone: a zero fills the sub-block
-        {"DataCut", Bytes(m_second.begin(), m_second.end() - 3),
-         Concat({Bytes(body.begin(), body.end() - 2), Bytes{0x00, 0x00}})},
+        // trailer, data terminator and the last data byte gone: the data is completed with codes
+        // (giflib's tests read it), the blocks after it stay blocks
+        {"DataCut", Bytes(m_second.begin(), m_second.end() - 3), std::nullopt},
         {"TerminatorCut", Bytes(m_second.begin(), m_second.end() - 2), Concat({body, Bytes{}})},
         // the descriptor whole, the LZW code size and the data gone
-        {"CodeSizeCut", Concat({head, Bytes(body.begin(), body.begin() + 10)}),
-         Concat({Bytes(body.begin(), body.begin() + 10), Bytes{0x08, 0x00}})},
+        {"CodeSizeCut", Concat({head, Bytes(body.begin(), body.begin() + 10)}), std::nullopt},
         // an animated file's later blocks cut before any data: left out
         {"LaterDescriptorCut", Concat({head, body, Bytes(body.begin(), body.begin() + 6)}), body},
         {"LaterExtensionCut", Concat({head, body, Bytes{0x21, 0xFE, 0x05, 'a'}}), body},
     };
+    const Bytes before = Concat(
+        {Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body, Control(0x09, 5, 0)});
+    const Bytes after = Concat({Control(0x09, 5, 3), Split(m_first).body, Bytes{0x3B}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = m_folder.write("cut.gif", c.file).string();
@@ -310,9 +313,22 @@ TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)
         ASSERT_TRUE(result.ok()) << result.message;
         ASSERT_EQ(result.warnings.size(), 1u);
         EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
-        EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body,
-                               Control(0x09, 5, 0), c.written, Control(0x09, 5, 3), Split(m_first).body,
-                               Bytes{0x3B}}));
+        if (c.written) {
+            EXPECT_EQ(out, Concat({before, *c.written, after}));
+            continue;
+        }
+        ASSERT_GT(out.size(), before.size() + after.size());
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(before.size())), before);
+        EXPECT_EQ(Bytes(out.end() - static_cast<std::ptrdiff_t>(after.size()), out.end()), after);
+        // the frame written holds whole blocks: its image ends with a terminator where the next
+        // frame's control block starts
+        const Bytes written(out.begin() + static_cast<std::ptrdiff_t>(before.size()),
+                            out.end() - static_cast<std::ptrdiff_t>(after.size()));
+        const Bytes alone = Concat({head, written, Bytes{0x3B}});
+        const Result<GifLayout> layout = ReadGifLayout(alone);
+        ASSERT_TRUE(layout.ok()) << layout.message;
+        EXPECT_FALSE(layout.value.endsEarly);
+        EXPECT_EQ(layout.value.bodyEnd, alone.size() - 1);
     }
     Bytes out;
     EXPECT_TRUE(BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, {}, out).warnings.empty());
