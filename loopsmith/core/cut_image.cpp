@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-constexpr int kLongestCode = 12;          // bits
+constexpr int kLongestCode = 12;              // bits
 constexpr int kTableSize = 1 << kLongestCode; // codes 0 ... 4095
 constexpr std::uint8_t kMissingCodeSize = 8;
 constexpr std::size_t kLongestSubBlock = 255;
@@ -20,9 +20,7 @@ constexpr std::size_t kLongestSubBlock = 255;
 // table entry, the code before, and how many pixels each entry stands for.
 class LzwDecoder {
 public:
-    explicit LzwDecoder(int minCodeSize)
-        : m_clear(1 << minCodeSize),
-          m_minCodeSize(minCodeSize)
+    explicit LzwDecoder(int minCodeSize) : m_clear(1 << minCodeSize), m_minCodeSize(minCodeSize)
     {
         std::fill(m_lengths.begin(), m_lengths.begin() + m_clear, 1);
         restart();
@@ -43,7 +41,8 @@ public:
             return m_lengths[static_cast<std::size_t>(code)];
         }
         // the entry the code itself is about to define: the string before and its first pixel
-        return code == m_next && m_prev >= 0 && !tableFull() ? m_lengths[static_cast<std::size_t>(m_prev)] + 1 : 0;
+        return code == m_next && m_prev >= 0 && !tableFull() ? m_lengths[static_cast<std::size_t>(m_prev)] + 1
+                                                             : 0;
     }
 
     // Takes a clear code, or a code of lengthOf() > 0: the table grows as a decoder's does, and
@@ -82,8 +81,8 @@ private:
 
 // A sub-block of the cut image's data, as far as the file holds it.
 struct SubBlock {
-    std::size_t lengthAt = 0; // its length byte
-    std::size_t present = 0;  // data bytes the file holds, after the length byte
+    std::size_t lengthAt = 0;   // its length byte
+    std::size_t present = 0;    // data bytes the file holds, after the length byte
     std::uint64_t streamAt = 0; // where its data starts in the image's whole data stream
 };
 
@@ -231,7 +230,9 @@ ImageCompletion ZeroFilled(Bytes bytes, const std::vector<SubBlock>& blocks)
 
 std::uint64_t PixelsOf(Bytes bytes, std::size_t pos)
 {
-    const auto word = [&](std::size_t at) { return std::uint64_t{bytes[at]} | (std::uint64_t{bytes[at + 1]} << 8); };
+    const auto word = [&](std::size_t at) {
+        return std::uint64_t{bytes[at]} | (std::uint64_t{bytes[at + 1]} << 8);
+    };
     return word(pos + 5) * word(pos + 7);
 }
 

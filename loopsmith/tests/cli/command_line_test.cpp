@@ -189,8 +189,10 @@ TEST_F(CommandLine, HelpExplainsMake)
         const Outcome run = RunWith(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find("make -o OUT"), std::string::npos);
-        for (const char* explained : {"--transparent", "--no-transparent", "--index", "declares", "0 or 1",
-                                      ".OUT.tmp-XXXXXXXX", "'-'", "./make"}) {
+        for (const char* explained :
+             {"--transparent", "--no-transparent", "--index", "declares", "0 or 1", ".OUT.tmp-XXXXXXXX",
+              "'-'", "./make", "taken even when that block's transparency\n                      flag is off",
+              "index 0 only for a file without a control block"}) {
             EXPECT_NE(run.out.find(explained), std::string::npos) << explained;
         }
         EXPECT_EQ(run.err, "");
