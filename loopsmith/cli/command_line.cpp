@@ -104,6 +104,20 @@ Result<MakeCommand> WrongArguments(std::string problem)
     return FailureOf<MakeCommand>(Failure(ErrorCode::BadArguments, std::move(problem)));
 }
 
+// The window's modes when asked for: --index is the specified colour (with transparency unless
+// --no-transparent), --transparent each file's index as written; else each frame as its own
+// file declares.
+TransparencyRule RuleOf(const MakeCommand& command)
+{
+    if (command.indexText) {
+        return command.transparent.value_or(true) ? TransparencyRule::ChosenIndex : TransparencyRule::None;
+    }
+    if (command.transparent) {
+        return *command.transparent ? TransparencyRule::EachIndex : TransparencyRule::None;
+    }
+    return TransparencyRule::AsDeclared;
+}
+
 // Reads the arguments after "make"; a BadArguments failure says what is wrong.
 Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
 {
@@ -150,14 +164,7 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
     if (command.frames.size() < 2) {
         return WrongArguments("make needs two or more GIF files");
     }
-    // the window's modes when asked for; else each frame as its own file declares
-    TransparencyRule rule = TransparencyRule::AsDeclared;
-    if (command.indexText) {
-        rule = command.transparent.value_or(true) ? TransparencyRule::ChosenIndex : TransparencyRule::None;
-    } else if (command.transparent) {
-        rule = *command.transparent ? TransparencyRule::EachIndex : TransparencyRule::None;
-    }
-    command.options.transparency = ChooseTransparency(rule, command.indexText, "--index");
+    command.options.transparency = ChooseTransparency(RuleOf(command), command.indexText, "--index");
     command.options.warnShortDelays = true;
     return result;
 }
