@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The animations Make writes, read back by giflib as an independent decoder.
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -153,6 +154,49 @@ TEST(GiflibDecode, AFrameCutInsideItsDataIsCompletedAndEveryFrameReads)
                 Bytes(gif->SavedImages[2].RasterBits, gif->SavedImages[2].RasterBits + image.pixels.size()),
                 image.pixels);
         }
+    }
+}
+
+// ImageMagick, another decoder of its own design, reads every frame of such an animation too and
+// finds nothing to complain of.
+TEST(GiflibDecode, ImageMagickReadsEveryFrameAfterACompletedCut)
+{
+    if (std::system("command -v identify >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "ImageMagick's identify is not installed (scripts/setup.sh installs it)";
+    }
+    ImageOptions image;
+    image.width = 30;
+    image.height = 20;
+    image.minCodeSize = 3;
+    for (int i = 0; i < 600; ++i) {
+        image.pixels.push_back(static_cast<std::uint8_t>((i * 7 + i / 30) % 8));
+    }
+    std::vector<Rgb> table(8);
+    for (int i = 0; i < 8; ++i) {
+        table[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(30 * i), 0, 0};
+    }
+    const Bytes whole = GifBuilder().screen(30, 20, table).image(image).trailer().bytes();
+    TempFolder folder;
+    const std::string first = folder.write("whole.gif", whole).string();
+    const std::string cut =
+        folder
+            .write("cut.gif",
+                   Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)))
+            .string();
+    const std::filesystem::path out = folder.path() / "out.gif";
+    ASSERT_TRUE(MakeAnimation({{first, "5"}, {cut, "5"}, {first, "5"}}, Options(false), out).ok());
+    const std::filesystem::path said = folder.path() / "said.txt";
+    const std::string command = "identify " + out.string() + " > " + said.string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(said);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 3u) << (lines.empty() ? std::string() : lines.back());
+    for (std::size_t frame = 0; frame < lines.size(); ++frame) {
+        EXPECT_EQ(lines[frame].find(out.string() + "[" + std::to_string(frame) + "] GIF 30x20"), 0u)
+            << lines[frame];
     }
 }
 
