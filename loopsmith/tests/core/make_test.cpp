@@ -471,6 +471,7 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
         const char* name;
         std::vector<std::pair<const char*, const char*>> links; // name, what it points to
         const char* file;                                       // the file that gets the animation
+        const char* output = nullptr;                           // the name given; the first link
     };
     const std::vector<Case> cases = {
         {"ToAFile", {{"link.gif", "real.gif"}}, "real.gif"},
@@ -478,6 +479,9 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
         {"Chain", {{"chain.gif", "sub/next.gif"}, {"sub/next.gif", "../real.gif"}}, "real.gif"},
         // as a shell's redirection does, the missing file is created and the link stays
         {"Dangling", {{"dangling.gif", "sub/new.gif"}}, "sub/new.gif"},
+        // a link to a folder on the way, and ".." after it going up from where it points
+        {"FolderLinkOnTheWay", {{"via", "sub"}}, "sub/new.gif", "via/new.gif"},
+        {"UpFromAFolderLink", {{"via", "sub"}}, "real.gif", "via/../real.gif"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,7 +489,7 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
         for (const auto& [name, to] : c.links) {
             fs::create_symlink(to, m_folder.path() / name);
         }
-        const fs::path output = m_folder.path() / c.links.front().first;
+        const fs::path output = m_folder.path() / (c.output != nullptr ? c.output : c.links.front().first);
         const Status result = MakeAnimation(frames, {}, output);
         ASSERT_TRUE(result.ok()) << result.message;
         for (const auto& link : c.links) {
