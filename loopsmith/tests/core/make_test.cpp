@@ -466,7 +466,7 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
 {
     const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
     const Bytes expected = build(frames);
-    fs::create_directory(m_folder.path() / "sub");
+    fs::create_directories(m_folder.path() / "sub" / "inner");
     struct Case {
         const char* name;
         std::vector<std::pair<const char*, const char*>> links; // name, what it points to
@@ -479,9 +479,10 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
         {"Chain", {{"chain.gif", "sub/next.gif"}, {"sub/next.gif", "../real.gif"}}, "real.gif"},
         // as a shell's redirection does, the missing file is created and the link stays
         {"Dangling", {{"dangling.gif", "sub/new.gif"}}, "sub/new.gif"},
-        // a link to a folder on the way, and ".." after it going up from where it points
+        // a link to a folder on the way, and ".." after it going up from where it points, not
+        // from the link
         {"FolderLinkOnTheWay", {{"via", "sub"}}, "sub/new.gif", "via/new.gif"},
-        {"UpFromAFolderLink", {{"via", "sub"}}, "real.gif", "via/../real.gif"},
+        {"UpFromAFolderLink", {{"via", "sub/inner"}}, "sub/new.gif", "via/../new.gif"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -500,6 +501,7 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
         fs::remove(m_folder.path() / c.file);
         fs::remove(m_folder.path() / "real.gif");
     }
+    fs::remove(m_folder.path() / "sub" / "inner");
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "sub"}));
     EXPECT_TRUE(fs::is_empty(m_folder.path() / "sub"));
 
