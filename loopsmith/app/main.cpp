@@ -46,6 +46,9 @@ int main(int argc, char* argv[])
     }
     const QList<QByteArray> files = loopsmith::AbsoluteFiles(arguments);
     loopsmith::SingleInstance instance(folder.path);
+    if (!folder.notice.isEmpty()) {
+        std::fprintf(stderr, "loopsmith: %s\n", qPrintable(folder.notice));
+    }
     if (!folder.ok()) {
         Warn(folder.message);
     } else if (!instance.claim(files)) {

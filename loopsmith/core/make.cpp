@@ -213,8 +213,11 @@ MakeStatus ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row, Fil
                      GifLayout& layout, FileKind& kind, ReadSource* source = nullptr, bool keepOpen = false)
 {
     ReadSource unused;
+    // the signature first, and then no more than the blocks up to the trailer: neither a large
+    // file that is no GIF nor whatever follows a GIF's trailer is read into memory
+    const auto enough = [](std::span<const std::uint8_t> start) { return !GifLayoutNeedsMore(start); };
     Result<FileKind> read =
-        ReadWholeFileInto(frames[row].path, file, source != nullptr ? *source : unused, keepOpen);
+        ReadFileStartInto(frames[row].path, file, source != nullptr ? *source : unused, keepOpen, enough);
     if (!read.ok()) {
         return FrameReadFailure(row, std::move(read));
     }
@@ -320,9 +323,11 @@ void WarnAboutFrame(const std::vector<FrameEntry>& frames, std::size_t row, cons
                            " images; only the first takes this frame's delay and transparency");
     }
     if (layout.endsEarly) {
-        warnings.push_back(FrameMessage(frames, row,
-                                        "the file is cut short inside a block; copied as far as it goes, the "
-                                        "block closed so that the frames after it still show"));
+        warnings.push_back(
+            FrameMessage(frames, row,
+                         "the file is cut short inside a block; kept as far as it goes, a cut "
+                         "image completed with colour index 0 for the pixels it lacks, so that "
+                         "it and the frames after it show"));
     }
     if (options.warnShortDelays && plan.delays[row] <= 1) {
         warnings.push_back(FrameMessage(frames, row,

@@ -89,7 +89,7 @@ struct MakeStatus : Status {
 // later images keep their own, except that under TransparencyRule::None none of them keeps a
 // transparent colour either.
 // The warnings name frames whose file ends inside a block (copied to its end, an image whose data
-// is cut off is closed, see GifLayout::closing, a cut block before any data left out), frames of
+// is cut off completed, see GifLayout::closing, a cut block before any data left out), frames of
 // short delays when asked for, and once each file that holds more than one image
 // ("anim.gif: 3 images; only the first takes this frame's delay and transparency").
 MakeStatus BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,

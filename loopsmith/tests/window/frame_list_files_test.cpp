@@ -22,7 +22,8 @@ namespace {
 
 QString Text(const Bytes& bytes)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<qsizetype>(bytes.size()));
 }
 
 Bytes AsBytes(const QByteArray& text)
@@ -81,9 +82,11 @@ TEST_F(FrameListFiles, SaveWritesTheFramesAndOpenPutsThemBackAsOneStep)
     dropFiles({outside});
     saveAs(m_list);
     QFile::remove(outside);
-    EXPECT_EQ(Text(ReadBytes(m_list)),
-              QStringLiteral("# loopsmith frame list 1; transparency: as-declared\n50\ta.gif\n20abc\tsub/b.gif\n20abc\t") +
-                  outside + QLatin1Char('\n'))
+    EXPECT_EQ(
+        Text(ReadBytes(m_list)),
+        QStringLiteral(
+            "# loopsmith frame list 1; transparency: as-declared\n50\ta.gif\n20abc\tsub/b.gif\n20abc\t") +
+            outside + QLatin1Char('\n'))
         << "below the list's folder relative, else absolute; the delays as typed";
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_TRUE(m_dialogs.saveRequests[0].filter.contains(QStringLiteral("*.lsl")));
@@ -155,7 +158,8 @@ TEST_F(FrameListFiles, WhatCannotBeSavedOrOpenedIsNamedAndChangesNothing)
     WriteBytes(m_list, AsBytes("old"));
     saveAs(m_list);
     ASSERT_EQ(m_dialogs.messages.size(), 1);
-    EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("frame 2 (") + odd + QStringLiteral("): a file name holding a line break")))
+    EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("frame 2 (") + odd +
+                                               QStringLiteral("): a file name holding a line break")))
         << m_dialogs.messages[0].toStdString();
     EXPECT_EQ(Text(ReadBytes(m_list)), QStringLiteral("old"));
 
@@ -167,11 +171,13 @@ TEST_F(FrameListFiles, WhatCannotBeSavedOrOpenedIsNamedAndChangesNothing)
         << "an index box without an index is refused, as Make refuses it";
     EXPECT_EQ(m_dialogs.saveRequests.size(), 1u) << "before the dialog";
 
-    for (const QByteArray& bad : {QByteArray("old"), QByteArray("# loopsmith frame list 1; transparency: none\n50 a.gif\n")}) {
+    for (const QByteArray& bad :
+         {QByteArray("old"), QByteArray("# loopsmith frame list 1; transparency: none\n50 a.gif\n")}) {
         WriteBytes(m_list, AsBytes(bad));
         openList(m_list);
         EXPECT_EQ(RowTexts(form.List1), (QStringList{m_a, odd}));
-        EXPECT_TRUE(m_dialogs.messages.last().startsWith(m_list + QStringLiteral(": line "))) << m_dialogs.messages.last().toStdString();
+        EXPECT_TRUE(m_dialogs.messages.last().startsWith(m_list + QStringLiteral(": line ")))
+            << m_dialogs.messages.last().toStdString();
     }
 }
 
@@ -208,9 +214,27 @@ TEST_F(FrameListFiles, ClosingChangedFramesAsksToMakeThemDiscardThemOrStay)
     };
     const std::vector<Case> cases = {
         {"nothing in the list", [](const Shown&) {}, {}, false, true},
-        {"changed, Cancel", [this](const Shown&) { dropFiles({m_a, m_b}); }, {CloseChoice::Cancel}, false, false},
-        {"changed, Cancel by END", [this](const Shown&) { dropFiles({m_a, m_b}); }, {CloseChoice::Cancel}, true, false},
-        {"changed, Discard", [this](const Shown&) { dropFiles({m_a, m_b}); }, {CloseChoice::Discard}, true, true},
+        {"changed, Cancel",
+         [this](const Shown&) {
+             dropFiles({m_a, m_b});
+         },
+         {CloseChoice::Cancel},
+         false,
+         false},
+        {"changed, Cancel by END",
+         [this](const Shown&) {
+             dropFiles({m_a, m_b});
+         },
+         {CloseChoice::Cancel},
+         true,
+         false},
+        {"changed, Discard",
+         [this](const Shown&) {
+             dropFiles({m_a, m_b});
+         },
+         {CloseChoice::Discard},
+         true,
+         true},
         {"right after a Make",
          [this, output](const Shown& form) {
              dropFiles({m_a, m_b});
@@ -218,14 +242,18 @@ TEST_F(FrameListFiles, ClosingChangedFramesAsksToMakeThemDiscardThemOrStay)
              m_dialogs.confirmAnswers.push_back(true);
              Trigger(*form, "actionMake");
          },
-         {}, false, true},
+         {},
+         false,
+         true},
         {"right after a save",
          [this](const Shown& form) {
              dropFiles({m_a, m_b});
              form.Text2->setFocus();
              saveAs(m_list);
          },
-         {}, true, true},
+         {},
+         true,
+         true},
         {"a delay typed after the save",
          [this](const Shown& form) {
              dropFiles({m_a, m_b});
@@ -233,7 +261,9 @@ TEST_F(FrameListFiles, ClosingChangedFramesAsksToMakeThemDiscardThemOrStay)
              saveAs(m_list);
              QTest::keyClicks(form.Text2, QStringLiteral("9"));
          },
-         {CloseChoice::Cancel}, false, false},
+         {CloseChoice::Cancel},
+         false,
+         false},
         {"changed, then undone to what was saved",
          [this](const Shown& form) {
              dropFiles({m_a, m_b});
@@ -242,20 +272,26 @@ TEST_F(FrameListFiles, ClosingChangedFramesAsksToMakeThemDiscardThemOrStay)
              dropFiles({m_a});
              press(Qt::Key_Z, Qt::ControlModifier);
          },
-         {}, false, true},
+         {},
+         false,
+         true},
         {"Make chosen, and made",
          [this, output](const Shown&) {
              dropFiles({m_a, m_b});
              m_dialogs.saveAnswers.push_back(output);
              m_dialogs.confirmAnswers.push_back(true);
          },
-         {CloseChoice::Make}, false, true},
+         {CloseChoice::Make},
+         false,
+         true},
         {"Make chosen, its save dialog cancelled",
          [this](const Shown&) {
              dropFiles({m_a, m_b});
              m_dialogs.saveAnswers.push_back(QString());
          },
-         {CloseChoice::Make}, true, false},
+         {CloseChoice::Make},
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

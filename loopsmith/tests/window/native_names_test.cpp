@@ -77,7 +77,8 @@ TEST_F(NativeNames, TheFileListAddsThemAndMakeReadsThem)
     DoubleClickRow(form.File1, row);
     DoubleClickRow(form.File1, row);
     EXPECT_EQ(pathBytes(form), (QList<QByteArray>{m_file, m_file}));
-    EXPECT_TRUE(RowText(form.List2, 0).endsWith(QStringLiteral("a\uFFFD.gif"))) << RowText(form.List2, 0).toStdString();
+    EXPECT_TRUE(RowText(form.List2, 0).endsWith(QStringLiteral("a\uFFFD.gif")))
+        << RowText(form.List2, 0).toStdString();
 
     const QString output = workFolder() + QStringLiteral("/out.gif");
     m_dialogs.saveAnswers.push_back(output);
