@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/common_dialog.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -47,11 +50,29 @@ QStringList QtNameFilters(const QString& filter)
     return entries;
 }
 
-std::optional<QStringList> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
-                                         QFileDialog::AcceptMode mode)
+// The ending a name typed without one takes under the filter entry `entry` ("*.webp" gives
+// "webp"); `fallback` when its pattern names no single ending.
+QString SuffixOf(const QString& filter, int entry, const QString& fallback)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const qsizetype pattern = 2 * static_cast<qsizetype>(entry) + 1;
+    if (pattern >= parts.size() || !parts[pattern].startsWith(QLatin1String("*."))) {
+        return fallback;
+    }
+    const QString ending = parts[pattern].mid(2);
+    return ending.contains(QLatin1Char('*')) || ending.contains(QLatin1Char(' ')) ? fallback : ending;
+}
+
+// The dialog's choice: the files, and the filter entry chosen.
+std::optional<std::pair<QStringList, int>> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                                         QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, request.title, FolderToOpen(request.initialFolder));
-    dialog.setNameFilters(QtNameFilters(request.filter));
+    const QStringList entries = QtNameFilters(request.filter);
+    dialog.setNameFilters(entries);
+    if (request.filterIndex >= 0 && request.filterIndex < entries.size()) {
+        dialog.selectNameFilter(entries[request.filterIndex]);
+    }
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen) {
@@ -59,7 +80,12 @@ std::optional<QStringList> RunFileDialog(QWidget* parent, const FileDialogReques
     } else {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setDefaultSuffix(request.defaultSuffix);
+        const auto suffixFor = [&](const QString& entry) {
+            return SuffixOf(request.filter, static_cast<int>(entries.indexOf(entry)), request.defaultSuffix);
+        };
+        dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&](const QString& entry) { dialog.setDefaultSuffix(suffixFor(entry)); });
     }
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
@@ -67,23 +93,28 @@ std::optional<QStringList> RunFileDialog(QWidget* parent, const FileDialogReques
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles();
+    return std::make_pair(dialog.selectedFiles(), static_cast<int>(std::max<qsizetype>(
+                                                      0, entries.indexOf(dialog.selectedNameFilter()))));
 }
 
 } // namespace
 
 std::optional<QStringList> QtDialogHost::openFiles(QWidget* parent, const FileDialogRequest& request)
 {
-    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
+    const auto chosen = RunFileDialog(parent, request, QFileDialog::AcceptOpen);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return chosen->first;
 }
 
-std::optional<QString> QtDialogHost::saveFile(QWidget* parent, const FileDialogRequest& request)
+std::optional<FileChoice> QtDialogHost::saveFile(QWidget* parent, const FileDialogRequest& request)
 {
     const auto chosen = RunFileDialog(parent, request, QFileDialog::AcceptSave);
     if (!chosen) {
         return std::nullopt;
     }
-    return chosen->first();
+    return FileChoice{chosen->first.first(), chosen->second};
 }
 
 void QtDialogHost::message(QWidget* parent, const QString& text)
@@ -134,7 +165,9 @@ CommonDialog::CommonDialog(DialogHost& host, QWidget* parent)
 
 FileDialogRequest CommonDialog::request() const
 {
-    return FileDialogRequest{kTitle, m_filter, m_fileName, m_initialFolder};
+    FileDialogRequest shown{kTitle, m_filter, m_fileName, m_initialFolder};
+    shown.filterIndex = m_filterIndex;
+    return shown;
 }
 
 bool CommonDialog::showOpen()
@@ -154,7 +187,8 @@ bool CommonDialog::showSave()
     if (!chosen) {
         return false;
     }
-    m_fileName = *chosen;
+    m_fileName = chosen->path;
+    m_filterIndex = chosen->filterIndex;
     return true;
 }
 

@@ -61,13 +61,13 @@ bool FrameListFiles::save()
         m_host.message(m_window, FromBytes(transparency.message));
         return false;
     }
-    const std::optional<QString> chosen = m_host.saveFile(
+    const std::optional<FileChoice> chosen = m_host.saveFile(
         m_window, ListRequest(QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリストを保存"),
                               m_lastFile.isEmpty() ? QStringLiteral("frames.lsl") : m_lastFile));
     if (!chosen) {
         return false;
     }
-    const QString file = QFileInfo(*chosen).absoluteFilePath();
+    const QString file = QFileInfo(chosen->path).absoluteFilePath();
     if (QFileInfo::exists(file) &&
         !m_host.confirm(m_window, Text(QT_TRANSLATE_NOOP("loopsmith::mainform", "OverWrite OK?")))) {
         return false;

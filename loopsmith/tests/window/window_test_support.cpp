@@ -67,7 +67,7 @@ std::optional<QStringList> FakeDialogs::openFiles(QWidget* parent, const FileDia
     return answer;
 }
 
-std::optional<QString> FakeDialogs::saveFile(QWidget* parent, const FileDialogRequest& request)
+std::optional<FileChoice> FakeDialogs::saveFile(QWidget* parent, const FileDialogRequest& request)
 {
     saveRequests.push_back(request);
     if (whileShown) {
@@ -79,10 +79,15 @@ std::optional<QString> FakeDialogs::saveFile(QWidget* parent, const FileDialogRe
     }
     const QString answer = saveAnswers.front();
     saveAnswers.pop_front();
+    int filter = request.filterIndex;
+    if (!saveFilterAnswers.empty()) {
+        filter = saveFilterAnswers.front();
+        saveFilterAnswers.pop_front();
+    }
     if (answer.isNull()) {
         return std::nullopt;
     }
-    return answer;
+    return FileChoice{answer, filter};
 }
 
 void FakeDialogs::message(QWidget*, const QString& text)

@@ -64,7 +64,7 @@ Bytes ReadBytes(const QString& path);
 class FakeDialogs final : public DialogHost {
 public:
     std::optional<QStringList> openFiles(QWidget* parent, const FileDialogRequest& request) override;
-    std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<FileChoice> saveFile(QWidget* parent, const FileDialogRequest& request) override;
     void message(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
     // Kept in `reports`, and its text (then a blank line and its details) in `messages`.
@@ -75,6 +75,8 @@ public:
     // is a test failure, answered with Cancel.
     std::deque<QStringList> openAnswers;
     std::deque<QString> saveAnswers;
+    // The filter entries chosen with the save answers, in order; without one, the entry shown.
+    std::deque<int> saveFilterAnswers;
     std::deque<bool> confirmAnswers;
     std::deque<CloseChoice> closeAnswers;
     // Runs while the open or the save dialog is shown, before it answers; `parent` is the
