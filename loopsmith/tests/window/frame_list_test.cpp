@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame list: insertion, the current row, the delay box and the delay rows, removal.
+#include <sys/stat.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
@@ -212,8 +215,11 @@ TEST_F(FrameList, DropAddsEveryLocalGifInOrderAndNamesWhatItLeavesOut)
     const QString text = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
     const QString fake = workFile(QStringLiteral("fake.gif"), Bytes{'h', 'i'});
     const QString renamed = workFile(QStringLiteral("picture.txt"), OnePixelGif());
+    // a FIFO with no writer would hold a reader that waits for ever
+    const QString fifo = workFolder() + QStringLiteral("/pipe.gif");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     form.Text3->setText(QStringLiteral("4"));
-    dropFiles({text, m_paths[0], fake, m_paths[1], renamed});
+    dropFiles({text, m_paths[0], fake, fifo, m_paths[1], renamed});
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[1], renamed}))
         << "the signature decides, not the name";
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
@@ -221,9 +227,10 @@ TEST_F(FrameList, DropAddsEveryLocalGifInOrderAndNamesWhatItLeavesOut)
     EXPECT_EQ(form.Text3->text(), QStringLiteral("4")) << "a drop does not read the index";
     ASSERT_EQ(m_dialogs.reports.size(), 1u) << "one message after the drop";
     EXPECT_EQ(m_dialogs.reports[0].icon, MessageReport::Icon::Warning);
-    for (const QString& leftOut : {text, fake}) {
-        EXPECT_TRUE(m_dialogs.reports[0].text.contains(leftOut + QStringLiteral(": not a GIF file")))
-            << m_dialogs.reports[0].text.toStdString();
+    for (const QString& leftOut :
+         {text + QStringLiteral(": not a GIF file"), fake + QStringLiteral(": not a GIF file"),
+          fifo + QStringLiteral(": it is not a regular file")}) {
+        EXPECT_TRUE(m_dialogs.reports[0].text.contains(leftOut)) << m_dialogs.reports[0].text.toStdString();
         EXPECT_TRUE(m_dialogs.reports[0].details.contains(leftOut));
     }
 

@@ -140,5 +140,21 @@ TEST_F(NativeNames, DropsStartFilesAndLaterStartsKeepTheirBytes)
     }
 }
 
+// A frame list keeps the name's bytes: saved, cleared and opened again, the frame is the same file.
+TEST_F(NativeNames, AFrameListKeepsThem)
+{
+    const Shown form = window();
+    dropNative({m_file, m_file});
+    const QString list = workFolder() + QStringLiteral("/set.lsl");
+    m_dialogs.saveAnswers.push_back(list);
+    Trigger(*form, "actionSaveFrameList");
+    EXPECT_TRUE(ReadBytes(list).size() > 0);
+    Trigger(*form, "actionListClear");
+    m_dialogs.openAnswers.push_back({list});
+    Trigger(*form, "actionOpenFrameList");
+    EXPECT_EQ(pathBytes(form), (QList<QByteArray>{m_file, m_file}));
+    EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace loopsmith::test
