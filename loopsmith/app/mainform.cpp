@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
-#include <QUrl>
 
 #include "loopsmith/app/animation_maker.h"
 #include "loopsmith/app/common_dialog.h"
