@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include <QCoreApplication>
-#include <QLocale>
+#include <QStringList>
 
 namespace loopsmith {
 namespace {
@@ -26,7 +26,8 @@ GifStream::Reader ReaderOver(std::span<const std::uint8_t> first, std::span<cons
         while (done < wanted) {
             const bool inFirst = *offset < first.size();
             const std::span<const std::uint8_t> part =
-                inFirst ? first.subspan(*offset) : rest.subspan(std::min(*offset - first.size(), rest.size()));
+                inFirst ? first.subspan(*offset)
+                        : rest.subspan(std::min(*offset - first.size(), rest.size()));
             const std::size_t count = std::min(part.size(), static_cast<std::size_t>(wanted - done));
             if (count == 0) {
                 break;
@@ -67,8 +68,7 @@ QString ReasonIn(const QString& text, const GifStream& stream)
 QString FrameLimitText(int frame, QSize size)
 {
     return Tr(QT_TRANSLATE_NOOP("loopsmith",
-                                "frame %1: its image is %2 × %3 pixels, beyond the preview's limit of "
-                                "%4 × %4 pixels"))
+                                "frame %1: %2 × %3 pixels, beyond the preview's limit of %4 × %4 pixels"))
         .arg(frame)
         .arg(size.width())
         .arg(size.height())
@@ -125,7 +125,7 @@ void AnimationFrames::scan()
         const QRect first = m_images.front().rect;
         size = {std::max(first.left() + first.width(), 1), std::max(first.top() + first.height(), 1)};
     }
-    if (Pixels(size) > kMaxDecodedPixels) {
+    if (Pixels(size) > kMaxDecodedPixels && !fitCanvas(size, faults)) {
         m_fault = AnimationFault::TooLarge;
         m_message = describe(m_fault) + QStringLiteral(": ") +
                     Tr(QT_TRANSLATE_NOOP("loopsmith", "the animation is %1 × %2 pixels, beyond the preview's "
@@ -144,6 +144,36 @@ void AnimationFrames::scan()
         return;
     }
     m_message = faults.join(QLatin1Char('\n'));
+}
+
+// A screen beyond the limit (grown, say, to hold one huge frame) still shows the frames that lie
+// within the limit from its top-left corner: the canvas is cut to what they reach, and each frame
+// reaching beyond is left out with a line in `faults`. False when no such canvas holds any frame.
+bool AnimationFrames::fitCanvas(QSize& size, QStringList& faults)
+{
+    QSize reach(0, 0);
+    QStringList beyond;
+    for (std::size_t i = 0; i < m_images.size(); ++i) {
+        ScannedImage& image = m_images[i];
+        const QSize extent(std::min(image.rect.left() + image.rect.width(), size.width()),
+                           std::min(image.rect.top() + image.rect.height(), size.height()));
+        if (image.skipped || Pixels(extent) > kMaxDecodedPixels) {
+            if (!image.skipped) {
+                image.skipped = true;
+                image.fault = FrameLimitText(static_cast<int>(i) + 1, extent);
+                beyond << image.fault;
+            }
+            continue;
+        }
+        reach = reach.expandedTo(extent);
+    }
+    if (reach.isEmpty() || Pixels(reach) > kMaxDecodedPixels) {
+        return false;
+    }
+    size = reach;
+    m_cropped = true;
+    faults << beyond;
+    return true;
 }
 
 QImage AnimationFrames::frame(int index)

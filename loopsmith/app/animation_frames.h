@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "loopsmith/app/gif_animation.h"
 #include "loopsmith/app/gif_stream.h"
@@ -36,9 +37,10 @@ struct ScannedImage {
 
 class AnimationFrames {
 public:
-    // Scans `bytes`, which are shared and kept. fault() is NotGif, NoImage, TooLarge (a canvas
-    // beyond kMaxDecodedPixels) or Damaged (the data breaks before any whole image) when no frame
-    // at all can be shown; images after damage are left out, the frames before it still play.
+    // Scans `bytes`, which are shared and kept. fault() is NotGif, NoImage, TooLarge (a screen
+    // beyond kMaxDecodedPixels, cut to no frame within the limit) or Damaged (the data breaks before any
+    // whole image) when no frame at all can be shown; images after damage are left out, the frames before it
+    // still play.
     explicit AnimationFrames(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
 
     AnimationFault fault() const { return m_fault; }
@@ -46,6 +48,8 @@ public:
     // each, naming the frame from 1 and the limit); empty when all is well.
     const QString& message() const { return m_message; }
     QSize canvasSize() const { return m_canvas.size(); }
+    // The screen was beyond the limit, and the canvas is cut to the frames within it.
+    bool cropped() const { return m_cropped; }
     const std::vector<ScannedImage>& images() const { return m_images; }
     int count() const { return static_cast<int>(m_images.size()); }
 
@@ -60,6 +64,7 @@ public:
 
 private:
     void scan();
+    bool fitCanvas(QSize& size, QStringList& faults);
     // Moves the working canvas on to frame `index`: from the canvas it holds, from a cached frame
     // before `index`, or from the start.
     void composeUpTo(int index);
@@ -73,11 +78,12 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> m_bytes;
     std::size_t m_headBytes = 0; // signature, screen and global table
     AnimationFault m_fault = AnimationFault::None;
+    bool m_cropped = false;
     QString m_message;
     std::vector<ScannedImage> m_images;
 
-    QImage m_canvas;      // the canvas after frame m_canvasFrame is painted
-    QImage m_before;      // the canvas before it, kept when its disposal puts that back
+    QImage m_canvas; // the canvas after frame m_canvasFrame is painted
+    QImage m_before; // the canvas before it, kept when its disposal puts that back
     int m_canvasFrame = -1;
 
     struct Cached {
@@ -90,8 +96,8 @@ private:
     std::size_t m_cacheBudget = std::size_t(128) << 20;
 };
 
-// "frame 3: its image is 5000 × 5000 pixels, beyond the preview's limit of 4096 × 4096 pixels"
-// and the like; `frame` counts from 1.
+// "frame 3: 5000 × 5000 pixels, beyond the preview's limit of 4096 × 4096 pixels": the frame
+// (counted from 1) and the size it needs.
 QString FrameLimitText(int frame, QSize size);
 
 } // namespace loopsmith

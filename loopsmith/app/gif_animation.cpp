@@ -42,6 +42,9 @@ DecodedAnimation DecodeAnimation(std::span<const std::uint8_t> bytes, std::size_
     if (frames.fault() != AnimationFault::None) {
         return Fault(frames.fault(), frames.message());
     }
+    if (frames.cropped()) {
+        return Fault(AnimationFault::TooLarge, describe(AnimationFault::TooLarge));
+    }
     for (const ScannedImage& image : frames.images()) {
         if (image.skipped) {
             return Fault(AnimationFault::TooLarge,

@@ -3,9 +3,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
-
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +16,8 @@ namespace loopsmith {
 OpenedFile OpenRegularFile(const QString& path)
 {
     OpenedFile opened;
-    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
         opened.error = QString::fromLocal8Bit(std::strerror(errno));
@@ -41,8 +41,9 @@ std::function<int(std::uint8_t*, int)> LimitedReader(int fd, std::uint64_t limit
     auto left = std::make_shared<std::uint64_t>(limit);
     return [fd, left](std::uint8_t* buffer, int wanted) {
         int done = 0;
-        while (done < wanted && *left > 0) {
-            const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t(wanted - done), *left));
+        while (done<wanted&& * left> 0) {
+            const auto chunk =
+                static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t(wanted - done), *left));
             const ssize_t count = ::read(fd, buffer + done, chunk);
             if (count < 0 && errno == EINTR) {
                 continue;

@@ -3,10 +3,14 @@
 // and is driven by its buttons and keys; what goes wrong is said inside it.
 #include "loopsmith/app/preview_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -45,11 +49,45 @@ protected:
         return entries;
     }
 
-    void ShowActive()
+    // Shows the window and, when it was given frames, waits until it has assembled them and
+    // shows the first.
+    void ShowActive(bool givenFrames = true)
     {
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const auto show = [this] {
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        };
+        if (givenFrames) {
+            Settled(show);
+        } else {
+            show();
+        }
+    }
+
+    // Runs `action` and waits until the frames it leads to are assembled and the current one is
+    // on show (or they failed).
+    template <typename Action>
+    void Settled(Action action)
+    {
+        QSignalSpy assembled(&window, &PreviewWindow::framesAssembled);
+        action();
+        ASSERT_TRUE(assembled.count() > 0 || assembled.wait(10000));
+        WaitShown();
+    }
+
+    // Waits until the current frame's picture is on show.
+    void WaitShown()
+    {
+        if (window.frameCount() == 0) {
+            return;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_lastShown == window.currentFrame(); }, 10000));
+    }
+
+    void SetUp() override
+    {
+        QObject::connect(&window, &PreviewWindow::frameShown, [this](int index) { m_lastShown = index; });
     }
 
     // The colour of the cells' pixel `offset` from the centre of cell `cell`.
@@ -65,12 +103,12 @@ protected:
     // Gives the shown window the frames, and lets it assemble them.
     void SetFrames(const std::vector<FrameEntry>& entries)
     {
-        window.setFrames(entries, AsDeclared());
-        QCoreApplication::processEvents();
+        Settled([&] { window.setFrames(entries, AsDeclared()); });
     }
 
     TempFolder folder;
     PreviewWindow window;
+    int m_lastShown = -1;
 };
 
 TEST_F(PreviewWindowTest, IsATopLevelWindowOfItsOwnTitledLoopsmithPreview)
@@ -100,6 +138,7 @@ TEST_F(PreviewWindowTest, ShowsEachFrameOverTheSixBackgroundsWithDisposalAndTran
     }
     window.stepForward();
     ASSERT_EQ(window.currentFrame(), 1);
+    WaitShown();
     for (int cell = 0; cell < 6; ++cell) {
         SCOPED_TRACE(cell);
         EXPECT_EQ(CellPixel(cell, {-2, 0}), backgrounds[static_cast<std::size_t>(cell)]);
@@ -244,7 +283,7 @@ TEST_F(PreviewWindowTest, WhileHiddenItReadsNothingAndCatchesUpWhenShown)
 TEST_F(PreviewWindowTest, ABurstOfChangesIsAssembledOnceWithTheLastFrames)
 {
     const Bytes gif = Halves(0, 1, std::nullopt);
-    ShowActive();
+    ShowActive(false);
     int shown = 0;
     QObject::connect(&window, &PreviewWindow::frameShown, [&shown] { ++shown; });
     std::vector<FrameEntry> entries = Frames({{gif, "50"}, {gif, "50"}});
@@ -253,14 +292,155 @@ TEST_F(PreviewWindowTest, ABurstOfChangesIsAssembledOnceWithTheLastFrames)
         window.setFrames(entries, AsDeclared());
     }
     EXPECT_EQ(window.frameCount(), 0);
-    QCoreApplication::processEvents();
+    Settled([] { QCoreApplication::processEvents(); });
     EXPECT_EQ(window.frameCount(), 22);
     EXPECT_EQ(shown, 1);
+}
+
+// A plain GIF of `width` x `height`, every pixel red.
+Bytes RedGif(std::uint16_t width, std::uint16_t height)
+{
+    return PlainGif(kRedBlue, std::nullopt, Bytes(std::size_t(width) * height, 0), width, height);
+}
+
+TEST_F(PreviewWindowTest, ShowsFramesAt100PercentAndZoomsInWholeStepsWithoutSmoothing)
+{
+    window.setFrames(Frames({{Halves(0, 1, std::nullopt), "50"}, {Halves(0, 1, std::nullopt), "50"}}),
+                     AsDeclared());
+    ShowActive();
+    window.pause();
+    auto* zoom = window.findChild<QLabel*>(QStringLiteral("PreviewZoom"));
+    ASSERT_NE(zoom, nullptr);
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    // the 8 x 8 frame lies at -3 ... 4 from a cell's centre at 100 %, at -7 ... 8 at 200 %
+    struct Step {
+        const char* name;
+        Qt::Key key;
+        QString shown;
+        std::vector<std::pair<QPoint, QColor>> pixels; // offsets from the white cell's centre
+    };
+    const QColor white(255, 255, 255);
+    const Step steps[] = {
+        {"100 % at first",
+         Qt::Key_unknown,
+         QStringLiteral("100 %"),
+         {{{-3, 0}, red}, {{-4, 0}, white}, {{4, 0}, blue}}},
+        {"Ctrl++: 200 %, square pixels",
+         Qt::Key_Plus,
+         QStringLiteral("200 %"),
+         {{{-7, 0}, red}, {{0, 0}, red}, {{1, 0}, blue}, {{8, 0}, blue}, {{9, 0}, white}}},
+        {"Ctrl++: 300 %",
+         Qt::Key_Plus,
+         QStringLiteral("300 %"),
+         {{{-11, 0}, red}, {{12, 0}, blue}, {{13, 0}, white}}},
+        {"Ctrl+-: 200 %", Qt::Key_Minus, QStringLiteral("200 %"), {{{-7, 0}, red}, {{9, 0}, white}}},
+        {"Ctrl+0: 100 %", Qt::Key_0, QStringLiteral("100 %"), {{{-4, 0}, white}}},
+        {"Ctrl+- below 100 %: fit", Qt::Key_Minus, QStringLiteral("fit"), {{{-3, 0}, red}, {{4, 0}, blue}}},
+        {"Ctrl++ from fit: 100 %", Qt::Key_Plus, QStringLiteral("100 %"), {{{-3, 0}, red}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.key != Qt::Key_unknown) {
+            QTest::keyClick(&window, step.key, Qt::ControlModifier);
+        }
+        EXPECT_EQ(zoom->text(), step.shown);
+        for (const auto& [offset, color] : step.pixels) {
+            EXPECT_EQ(CellPixel(0, offset), color) << offset.x();
+        }
+    }
+    for (const char* name : {"PreviewZoomIn", "PreviewZoomOut", "PreviewZoomActual", "PreviewZoomFit"}) {
+        EXPECT_NE(window.findChild<QAction*>(QLatin1String(name)), nullptr) << name;
+    }
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("PreviewZoomIn"))
+                    ->shortcuts()
+                    .contains(QKeySequence(QKeySequence::ZoomIn)));
+}
+
+TEST_F(PreviewWindowTest, OpensAtTheSizeOfTheSixCellsAndScrollsWhenTheyDoNotFit)
+{
+    const Bytes gif = RedGif(320, 100);
+    window.setFrames(Frames({{gif, "50"}, {gif, "50"}}), AsDeclared());
+    ShowActive();
+    auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
+    ASSERT_NE(scroll, nullptr);
+    auto* cells = window.findChild<PreviewCells*>(QStringLiteral("PreviewCells"));
+    // every cell holds the frame at 100 % with room around it, and nothing scrolls
+    EXPECT_GE(cells->cellRect(5).width(), 320);
+    EXPECT_GE(cells->cellRect(5).height(), 100);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+
+    window.resize(200, 300); // smaller than the cells at 100 %, larger than their least size
+    QCoreApplication::processEvents();
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    QTest::keyClick(&window, Qt::Key_F); // fit: no scrolling
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("PreviewZoom"))->text(), QStringLiteral("fit"));
+
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(PreviewWindowTest, AFrameBeyondTheLimitIsNamedAndTheOthersStillPlay)
+{
+    // 46000 x 46000 declared, with a few bytes of data that are never decoded; Make grows the
+    // animation's screen to hold it
+    ImageOptions huge;
+    huge.width = 46000;
+    huge.height = 46000;
+    huge.afterCodeSize = Bytes{0x02, 0x4C, 0x01, 0x00};
+    const Bytes big = GifBuilder().screen(8, 8, kRedBlue).image(huge).trailer().bytes();
+    const Bytes gif = Halves(0, 1, std::nullopt);
+    window.setFrames(Frames({{gif, "50"}, {big, "50"}, {gif, "50"}}), AsDeclared());
+    ShowActive();
+    window.pause();
+    EXPECT_EQ(window.frameCount(), 3);
+    EXPECT_TRUE(window.message().contains(QStringLiteral("frame 2"))) << window.message().toStdString();
+    EXPECT_TRUE(window.message().contains(QStringLiteral("4096 × 4096"))) << window.message().toStdString();
+    EXPECT_EQ(window.currentFrame(), 0);
+    window.stepForward();
+    EXPECT_EQ(window.currentFrame(), 2); // frame 2 cannot be shown
+    WaitShown();
+    EXPECT_EQ(CellPixel(0, {-2, 0}), QColor(255, 0, 0));
+    window.stepBack();
+    EXPECT_EQ(window.currentFrame(), 0);
+}
+
+TEST_F(PreviewWindowTest, PlaysAnimationsOfMoreFramesThanTheCacheHoldsForwardAndBack)
+{
+    // 80 frames of 1024 x 1024 (320 MiB composited), each red but one blue, which the cache
+    // cannot hold at once
+    const auto red = folder.write("red.gif", RedGif(1024, 1024));
+    const auto blue =
+        folder.write("blue.gif", PlainGif(kRedBlue, std::nullopt, Bytes(1024 * 1024, 1), 1024, 1024));
+    std::vector<FrameEntry> entries(80, FrameEntry{red.string(), "50"});
+    entries[40].path = blue.string();
+    window.setFrames(entries, AsDeclared());
+    ShowActive();
+    window.pause();
+    ASSERT_EQ(window.frameCount(), 80);
+    EXPECT_TRUE(window.message().isEmpty()) << window.message().toStdString();
+    for (int step = 0; step < 79; ++step) {
+        window.stepBack(); // from 0 back round to 1: every frame composited from the start
+    }
+    WaitShown();
+    EXPECT_EQ(window.currentFrame(), 1);
+    for (int step = 0; step < 39; ++step) {
+        window.stepForward();
+        WaitShown();
+    }
+    EXPECT_EQ(window.currentFrame(), 40);
+    EXPECT_EQ(CellPixel(0, {0, 0}), QColor(0, 0, 255));
+    window.stepBack();
+    WaitShown();
+    EXPECT_EQ(CellPixel(0, {0, 0}), QColor(255, 0, 0));
 }
 
 TEST(PreviewCells, APictureLargerThanItsCellIsScaledDownToFitASmallerOneIsShownAsItIs)
 {
     PreviewCells cells;
+    cells.setZoom(PreviewCells::kFit);
     cells.resize(200, 300); // cells of 100 x 100, 76 x 76 inside their margins
     struct Case {
         const char* name;

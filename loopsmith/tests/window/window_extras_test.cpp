@@ -34,13 +34,21 @@ protected:
         return nullptr;
     }
 
-    // Lets the gathered changes reach the preview and the preview assemble them: each of the
-    // two gathers waits for one pass of the event loop.
+    // Lets the gathered changes reach the preview: each of the two gathers waits for one pass
+    // of the event loop.
     static void Settle()
     {
         for (int pass = 0; pass < 3; ++pass) {
             QCoreApplication::processEvents();
         }
+    }
+
+    // Whether `holds` comes true while the preview assembles and composites its frames on its
+    // own thread.
+    template <typename Condition>
+    static bool Eventually(Condition holds)
+    {
+        return QTest::qWaitFor(holds, 10000);
     }
 
     // The colour at the centre of the preview's white cell.
@@ -73,11 +81,11 @@ TEST_F(WindowExtras, CtrlPOpensThePreviewWhichFollowsTheListTheDelaysAndTheOptio
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->isWindow());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Loopsmith Preview"));
-    EXPECT_EQ(preview->frameCount(), 2);
+    EXPECT_TRUE(Eventually([&] { return preview->frameCount() == 2; }));
 
     dropFiles({workFile(QStringLiteral("c.gif"), OnePixelGif(0))});
     Settle();
-    EXPECT_EQ(preview->frameCount(), 3);
+    EXPECT_TRUE(Eventually([&] { return preview->frameCount() == 3; }));
 
     preview->pause();
     preview->stepForward(); // frame 1 of 3: row 1 of the list
@@ -85,25 +93,28 @@ TEST_F(WindowExtras, CtrlPOpensThePreviewWhichFollowsTheListTheDelaysAndTheOptio
     form.Text2->selectAll();
     QTest::keyClicks(form.Text2, QStringLiteral("30"));
     Settle();
-    EXPECT_EQ(preview->currentFrame(), 1);
     auto* position = preview->findChild<QLabel*>(QStringLiteral("PreviewPosition"));
-    EXPECT_TRUE(position->text().contains(QStringLiteral("0.30 s"))) << position->text().toStdString();
+    EXPECT_TRUE(Eventually([&] { return position->text().contains(QStringLiteral("0.30 s")); }))
+        << position->text().toStdString();
+    EXPECT_EQ(preview->currentFrame(), 1);
 
     ASSERT_TRUE(form.Check1->isChecked());
-    EXPECT_EQ(WhiteCellCentre(preview), QColor(Qt::white)); // the pixel is transparent
+    // the pixel is transparent
+    EXPECT_TRUE(Eventually([&] { return WhiteCellCentre(preview) == QColor(Qt::white); }));
     form.Check1->click();
     Settle();
-    EXPECT_EQ(WhiteCellCentre(preview), QColor(Qt::black)); // no transparency: the pixel is black
+    // no transparency: the pixel is black
+    EXPECT_TRUE(Eventually([&] { return WhiteCellCentre(preview) == QColor(Qt::black); }));
 
     form.List2->setCurrentRow(0);
     DoubleClickRow(form.List2, 0); // a removal: two frames are left
     Settle();
-    EXPECT_EQ(preview->frameCount(), 2);
+    EXPECT_TRUE(Eventually([&] { return preview->frameCount() == 2; }));
 
     form->clearList();
     Settle();
-    EXPECT_EQ(preview->frameCount(), 0);
-    EXPECT_FALSE(preview->message().isEmpty());
+    EXPECT_TRUE(Eventually([&] { return preview->frameCount() == 0; }));
+    EXPECT_TRUE(Eventually([&] { return !preview->message().isEmpty(); }));
 
     form->close();
     EXPECT_FALSE(preview->isVisible());

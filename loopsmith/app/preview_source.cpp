@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loopsmith/app/preview_source.h"
+
+#include <malloc.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QThread>
+
+#include "loopsmith/app/animation_frames.h"
+#include "loopsmith/app/window_file_reader.h"
+
+namespace loopsmith {
+namespace {
+
+// The cache of composited frames: 128 MiB, with the working canvases (at most 3 x 64 MiB) well
+// inside the 512 MB a preview may take.
+constexpr std::size_t kCacheBytes = std::size_t(128) << 20;
+
+QString Lines(const std::vector<std::string>& texts)
+{
+    QStringList lines;
+    for (const std::string& text : texts) {
+        lines << QString::fromStdString(text);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The first frame that is not a regular file, which Make's reading would wait on (a FIFO) or
+// never finish (a device), named with its reason; empty when there is none.
+QString FirstUnreadable(const std::vector<FrameEntry>& entries)
+{
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(entries[row].path));
+        const OpenedFile opened = OpenRegularFile(path);
+        if (!opened.ok()) {
+            return QCoreApplication::translate("loopsmith", "frame %1: %2: %3")
+                .arg(row + 1)
+                .arg(path, opened.error);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+struct PreviewSource::Work {
+    QObject* context = nullptr; // lives on the source's thread, runs what is sent there
+    std::unique_ptr<AnimationFrames> frames;
+    QString warnings; // of the assembly
+
+    // The warnings, then what went wrong with frames.
+    QString said() const
+    {
+        const QString faults = frames ? frames->message() : QString();
+        return warnings.isEmpty() || faults.isEmpty() ? warnings + faults : warnings + QLatin1Char('\n') + faults;
+    }
+};
+
+PreviewSource::PreviewSource(QObject* parent)
+    : QObject(parent),
+      m_thread(new QThread),
+      m_work(std::make_shared<Work>()),
+      m_generation(std::make_shared<std::atomic<std::uint64_t>>(0)),
+      m_wanted(std::make_shared<std::atomic<int>>(-1))
+{
+    m_thread->setObjectName(QStringLiteral("PreviewFrames"));
+    m_work->context = new QObject;
+    m_work->context->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_work->context, &QObject::deleteLater);
+    m_thread->start();
+}
+
+PreviewSource::~PreviewSource()
+{
+    ++*m_generation;
+    // the work in hand ends with its current file or frame; nothing after it starts
+    QMetaObject::invokeMethod(m_work->context, [work = m_work] { work->frames.reset(); }, Qt::QueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+void PreviewSource::load(const std::vector<FrameEntry>& entries, const MakeOptions& options)
+{
+    const std::uint64_t generation = ++*m_generation;
+    m_wanted->store(-1);
+    QMetaObject::invokeMethod(
+        m_work->context,
+        [this, work = m_work, current = m_generation, generation, entries, options] {
+            if (*current != generation) {
+                return; // a later load came meanwhile
+            }
+            work->frames.reset();
+            QList<int> delays;
+            QList<bool> showable;
+            QSize canvas;
+            QString message = FirstUnreadable(entries);
+            if (message.isEmpty()) {
+                auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+                const MakeStatus built = BuildAnimation(entries, options, *bytes);
+                if (!built.ok()) {
+                    message = QString::fromStdString(built.message);
+                } else if (*current == generation) {
+                    auto frames = std::make_unique<AnimationFrames>(std::move(bytes));
+                    if (frames->fault() != AnimationFault::None) {
+                        message = frames->message();
+                    } else {
+                        frames->setCacheBytes(kCacheBytes);
+                        for (const ScannedImage& image : frames->images()) {
+                            delays << image.control.delayHundredths;
+                            showable << !image.skipped;
+                        }
+                        canvas = frames->canvasSize();
+                        work->warnings = Lines(built.warnings);
+                        work->frames = std::move(frames);
+                        message = work->said();
+                    }
+                }
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, current, generation, delays, showable, canvas, message] {
+                    if (*current == generation) {
+                        emit loaded(delays, showable, canvas, message);
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void PreviewSource::request(int index)
+{
+    m_wanted->store(index);
+    const std::uint64_t generation = *m_generation;
+    QMetaObject::invokeMethod(
+        m_work->context,
+        [this, work = m_work, current = m_generation, wanted = m_wanted, generation, index] {
+            if (*current != generation || !work->frames || *wanted != index) {
+                return;
+            }
+            const QImage image = work->frames->frame(index);
+            const QString message = work->said();
+            QMetaObject::invokeMethod(
+                this,
+                [this, current, generation, index, image, message] {
+                    if (*current == generation) {
+                        emit composed(index, image, message);
+                    }
+                },
+                Qt::QueuedConnection);
+            // the next frame is likely asked for next; it waits in the cache
+            if (index + 1 < work->frames->count()) {
+                work->frames->frame(index + 1);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void PreviewSource::release()
+{
+    ++*m_generation;
+    m_wanted->store(-1);
+    QMetaObject::invokeMethod(
+        m_work->context,
+        [work = m_work] {
+            work->frames.reset();
+            work->warnings.clear();
+            // the frames' pages go back to the system rather than staying in the heap
+            malloc_trim(0);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace loopsmith
