@@ -65,20 +65,30 @@ QString ReasonIn(const QString& text, const GifStream& stream)
 
 } // namespace
 
-QString FrameLimitText(int frame, QSize size)
+QString FrameLimitText(const QString& frame, QSize size)
 {
     return Tr(QT_TRANSLATE_NOOP("loopsmith",
-                                "frame %1: %2 × %3 pixels, beyond the preview's limit of %4 × %4 pixels"))
+                                "%1: %2 × %3 pixels, beyond the preview's limit of %4 × %4 pixels"))
         .arg(frame)
         .arg(size.width())
         .arg(size.height())
         .arg(kLimitSide);
 }
 
-AnimationFrames::AnimationFrames(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
-    : m_bytes(std::move(bytes))
+AnimationFrames::AnimationFrames(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                 std::vector<QString> names)
+    : m_bytes(std::move(bytes)),
+      m_names(std::move(names))
 {
     scan();
+}
+
+QString AnimationFrames::label(int index) const
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_names.size()) {
+        return m_names[static_cast<std::size_t>(index)];
+    }
+    return Tr(QT_TRANSLATE_NOOP("loopsmith", "frame %1")).arg(index + 1);
 }
 
 void AnimationFrames::scan()
@@ -94,10 +104,10 @@ void AnimationFrames::scan()
     QStringList faults;
     while (stream.nextImage()) {
         ScannedImage image{stream.imageStart(), stream.imageRect(), stream.control(), {}, false};
-        const int number = static_cast<int>(m_images.size()) + 1;
+        const int index = static_cast<int>(m_images.size());
         if (Pixels(image.rect.size()) > kMaxDecodedPixels) {
             image.skipped = true;
-            image.fault = FrameLimitText(number, image.rect.size());
+            image.fault = FrameLimitText(label(index), image.rect.size());
             faults << image.fault;
         }
         if (!stream.skipImage()) {
@@ -113,7 +123,7 @@ void AnimationFrames::scan()
             m_message = damaged;
             return;
         }
-        faults << Tr(QT_TRANSLATE_NOOP("loopsmith", "after frame %1: %2")).arg(m_images.size()).arg(damaged);
+        faults << Tr(QT_TRANSLATE_NOOP("loopsmith", "after %1: %2")).arg(label(count() - 1), damaged);
     }
     if (m_images.empty()) {
         m_fault = AnimationFault::NoImage;
@@ -160,7 +170,7 @@ bool AnimationFrames::fitCanvas(QSize& size, QStringList& faults)
         if (image.skipped || Pixels(extent) > kMaxDecodedPixels) {
             if (!image.skipped) {
                 image.skipped = true;
-                image.fault = FrameLimitText(static_cast<int>(i) + 1, extent);
+                image.fault = FrameLimitText(label(static_cast<int>(i)), extent);
                 beyond << image.fault;
             }
             continue;
@@ -275,7 +285,7 @@ void AnimationFrames::noteFault(int index, const QString& text)
         return;
     }
     // the rows decoded before the damage stay painted, as a browser shows them
-    fault = Tr(QT_TRANSLATE_NOOP("loopsmith", "frame %1: %2")).arg(index + 1).arg(text);
+    fault = label(index) + QStringLiteral(": ") + text;
     m_message += (m_message.isEmpty() ? QString() : QStringLiteral("\n")) + fault;
 }
 

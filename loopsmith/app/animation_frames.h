@@ -41,7 +41,10 @@ public:
     // beyond kMaxDecodedPixels, cut to no frame within the limit) or Damaged (the data breaks before any
     // whole image) when no frame at all can be shown; images after damage are left out, the frames before it
     // still play.
-    explicit AnimationFrames(std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+    // `names` names the frames in messages, one for each image in order ("frame 3 (a.gif)",
+    // say); frames beyond them are "frame N", counted from 1.
+    explicit AnimationFrames(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                             std::vector<QString> names = {});
 
     AnimationFault fault() const { return m_fault; }
     // The fault of the whole animation, or what went wrong with some of its frames (one line
@@ -64,6 +67,7 @@ public:
 
 private:
     void scan();
+    QString label(int index) const;
     bool fitCanvas(QSize& size, QStringList& faults);
     // Moves the working canvas on to frame `index`: from the canvas it holds, from a cached frame
     // before `index`, or from the start.
@@ -76,6 +80,7 @@ private:
     void noteFault(int index, const QString& text);
 
     std::shared_ptr<const std::vector<std::uint8_t>> m_bytes;
+    std::vector<QString> m_names;
     std::size_t m_headBytes = 0; // signature, screen and global table
     AnimationFault m_fault = AnimationFault::None;
     bool m_cropped = false;
@@ -96,8 +101,8 @@ private:
     std::size_t m_cacheBudget = std::size_t(128) << 20;
 };
 
-// "frame 3: 5000 × 5000 pixels, beyond the preview's limit of 4096 × 4096 pixels": the frame
-// (counted from 1) and the size it needs.
-QString FrameLimitText(int frame, QSize size);
+// "frame 3: 5000 × 5000 pixels, beyond the preview's limit of 4096 × 4096 pixels": the frame as
+// named in messages and the size it needs.
+QString FrameLimitText(const QString& frame, QSize size);
 
 } // namespace loopsmith

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/preview_source.h"
 
+#include <algorithm>
 #include <malloc.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include "loopsmith/app/animation_frames.h"
+#include "loopsmith/app/gif_stream.h"
 #include "loopsmith/app/window_file_reader.h"
 
 namespace loopsmith {
@@ -43,6 +45,39 @@ QString FirstUnreadable(const std::vector<FrameEntry>& entries)
     return {};
 }
 
+// How many images the GIF file `path` holds (at least 1), counted from their descriptors without
+// decoding; a file that breaks off counts the images before the break.
+std::size_t ImageCount(const QString& path)
+{
+    const OpenedFile opened = OpenRegularFile(path);
+    if (!opened.ok()) {
+        return 1;
+    }
+    GifStream stream(LimitedReader(opened.fd.get(), std::uint64_t(opened.size)));
+    while (stream.nextImage() && stream.skipImage()) {}
+    return std::max(stream.imagesRead(), 1);
+}
+
+// Each image of the assembled animation named by its frame's number, its file and, for a file
+// of several images, which of them: "frame 3 (/x/a.gif)", "frame 4 (/x/b.gif, image 2)".
+std::vector<QString> FrameNames(const std::vector<FrameEntry>& entries)
+{
+    std::vector<QString> names;
+    for (const FrameEntry& entry : entries) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(entry.path));
+        const std::size_t images = ImageCount(path);
+        for (std::size_t image = 0; image < images; ++image) {
+            const QString frame = QString::number(names.size() + 1);
+            names.push_back(images == 1
+                                ? QCoreApplication::translate("loopsmith", "frame %1 (%2)").arg(frame, path)
+                                : QCoreApplication::translate("loopsmith", "frame %1 (%2, image %3)")
+                                      .arg(frame, path)
+                                      .arg(image + 1));
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 struct PreviewSource::Work {
@@ -54,7 +89,8 @@ struct PreviewSource::Work {
     QString said() const
     {
         const QString faults = frames ? frames->message() : QString();
-        return warnings.isEmpty() || faults.isEmpty() ? warnings + faults : warnings + QLatin1Char('\n') + faults;
+        return warnings.isEmpty() || faults.isEmpty() ? warnings + faults
+                                                      : warnings + QLatin1Char('\n') + faults;
     }
 };
 
@@ -76,7 +112,8 @@ PreviewSource::~PreviewSource()
 {
     ++*m_generation;
     // the work in hand ends with its current file or frame; nothing after it starts
-    QMetaObject::invokeMethod(m_work->context, [work = m_work] { work->frames.reset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_work->context, [work = m_work] { work->frames.reset(); }, Qt::QueuedConnection);
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
@@ -103,7 +140,7 @@ void PreviewSource::load(const std::vector<FrameEntry>& entries, const MakeOptio
                 if (!built.ok()) {
                     message = QString::fromStdString(built.message);
                 } else if (*current == generation) {
-                    auto frames = std::make_unique<AnimationFrames>(std::move(bytes));
+                    auto frames = std::make_unique<AnimationFrames>(bytes, FrameNames(entries));
                     if (frames->fault() != AnimationFault::None) {
                         message = frames->message();
                     } else {

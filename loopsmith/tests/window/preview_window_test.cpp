@@ -392,11 +392,14 @@ TEST_F(PreviewWindowTest, AFrameBeyondTheLimitIsNamedAndTheOthersStillPlay)
     huge.afterCodeSize = Bytes{0x02, 0x4C, 0x01, 0x00};
     const Bytes big = GifBuilder().screen(8, 8, kRedBlue).image(huge).trailer().bytes();
     const Bytes gif = Halves(0, 1, std::nullopt);
-    window.setFrames(Frames({{gif, "50"}, {big, "50"}, {gif, "50"}}), AsDeclared());
+    const std::vector<FrameEntry> entries = Frames({{gif, "50"}, {big, "50"}, {gif, "50"}});
+    window.setFrames(entries, AsDeclared());
     ShowActive();
     window.pause();
     EXPECT_EQ(window.frameCount(), 3);
-    EXPECT_TRUE(window.message().contains(QStringLiteral("frame 2"))) << window.message().toStdString();
+    EXPECT_TRUE(window.message().contains(
+        QStringLiteral("frame 2 (%1)").arg(QString::fromStdString(entries[1].path))))
+        << window.message().toStdString();
     EXPECT_TRUE(window.message().contains(QStringLiteral("4096 × 4096"))) << window.message().toStdString();
     EXPECT_EQ(window.currentFrame(), 0);
     window.stepForward();
