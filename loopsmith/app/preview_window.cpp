@@ -121,15 +121,20 @@ void PreviewWindow::buildActions()
     QList<QKeySequence> zoomIn = QKeySequence::keyBindings(QKeySequence::ZoomIn);
     // Ctrl and = is where + lies unshifted on many keyboards
     zoomIn << QKeySequence(Qt::CTRL | Qt::Key_Equal);
-    addKeyAction(QStringLiteral("PreviewZoomIn"), zoomIn, &PreviewWindow::zoomIn)->setText(tr("Zoom in"));
-    addKeyAction(QStringLiteral("PreviewZoomOut"), QKeySequence::keyBindings(QKeySequence::ZoomOut),
-                 &PreviewWindow::zoomOut)
-        ->setText(tr("Zoom out"));
-    addKeyAction(QStringLiteral("PreviewZoomActual"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
-                 &PreviewWindow::zoomActual)
-        ->setText(tr("Actual size (100 %)"));
-    addKeyAction(QStringLiteral("PreviewZoomFit"), {QKeySequence(Qt::Key_F)}, &PreviewWindow::zoomFit)
-        ->setText(tr("Fit"));
+    const QList<QAction*> zooms = {
+        addKeyAction(QStringLiteral("PreviewZoomIn"), zoomIn, &PreviewWindow::zoomIn),
+        addKeyAction(QStringLiteral("PreviewZoomOut"), QKeySequence::keyBindings(QKeySequence::ZoomOut),
+                     &PreviewWindow::zoomOut),
+        addKeyAction(QStringLiteral("PreviewZoomActual"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                     &PreviewWindow::zoomActual),
+        addKeyAction(QStringLiteral("PreviewZoomFit"), {QKeySequence(Qt::Key_F)}, &PreviewWindow::zoomFit)};
+    zooms[0]->setText(tr("Zoom in"));
+    zooms[1]->setText(tr("Zoom out"));
+    zooms[2]->setText(tr("Actual size (100 %)"));
+    zooms[3]->setText(tr("Fit"));
+    // the same commands for the mouse, on the cells' context menu
+    m_cells->addActions(zooms);
+    m_cells->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* close = new QAction(this);
     close->setObjectName(QStringLiteral("PreviewClose"));
     close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
@@ -275,8 +280,6 @@ QString PreviewWindow::positionText(int index) const
     return position;
 }
 
-// The widest text is that of a frame with the most digits and a short delay, or of the longest
-// delay; every frame's own text is measured only for small animations.
 void PreviewWindow::fitPosition()
 {
     const QFontMetrics metrics = m_position->fontMetrics();

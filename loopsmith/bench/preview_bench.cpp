@@ -16,17 +16,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <vector>
-
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -192,7 +191,8 @@ Run RunProgram(const std::vector<std::string>& args)
     }
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         return {};
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -214,7 +214,8 @@ void EditLatency(const fs::path& folder, const char* name, int count, int width,
     for (int edit = 0; edit < kEdits; ++edit) {
         entries[static_cast<std::size_t>(edit * 7 % count)].delayText = std::to_string(5 + edit);
         bool settled = false;
-        const auto a = QObject::connect(&preview, &PreviewWindow::framesAssembled, [&](int) { settled = true; });
+        const auto a =
+            QObject::connect(&preview, &PreviewWindow::framesAssembled, [&](int) { settled = true; });
         preview.setFrames(entries, options); // as the main window does on every edit
         stalls.push_back(LongestStallMs([&] { return !settled; }, 100));
         QObject::disconnect(a);
@@ -229,16 +230,17 @@ void EditLatency(const fs::path& folder, const char* name, int count, int width,
     const loopsmith::DecodedAnimation decoded = loopsmith::DecodeAnimation(animation);
     const double wholeMs = double(whole.nsecsElapsed()) / 1e6;
     const fs::path gif = folder / (std::string(name) + "-anim.gif");
-    std::ofstream(gif, std::ios::binary).write(reinterpret_cast<const char*>(animation.data()),
-                                                static_cast<std::streamsize>(animation.size()));
+    std::ofstream(gif, std::ios::binary)
+        .write(reinterpret_cast<const char*>(animation.data()),
+               static_cast<std::streamsize>(animation.size()));
     const Run gifsicle = RunProgram({"gifsicle", "--unoptimize", gif.string(), "-o", "/dev/null"});
     const Run magick = RunProgram({"convert", gif.string(), "-coalesce", "null:"});
     std::printf("%-22s stall after an edit: median %.1f ms, longest %.1f ms (goal <= 50 ms median)\n", name,
                 stalls[stalls.size() / 2], stalls.back());
     std::printf("%-22s   assembled and decoded whole on one thread: %.0f ms%s; gifsicle -U %.0f ms %.0f MB; "
                 "convert -coalesce %.0f ms %.0f MB\n",
-                "", wholeMs, decoded.ok() ? "" : " (refused as too large)", gifsicle.seconds * 1e3, gifsicle.peakMb,
-                magick.seconds * 1e3, magick.peakMb);
+                "", wholeMs, decoded.ok() ? "" : " (refused as too large)", gifsicle.seconds * 1e3,
+                gifsicle.peakMb, magick.seconds * 1e3, magick.peakMb);
 }
 
 void PlayingMemory(const fs::path& folder)
@@ -272,11 +274,12 @@ void PlayingMemory(const fs::path& folder)
     preview.close();
     QTest::qWait(5000);
     const long long after = Resident();
-    std::printf("600 x 640x360 playing    %d frames shown (last: %s); resident %.0f MB before, growth at most "
-                "%.0f MB (goal <= 256 + %.0f MB of files)\n",
-                shown, last.toUtf8().constData(), Mb(before), Mb(highest - before), Mb(bytes));
-    std::printf("%-22s   5 s after closing: %.0f MB, %+.0f MB from before (goal within 48 MB)\n", "", Mb(after),
-                Mb(after - before));
+    std::printf(
+        "600 x 640x360 playing    %d frames shown (last: %s); resident %.0f MB before, growth at most "
+        "%.0f MB (goal <= 256 + %.0f MB of files)\n",
+        shown, last.toUtf8().constData(), Mb(before), Mb(highest - before), Mb(bytes));
+    std::printf("%-22s   5 s after closing: %.0f MB, %+.0f MB from before (goal within 48 MB)\n", "",
+                Mb(after), Mb(after - before));
 }
 
 void PutWord(std::vector<std::uint8_t>& out, int value)
@@ -331,8 +334,8 @@ std::vector<std::uint8_t> SolidData(const fs::path& scratch, int width, int heig
 
 void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 struct Hostile {
@@ -405,9 +408,10 @@ void HostileInputs(const fs::path& folder)
         const double answerMs = double(clock.nsecsElapsed()) / 1e6;
         const long long peak = StatusBytes("VmHWM") - base;
         QString said = tip;
-        said.remove(QRegularExpression(QStringLiteral("<img[^>]*>"))).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-        std::printf("hover   %-24s held %.1f ms, answered in %.0f ms, peak +%.1f MB: %s\n", file.name.c_str(), heldMs,
-                    answerMs, Mb(peak), said.simplified().left(110).toUtf8().constData());
+        said.remove(QRegularExpression(QStringLiteral("<img[^>]*>")))
+            .remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        std::printf("hover   %-24s held %.1f ms, answered in %.0f ms, peak +%.1f MB: %s\n", file.name.c_str(),
+                    heldMs, answerMs, Mb(peak), said.simplified().left(110).toUtf8().constData());
 
         // the preview: the file as the second of three frames
         PreviewWindow preview;
@@ -416,8 +420,8 @@ void HostileInputs(const fs::path& folder)
         const long long previewBase = Resident();
         ResetPeak();
         clock.restart();
-        const std::vector<FrameEntry> entries = {{small.string(), "10"}, {file.path.string(), "10"},
-                                                 {small.string(), "10"}};
+        const std::vector<FrameEntry> entries = {
+            {small.string(), "10"}, {file.path.string(), "10"}, {small.string(), "10"}};
         const bool settled = WaitSettled(preview, [&] { preview.setFrames(entries, {}); });
         // one round through what can be shown
         for (int i = 0; settled && i < std::max(preview.frameCount(), 1) && preview.frameCount() > 0; ++i) {
@@ -430,9 +434,9 @@ void HostileInputs(const fs::path& folder)
             QObject::disconnect(s);
         }
         std::printf("preview %-24s %s, a round of its frames in %.0f ms, peak +%.0f MB, %d frames: %s\n",
-                    file.name.c_str(), settled ? "answered" : "NOT answered", double(clock.nsecsElapsed()) / 1e6,
-                    Mb(StatusBytes("VmHWM") - previewBase), preview.frameCount(),
-                    preview.message().simplified().left(110).toUtf8().constData());
+                    file.name.c_str(), settled ? "answered" : "NOT answered",
+                    double(clock.nsecsElapsed()) / 1e6, Mb(StatusBytes("VmHWM") - previewBase),
+                    preview.frameCount(), preview.message().simplified().left(110).toUtf8().constData());
     }
 }
 

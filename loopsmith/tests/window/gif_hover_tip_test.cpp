@@ -58,12 +58,24 @@ bool HasPixel(const QImage& image, QRgb color)
     return false;
 }
 
+// The tip once the file is read: at once, or after tipReady when it took longer than a moment.
+QString ReadTip(GifHoverTip& tips, const QString& path, const QString& text = QStringLiteral("Tip"))
+{
+    QSignalSpy ready(&tips, &GifHoverTip::tipReady);
+    QString tip = tips.tipFor(path, text);
+    if (tip.contains(QStringLiteral("reading the file"))) {
+        EXPECT_TRUE(ready.wait(10000));
+        tip = tips.tipFor(path, text);
+    }
+    return tip;
+}
+
 TEST(GifHoverTip, GivesTheTextThenThePictureSizeColorsAndTransparency)
 {
     TempFolder folder;
     const auto file = folder.write("a.gif", PlainGif(kFourColors, 2, Bytes(12 * 6, 0), 12, 6));
     GifHoverTip tips;
-    const QString tip = tips.tipFor(Path(file), QStringLiteral("DoubleClick to Remove <Ctrl+Delete>"));
+    const QString tip = ReadTip(tips, Path(file), QStringLiteral("DoubleClick to Remove <Ctrl+Delete>"));
     EXPECT_TRUE(tip.startsWith(QStringLiteral("<qt>")));
     EXPECT_TRUE(tip.contains(QStringLiteral("DoubleClick to Remove &lt;Ctrl+Delete&gt;")));
     EXPECT_TRUE(tip.contains(QStringLiteral("12 × 6 pixels, 4 colours"))) << tip.toStdString();
@@ -86,7 +98,7 @@ TEST(GifHoverTip, ScalesALargePictureToFit128PixelsAndTellsALocalTableAndNoTrans
     image.minCodeSize = 3;
     const auto file = folder.write("big.gif", gif.image(image).trailer().bytes());
     GifHoverTip tips;
-    const QString tip = tips.tipFor(Path(file), QStringLiteral("DoubleClick to Add List"));
+    const QString tip = ReadTip(tips, Path(file), QStringLiteral("DoubleClick to Add List"));
     EXPECT_TRUE(tip.contains(QStringLiteral("width=\"128\" height=\"64\""))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("300 × 150 pixels, 8 colours")));
     EXPECT_TRUE(tip.contains(QStringLiteral("no transparent colour")));
@@ -110,7 +122,7 @@ TEST(GifHoverTip, AFileThatCannotBeReadGivesTheTextAndTheReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString tip = tips.tipFor(c.path, QStringLiteral("Tip"));
+        const QString tip = ReadTip(tips, c.path);
         EXPECT_TRUE(tip.contains(QStringLiteral(">Tip</p>")));
         EXPECT_TRUE(tip.contains(c.reason)) << tip.toStdString();
         EXPECT_FALSE(tip.contains(QStringLiteral("<img")));
@@ -124,7 +136,7 @@ TEST(GifHoverTip, ReadsAFileOncePerModificationTimeAndSize)
     TempFolder folder;
     const auto file = folder.write("a.gif", PlainGif(kFourColors, 1, {0, 0, 0, 0}, 2, 2));
     GifHoverTip tips;
-    ASSERT_TRUE(tips.tipFor(Path(file), {}).contains(QStringLiteral("index 1")));
+    ASSERT_TRUE(ReadTip(tips, Path(file), {}).contains(QStringLiteral("index 1")));
 
     QFile gif(Path(file));
     ASSERT_TRUE(gif.open(QIODevice::ReadWrite));
@@ -134,22 +146,10 @@ TEST(GifHoverTip, ReadsAFileOncePerModificationTimeAndSize)
     gif.flush();
     ASSERT_TRUE(gif.setFileTime(modified, QFileDevice::FileModificationTime));
     // the same time and size: the file counts as unchanged and is not read again
-    EXPECT_TRUE(tips.tipFor(Path(file), {}).contains(QStringLiteral("index 1")));
+    EXPECT_TRUE(ReadTip(tips, Path(file), {}).contains(QStringLiteral("index 1")));
     ASSERT_TRUE(gif.setFileTime(modified.addSecs(5), QFileDevice::FileModificationTime));
     gif.close();
-    EXPECT_TRUE(tips.tipFor(Path(file), {}).contains(QStringLiteral("index 3")));
-}
-
-// The tip once the file is read: at once, or after tipReady when it took longer than a moment.
-QString ReadTip(GifHoverTip& tips, const QString& path)
-{
-    QSignalSpy ready(&tips, &GifHoverTip::tipReady);
-    QString tip = tips.tipFor(path, QStringLiteral("Tip"));
-    if (tip.contains(QStringLiteral("reading the file"))) {
-        EXPECT_TRUE(ready.wait(10000));
-        tip = tips.tipFor(path, QStringLiteral("Tip"));
-    }
-    return tip;
+    EXPECT_TRUE(ReadTip(tips, Path(file), {}).contains(QStringLiteral("index 3")));
 }
 
 // An image descriptor of `width` x `height` whose data is a few bytes that are never decoded.
@@ -222,7 +222,15 @@ TEST(GifHoverTip, ALargeFirstImageIsDecodedAndASecondImageIsOnlyNamed)
         "large.gif",
         GifBuilder().screen(4096, 4096, kFourColors).image(image).image(second).trailer().bytes());
     GifHoverTip tips;
-    const QString tip = ReadTip(tips, Path(file));
+    QSignalSpy ready(&tips, &GifHoverTip::tipReady);
+    const QString first = tips.tipFor(Path(file), QStringLiteral("Tip"));
+    if (first.contains(QStringLiteral("reading the file"))) {
+        // the tooltip on show with the "being read" text is replaced once the file is read
+        QToolTip::showText(QPoint(10, 10), first);
+        ASSERT_TRUE(ready.wait(10000));
+        EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("4096 × 4096 pixels, 4 colours")));
+    }
+    const QString tip = tips.tipFor(Path(file), QStringLiteral("Tip"));
     EXPECT_TRUE(tip.contains(QStringLiteral("width=\"128\" height=\"128\""))) << tip.left(300).toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("4096 × 4096 pixels, 4 colours")));
     EXPECT_TRUE(tip.contains(QStringLiteral("more than one image; Make uses the first")));
@@ -243,12 +251,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     }
 
-    // A hover at `pos` in the viewport: whether something took it.
+    // A hover at `pos` in the viewport: whether something took it. A tip that says its file is
+    // being read is waited for until the file's tip replaces it.
     bool Hover(QPoint pos)
     {
         QToolTip::hideText();
         QHelpEvent event(QEvent::ToolTip, pos, list.viewport()->mapToGlobal(pos));
-        return QApplication::sendEvent(list.viewport(), &event) && event.isAccepted();
+        const bool taken = QApplication::sendEvent(list.viewport(), &event) && event.isAccepted();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return !QToolTip::text().contains(QStringLiteral("reading the file")); }, 10000));
+        return taken;
     }
 
     TempFolder folder;

@@ -64,6 +64,9 @@ protected:
         const QPoint pos = list->visualItemRect(list->item(row)).center();
         QHelpEvent event(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(list->viewport(), &event);
+        // a file that takes a moment to read is named by a "being read" tip until it is
+        EXPECT_TRUE(
+            Eventually([] { return !QToolTip::text().contains(QStringLiteral("reading the file")); }));
         return QToolTip::text();
     }
 };
