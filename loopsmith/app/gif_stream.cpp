@@ -97,6 +97,7 @@ bool GifStream::nextImage()
     }
     m_control = ImageControl{};
     m_lastControl = ImageControl{};
+    m_lastIndexByte.reset();
     bool controlSeen = false;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -126,6 +127,8 @@ bool GifStream::nextImage()
             GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
             // a block of another length than 4 declares nothing
             m_lastControl = ImageControl{};
+            // the first sub-block: its length, then packed flags, the delay's two bytes, the index
+            m_lastIndexByte = block[0] >= 4 ? std::optional<int>(block[4]) : std::nullopt;
             if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) {
                 m_lastControl = {gcb.DisposalMode, gcb.DelayTime, gcb.TransparentColor};
             }

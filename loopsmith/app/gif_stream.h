@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QRect>
@@ -60,6 +61,9 @@ public:
     // The last graphic control extension before the image (the one Make takes for a frame's
     // own transparency); the defaults when there is none.
     const ImageControl& lastControl() const { return m_lastControl; }
+    // The index byte of that last control extension, whether or not its flag says the index is
+    // transparent; none when there is no control extension of at least 4 bytes.
+    std::optional<int> lastControlIndexByte() const { return m_lastIndexByte; }
     // Gives the image another control, as when the stream starts at its separator and the
     // control that comes before it was read elsewhere.
     void setControl(const ImageControl& control) { m_control = control; }
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<Handle> m_handle;
     ImageControl m_control;
     ImageControl m_lastControl;
+    std::optional<int> m_lastIndexByte;
     int m_imagesRead = 0;
     int m_error = 0;
 };

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "loopsmith/app/gif_stream.h"
+
 namespace loopsmith {
 
 OpenedFile OpenRegularFile(const QString& path)
@@ -56,6 +58,20 @@ std::function<int(std::uint8_t*, int)> LimitedReader(int fd, std::uint64_t limit
         }
         return done;
     };
+}
+
+std::optional<int> ReadControlIndex(const QString& path)
+{
+    const OpenedFile opened = OpenRegularFile(path);
+    if (!opened.ok()) {
+        return std::nullopt;
+    }
+    // the head, the extensions before the first image and its descriptor are all that is read
+    GifStream stream(LimitedReader(opened.fd.get(), std::uint64_t(opened.size)));
+    if (!stream.nextImage()) {
+        return std::nullopt;
+    }
+    return stream.lastControlIndexByte();
 }
 
 } // namespace loopsmith

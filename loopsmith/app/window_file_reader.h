@@ -5,6 +5,7 @@
 // files only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -27,5 +28,10 @@ OpenedFile OpenRegularFile(const QString& path);
 // Reads from the open `fd` as a GIF reader wants its bytes, `wanted` at a time, and stops (as at
 // the end of the file) once `limit` bytes in all are read.
 std::function<int(std::uint8_t*, int)> LimitedReader(int fd, std::uint64_t limit);
+
+// The index byte of the last graphic control extension before the first image of the GIF file
+// `path`, whether or not its flag makes it transparent, read from the file's head alone (no
+// image data); none for a file without one, one that cannot be read, or one that is no GIF.
+std::optional<int> ReadControlIndex(const QString& path);
 
 } // namespace loopsmith
