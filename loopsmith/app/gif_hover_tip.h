@@ -13,6 +13,8 @@
 
 namespace loopsmith {
 
+struct HoverMailbox;
+
 class GifHoverTip : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +50,7 @@ private:
 
     QHash<QString, Entry> m_cache;
     QHash<QString, std::shared_ptr<Pending>> m_pending;
-    std::shared_ptr<struct HoverMailbox> m_mailbox;
+    std::shared_ptr<HoverMailbox> m_mailbox; // where reading threads hand their results back
 };
 
 // The rich-text description of one GIF held in `bytes`: the first image scaled to fit 128 x 128

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -380,6 +381,20 @@ TEST_F(PreviewWindowTest, OpensAtTheSizeOfTheSixCellsAndScrollsWhenTheyDoNotFit)
 
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(PreviewWindowTest, OpensNoLargerThanTheScreenAllowsAndScrollsThere)
+{
+    // six cells of a 1500 x 1200 frame at 100 % need more than any screen the tests run on
+    const Bytes gif = RedGif(1500, 1200);
+    window.setFrames(Frames({{gif, "50"}, {gif, "50"}}), AsDeclared());
+    ShowActive();
+    const QSize screen = window.screen()->availableGeometry().size();
+    EXPECT_LE(window.width(), screen.width());
+    EXPECT_LE(window.height(), screen.height());
+    auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(PreviewWindowTest, AFrameBeyondTheLimitIsNamedAndTheOthersStillPlay)

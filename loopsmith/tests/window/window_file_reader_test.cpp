@@ -4,7 +4,6 @@
 #include "loopsmith/app/window_file_reader.h"
 
 #include <filesystem>
-
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
@@ -33,16 +32,30 @@ TEST(WindowFileReader, TheControlIndexIsTheLastBlocksIndexByteWhateverItsFlag)
         std::optional<int> index;
     };
     const Case cases[] = {
-        {"flag on", GifBuilder().screen(2, 2, kTwoColors).control(0x01, 0, 1).image(image).trailer().bytes(), 1},
+        {"flag on", GifBuilder().screen(2, 2, kTwoColors).control(0x01, 0, 1).image(image).trailer().bytes(),
+         1},
         {"flag off: the index byte still counts",
          GifBuilder().screen(2, 2, kTwoColors).control(0x00, 0, 7).image(image).trailer().bytes(), 7},
         {"two blocks: the last one",
-         GifBuilder().screen(2, 2, kTwoColors).control(0x01, 0, 3).control(0x01, 0, 5).image(image).trailer().bytes(),
+         GifBuilder()
+             .screen(2, 2, kTwoColors)
+             .control(0x01, 0, 3)
+             .control(0x01, 0, 5)
+             .image(image)
+             .trailer()
+             .bytes(),
          5},
         {"a block after the first image is not the first image's",
-         GifBuilder().screen(2, 2, kTwoColors).image(image).control(0x01, 0, 1).image(image).trailer().bytes(),
+         GifBuilder()
+             .screen(2, 2, kTwoColors)
+             .image(image)
+             .control(0x01, 0, 1)
+             .image(image)
+             .trailer()
+             .bytes(),
          std::nullopt},
-        {"no control block", GifBuilder().screen(2, 2, kTwoColors).image(image).trailer().bytes(), std::nullopt},
+        {"no control block", GifBuilder().screen(2, 2, kTwoColors).image(image).trailer().bytes(),
+         std::nullopt},
         {"no GIF", Bytes{'G', 'I', 'F', '8'}, std::nullopt},
     };
     for (const Case& c : cases) {
