@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace loopsmith {
 namespace {
@@ -46,6 +47,7 @@ void PreviewCells::makeRoomFor(QSize size)
         m_largest = grown;
         updateMinimum();
         updateGeometry();
+        emit scaleChanged();
     }
 }
 
@@ -55,6 +57,13 @@ void PreviewCells::setZoom(int percent)
     updateMinimum();
     updateGeometry();
     update();
+    emit scaleChanged();
+}
+
+void PreviewCells::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit scaleChanged();
 }
 
 // At a zoom the cells never shrink below what the picture needs, so that a scroll area

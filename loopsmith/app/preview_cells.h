@@ -41,8 +41,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    // shownScale() may have changed: the cells' size, the largest picture or the zoom did.
+    void scaleChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QSize cellSize() const;

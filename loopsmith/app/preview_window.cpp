@@ -79,13 +79,14 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("PreviewTimer"));
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] { goTo(neighbour(m_current, 1)); });
+    connect(m_timer, &QTimer::timeout, this, &PreviewWindow::frameTimeUp);
     m_rebuild = new QTimer(this);
     m_rebuild->setObjectName(QStringLiteral("PreviewRebuild"));
     m_rebuild->setSingleShot(true);
     m_rebuild->setInterval(0);
     connect(m_rebuild, &QTimer::timeout, this, &PreviewWindow::rebuild);
     connect(m_source, &PreviewSource::loaded, this, &PreviewWindow::assembled);
+    connect(m_cells, &PreviewCells::scaleChanged, this, &PreviewWindow::showZoom);
     connect(m_source, &PreviewSource::composed, this, &PreviewWindow::composed);
     connect(m_back, &QPushButton::clicked, this, &PreviewWindow::stepBack);
     connect(m_play, &QPushButton::clicked, this, &PreviewWindow::togglePlay);
@@ -192,6 +193,7 @@ void PreviewWindow::assembled(const QList<int>& delays, const QList<bool>& showa
     fitPosition();
     const int keep = m_current >= 0 && m_current < frameCount() ? m_current : 0;
     m_current = -1;
+    m_shown = -1;
     const int first = frameCount() > 0 ? (m_unshown[std::size_t(keep)] ? neighbour(keep, 1) : keep) : -1;
     if (first < 0) {
         m_delays.clear();
@@ -218,7 +220,24 @@ void PreviewWindow::composed(int index, const QImage& image, const QString& mess
         return; // made ahead, or overtaken by a later step
     }
     m_cells->setImage(image);
+    m_shown = index;
+    if (m_late && m_playing) {
+        // it came after its time was up: it stays for its whole delay from now
+        m_late = false;
+        startFrameTimer();
+    }
     emit frameShown(index);
+}
+
+// A frame whose picture has not arrived yet keeps its place until it has been seen, so that
+// frames slower to make than their delays are still all shown, one after another.
+void PreviewWindow::frameTimeUp()
+{
+    if (m_shown != m_current) {
+        m_late = true;
+        return;
+    }
+    goTo(neighbour(m_current, 1));
 }
 
 void PreviewWindow::goTo(int index)
@@ -227,6 +246,7 @@ void PreviewWindow::goTo(int index)
         return;
     }
     m_current = index;
+    m_late = false;
     m_source->request(index);
     updateControls();
     if (m_playing && isVisible()) {
@@ -294,7 +314,16 @@ void PreviewWindow::fitPosition()
 void PreviewWindow::setZoom(int percent)
 {
     m_cells->setZoom(percent);
-    m_zoom->setText(percent == PreviewCells::kFit ? tr("fit") : tr("%1 %").arg(percent));
+    showZoom();
+}
+
+// A fitted picture's scale follows the cells' size: "fit (47 %)", or "fit (100 %)" where the
+// cells hold it whole.
+void PreviewWindow::showZoom()
+{
+    const int percent = m_cells->zoom();
+    m_zoom->setText(percent == PreviewCells::kFit ? tr("fit (%1 %)").arg(qRound(m_cells->shownScale() * 100))
+                                                  : tr("%1 %").arg(percent));
 }
 
 void PreviewWindow::zoomIn()
@@ -344,6 +373,7 @@ void PreviewWindow::play()
 void PreviewWindow::pause()
 {
     m_playing = false;
+    m_late = false;
     m_timer->stop();
     updateControls();
 }
@@ -392,6 +422,7 @@ void PreviewWindow::hideEvent(QHideEvent* event)
     m_rebuild->stop();
     m_source->release();
     m_cells->setImage(QImage());
+    m_shown = -1;
     m_sized = false;
     m_stale = true;
 }

@@ -78,6 +78,7 @@ private:
     // Makes frame `index` the current one and asks for its picture; while playing, starts the
     // timer that ends it.
     void goTo(int index);
+    void frameTimeUp();
     // The next frame that can be shown after `index` (or before it, `step` -1).
     int neighbour(int index, int step) const;
     // Starts the timer that ends the frame shown, for as long as a browser shows it.
@@ -93,6 +94,7 @@ private:
     void zoomActual();
     void zoomFit();
     void setZoom(int percent);
+    void showZoom();
     // Sizes the window to show the six cells at the zoom, as far as the screen allows.
     void fitWindowToCells();
 
@@ -115,6 +117,8 @@ private:
     QList<int> m_delays;         // of each frame, as declared
     std::vector<bool> m_unshown; // frames that cannot be shown
     int m_current = -1;
+    int m_shown = -1;    // the frame whose picture the cells show
+    bool m_late = false; // the current frame's time is up, but its picture has not come yet
     bool m_playing = true;
 };
 

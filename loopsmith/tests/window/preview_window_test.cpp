@@ -336,7 +336,10 @@ TEST_F(PreviewWindowTest, ShowsFramesAt100PercentAndZoomsInWholeStepsWithoutSmoo
          {{{-11, 0}, red}, {{12, 0}, blue}, {{13, 0}, white}}},
         {"Ctrl+-: 200 %", Qt::Key_Minus, QStringLiteral("200 %"), {{{-7, 0}, red}, {{9, 0}, white}}},
         {"Ctrl+0: 100 %", Qt::Key_0, QStringLiteral("100 %"), {{{-4, 0}, white}}},
-        {"Ctrl+- below 100 %: fit", Qt::Key_Minus, QStringLiteral("fit"), {{{-3, 0}, red}, {{4, 0}, blue}}},
+        {"Ctrl+- below 100 %: fit, whole in its cell",
+         Qt::Key_Minus,
+         QStringLiteral("fit (100 %)"),
+         {{{-3, 0}, red}, {{4, 0}, blue}}},
         {"Ctrl++ from fit: 100 %", Qt::Key_Plus, QStringLiteral("100 %"), {{{-3, 0}, red}}},
     };
     for (const Step& step : steps) {
@@ -377,7 +380,12 @@ TEST_F(PreviewWindowTest, OpensAtTheSizeOfTheSixCellsAndScrollsWhenTheyDoNotFit)
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
     QTest::keyClick(&window, Qt::Key_F); // fit: no scrolling
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("PreviewZoom"))->text(), QStringLiteral("fit"));
+    // fitted into cells smaller than the frame: shown below 100 %
+    const QString fitted = window.findChild<QLabel*>(QStringLiteral("PreviewZoom"))->text();
+    EXPECT_TRUE(fitted.startsWith(QStringLiteral("fit ("))) << fitted.toStdString();
+    const int percent = fitted.section(QLatin1Char('('), 1).section(QLatin1Char(' '), 0, 0).toInt();
+    EXPECT_GT(percent, 0) << fitted.toStdString();
+    EXPECT_LT(percent, 100) << fitted.toStdString();
 
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
@@ -453,6 +461,26 @@ TEST_F(PreviewWindowTest, PlaysAnimationsOfMoreFramesThanTheCacheHoldsForwardAnd
     window.stepBack();
     WaitShown();
     EXPECT_EQ(CellPixel(0, {0, 0}), QColor(255, 0, 0));
+}
+
+TEST_F(PreviewWindowTest, FramesSlowerToMakeThanTheirDelaysAreEachShownInTurn)
+{
+    // 4096 x 4096 frames of noise played at 0.02 s each: making one takes longer than that, and
+    // then it is shown late rather than overtaken by the next
+    Bytes noise(std::size_t(4096) * 4096);
+    std::uint32_t seed = 1;
+    for (std::uint8_t& pixel : noise) {
+        seed = seed * 1103515245u + 12345u;
+        pixel = static_cast<std::uint8_t>(seed >> 31);
+    }
+    const auto big = folder.write("big.gif", PlainGif(kRedBlue, std::nullopt, noise, 4096, 4096));
+    const std::vector<FrameEntry> entries(3, FrameEntry{big.string(), "2"});
+    std::vector<int> shown;
+    QObject::connect(&window, &PreviewWindow::frameShown, [&shown](int index) { shown.push_back(index); });
+    window.setFrames(entries, AsDeclared());
+    ShowActive();
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.size() >= 4; }, 30000));
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 4), (std::vector<int>{0, 1, 2, 0}));
 }
 
 TEST(PreviewCells, APictureLargerThanItsCellIsScaledDownToFitASmallerOneIsShownAsItIs)
