@@ -2,6 +2,7 @@
 #include "loopsmith/app/preview_source.h"
 
 #include <algorithm>
+#include <functional>
 #include <malloc.h>
 
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ std::size_t ImageCount(const QString& path)
     }
     GifStream stream(LimitedReader(opened.fd.get(), std::uint64_t(opened.size)));
     while (stream.nextImage() && stream.skipImage()) {}
-    return std::max(stream.imagesRead(), 1);
+    return static_cast<std::size_t>(std::max(stream.imagesRead(), 1));
 }
 
 // Each image of the assembled animation named by its frame's number, its file and, for a file
@@ -78,12 +79,68 @@ std::vector<QString> FrameNames(const std::vector<FrameEntry>& entries)
     return names;
 }
 
+// The assembled animation scanned, its frames named by their files where the images of the files
+// counted again are as many as the animation's (else by their numbers).
+std::unique_ptr<AnimationFrames> Scan(const std::shared_ptr<std::vector<std::uint8_t>>& bytes,
+                                      const std::vector<FrameEntry>& entries)
+{
+    const std::vector<QString> names = FrameNames(entries);
+    auto frames = std::make_unique<AnimationFrames>(bytes, names);
+    if (frames->fault() == AnimationFault::None &&
+        static_cast<std::size_t>(frames->count()) != names.size()) {
+        frames = std::make_unique<AnimationFrames>(bytes);
+    }
+    return frames;
+}
+
+// What a load tells the window.
+struct Assembled {
+    QList<int> delays;
+    QList<bool> showable;
+    QSize canvas;
+    QString message;
+};
+
 } // namespace
 
 struct PreviewSource::Work {
     QObject* context = nullptr; // lives on the source's thread, runs what is sent there
     std::unique_ptr<AnimationFrames> frames;
     QString warnings; // of the assembly
+
+    // Assembles and scans the frames; `moot` says that a later load has come meanwhile.
+    Assembled assemble(const std::vector<FrameEntry>& entries, const MakeOptions& options,
+                       const std::function<bool()>& moot)
+    {
+        frames.reset();
+        warnings.clear();
+        Assembled done;
+        done.message = FirstUnreadable(entries);
+        if (!done.message.isEmpty()) {
+            return done;
+        }
+        auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+        const MakeStatus built = BuildAnimation(entries, options, *bytes);
+        if (!built.ok() || moot()) {
+            done.message = QString::fromStdString(built.message);
+            return done;
+        }
+        std::unique_ptr<AnimationFrames> scanned = Scan(bytes, entries);
+        if (scanned->fault() != AnimationFault::None) {
+            done.message = scanned->message();
+            return done;
+        }
+        scanned->setCacheBytes(kCacheBytes);
+        for (const ScannedImage& image : scanned->images()) {
+            done.delays << image.control.delayHundredths;
+            done.showable << !image.skipped;
+        }
+        done.canvas = scanned->canvasSize();
+        warnings = Lines(built.warnings);
+        frames = std::move(scanned);
+        done.message = said();
+        return done;
+    }
 
     // The warnings, then what went wrong with frames.
     QString said() const
@@ -111,7 +168,7 @@ PreviewSource::PreviewSource(QObject* parent)
 PreviewSource::~PreviewSource()
 {
     ++*m_generation;
-    // the work in hand ends with its current file or frame; nothing after it starts
+    // the work in hand is finished first; what waits behind it finds itself moot
     QMetaObject::invokeMethod(
         m_work->context, [work = m_work] { work->frames.reset(); }, Qt::QueuedConnection);
     m_thread->quit();
@@ -129,38 +186,12 @@ void PreviewSource::load(const std::vector<FrameEntry>& entries, const MakeOptio
             if (*current != generation) {
                 return; // a later load came meanwhile
             }
-            work->frames.reset();
-            QList<int> delays;
-            QList<bool> showable;
-            QSize canvas;
-            QString message = FirstUnreadable(entries);
-            if (message.isEmpty()) {
-                auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-                const MakeStatus built = BuildAnimation(entries, options, *bytes);
-                if (!built.ok()) {
-                    message = QString::fromStdString(built.message);
-                } else if (*current == generation) {
-                    auto frames = std::make_unique<AnimationFrames>(bytes, FrameNames(entries));
-                    if (frames->fault() != AnimationFault::None) {
-                        message = frames->message();
-                    } else {
-                        frames->setCacheBytes(kCacheBytes);
-                        for (const ScannedImage& image : frames->images()) {
-                            delays << image.control.delayHundredths;
-                            showable << !image.skipped;
-                        }
-                        canvas = frames->canvasSize();
-                        work->warnings = Lines(built.warnings);
-                        work->frames = std::move(frames);
-                        message = work->said();
-                    }
-                }
-            }
+            const Assembled done = work->assemble(entries, options, [&] { return *current != generation; });
             QMetaObject::invokeMethod(
                 this,
-                [this, current, generation, delays, showable, canvas, message] {
+                [this, current, generation, done] {
                     if (*current == generation) {
-                        emit loaded(delays, showable, canvas, message);
+                        emit loaded(done.delays, done.showable, done.canvas, done.message);
                     }
                 },
                 Qt::QueuedConnection);
