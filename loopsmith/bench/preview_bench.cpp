@@ -374,7 +374,7 @@ std::vector<Hostile> WriteHostile(const fs::path& folder)
     fs::create_symlink("/dev/zero", folder / "zero.gif");
     files.push_back({"a link to /dev/zero", folder / "zero.gif"});
     std::vector<std::uint8_t> sparse = Head(2, 2);
-    PutImage(sparse, 0, 0, 2, 2, {0x02, 0x02, 0x44, 0x01, 0x00});
+    PutImage(sparse, 0, 0, 2, 2, SolidData(folder / "scratch.gif", 2, 2));
     WriteBytes(folder / "sparse.gif", sparse);
     fs::resize_file(folder / "sparse.gif", std::uintmax_t(3) << 30);
     files.push_back({"a sparse 3 GB file", folder / "sparse.gif"});
@@ -423,8 +423,8 @@ void HostileInputs(const fs::path& folder)
         const std::vector<FrameEntry> entries = {
             {small.string(), "10"}, {file.path.string(), "10"}, {small.string(), "10"}};
         const bool settled = WaitSettled(preview, [&] { preview.setFrames(entries, {}); });
-        // one round through what can be shown
-        for (int i = 0; settled && i < std::max(preview.frameCount(), 1) && preview.frameCount() > 0; ++i) {
+        // a round through what can be shown, or its first 30 steps
+        for (int i = 0; settled && i < std::min(preview.frameCount(), 30); ++i) {
             bool shown = false;
             const auto s = QObject::connect(&preview, &PreviewWindow::frameShown, [&](int) { shown = true; });
             preview.stepForward();
@@ -433,10 +433,11 @@ void HostileInputs(const fs::path& folder)
             }
             QObject::disconnect(s);
         }
-        std::printf("preview %-24s %s, a round of its frames in %.0f ms, peak +%.0f MB, %d frames: %s\n",
-                    file.name.c_str(), settled ? "answered" : "NOT answered",
-                    double(clock.nsecsElapsed()) / 1e6, Mb(StatusBytes("VmHWM") - previewBase),
-                    preview.frameCount(), preview.message().simplified().left(110).toUtf8().constData());
+        std::printf(
+            "preview %-24s %s, stepped through (30 at most) in %.0f ms, peak +%.0f MB, %d frames: %s\n",
+            file.name.c_str(), settled ? "answered" : "NOT answered", double(clock.nsecsElapsed()) / 1e6,
+            Mb(StatusBytes("VmHWM") - previewBase), preview.frameCount(),
+            preview.message().simplified().left(110).toUtf8().constData());
     }
 }
 
