@@ -14,7 +14,6 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QImage>
-#include <QThreadPool>
 #include <QToolTip>
 
 #include "loopsmith/app/gif_animation.h"
@@ -170,6 +169,7 @@ QString DescribeGif(const QByteArray& bytes)
 GifHoverTip::GifHoverTip(QObject* parent) : QObject(parent), m_mailbox(std::make_shared<HoverMailbox>())
 {
     m_mailbox->owner = this;
+    m_reader.setMaxThreadCount(1);
 }
 
 GifHoverTip::~GifHoverTip()
@@ -194,7 +194,7 @@ QString GifHoverTip::tipFor(const QString& path, const QString& text)
     if (!pending) {
         pending = std::make_shared<Pending>();
         m_pending.insert(path, pending);
-        QThreadPool::globalInstance()->start([pending, path, mailbox = m_mailbox] {
+        m_reader.start([pending, path, mailbox = m_mailbox] {
             const OpenedFile opened = OpenRegularFile(path);
             const QString html =
                 opened.ok() ? Describe(LimitedReader(opened.fd.get(), kMostRead)) : Italic(opened.error);

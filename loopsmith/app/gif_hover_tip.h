@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 namespace loopsmith {
 
@@ -23,11 +24,11 @@ public:
 
     // The rich-text tooltip for the file `path`: `text` (plain text, shown as it is) first,
     // then the picture and the facts. A file that cannot be read or split gives `text` and the
-    // reason instead; an empty `path` gives `text` alone. The file is read on another thread;
-    // when that takes longer than a moment the tip says it is being read, and once it is read
-    // tipReady tells (and a tooltip still showing that tip is replaced). What is read of a file
-    // is kept while its modification time and size stay the same, so that a hover reads each
-    // file once.
+    // reason instead; an empty `path` gives `text` alone. The file is read on a thread of the
+    // tip's own; when that takes longer than a moment the tip says it is being read, and once it
+    // is read tipReady tells (and a tooltip still showing that tip is replaced). What is read of
+    // a file is kept while its modification time and size stay the same, so that a hover reads
+    // each file once.
     QString tipFor(const QString& path, const QString& text);
 
 signals:
@@ -48,6 +49,9 @@ private:
     // A reading thread is done: a hover still waiting for it is answered.
     void finished(const QString& path, const std::shared_ptr<Pending>& pending);
 
+    // One file is read at a time, so that hovers in quick succession never hold more than one
+    // picture's pixels between them.
+    QThreadPool m_reader;
     QHash<QString, Entry> m_cache;
     QHash<QString, std::shared_ptr<Pending>> m_pending;
     std::shared_ptr<HoverMailbox> m_mailbox; // where reading threads hand their results back
