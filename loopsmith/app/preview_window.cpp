@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "loopsmith/app/gif_animation.h"
 #include "loopsmith/app/preview_cells.h"
@@ -47,6 +48,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setWidget(m_cells);
+    // Ctrl with the wheel zooms, as in image viewers, instead of scrolling
+    m_scroll->viewport()->installEventFilter(this);
     m_position = new QLabel(this);
     m_position->setObjectName(QStringLiteral("PreviewPosition"));
     // its width is that of the widest position of the frames (see fitPosition), not of the one
@@ -401,6 +404,23 @@ void PreviewWindow::stepBack()
     if (frameCount() > 0 && m_current >= 0) {
         goTo(neighbour(m_current, -1));
     }
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_scroll->viewport() || event->type() != QEvent::Wheel) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!(wheel->modifiers() & Qt::ControlModifier) || wheel->angleDelta().y() == 0) {
+        return false;
+    }
+    if (wheel->angleDelta().y() > 0) {
+        zoomIn();
+    } else {
+        zoomOut();
+    }
+    return true;
 }
 
 void PreviewWindow::showEvent(QShowEvent* event)

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,18 @@ TEST_F(PreviewWindowTest, ShowsFramesAt100PercentAndZoomsInWholeStepsWithoutSmoo
             EXPECT_EQ(CellPixel(0, offset), color) << offset.x();
         }
     }
+    // Ctrl with the wheel over the cells zooms in and out
+    auto* viewport = window.findChild<QScrollArea*>(QStringLiteral("PreviewScroll"))->viewport();
+    const auto wheel = [viewport](int delta) {
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(120);
+    EXPECT_EQ(zoom->text(), QStringLiteral("200 %"));
+    wheel(-120);
+    EXPECT_EQ(zoom->text(), QStringLiteral("100 %"));
     for (const char* name : {"PreviewZoomIn", "PreviewZoomOut", "PreviewZoomActual", "PreviewZoomFit"}) {
         EXPECT_NE(window.findChild<QAction*>(QLatin1String(name)), nullptr) << name;
     }
