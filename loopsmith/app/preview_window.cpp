@@ -151,21 +151,6 @@ int PreviewWindow::frameCount() const
     return static_cast<int>(m_delays.size());
 }
 
-int PreviewWindow::currentFrame() const
-{
-    return m_current;
-}
-
-bool PreviewWindow::isPlaying() const
-{
-    return m_playing;
-}
-
-QString PreviewWindow::message() const
-{
-    return m_message->text();
-}
-
 void PreviewWindow::setFrames(const std::vector<FrameEntry>& entries, const MakeOptions& options)
 {
     m_entries = entries;

@@ -32,15 +32,6 @@ public:
     explicit PreviewWindow(QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
-    // The number of frames of the animation shown; 0 when there is none (or it failed).
-    int frameCount() const;
-    // The frame shown (or being made ready to show), counted from 0; -1 when there is none.
-    int currentFrame() const;
-    bool isPlaying() const;
-    // What the window says instead of (or, for warnings, beside) the animation; empty when
-    // all is well.
-    QString message() const;
-
 public slots:
     // The frames and options to play, as the window's lists and options hold them now. While
     // the preview is shown they are assembled on another thread, starting on the next pass of
@@ -49,13 +40,6 @@ public slots:
     // A failure (fewer than two frames, a bad delay, a frame that cannot be read) is shown in
     // the window; so is a frame beyond the size limit, and the others still play.
     void setFrames(const std::vector<loopsmith::FrameEntry>& entries, const loopsmith::MakeOptions& options);
-    // Plays from the frame shown; pauses on it; the one or the other.
-    void play();
-    void pause();
-    void togglePlay();
-    // Pauses and shows the next frame (after the last, the first) or the one before.
-    void stepForward();
-    void stepBack();
 
 signals:
     // The frames last given are assembled: `count` of them (0 when they failed).
@@ -69,6 +53,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The number of frames of the animation shown; 0 when there is none (or it failed).
+    int frameCount() const;
+    // Plays from the frame shown; pauses on it; the one or the other.
+    void play();
+    void pause();
+    void togglePlay();
+    // Pauses and shows the next frame (after the last, the first) or the one before.
+    void stepForward();
+    void stepBack();
     void buildActions();
     QAction* addKeyAction(const QString& name, const QList<QKeySequence>& keys,
                           void (PreviewWindow::*slot)());

@@ -41,6 +41,7 @@
 #include "loopsmith/app/gif_hover_tip.h"
 #include "loopsmith/app/preview_window.h"
 #include "loopsmith/core/make.h"
+#include "loopsmith/tests/window/preview_probe.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -265,7 +266,7 @@ void PlayingMemory(const fs::path& folder)
         ++shown;
         highest = std::max(highest, Resident());
     });
-    preview.play();
+    loopsmith::test::PreviewPlay(preview);
     if (!QTest::qWaitFor([&] { return shown >= 900; }, 120000)) {
         std::printf("  (played only %d frames in 120 s)\n", shown);
     }
@@ -424,10 +425,10 @@ void HostileInputs(const fs::path& folder)
             {small.string(), "10"}, {file.path.string(), "10"}, {small.string(), "10"}};
         const bool settled = WaitSettled(preview, [&] { preview.setFrames(entries, {}); });
         // a round through what can be shown, or its first 30 steps
-        for (int i = 0; settled && i < std::min(preview.frameCount(), 30); ++i) {
+        for (int i = 0; settled && i < std::min(loopsmith::test::PreviewFrameCount(preview), 30); ++i) {
             bool shown = false;
             const auto s = QObject::connect(&preview, &PreviewWindow::frameShown, [&](int) { shown = true; });
-            preview.stepForward();
+            loopsmith::test::PreviewStepForward(preview);
             if (!QTest::qWaitFor([&] { return shown; }, 60000)) {
                 std::printf("  (frame not shown in 60 s)\n");
             }
@@ -436,8 +437,8 @@ void HostileInputs(const fs::path& folder)
         std::printf(
             "preview %-24s %s, stepped through (30 at most) in %.0f ms, peak +%.0f MB, %d frames: %s\n",
             file.name.c_str(), settled ? "answered" : "NOT answered", double(clock.nsecsElapsed()) / 1e6,
-            Mb(StatusBytes("VmHWM") - previewBase), preview.frameCount(),
-            preview.message().simplified().left(110).toUtf8().constData());
+            Mb(StatusBytes("VmHWM") - previewBase), loopsmith::test::PreviewFrameCount(preview),
+            loopsmith::test::PreviewMessage(preview).simplified().left(110).toUtf8().constData());
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include "loopsmith/app/preview_cells.h"
 #include "loopsmith/tests/core/gif_builder.h"
+#include "loopsmith/tests/window/preview_probe.h"
 
 namespace loopsmith::test {
 namespace {
@@ -81,10 +82,10 @@ protected:
     // Waits until the current frame's picture is on show.
     void WaitShown()
     {
-        if (window.frameCount() == 0) {
+        if (PreviewFrameCount(window) == 0) {
             return;
         }
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_lastShown == window.currentFrame(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_lastShown == PreviewCurrentFrame(window); }, 10000));
     }
 
     void SetUp() override
@@ -128,9 +129,9 @@ TEST_F(PreviewWindowTest, ShowsEachFrameOverTheSixBackgroundsWithDisposalAndTran
     // area is given back to the background its left half shows each cell's own colour
     window.setFrames(Frames({{Halves(0, 1, std::nullopt), "50"}, {Halves(0, 1, 0), "50"}}), AsDeclared());
     ShowActive();
-    window.pause();
-    ASSERT_EQ(window.frameCount(), 2);
-    ASSERT_EQ(window.currentFrame(), 0);
+    PreviewPause(window);
+    ASSERT_EQ(PreviewFrameCount(window), 2);
+    ASSERT_EQ(PreviewCurrentFrame(window), 0);
     const auto& backgrounds = PreviewCells::backgrounds();
     for (int cell = 0; cell < 6; ++cell) {
         SCOPED_TRACE(cell);
@@ -138,8 +139,8 @@ TEST_F(PreviewWindowTest, ShowsEachFrameOverTheSixBackgroundsWithDisposalAndTran
         EXPECT_EQ(CellPixel(cell, {2, 0}), QColor(0, 0, 255));
         EXPECT_EQ(CellPixel(cell, {0, 20}), backgrounds[static_cast<std::size_t>(cell)]);
     }
-    window.stepForward();
-    ASSERT_EQ(window.currentFrame(), 1);
+    PreviewStepForward(window);
+    ASSERT_EQ(PreviewCurrentFrame(window), 1);
     WaitShown();
     for (int cell = 0; cell < 6; ++cell) {
         SCOPED_TRACE(cell);
@@ -161,13 +162,13 @@ TEST_F(PreviewWindowTest, PlaysEachFrameForItsOwnDelayWithZeroAndOneAsTenHundred
         SCOPED_TRACE(frame);
         if (frame > 0) {
             // the timer moves the animation on by itself
-            EXPECT_TRUE(QTest::qWaitFor([&] { return window.currentFrame() == frame; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return PreviewCurrentFrame(window) == frame; }, 5000));
         }
         EXPECT_TRUE(Timer()->isActive());
         EXPECT_EQ(Timer()->interval(), expected[frame]);
     }
     // and after the last frame the first comes again
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.currentFrame() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PreviewCurrentFrame(window) == 0; }, 5000));
 }
 
 TEST_F(PreviewWindowTest, SpacePausesAndPlaysArrowsAndButtonsStepAndWrapAround)
@@ -175,27 +176,27 @@ TEST_F(PreviewWindowTest, SpacePausesAndPlaysArrowsAndButtonsStepAndWrapAround)
     const Bytes gif = Halves(0, 1, std::nullopt);
     window.setFrames(Frames({{gif, "50"}, {gif, "50"}, {gif, "50"}}), AsDeclared());
     ShowActive();
-    ASSERT_TRUE(window.isPlaying());
+    ASSERT_TRUE(PreviewPlaying(window));
     QTest::keyClick(&window, Qt::Key_Space);
-    EXPECT_FALSE(window.isPlaying());
+    EXPECT_FALSE(PreviewPlaying(window));
     EXPECT_FALSE(Timer()->isActive());
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay"))->text(), QStringLiteral("Play"));
-    const int start = window.currentFrame();
+    const int start = PreviewCurrentFrame(window);
     QTest::keyClick(&window, Qt::Key_Right);
-    EXPECT_EQ(window.currentFrame(), (start + 1) % 3);
+    EXPECT_EQ(PreviewCurrentFrame(window), (start + 1) % 3);
     QTest::keyClick(&window, Qt::Key_Left);
     QTest::keyClick(&window, Qt::Key_Left);
-    EXPECT_EQ(window.currentFrame(), (start + 2) % 3);
+    EXPECT_EQ(PreviewCurrentFrame(window), (start + 2) % 3);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("PreviewForward")), Qt::LeftButton);
-    EXPECT_EQ(window.currentFrame(), start);
+    EXPECT_EQ(PreviewCurrentFrame(window), start);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("PreviewBack")), Qt::LeftButton);
-    EXPECT_EQ(window.currentFrame(), (start + 2) % 3);
-    EXPECT_FALSE(window.isPlaying());
+    EXPECT_EQ(PreviewCurrentFrame(window), (start + 2) % 3);
+    EXPECT_FALSE(PreviewPlaying(window));
     QTest::keyClick(&window, Qt::Key_Space);
-    EXPECT_TRUE(window.isPlaying());
+    EXPECT_TRUE(PreviewPlaying(window));
     EXPECT_TRUE(Timer()->isActive());
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay")), Qt::LeftButton);
-    EXPECT_FALSE(window.isPlaying());
+    EXPECT_FALSE(PreviewPlaying(window));
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
 }
@@ -213,7 +214,7 @@ TEST_F(PreviewWindowTest, KeepsItsSizeFromFrameToFrameWithEveryPositionShownWhol
     window.setFrames(Frames(frames), AsDeclared());
     ShowActive();
     QTest::keyClick(&window, Qt::Key_Space);
-    ASSERT_FALSE(window.isPlaying());
+    ASSERT_FALSE(PreviewPlaying(window));
     auto* position = window.findChild<QLabel*>(QStringLiteral("PreviewPosition"));
     ASSERT_NE(position, nullptr);
     QCoreApplication::processEvents();
@@ -234,20 +235,21 @@ TEST_F(PreviewWindowTest, FollowsChangesKeepingTheFrameShownAndSaysInsideWhatFai
     std::vector<FrameEntry> entries = Frames({{gif, "50"}, {gif, "50"}, {gif, "50"}});
     window.setFrames(entries, AsDeclared());
     ShowActive();
-    window.stepForward();
-    window.stepForward();
-    ASSERT_EQ(window.currentFrame(), 2);
+    PreviewStepForward(window);
+    PreviewStepForward(window);
+    ASSERT_EQ(PreviewCurrentFrame(window), 2);
 
     entries[2].delayText = "70"; // a delay edit keeps the frame on show
     SetFrames(entries);
-    EXPECT_EQ(window.currentFrame(), 2);
-    EXPECT_TRUE(window.message().isEmpty());
+    EXPECT_EQ(PreviewCurrentFrame(window), 2);
+    EXPECT_TRUE(PreviewMessage(window).isEmpty());
 
     std::vector<FrameEntry> broken = entries;
     broken[1].path = (folder.path() / "gone.gif").string();
     SetFrames(broken);
-    EXPECT_EQ(window.frameCount(), 0);
-    EXPECT_TRUE(window.message().contains(QStringLiteral("gone.gif"))) << window.message().toStdString();
+    EXPECT_EQ(PreviewFrameCount(window), 0);
+    EXPECT_TRUE(PreviewMessage(window).contains(QStringLiteral("gone.gif")))
+        << PreviewMessage(window).toStdString();
     EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("PreviewMessage"))->isVisible());
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay"))->isEnabled());
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -255,13 +257,13 @@ TEST_F(PreviewWindowTest, FollowsChangesKeepingTheFrameShownAndSaysInsideWhatFai
     }
 
     SetFrames({entries[0]}); // a single frame is not an animation
-    EXPECT_EQ(window.frameCount(), 0);
-    EXPECT_FALSE(window.message().isEmpty());
+    EXPECT_EQ(PreviewFrameCount(window), 0);
+    EXPECT_FALSE(PreviewMessage(window).isEmpty());
 
     SetFrames(entries);
-    EXPECT_EQ(window.frameCount(), 3);
-    EXPECT_EQ(window.currentFrame(), 0); // the frame shown before the failure is gone
-    EXPECT_TRUE(window.message().isEmpty());
+    EXPECT_EQ(PreviewFrameCount(window), 3);
+    EXPECT_EQ(PreviewCurrentFrame(window), 0); // the frame shown before the failure is gone
+    EXPECT_TRUE(PreviewMessage(window).isEmpty());
     EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("PreviewMessage"))->isVisible());
 }
 
@@ -270,15 +272,15 @@ TEST_F(PreviewWindowTest, WhileHiddenItReadsNothingAndCatchesUpWhenShown)
     const Bytes gif = Halves(0, 1, std::nullopt);
     const std::vector<FrameEntry> entries = Frames({{gif, "50"}, {gif, "50"}});
     window.setFrames(entries, AsDeclared());
-    EXPECT_EQ(window.frameCount(), 0);
+    EXPECT_EQ(PreviewFrameCount(window), 0);
     ShowActive();
-    EXPECT_EQ(window.frameCount(), 2);
+    EXPECT_EQ(PreviewFrameCount(window), 2);
     window.hide();
     EXPECT_FALSE(Timer()->isActive());
     window.setFrames(Frames({{gif, "50"}, {gif, "50"}, {gif, "50"}}), AsDeclared());
-    EXPECT_EQ(window.frameCount(), 2);
+    EXPECT_EQ(PreviewFrameCount(window), 2);
     ShowActive();
-    EXPECT_EQ(window.frameCount(), 3);
+    EXPECT_EQ(PreviewFrameCount(window), 3);
     EXPECT_TRUE(Timer()->isActive());
 }
 
@@ -293,9 +295,9 @@ TEST_F(PreviewWindowTest, ABurstOfChangesIsAssembledOnceWithTheLastFrames)
         entries.push_back(entries.front());
         window.setFrames(entries, AsDeclared());
     }
-    EXPECT_EQ(window.frameCount(), 0);
+    EXPECT_EQ(PreviewFrameCount(window), 0);
     Settled([] { QCoreApplication::processEvents(); });
-    EXPECT_EQ(window.frameCount(), 22);
+    EXPECT_EQ(PreviewFrameCount(window), 22);
     EXPECT_EQ(shown, 1);
 }
 
@@ -310,7 +312,7 @@ TEST_F(PreviewWindowTest, ShowsFramesAt100PercentAndZoomsInWholeStepsWithoutSmoo
     window.setFrames(Frames({{Halves(0, 1, std::nullopt), "50"}, {Halves(0, 1, std::nullopt), "50"}}),
                      AsDeclared());
     ShowActive();
-    window.pause();
+    PreviewPause(window);
     auto* zoom = window.findChild<QLabel*>(QStringLiteral("PreviewZoom"));
     ASSERT_NE(zoom, nullptr);
     const QColor red(255, 0, 0), blue(0, 0, 255);
@@ -431,19 +433,20 @@ TEST_F(PreviewWindowTest, AFrameBeyondTheLimitIsNamedAndTheOthersStillPlay)
     const std::vector<FrameEntry> entries = Frames({{gif, "50"}, {big, "50"}, {gif, "50"}});
     window.setFrames(entries, AsDeclared());
     ShowActive();
-    window.pause();
-    EXPECT_EQ(window.frameCount(), 3);
-    EXPECT_TRUE(window.message().contains(
+    PreviewPause(window);
+    EXPECT_EQ(PreviewFrameCount(window), 3);
+    EXPECT_TRUE(PreviewMessage(window).contains(
         QStringLiteral("frame 2 (%1)").arg(QString::fromStdString(entries[1].path))))
-        << window.message().toStdString();
-    EXPECT_TRUE(window.message().contains(QStringLiteral("4096 × 4096"))) << window.message().toStdString();
-    EXPECT_EQ(window.currentFrame(), 0);
-    window.stepForward();
-    EXPECT_EQ(window.currentFrame(), 2); // frame 2 cannot be shown
+        << PreviewMessage(window).toStdString();
+    EXPECT_TRUE(PreviewMessage(window).contains(QStringLiteral("4096 × 4096")))
+        << PreviewMessage(window).toStdString();
+    EXPECT_EQ(PreviewCurrentFrame(window), 0);
+    PreviewStepForward(window);
+    EXPECT_EQ(PreviewCurrentFrame(window), 2); // frame 2 cannot be shown
     WaitShown();
     EXPECT_EQ(CellPixel(0, {-2, 0}), QColor(255, 0, 0));
-    window.stepBack();
-    EXPECT_EQ(window.currentFrame(), 0);
+    PreviewStepBack(window);
+    EXPECT_EQ(PreviewCurrentFrame(window), 0);
 }
 
 TEST_F(PreviewWindowTest, PlaysAnimationsOfMoreFramesThanTheCacheHoldsForwardAndBack)
@@ -457,21 +460,21 @@ TEST_F(PreviewWindowTest, PlaysAnimationsOfMoreFramesThanTheCacheHoldsForwardAnd
     entries[40].path = blue.string();
     window.setFrames(entries, AsDeclared());
     ShowActive();
-    window.pause();
-    ASSERT_EQ(window.frameCount(), 80);
-    EXPECT_TRUE(window.message().isEmpty()) << window.message().toStdString();
+    PreviewPause(window);
+    ASSERT_EQ(PreviewFrameCount(window), 80);
+    EXPECT_TRUE(PreviewMessage(window).isEmpty()) << PreviewMessage(window).toStdString();
     for (int step = 0; step < 79; ++step) {
-        window.stepBack(); // from 0 back round to 1: every frame composited from the start
+        PreviewStepBack(window); // from 0 back round to 1: every frame composited from the start
     }
     WaitShown();
-    EXPECT_EQ(window.currentFrame(), 1);
+    EXPECT_EQ(PreviewCurrentFrame(window), 1);
     for (int step = 0; step < 39; ++step) {
-        window.stepForward();
+        PreviewStepForward(window);
         WaitShown();
     }
-    EXPECT_EQ(window.currentFrame(), 40);
+    EXPECT_EQ(PreviewCurrentFrame(window), 40);
     EXPECT_EQ(CellPixel(0, {0, 0}), QColor(0, 0, 255));
-    window.stepBack();
+    PreviewStepBack(window);
     WaitShown();
     EXPECT_EQ(CellPixel(0, {0, 0}), QColor(255, 0, 0));
 }

@@ -16,6 +16,7 @@
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/preview_cells.h"
 #include "loopsmith/app/preview_window.h"
+#include "loopsmith/tests/window/preview_probe.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
@@ -84,14 +85,14 @@ TEST_F(WindowExtras, CtrlPOpensThePreviewWhichFollowsTheListTheDelaysAndTheOptio
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->isWindow());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Loopsmith Preview"));
-    EXPECT_TRUE(Eventually([&] { return preview->frameCount() == 2; }));
+    EXPECT_TRUE(Eventually([&] { return PreviewFrameCount(*preview) == 2; }));
 
     dropFiles({workFile(QStringLiteral("c.gif"), OnePixelGif(0))});
     Settle();
-    EXPECT_TRUE(Eventually([&] { return preview->frameCount() == 3; }));
+    EXPECT_TRUE(Eventually([&] { return PreviewFrameCount(*preview) == 3; }));
 
-    preview->pause();
-    preview->stepForward(); // frame 1 of 3: row 1 of the list
+    PreviewPause(*preview);
+    PreviewStepForward(*preview); // frame 1 of 3: row 1 of the list
     ClickRow(form.List2, 1);
     form.Text2->selectAll();
     QTest::keyClicks(form.Text2, QStringLiteral("30"));
@@ -99,7 +100,7 @@ TEST_F(WindowExtras, CtrlPOpensThePreviewWhichFollowsTheListTheDelaysAndTheOptio
     auto* position = preview->findChild<QLabel*>(QStringLiteral("PreviewPosition"));
     EXPECT_TRUE(Eventually([&] { return position->text().contains(QStringLiteral("0.30 s")); }))
         << position->text().toStdString();
-    EXPECT_EQ(preview->currentFrame(), 1);
+    EXPECT_EQ(PreviewCurrentFrame(*preview), 1);
 
     ASSERT_TRUE(form.Check1->isChecked());
     // the pixel is transparent
@@ -112,12 +113,12 @@ TEST_F(WindowExtras, CtrlPOpensThePreviewWhichFollowsTheListTheDelaysAndTheOptio
     form.List2->setCurrentIndex(form.List2->model()->index(0, 0));
     DoubleClickRow(form.List2, 0); // a removal: two frames are left
     Settle();
-    EXPECT_TRUE(Eventually([&] { return preview->frameCount() == 2; }));
+    EXPECT_TRUE(Eventually([&] { return PreviewFrameCount(*preview) == 2; }));
 
     Trigger(*form, "actionListClear");
     Settle();
-    EXPECT_TRUE(Eventually([&] { return preview->frameCount() == 0; }));
-    EXPECT_TRUE(Eventually([&] { return !preview->message().isEmpty(); }));
+    EXPECT_TRUE(Eventually([&] { return PreviewFrameCount(*preview) == 0; }));
+    EXPECT_TRUE(Eventually([&] { return !PreviewMessage(*preview).isEmpty(); }));
 
     form->close();
     EXPECT_FALSE(preview->isVisible());
