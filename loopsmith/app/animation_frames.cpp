@@ -63,8 +63,8 @@ QString ReasonIn(const QString& text, const GifStream& stream)
     return reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
-} // namespace
-
+// "frame 3: 5000 × 5000 pixels, beyond the preview's limit of 4096 × 4096 pixels": the frame as
+// named in messages and the size it needs.
 QString FrameLimitText(const QString& frame, QSize size)
 {
     return Tr(QT_TRANSLATE_NOOP("loopsmith",
@@ -74,6 +74,8 @@ QString FrameLimitText(const QString& frame, QSize size)
         .arg(size.height())
         .arg(kLimitSide);
 }
+
+} // namespace
 
 AnimationFrames::AnimationFrames(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                  std::vector<QString> names)

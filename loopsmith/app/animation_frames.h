@@ -63,7 +63,6 @@ public:
 
     // The most bytes of composited frames the cache holds (at least one frame is always kept).
     void setCacheBytes(std::size_t bytes) { m_cacheBudget = bytes; }
-    std::size_t cachedBytes() const { return m_cachedBytes; }
 
 private:
     void scan();
@@ -100,9 +99,5 @@ private:
     std::size_t m_cachedBytes = 0;
     std::size_t m_cacheBudget = std::size_t(128) << 20;
 };
-
-// "frame 3: 5000 × 5000 pixels, beyond the preview's limit of 4096 × 4096 pixels": the frame as
-// named in messages and the size it needs.
-QString FrameLimitText(const QString& frame, QSize size);
 
 } // namespace loopsmith

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <span>
 
@@ -153,18 +152,6 @@ QString Head(const QString& text)
 }
 
 } // namespace
-
-QString DescribeGif(const QByteArray& bytes)
-{
-    std::size_t offset = 0;
-    return Describe([&bytes, &offset](std::uint8_t* buffer, int wanted) {
-        const std::size_t count =
-            std::min(static_cast<std::size_t>(bytes.size()) - offset, static_cast<std::size_t>(wanted));
-        std::memcpy(buffer, bytes.constData() + offset, count);
-        offset += count;
-        return static_cast<int>(count);
-    });
-}
 
 GifHoverTip::GifHoverTip(QObject* parent) : QObject(parent), m_mailbox(std::make_shared<HoverMailbox>())
 {

@@ -57,9 +57,4 @@ private:
     std::shared_ptr<HoverMailbox> m_mailbox; // where reading threads hand their results back
 };
 
-// The rich-text description of one GIF held in `bytes`: the first image scaled to fit 128 x 128
-// pixels (a smaller one as it is), then "W × H pixels, N colours" and its transparency. A
-// failure gives the reason in place of the picture.
-QString DescribeGif(const QByteArray& bytes);
-
 } // namespace loopsmith
