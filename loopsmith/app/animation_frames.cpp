@@ -104,16 +104,26 @@ void AnimationFrames::scan()
         return;
     }
     QStringList faults;
+    if (readImages(stream, faults)) {
+        makeCanvas(stream.screen(), faults);
+    }
+}
+
+// Every image's descriptor and control, without decoding; false (with the fault set) when there
+// is none to show.
+bool AnimationFrames::readImages(GifStream& stream, QStringList& faults)
+{
     while (stream.nextImage()) {
         ScannedImage image{stream.imageStart(), stream.imageRect(), stream.control(), {}, false};
-        const int index = static_cast<int>(m_images.size());
         if (Pixels(image.rect.size()) > kMaxDecodedPixels) {
             image.skipped = true;
-            image.fault = FrameLimitText(label(index), image.rect.size());
-            faults << image.fault;
+            image.fault = FrameLimitText(label(count()), image.rect.size());
         }
         if (!stream.skipImage()) {
             break;
+        }
+        if (image.skipped) {
+            faults << image.fault;
         }
         m_images.push_back(image);
     }
@@ -123,35 +133,38 @@ void AnimationFrames::scan()
         if (m_images.empty()) {
             m_fault = AnimationFault::Damaged;
             m_message = damaged;
-            return;
+            return false;
         }
         faults << Tr(QT_TRANSLATE_NOOP("loopsmith", "after %1: %2")).arg(label(count() - 1), damaged);
     }
     if (m_images.empty()) {
         m_fault = AnimationFault::NoImage;
         m_message = describe(m_fault);
-        return;
+        return false;
     }
-    QSize size = stream.screen();
+    return true;
+}
+
+// The canvas of the screen's size (the first image's reach when the screen is empty), or of what
+// the frames within the limit reach when the screen is beyond it.
+void AnimationFrames::makeCanvas(QSize size, QStringList& faults)
+{
     if (size.isEmpty()) {
         const QRect first = m_images.front().rect;
         size = {std::max(first.left() + first.width(), 1), std::max(first.top() + first.height(), 1)};
     }
-    if (Pixels(size) > kMaxDecodedPixels && !fitCanvas(size, faults)) {
+    const QSize screen = size;
+    if (Pixels(size) <= kMaxDecodedPixels || fitCanvas(size, faults)) {
+        m_canvas = TransparentCanvas(size);
+    }
+    if (m_canvas.isNull()) {
         m_fault = AnimationFault::TooLarge;
         m_message = describe(m_fault) + QStringLiteral(": ") +
                     Tr(QT_TRANSLATE_NOOP("loopsmith", "the animation is %1 × %2 pixels, beyond the preview's "
                                                       "limit of %3 × %3 pixels"))
-                        .arg(size.width())
-                        .arg(size.height())
+                        .arg(screen.width())
+                        .arg(screen.height())
                         .arg(kLimitSide);
-        m_images.clear();
-        return;
-    }
-    m_canvas = TransparentCanvas(size);
-    if (m_canvas.isNull()) {
-        m_fault = AnimationFault::TooLarge;
-        m_message = describe(m_fault);
         m_images.clear();
         return;
     }

@@ -66,6 +66,8 @@ public:
 
 private:
     void scan();
+    bool readImages(GifStream& stream, QStringList& faults);
+    void makeCanvas(QSize size, QStringList& faults);
     QString label(int index) const;
     bool fitCanvas(QSize& size, QStringList& faults);
     // Moves the working canvas on to frame `index`: from the canvas it holds, from a cached frame
