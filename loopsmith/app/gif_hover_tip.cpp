@@ -179,26 +179,7 @@ QString GifHoverTip::tipFor(const QString& path, const QString& text)
     }
     std::shared_ptr<Pending> pending = m_pending.value(path);
     if (!pending) {
-        pending = std::make_shared<Pending>();
-        m_pending.insert(path, pending);
-        m_reader.start([pending, path, mailbox = m_mailbox] {
-            const OpenedFile opened = OpenRegularFile(path);
-            const QString html =
-                opened.ok() ? Describe(LimitedReader(opened.fd.get(), kMostRead)) : Italic(opened.error);
-            {
-                const std::lock_guard lock(pending->mutex);
-                pending->html = html;
-                pending->keep = opened.ok();
-                pending->done = true;
-            }
-            pending->doneChanged.notify_all();
-            const std::lock_guard lock(mailbox->mutex);
-            if (mailbox->owner != nullptr) {
-                GifHoverTip* owner = mailbox->owner;
-                QMetaObject::invokeMethod(
-                    owner, [owner, path, pending] { owner->finished(path, pending); }, Qt::QueuedConnection);
-            }
-        });
+        pending = startReading(path);
     }
     std::unique_lock lock(pending->mutex);
     if (pending->doneChanged.wait_for(lock, kWait, [&pending] { return pending->done; })) {
@@ -208,6 +189,31 @@ QString GifHoverTip::tipFor(const QString& path, const QString& text)
     pending->shownTip = head + Italic(Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "reading the file…"))) +
                         QStringLiteral("</qt>");
     return pending->shownTip;
+}
+
+std::shared_ptr<GifHoverTip::Pending> GifHoverTip::startReading(const QString& path)
+{
+    auto pending = std::make_shared<Pending>();
+    m_pending.insert(path, pending);
+    m_reader.start([pending, path, mailbox = m_mailbox] {
+        const OpenedFile opened = OpenRegularFile(path);
+        const QString html =
+            opened.ok() ? Describe(LimitedReader(opened.fd.get(), kMostRead)) : Italic(opened.error);
+        {
+            const std::lock_guard lock(pending->mutex);
+            pending->html = html;
+            pending->keep = opened.ok();
+            pending->done = true;
+        }
+        pending->doneChanged.notify_all();
+        const std::lock_guard lock(mailbox->mutex);
+        if (mailbox->owner != nullptr) {
+            GifHoverTip* owner = mailbox->owner;
+            QMetaObject::invokeMethod(
+                owner, [owner, path, pending] { owner->finished(path, pending); }, Qt::QueuedConnection);
+        }
+    });
+    return pending;
 }
 
 QString GifHoverTip::take(const QString& path, const std::shared_ptr<Pending>& pending)

@@ -43,6 +43,8 @@ private:
     };
     struct Pending;
 
+    // Starts reading `path` on the tip's thread; the result comes to `finished`.
+    std::shared_ptr<Pending> startReading(const QString& path);
     // The description the reading thread left in `pending`, now kept for `path` (unless the
     // file could not be opened) and no longer pending.
     QString take(const QString& path, const std::shared_ptr<Pending>& pending);
