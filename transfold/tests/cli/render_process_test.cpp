@@ -277,7 +277,7 @@ TEST(RenderProcess, EarlierFramesThatCannotBePutBackAreNamedAndKept)
         const QString name = QStringLiteral("fade0%1.bmp").arg(k);
         SCOPED_TRACE(name.toStdString());
         const QRegularExpressionMatch kept =
-            QRegularExpression(QStringLiteral("the earlier \\S*/%1 is kept as (\\.%2\\.old-\\w{6})")
+            QRegularExpression(QStringLiteral("the earlier \\S*/%1 is kept as (\\.%2\\.old-[0-9a-z]{8})")
                                    .arg(QRegularExpression::escape(name), QRegularExpression::escape(name)))
                 .match(err);
         if (k <= 3) {
