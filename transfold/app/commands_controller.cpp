@@ -120,7 +120,11 @@ bool CommandsController::saveInto(const QString& folder)
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "/fade**.bmp  に保存しました。")) +
         QStringLiteral("\r\n") +
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 files written"))
-            .arg(result.value().size()));
+            .arg(result.value().size()) +
+        // what the save left in the folder, and why
+        (result.warnings().isEmpty()
+             ? QString()
+             : QStringLiteral("\r\n\r\n") + result.warnings().join(QStringLiteral("\r\n"))));
     return true;
 }
 

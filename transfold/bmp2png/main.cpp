@@ -7,7 +7,8 @@
 
 int main(int argc, char* argv[])
 {
-    transfold::RemoveTemporaryFilesOnSignals();
+    // a signal that arrives while a file and its record are put in place ends the run once both are
+    transfold::RemoveTemporaryFilesOnSignals(transfold::HeldSignal::Ends);
     // the names as their own bytes, whatever the locale: Qt's decoding would change a name that is
     // not UTF-8
     const QStringList args = transfold::NativeArguments(argc, argv);

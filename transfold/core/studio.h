@@ -171,8 +171,9 @@ public:
     Status DrawSequence(int ptn, int maxstep, const FrameTaker& take);
     Status DrawLumaSequence(const LumaWipe& luma, int maxstep, const FrameTaker& take);
     // SAVE: slots 0 ... maxstep, each staged through PicOut (PicOut's background with the slot at
-    // (0, 0), at the masters' current size), written as folder/fade01.bmp ... (SaveFrameFiles: the
-    // earlier set's other bitmaps, PNG and GIF files of that naming go with it). The folder is made
+    // (0, 0), at the masters' current size), written as folder/fade01.bmp ... (SaveFrameFiles: what
+    // the folder's record lists of an earlier set goes with it, and warnings name what stays). The
+    // folder is made
     // when missing. Nothing is replaced unless every file could be written and synced. The value is
     // the files' absolute paths in frame order; on failure the message names the file or folder.
     Result<QStringList> saveFrames(const QString& folder);
