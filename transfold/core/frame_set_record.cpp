@@ -151,8 +151,8 @@ FrameSetRecord FrameSetRecord::Read(const QByteArray& folder)
 
 bool FrameSetRecord::stillAsWritten(const QByteArray& folder, const QString& name) const
 {
-    const auto listed = std::find_if(m_files.begin(), m_files.end(),
-                                     [&](const RecordedFile& f) { return f.name == name; });
+    const auto listed =
+        std::find_if(m_files.begin(), m_files.end(), [&](const RecordedFile& f) { return f.name == name; });
     if (listed == m_files.end()) {
         return false;
     }

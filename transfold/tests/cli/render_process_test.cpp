@@ -93,6 +93,31 @@ TEST(RenderProcess, AFailedSyncOrRenameLeavesTheWholeEarlierSet)
     }
 }
 
+// A link whose folder's status cannot be read is not followed, whether it is the frames folder or a
+// frame name: the run says which folder and why, and writes nothing.
+TEST(RenderProcess, ALinkInAFolderWhoseStatusCannotBeReadIsRefused)
+{
+    QTemporaryDir scratch;
+    const QString work = scratch.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString inner = scratch.filePath(QStringLiteral("inner"));
+    ASSERT_TRUE(QDir().mkpath(inner));
+    ASSERT_TRUE(QFile::link(work, inner + QStringLiteral("/frames")));
+    ASSERT_TRUE(QFile::link(work + QStringLiteral("/real.bmp"), work + QStringLiteral("/fade01.bmp")));
+    for (const QString& output : {inner + QStringLiteral("/frames"), work}) {
+        SCOPED_TRACE(output.toStdString());
+        const QString unreadable = output == work ? work : inner;
+        const test::ProgramRun r = Render(scratch, {"-o", QFile::encodeName(output), "--maxstep", "2"},
+                                          {Preload(), "FAIL_STAT_OF=" + QFile::encodeName(unreadable)});
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("the status of its folder " + QFile::encodeName(unreadable) +
+                                   " could not be read (Permission denied)"))
+            << r.err.toStdString();
+        EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("fade01.bmp")});
+    }
+}
+
 // A SIGINT that arrives while the frames are renamed waits until all are in place; the run then
 // ends with status 0 and a note, and the new set is whole.
 TEST(RenderProcess, AnInterruptDuringTheRenamesEndsTheRunWithANoteAndEveryFrameInPlace)

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -352,4 +354,33 @@ TEST(FrameFiles, AFrameSetChangesNothingBeforeItsCommitAndLeavesNothingWhenGiven
         ASSERT_TRUE(writer.add(frame).ok());
     }
     EXPECT_EQ(writer.add(frames[0]).code(), StatusCode::NothingToSave); // past the count
+}
+
+// A link planted by another user in a shared sticky folder, standing for the frames folder or for a
+// folder above it, is refused by name: nothing is written through it and nothing it leads to is
+// taken away.
+TEST(FrameFiles, AFolderReachedThroughAPlantedLinkIsRefused)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a link to another user";
+    }
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(SaveFrameFiles(work, Frames(9)).ok());
+    const QStringList before = Entries(work);
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString planted = shared + QStringLiteral("/frames");
+    ASSERT_TRUE(QFile::link(work, planted));
+    ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    for (const QString& folder :
+         {planted, planted + QStringLiteral("/../work"), planted + QStringLiteral("/sub")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const Result<QStringList> r = SaveFrameFiles(folder, Frames(3));
+        EXPECT_EQ(r.code(), StatusCode::Unwritable);
+        EXPECT_TRUE(r.message().contains(planted + QStringLiteral(" is a symbolic link of another user")))
+            << r.message().toStdString();
+        EXPECT_EQ(Entries(work), before);
+    }
 }
