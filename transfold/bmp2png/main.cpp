@@ -4,6 +4,7 @@
 #include "transfold/bmp2png/run.h"
 #include "transfold/core/native_name.h"
 #include "transfold/core/signals_held.h"
+#include "transfold/core/standard_output.h"
 
 int main(int argc, char* argv[])
 {
@@ -15,5 +16,11 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return static_cast<int>(bmp2png::RunBmp2Png(args, out, err));
+    const bmp2png::ExitCode code = bmp2png::RunBmp2Png(args, out, err);
+    // the -i lines and the help must reach a redirection as the files do
+    if (const transfold::Status closed = transfold::CloseStandardOutput(out); !closed.ok()) {
+        err << "bmp2png: " << closed.message() << Qt::endl;
+        return static_cast<int>(bmp2png::ExitCode::SomeFailed);
+    }
+    return static_cast<int>(code);
 }

@@ -95,8 +95,9 @@ QString UsageText()
         "pixel) are read, as Transfold reads them; a PNG is written for at most 1000000 pixels\n"
         "on a side.\n"
         "\n"
-        "Exit status: 0 when every file was converted; 1 when a file could not be converted or\n"
-        "a pattern matched no file; 2 for a bad command line.\n");
+        "Exit status: 0 when every file was converted; 1 when a file could not be converted,\n"
+        "a pattern matched no file or standard output could not be written; 2 for a bad\n"
+        "command line.\n");
 }
 
 } // namespace bmp2png

@@ -120,6 +120,30 @@ TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
     EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/elsewhere"));
 }
 
+// Standard output on a full disk: the help, the version and a render's report cannot be written, so
+// the run ends with status 1 and says why on standard error (the frames are written all the same).
+TEST(ProgramCommandLine, AStandardOutputThatCannotBeWrittenFailsTheRun)
+{
+    QTemporaryDir tmp;
+    const QStringList commands[] = {
+        {QStringLiteral("--help")},
+        {QStringLiteral("--version")},
+        {QStringLiteral("render"), QStringLiteral("-o"), tmp.filePath(QStringLiteral("frames"))},
+    };
+    for (const QStringList& arguments : commands) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(TRANSFOLD_EXE), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
+                        .endsWith(QStringLiteral(
+                            "transfold: standard output: cannot write (No space left on device)\n")));
+    }
+    EXPECT_TRUE(QFileInfo(tmp.filePath(QStringLiteral("frames/fade06.bmp"))).isFile());
+}
+
 // The runtime folder the program made for itself, in `tmp`; empty when there is none.
 QStringList RuntimeFolders(const QString& tmp)
 {
