@@ -189,80 +189,100 @@ struct FrameSetWriter::Sweep {
     QStringList warnings;
 };
 
+namespace {
+
+// The names of the frames' naming in `place` other than `kept`.
+QStringList FrameNamesIn(const QByteArray& place, const QStringList& kept)
+{
+    QStringList names;
+    DIR* listing = ::opendir(place.constData());
+    while (const dirent* entry = listing != nullptr ? ::readdir(listing) : nullptr) {
+        const QString name = NameFromNative(QByteArray(entry->d_name));
+        if (IsFrameSetName(name) && !kept.contains(name)) {
+            names << name;
+        }
+    }
+    if (listing != nullptr) {
+        ::closedir(listing);
+    }
+    return names;
+}
+
+QString Listing(QStringList names)
+{
+    names.sort();
+    return names.join(QStringLiteral(", "));
+}
+
+// What stays in a frames folder that a new set does not take away, and why.
+struct LeftFiles {
+    QStringList unlisted; // older files of the frames' naming, where the record is not usable
+    QStringList changed;  // listed, changed since
+    QStringList read;     // listed, read by this run
+};
+
+QStringList WarningsOf(const LeftFiles& left, const FrameSetRecord& earlier, const QString& folder,
+                       const QString& recordPath)
+{
+    QStringList warnings;
+    if (!left.unlisted.isEmpty()) {
+        const QString why =
+            earlier.state() == FrameSetRecord::State::Absent
+                ? QStringLiteral("%1 holds no record of frames written there before").arg(folder)
+                : QStringLiteral("the record %1 cannot be used (%2)").arg(recordPath, earlier.problem());
+        warnings << QStringLiteral("%1, so its older fade files stay as they are: %2")
+                        .arg(why, Listing(left.unlisted));
+    }
+    if (!left.changed.isEmpty()) {
+        warnings << QStringLiteral(
+                        "files of an earlier frame set in %1 stay, as they changed since it wrote them: %2")
+                        .arg(folder, Listing(left.changed));
+    }
+    if (!left.read.isEmpty()) {
+        warnings << QStringLiteral("files of an earlier frame set in %1 stay, as this run reads them: %2")
+                        .arg(folder, Listing(left.read));
+    }
+    if (earlier.state() == FrameSetRecord::State::Foreign) {
+        warnings << QStringLiteral(
+                        "%1 is not a record of Transfold's frames (%2): it is left as it is, and no "
+                        "record of the new frames is written, so a later set takes none of them away")
+                        .arg(recordPath, earlier.problem());
+    }
+    return warnings;
+}
+
+} // namespace
+
 FrameSetWriter::Sweep FrameSetWriter::planSweep() const
 {
-    Sweep sweep;
-    sweep.record = FrameSetRecord::Read(m_place);
+    const FrameSetRecord earlier = FrameSetRecord::Read(m_place);
     QStringList kept;
     for (int k = 0; k < m_count; ++k) {
         kept << FrameFileName(k, m_count);
     }
-    QStringList unlisted;
-    QStringList changed;
-    QStringList read;
-    FrameSetRecord next;
-    for (const RecordedFile& file : sweep.record.files()) {
-        if (kept.contains(file.name)) {
-            continue;
-        }
+    Sweep sweep;
+    LeftFiles left;
+    for (const RecordedFile& file : earlier.files()) {
         const QByteArray native = m_place + '/' + NativeName(file.name);
-        if (!sweep.record.stillAsWritten(m_place, file.name)) {
+        if (kept.contains(file.name)) {
+            continue; // replaced by the new frame of that name
+        }
+        if (!earlier.stillAsWritten(m_place, file.name)) {
             if (struct stat info{}; ::lstat(native.constData(), &info) == 0) {
-                changed << file.name; // a file that is gone is not told of
+                left.changed << file.name; // a file that is gone is not told of
             }
         } else if (isReadFile(native)) {
-            read << file.name;
-            next.put(file.name, file.stamp); // still ours: a later set takes it away
+            left.read << file.name;
+            sweep.record.put(file.name, file.stamp); // still as written: a later set takes it away
         } else {
             sweep.removals << NameFromNative(native);
         }
     }
-    if (sweep.record.state() != FrameSetRecord::State::Read) {
-        DIR* listing = ::opendir(m_place.constData());
-        while (const dirent* entry = listing != nullptr ? ::readdir(listing) : nullptr) {
-            const QString name = NameFromNative(QByteArray(entry->d_name));
-            if (IsFrameSetName(name) && !kept.contains(name)) {
-                unlisted << name;
-            }
-        }
-        if (listing != nullptr) {
-            ::closedir(listing);
-        }
+    if (earlier.state() != FrameSetRecord::State::Read) {
+        left.unlisted = FrameNamesIn(m_place, kept);
     }
-    const QString folder = ShownName(m_folder);
-    const auto join = [](QStringList names) {
-        names.sort();
-        return names.join(QStringLiteral(", "));
-    };
-    if (!unlisted.isEmpty()) {
-        const QString why =
-            sweep.record.state() == FrameSetRecord::State::Absent
-                ? QStringLiteral("%1 holds no record of frames written there before").arg(folder)
-                : QStringLiteral("the record %1 cannot be used (%2)")
-                      .arg(ShownName(RecordPath(m_place)), sweep.record.problem());
-        sweep.warnings
-            << QStringLiteral("%1, so its older fade files stay as they are: %2").arg(why, join(unlisted));
-    }
-    if (!changed.isEmpty()) {
-        sweep.warnings << QStringLiteral(
-                              "files of an earlier frame set in %1 stay, as they changed since it wrote "
-                              "them: %2")
-                              .arg(folder, join(changed));
-    }
-    if (!read.isEmpty()) {
-        sweep.warnings << QStringLiteral(
-                              "files of an earlier frame set in %1 stay, as this run reads them: %2")
-                              .arg(folder, join(read));
-    }
-    if (sweep.record.state() == FrameSetRecord::State::Foreign) {
-        sweep.warnings << QStringLiteral(
-                              "%1 is not a record of Transfold's frames (%2): it is left as it is, "
-                              "and no record of the new frames is written, so a later set takes "
-                              "none of them away")
-                              .arg(ShownName(RecordPath(m_place)), sweep.record.problem());
-    }
-    sweep.writeRecord = sweep.record.state() != FrameSetRecord::State::Foreign;
-    sweep.record = next;
+    sweep.warnings = WarningsOf(left, earlier, ShownName(m_folder), ShownName(RecordPath(m_place)));
+    sweep.writeRecord = earlier.state() != FrameSetRecord::State::Foreign;
     return sweep;
 }
 

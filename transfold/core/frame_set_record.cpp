@@ -64,6 +64,9 @@ std::optional<QByteArray> ReadRecordBytes(const QByteArray& path, bool& absent, 
         problem = Reason(errno);
     } else if (!S_ISREG(info.st_mode)) {
         problem = QStringLiteral("it is not a regular file");
+    } else if (info.st_uid != ::geteuid()) {
+        // another user's list would name the caller's own files for removal
+        problem = QStringLiteral("it belongs to another user");
     } else if (info.st_size > kLargestRecord) {
         problem = QStringLiteral("it is too large to be a record");
     } else {

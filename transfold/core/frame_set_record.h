@@ -35,8 +35,8 @@ public:
         Absent,  // the folder holds no record
         Read,    // read whole
         Damaged, // a record of ours whose lines do not all read; replaced by the next set
-        Foreign, // not a record of ours (a link, a special file, another text) or unreadable:
-                 // left as it is, and no record is written over it
+        Foreign, // not a record of ours (a link, a special file, another user's file, another
+                 // text) or unreadable: left as it is, and no record is written over it
     };
 
     // Reads the record of `folder` (native bytes, its links already followed) without waiting on

@@ -180,9 +180,16 @@ TEST(FrameFiles, AFolderWithoutAUsableRecordLosesNothingAndIsToldWhatStays)
              QFile::link(r + QStringLiteral(".real"), r);
          },
          "symbolic link", false},
+        // another user's list could name the caller's own files; only root can make one here
+        {"another user's record",
+         [](const QString& r) { ASSERT_EQ(::lchown(QFile::encodeName(r).constData(), 65534, 65534), 0); },
+         "belongs to another user", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (std::string(c.cause) == "belongs to another user" && ::geteuid() != 0) {
+            continue;
+        }
         QTemporaryDir dir;
         ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(6)).ok());
         const QString record = dir.filePath(QString::fromLatin1(kFrameSetRecordName));
