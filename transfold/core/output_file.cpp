@@ -156,6 +156,18 @@ QByteArray CurrentFolder()
     return QByteArray(folder.constData());
 }
 
+// What the link `link` holds; nothing, with errno set, when it cannot be read.
+std::optional<QByteArray> LinkText(const QByteArray& link)
+{
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.constData(), text.data(), static_cast<size_t>(text.size()));
+    if (length < 0) {
+        return std::nullopt;
+    }
+    text.truncate(length);
+    return text;
+}
+
 } // namespace
 
 FollowedName FollowLinks(const QByteArray& name)
@@ -192,18 +204,19 @@ FollowedName FollowLinks(const QByteArray& name)
             !why.isEmpty()) {
             return {at, why, false};
         }
-        QByteArray next(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(at.constData(), next.data(), static_cast<size_t>(next.size()));
-        if (++links > kMostLinks || length < 0) {
-            return {at, length < 0 ? SystemReason(errno) : QString(), length >= 0};
+        if (++links > kMostLinks) {
+            return {at, QString(), true};
         }
-        next.truncate(length);
-        if (next.startsWith('/')) {
-            done.clear();
+        const std::optional<QByteArray> next = LinkText(at);
+        if (!next) {
+            return {at, SystemReason(errno), false};
         }
-        QList<QByteArray> parts = next.split('/');
+        if (next->startsWith('/')) {
+            done.clear(); // walked again from the root
+        }
+        QList<QByteArray> parts = next->split('/');
         std::reverse(parts.begin(), parts.end());
-        rest += parts;
+        rest += parts; // the link's own parts are walked in its place
     }
     return {done.isEmpty() ? QByteArrayLiteral("/") : done, QString(), false};
 }
