@@ -45,7 +45,8 @@ public:
 
     // Checks the folder and makes it (and any missing folder above it) when missing. NothingToSave
     // for a count below 1, NotAFolder when the folder is something else, Unwritable with the
-    // system's reason when it cannot be made.
+    // system's reason when it cannot be made, or naming the link when its name holds one that
+    // FollowLinks refuses.
     Status begin();
     // Files this run reads (pictures given to it): a frame name that is one of them is refused,
     // and none of them is taken away.
@@ -56,7 +57,8 @@ public:
     // Puts the whole set in place as described above, and with it `alongside` (files opened and
     // written by the caller, such as an animation made from the same frames), all or nothing: on
     // failure they too stay as they were. The value is the frames' absolute paths in frame order;
-    // a warning tells of a signal that arrived while they were put in place (it then waited).
+    // warnings name the older files of the frames' naming that stay and why, and tell of a signal
+    // that arrived while the files were put in place (it then waited).
     // NothingToSave when fewer frames than the count were added.
     Result<QStringList> commit(std::span<OutputFile* const> alongside = {});
 
