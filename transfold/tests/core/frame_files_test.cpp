@@ -180,6 +180,12 @@ TEST(FrameFiles, AFolderWithoutAUsableRecordLosesNothingAndIsToldWhatStays)
              QFile::link(r + QStringLiteral(".real"), r);
          },
          "symbolic link", false},
+        {"a FIFO, which is not waited on",
+         [](const QString& r) {
+             QFile::remove(r);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(r).constData(), 0600), 0);
+         },
+         "not a regular file", false},
         // another user's list could name the caller's own files; only root can make one here
         {"another user's record",
          [](const QString& r) { ASSERT_EQ(::lchown(QFile::encodeName(r).constData(), 65534, 65534), 0); },
@@ -194,7 +200,10 @@ TEST(FrameFiles, AFolderWithoutAUsableRecordLosesNothingAndIsToldWhatStays)
         ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(6)).ok());
         const QString record = dir.filePath(QString::fromLatin1(kFrameSetRecordName));
         c.spoil(record);
-        const QByteArray spoiled = test::FileBytes(record);
+        struct stat spoiledInfo {};
+        const bool fifo = ::lstat(QFile::encodeName(record).constData(), &spoiledInfo) == 0 &&
+                          S_ISFIFO(spoiledInfo.st_mode);
+        const QByteArray spoiled = fifo ? QByteArray() : test::FileBytes(record); // a FIFO is not read
         Put(dir.filePath(QStringLiteral("fade02.png")), "a picture");
         const Result<QStringList> r = SaveFrameFiles(dir.path(), Frames(3));
         ASSERT_TRUE(r.ok()) << r.message().toStdString();
@@ -212,6 +221,10 @@ TEST(FrameFiles, AFolderWithoutAUsableRecordLosesNothingAndIsToldWhatStays)
             ASSERT_TRUE(SaveFrameFiles(dir.path(), Frames(2)).ok());
             EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("fade03.bmp")));
             EXPECT_TRUE(QDir(dir.path()).exists(QStringLiteral("fade06.bmp")));
+        } else if (fifo) {
+            struct stat info {};
+            EXPECT_TRUE(::lstat(QFile::encodeName(record).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+            EXPECT_TRUE(warning.contains(QStringLiteral("no record of the new frames is written")));
         } else {
             EXPECT_EQ(test::FileBytes(record), spoiled);
             EXPECT_TRUE(warning.contains(QStringLiteral("no record of the new frames is written")));
