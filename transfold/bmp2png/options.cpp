@@ -84,7 +84,7 @@ QString UsageText()
         "A symbolic link stays a link and the file it points to is written (a link another\n"
         "user planted in a shared folder such as /tmp, in any part of the name, or a loop of\n"
         "links, is refused); an existing output that is not a regular file (a FIFO, a device)\n"
-        "is written into, never replaced, unless another user owns it in such a folder; a\n"
+        "is written into, never replaced, unless another user planted it in such a folder; a\n"
         "read-only existing output is refused. A file whose output name would be the file\n"
         "itself is refused. No BMP file and no other file is deleted or changed. A file made\n"
         "from an unchanged frame that Transfold listed in its folder's .transfold-frames is\n"

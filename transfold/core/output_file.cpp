@@ -129,9 +129,9 @@ QString PlantedLinkRefusal(const QByteArray& folder, const QByteArray& link, con
     return {};
 }
 
-// The same rule for a FIFO or a device, which would block or take the bytes of whoever planted it:
-// one that another user owns in a world-writable sticky folder is not opened. Empty when `target`
-// may be opened, else why not.
+// The same rule for a FIFO or a device, which would block or take the bytes of whoever planted it
+// (the kernel's protected_fifos): one in a world-writable sticky folder that belongs to neither the
+// caller nor the folder's owner is not opened. Empty when `target` may be opened, else why not.
 QString PlantedSpecialRefusal(const QByteArray& target, const struct stat& info)
 {
     struct stat holder {};
@@ -139,7 +139,7 @@ QString PlantedSpecialRefusal(const QByteArray& target, const struct stat& info)
     if (::stat(folder.constData(), &holder) != 0) {
         return StatusUnreadable(folder, errno);
     }
-    if (!IsSharedFolder(holder) || info.st_uid == ::geteuid()) {
+    if (!IsSharedFolder(holder) || info.st_uid == ::geteuid() || info.st_uid == holder.st_uid) {
         return {};
     }
     const QString kind = S_ISFIFO(info.st_mode) ? QStringLiteral("a FIFO") : QStringLiteral("a device");

@@ -41,8 +41,9 @@ struct FileStamp {
 // in a shared sticky folder (such as /tmp) and belongs to neither the caller nor the folder's owner,
 // or the links form a loop: those are refused by name and left as they are; so is a link in any
 // folder part of the name (FollowLinks). An existing target that is not a regular file (a FIFO, a
-// character device) is written into directly and never replaced, unless another user owns it in
-// such a shared folder: it is then refused by name before it is opened. The temporary file is
+// character device) is written into directly and never replaced, unless it lies in such a shared
+// folder and belongs to neither the caller nor the folder's owner: it is then refused by name
+// before it is opened. The temporary file is
 // ".NAME.tmp-" and eight characters of [0-9a-z], or ".tmp-" and eight when NAME is too long.
 // The object removes its temporary file when it is destroyed without a commit. Names are carried
 // as NativeName() reads them, so any name the system gives reaches it as its own bytes.
