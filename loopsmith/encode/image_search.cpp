@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loopsmith/encode/image_search.h"
+
+#include <algorithm>
+
+namespace loopsmith {
+namespace {
+
+// What an unchanged pixel becomes: either value (the LZW picks), always transparent, or always
+// its colour.
+enum class Unchanged { Either, Transparent, Drawn };
+
+std::vector<ResetPolicy> PoliciesFor(SearchDepth depth)
+{
+    if (depth == SearchDepth::Quick) {
+        return {ResetPolicy{}};
+    }
+    std::vector<ResetPolicy> policies = {ResetPolicy{}, ResetPolicy{0, 0, 4096}};
+    if (depth == SearchDepth::Widest) {
+        for (const double worsen : {1.05, 1.15, 1.3, 1.6}) {
+            for (const int window : {1024, 4096, 16384}) {
+                policies.push_back({0, worsen, window});
+            }
+        }
+        for (const int clearAt : {512, 1024, 2048, 3072}) {
+            policies.push_back({clearAt, 0, 4096});
+        }
+    }
+    return policies;
+}
+
+std::vector<Unchanged> ChoicesFor(SearchDepth depth)
+{
+    if (depth == SearchDepth::Quick) {
+        return {Unchanged::Either};
+    }
+    return {Unchanged::Either, Unchanged::Transparent, Unchanged::Drawn};
+}
+
+bool NeedsTransparent(const FramePlan& plan, Unchanged unchanged)
+{
+    const bool anyFree = std::find(plan.free.begin(), plan.free.end(), 1) != plan.free.end();
+    return (unchanged != Unchanged::Drawn && anyFree) ||
+           std::find(plan.colors.begin(), plan.colors.end(), kTransparent) != plan.colors.end();
+}
+
+// A table of the colours the image draws, in the order it meets them; nothing when they do not fit.
+std::optional<ColorTable> OwnTable(const FramePlan& plan, Unchanged unchanged)
+{
+    ColorTable table;
+    if (NeedsTransparent(plan, unchanged) && !table.addTransparent()) {
+        return std::nullopt;
+    }
+    Argb last = kTransparent;
+    for (std::size_t i = 0; i < plan.colors.size(); ++i) {
+        const Argb color = plan.colors[i];
+        if (color == kTransparent || color == last || (plan.free[i] != 0 && unchanged == Unchanged::Transparent)) {
+            continue;
+        }
+        if (!table.add(color)) {
+            return std::nullopt;
+        }
+        last = color;
+    }
+    return table;
+}
+
+struct Indices {
+    std::vector<std::uint8_t> first, second;
+    int highest = 0;
+};
+
+// The two values each pixel may take in `table`; nothing when the table lacks a colour.
+std::optional<Indices> IndicesIn(const FramePlan& plan, const ColorTable& table, Unchanged unchanged)
+{
+    const int transparent = table.transparentIndex();
+    Indices indices;
+    indices.first.resize(plan.colors.size());
+    indices.second.resize(plan.colors.size());
+    Argb lastColor = kTransparent;
+    int lastIndex = transparent;
+    for (std::size_t i = 0; i < plan.colors.size(); ++i) {
+        const Argb color = plan.colors[i];
+        const bool free = plan.free[i] != 0;
+        int drawn = -1;
+        if (color == kTransparent || (free && unchanged == Unchanged::Transparent)) {
+            drawn = transparent;
+        } else if (color == lastColor) {
+            drawn = lastIndex;
+        } else {
+            drawn = table.indexOf(color);
+            lastColor = color;
+            lastIndex = drawn;
+        }
+        if (drawn < 0) {
+            return std::nullopt;
+        }
+        const int other = free && unchanged == Unchanged::Either && transparent >= 0 ? transparent : drawn;
+        // the transparent value first, so that runs of unchanged pixels stay transparent
+        indices.first[i] = static_cast<std::uint8_t>(other);
+        indices.second[i] = static_cast<std::uint8_t>(drawn);
+        indices.highest = std::max({indices.highest, drawn, other});
+    }
+    return indices;
+}
+
+void KeepSmaller(std::optional<EncodedImage>& best, EncodedImage candidate)
+{
+    if (!best || candidate.cost() < best->cost()) {
+        best = std::move(candidate);
+    }
+}
+
+void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchanged unchanged,
+              const std::vector<ResetPolicy>& policies, LzwEncoder& encoder, std::optional<EncodedImage>& best)
+{
+    if (NeedsTransparent(plan, unchanged) && table.transparentIndex() < 0) {
+        return;
+    }
+    const std::optional<Indices> indices = IndicesIn(plan, table, unchanged);
+    if (!indices) {
+        return;
+    }
+    EncodedImage image;
+    image.codeSize = CodeSizeFor(own ? table.size() : indices->highest + 1);
+    image.transparentIndex = table.transparentIndex();
+    if (own) {
+        image.localTable = table.bytes();
+        image.localSizeBits = table.sizeBits();
+    }
+    for (const ResetPolicy& policy : policies) {
+        image.data = encoder.encode({indices->first, indices->second}, image.codeSize, policy);
+        KeepSmaller(best, image);
+    }
+}
+
+} // namespace
+
+SearchDepth DepthFor(Effort effort)
+{
+    return effort == Effort::Smallest ? SearchDepth::Widest : SearchDepth::Default;
+}
+
+std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable& global, SearchDepth depth,
+                                        LzwEncoder& encoder)
+{
+    const std::vector<ResetPolicy> policies = PoliciesFor(depth);
+    std::optional<EncodedImage> best;
+    for (const Unchanged unchanged : ChoicesFor(depth)) {
+        std::optional<EncodedImage> withGlobal;
+        if (global.size() > 0) {
+            TryTable(plan, global, false, unchanged, policies, encoder, withGlobal);
+        }
+        const std::optional<ColorTable> own = OwnTable(plan, unchanged);
+        // an own table pays only through a smaller code size
+        if (own && (!withGlobal || CodeSizeFor(own->size()) < withGlobal->codeSize)) {
+            TryTable(plan, *own, true, unchanged, policies, encoder, withGlobal);
+        }
+        if (withGlobal) {
+            KeepSmaller(best, std::move(*withGlobal));
+        }
+    }
+    return best;
+}
+
+} // namespace loopsmith
