@@ -32,8 +32,8 @@ public:
 
 private:
     static constexpr std::size_t kSlots = 1024;
-    std::vector<Argb> m_colors;       // by index; the transparent one is 0
-    std::vector<Argb> m_keys = std::vector<Argb>(kSlots, 0);   // 0: an empty slot
+    std::vector<Argb> m_colors;                              // by index; the transparent one is 0
+    std::vector<Argb> m_keys = std::vector<Argb>(kSlots, 0); // 0: an empty slot
     std::vector<std::int16_t> m_values = std::vector<std::int16_t>(kSlots, -1);
     int m_transparent = -1;
 };

@@ -20,7 +20,8 @@ struct MemoryInput {
 int ReadFromMemory(GifFileType* gif, GifByteType* into, int length)
 {
     auto* input = static_cast<MemoryInput*>(gif->UserData);
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length), input->bytes.size() - input->at);
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(length), input->bytes.size() - input->at);
     std::memcpy(into, input->bytes.data() + input->at, count);
     input->at += count;
     return static_cast<int>(count);
@@ -104,9 +105,10 @@ std::vector<int> RowOrder(int height, bool interlaced)
 class Compositor {
 public:
     Compositor(int width, int height)
-        : m_width(width), m_height(height), m_canvas(static_cast<std::size_t>(width) * height, kTransparent)
-    {
-    }
+        : m_width(width),
+          m_height(height),
+          m_canvas(static_cast<std::size_t>(width) * height, kTransparent)
+    {}
 
     // Draws the image whose descriptor giflib has just read, then disposes of it.
     Status drawImage(GifFileType* gif, const Control& control, Composites& out);
@@ -252,9 +254,11 @@ Result<Composites> CompositeFrames(std::span<const std::uint8_t> gif)
     Result<Composites> result;
     result.value.width = file->SWidth;
     result.value.height = file->SHeight;
-    const std::size_t pixels = static_cast<std::size_t>(file->SWidth) * static_cast<std::size_t>(file->SHeight);
+    const std::size_t pixels =
+        static_cast<std::size_t>(file->SWidth) * static_cast<std::size_t>(file->SHeight);
     if (pixels == 0 || pixels > kMostCompositePixels) {
-        return FailureOf<Composites>(Failure(ErrorCode::NoImage, "the animation's screen is empty or too large"));
+        return FailureOf<Composites>(
+            Failure(ErrorCode::NoImage, "the animation's screen is empty or too large"));
     }
     if (Status read = ReadImages(file.get(), result.value); !read.ok()) {
         return FailureOf<Composites>(std::move(read));

@@ -189,8 +189,9 @@ EncodedStatus MakeEncodedInto(const std::vector<FrameEntry>& frames, const MakeO
 
 std::string SmallerGifNote(const EncodedStatus& status)
 {
-    return "the optimised GIF of these frames would be smaller: " + std::to_string(status.smallerGifBytes.value_or(0)) +
-           " bytes against this WebP's " + std::to_string(status.bytes);
+    return "the optimised GIF of these frames would be smaller: " +
+           std::to_string(status.smallerGifBytes.value_or(0)) + " bytes against this WebP's " +
+           std::to_string(status.bytes);
 }
 
 } // namespace loopsmith

@@ -17,7 +17,11 @@ struct Box {
 };
 
 // GIF disposal methods as the control extension writes them.
-enum class Disposal : std::uint8_t { Keep = 0, Background = 2, Previous = 3 };
+enum class Disposal : std::uint8_t {
+    Keep = 0,
+    Background = 2,
+    Previous = 3
+};
 
 struct FramePlan {
     Box box;

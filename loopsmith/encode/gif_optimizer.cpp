@@ -88,7 +88,8 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
     Result<std::vector<OutputFrame>> result;
     std::vector<OutputFrame>& out = result.value;
     LzwEncoder encoder;
-    std::vector<Argb> before(static_cast<std::size_t>(width) * height, kTransparent); // before the last frame drew
+    std::vector<Argb> before(static_cast<std::size_t>(width) * height,
+                             kTransparent); // before the last frame drew
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
         std::optional<FramePlan> best;
@@ -166,7 +167,8 @@ void WriteFrame(const OutputFrame& frame, Bytes& out)
     const auto disposal = static_cast<std::uint8_t>(frame.plan.disposal);
     // without a delay, a disposal or transparency the control extension says nothing
     if (frame.plan.delay != 0 || disposal != 0 || transparent) {
-        out.insert(out.end(), {0x21, 0xF9, 0x04, static_cast<std::uint8_t>(disposal << 2 | (transparent ? 1 : 0))});
+        out.insert(out.end(),
+                   {0x21, 0xF9, 0x04, static_cast<std::uint8_t>(disposal << 2 | (transparent ? 1 : 0))});
         PutWord(out, frame.plan.delay);
         out.push_back(static_cast<std::uint8_t>(transparent ? image.transparentIndex : 0));
         out.push_back(0x00);
@@ -232,7 +234,8 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
     SearchFrames(frames, global, DepthFor(effort));
     for (std::size_t k = 0; k < frames.size(); ++k) {
         if (!frames[k].image) {
-            return OptimizeFailure("frame " + std::to_string(k + 1) + " needs more than 256 colours in one image");
+            return OptimizeFailure("frame " + std::to_string(k + 1) +
+                                   " needs more than 256 colours in one image");
         }
     }
     Result<Bytes> result;

@@ -8,7 +8,11 @@ namespace {
 
 // What an unchanged pixel becomes: either value (the LZW picks), always transparent, or always
 // its colour.
-enum class Unchanged { Either, Transparent, Drawn };
+enum class Unchanged {
+    Either,
+    Transparent,
+    Drawn
+};
 
 std::vector<ResetPolicy> PoliciesFor(SearchDepth depth)
 {
@@ -54,7 +58,8 @@ std::optional<ColorTable> OwnTable(const FramePlan& plan, Unchanged unchanged)
     Argb last = kTransparent;
     for (std::size_t i = 0; i < plan.colors.size(); ++i) {
         const Argb color = plan.colors[i];
-        if (color == kTransparent || color == last || (plan.free[i] != 0 && unchanged == Unchanged::Transparent)) {
+        if (color == kTransparent || color == last ||
+            (plan.free[i] != 0 && unchanged == Unchanged::Transparent)) {
             continue;
         }
         if (!table.add(color)) {
@@ -112,7 +117,8 @@ void KeepSmaller(std::optional<EncodedImage>& best, EncodedImage candidate)
 }
 
 void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchanged unchanged,
-              const std::vector<ResetPolicy>& policies, LzwEncoder& encoder, std::optional<EncodedImage>& best)
+              const std::vector<ResetPolicy>& policies, LzwEncoder& encoder,
+              std::optional<EncodedImage>& best)
 {
     if (NeedsTransparent(plan, unchanged) && table.transparentIndex() < 0) {
         return;

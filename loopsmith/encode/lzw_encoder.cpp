@@ -15,7 +15,9 @@ constexpr int kLongestCode = 12;
 class CodeWriter {
 public:
     CodeWriter(int codeSize, std::vector<std::uint8_t>& out)
-        : m_clear(1 << codeSize), m_codeSize(codeSize), m_out(out)
+        : m_clear(1 << codeSize),
+          m_codeSize(codeSize),
+          m_out(out)
     {
         reset();
     }
@@ -94,7 +96,8 @@ public:
     {
         if (m_filling) {
             m_filling = false;
-            m_fillRate = static_cast<double>(bits - m_startBits) / static_cast<double>(std::max<std::size_t>(1, pixel - m_startPixel));
+            m_fillRate = static_cast<double>(bits - m_startBits) /
+                         static_cast<double>(std::max<std::size_t>(1, pixel - m_startPixel));
             m_windowPixel = pixel;
             m_windowBits = bits;
         }
@@ -103,10 +106,12 @@ public:
     // True when the last window of pixels did worse than the policy allows.
     bool worse(std::size_t pixel, std::size_t bits)
     {
-        if (m_policy.worsen <= 0 || m_filling || pixel - m_windowPixel < static_cast<std::size_t>(m_policy.window)) {
+        if (m_policy.worsen <= 0 || m_filling ||
+            pixel - m_windowPixel < static_cast<std::size_t>(m_policy.window)) {
             return false;
         }
-        const double rate = static_cast<double>(bits - m_windowBits) / static_cast<double>(pixel - m_windowPixel);
+        const double rate =
+            static_cast<double>(bits - m_windowBits) / static_cast<double>(pixel - m_windowPixel);
         m_windowPixel = pixel;
         m_windowBits = bits;
         return rate > m_policy.worsen * m_fillRate;

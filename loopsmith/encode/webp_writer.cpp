@@ -44,11 +44,10 @@ bool ConfigFor(Effort effort, WebPConfig& config)
 Result<std::vector<std::uint8_t>> EncodeWebP(const Composites& composites, Effort effort)
 {
     if (composites.width > kLongestWebPSide || composites.height > kLongestWebPSide) {
-        return FailureOf<std::vector<std::uint8_t>>(
-            Failure(ErrorCode::CannotWrite, "a WebP holds at most " + std::to_string(kLongestWebPSide) +
-                                                " pixels a side; the animation is " +
-                                                std::to_string(composites.width) + " x " +
-                                                std::to_string(composites.height)));
+        return FailureOf<std::vector<std::uint8_t>>(Failure(
+            ErrorCode::CannotWrite,
+            "a WebP holds at most " + std::to_string(kLongestWebPSide) + " pixels a side; the animation is " +
+                std::to_string(composites.width) + " x " + std::to_string(composites.height)));
     }
     WebPAnimEncoderOptions options;
     WebPConfig config;
@@ -81,17 +80,20 @@ Result<std::vector<std::uint8_t>> EncodeWebP(const Composites& composites, Effor
                       picture.argb + static_cast<std::ptrdiff_t>(y) * picture.argb_stride);
         }
         if (WebPAnimEncoderAdd(encoder.get(), &picture, timestamp, &config) == 0) {
-            return WebPFailure(std::string("cannot encode a frame: ") + WebPAnimEncoderGetError(encoder.get()));
+            return WebPFailure(std::string("cannot encode a frame: ") +
+                               WebPAnimEncoderGetError(encoder.get()));
         }
         timestamp += ShownDelay(frame.delay) * 10;
     }
     if (WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr) == 0) {
-        return WebPFailure(std::string("cannot end the animation: ") + WebPAnimEncoderGetError(encoder.get()));
+        return WebPFailure(std::string("cannot end the animation: ") +
+                           WebPAnimEncoderGetError(encoder.get()));
     }
     WebPData data;
     WebPDataInit(&data);
     if (WebPAnimEncoderAssemble(encoder.get(), &data) == 0) {
-        return WebPFailure(std::string("cannot assemble the animation: ") + WebPAnimEncoderGetError(encoder.get()));
+        return WebPFailure(std::string("cannot assemble the animation: ") +
+                           WebPAnimEncoderGetError(encoder.get()));
     }
     Result<std::vector<std::uint8_t>> result;
     result.value.assign(data.bytes, data.bytes + data.size);
