@@ -15,7 +15,8 @@ namespace {
 loopsmith::Result<loopsmith::Timeline> Read(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     return loopsmith::ReadTimeline(bytes);
 }
 

@@ -16,9 +16,13 @@ same=$build/loopsmith/bench/loopsmith_same_frames
 for program in "$loopsmith" "$same"; do
   [[ -x $program ]] || { echo "size_bench: $program is missing; build with -DBUILD_BENCHMARKS=ON" >&2; exit 2; }
 done
-runs=${RUNS:-3}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+runs=${RUNS:-3} # RUNS=N: interleaved runs per figure
+# KEEP=FOLDER keeps the sets and files there to look at
+if [[ -n ${KEEP:-} ]]; then
+  work=$KEEP; rm -rf "$work"; mkdir -p "$work"
+else
+  work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+fi
 
 have() { command -v "$1" >/dev/null 2>&1; }
 for tool in gifsicle convert img2webp gif2webp ffmpeg; do
@@ -92,6 +96,8 @@ fi
 now() { date +%s%N; }
 declare -A bytes exactness times
 columns=(plain optimize smallest gifsicle-O3 magick-optimize webp webp-smallest img2webp img2webp-m6 gif2webp)
+# COLUMNS="plain optimize ..." measures only those (plain first)
+[[ -n ${COLUMNS:-} ]] && read -r -a columns <<<"$COLUMNS"
 
 make_file() { # COLUMN SET_DIR OUT_DIR: writes OUT_DIR/COLUMN.(gif|webp); false when the tool is missing
   local column=$1 dir=$2 out=$3 delay frames
@@ -150,7 +156,8 @@ if [[ -n $browser ]]; then
     echo 'const files = ['
     for name in "${sets[@]}"; do
       for column in plain optimize smallest webp webp-smallest; do
-        file=$(ls "$work/out/$name/$column".*)
+        file=$(ls "$work/out/$name/$column".* 2>/dev/null || true)
+        [[ -n $file ]] || continue
         type=image/gif; [[ $file == *.webp ]] && type=image/webp
         echo "['$name,$column', '$type', '$(base64 -w0 "$file")'],"
       done
@@ -246,7 +253,7 @@ for name in "${sets[@]}"; do
   check "$name" webp-smallest img2webp-m6 "img2webp -m 6 -q 100"
   for column in optimize smallest webp webp-smallest; do
     [[ ${exactness[$name,$column]:-exact} == exact ]] || { echo "  not exact in giflib/libwebp: $name $column"; verdicts=$((verdicts + 1)); }
-    if [[ -n $browser ]]; then
+    if [[ -n $browser && -n ${bytes[$name,$column]:-} ]]; then
       [[ ${browser_ok[$name,$column]:-no} == yes ]] || { echo "  not exact in Chromium: $name $column"; verdicts=$((verdicts + 1)); }
     fi
   done

@@ -2,6 +2,7 @@
 #include "loopsmith/encode/gif_optimizer.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <numeric>
 #include <thread>
@@ -49,8 +50,8 @@ bool CountColors(const std::vector<Composite>& frames, std::size_t count, ColorT
 }
 
 // The colours of every frame when they fit one table, else those of the first frame; the most
-// used first, so that images of a few common colours need small codes, and a transparent entry
-// first of all when there is room.
+// used first, so that images of a few common colours need small codes. An image takes for its
+// transparent colour an entry it does not draw.
 ColorTable GlobalTableFor(const Composites& composites)
 {
     ColorTable seen;
@@ -64,9 +65,6 @@ ColorTable GlobalTableFor(const Composites& composites)
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return counts[a] > counts[b]; });
     ColorTable table;
-    if (seen.size() < ColorTable::kMostEntries) {
-        table.addTransparent();
-    }
     for (const int index : order) {
         table.add(seen.colorAt(index));
     }
@@ -79,9 +77,10 @@ struct OutputFrame {
     std::optional<EncodedImage> image;
 };
 
-// The plan of each frame, with the disposal of the frame before it that makes it smallest in a
-// quick encoding.
-Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const ColorTable& global)
+// The plan of each frame, with the disposal of the frame before it that makes it smallest when
+// encoded at `depth`.
+Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const ColorTable& global,
+                                            SearchDepth depth)
 {
     const int width = composites.width;
     const int height = composites.height;
@@ -101,7 +100,7 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
             if (!plan) {
                 return;
             }
-            const std::optional<EncodedImage> quick = EncodeImage(*plan, global, SearchDepth::Quick, encoder);
+            const std::optional<EncodedImage> quick = EncodeImage(*plan, global, depth, encoder);
             const std::size_t cost = quick ? quick->cost() : SIZE_MAX;
             if (!best || cost < bestCost) {
                 best = std::move(plan);
@@ -130,6 +129,47 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
         before = std::move(bestBefore);
     }
     return result;
+}
+
+// The global table's colours again, in the order the frames need them: the images of fewest
+// colours (the larger first among equals) take the lowest indices, so that they need the
+// shortest codes; colours no image draws keep their order after them.
+ColorTable ReorderedForFrames(const ColorTable& global, const std::vector<OutputFrame>& frames)
+{
+    std::vector<std::vector<int>> used(frames.size());
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        std::array<bool, ColorTable::kMostEntries> seen{};
+        Argb last = kTransparent;
+        for (const Argb color : frames[k].plan.colors) {
+            if (color == kTransparent || color == last) {
+                continue;
+            }
+            last = color;
+            const int index = global.indexOf(color);
+            if (index >= 0 && !seen[static_cast<std::size_t>(index)]) {
+                seen[static_cast<std::size_t>(index)] = true;
+                used[k].push_back(index);
+            }
+        }
+    }
+    std::vector<std::size_t> order(frames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (used[a].size() != used[b].size()) {
+            return used[a].size() < used[b].size();
+        }
+        return frames[a].plan.colors.size() > frames[b].plan.colors.size();
+    });
+    ColorTable table;
+    for (const std::size_t k : order) {
+        for (const int index : used[k]) {
+            table.add(global.colorAt(index));
+        }
+    }
+    for (int index = 0; index < global.size(); ++index) {
+        table.add(global.colorAt(index));
+    }
+    return table;
 }
 
 // Searches every frame's encodings, frames side by side.
@@ -226,12 +266,14 @@ bool SameFrames(const Composites& a, const Composites& b)
 Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 {
     const ColorTable global = GlobalTableFor(composites);
-    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global);
+    Result<std::vector<OutputFrame>> planned = PlanFrames(
+        composites, global, effort == Effort::Smallest ? SearchDepth::Default : SearchDepth::Quick);
     if (!planned.ok()) {
         return OptimizeFailure(planned.message);
     }
     std::vector<OutputFrame>& frames = planned.value;
-    SearchFrames(frames, global, DepthFor(effort));
+    const ColorTable ordered = ReorderedForFrames(global, frames);
+    SearchFrames(frames, ordered, DepthFor(effort));
     for (std::size_t k = 0; k < frames.size(); ++k) {
         if (!frames[k].image) {
             return OptimizeFailure("frame " + std::to_string(k + 1) +
@@ -239,7 +281,7 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
         }
     }
     Result<Bytes> result;
-    result.value = WriteGif(composites, global, frames);
+    result.value = WriteGif(composites, ordered, frames);
     const Result<Composites> shown = CompositeFrames(result.value);
     if (!shown.ok() || !SameFrames(shown.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");

@@ -2,12 +2,13 @@
 #include "loopsmith/encode/image_search.h"
 
 #include <algorithm>
+#include <array>
 
 namespace loopsmith {
 namespace {
 
-// What an unchanged pixel becomes: either value (the LZW picks), always transparent, or always
-// its colour.
+// What an unchanged pixel becomes: either value (the LZW picks the one that makes its code
+// longer, else transparency), always transparent, or always its colour.
 enum class Unchanged {
     Either,
     Transparent,
@@ -36,7 +37,7 @@ std::vector<ResetPolicy> PoliciesFor(SearchDepth depth)
 std::vector<Unchanged> ChoicesFor(SearchDepth depth)
 {
     if (depth == SearchDepth::Quick) {
-        return {Unchanged::Either};
+        return {Unchanged::Either, Unchanged::Drawn};
     }
     return {Unchanged::Either, Unchanged::Transparent, Unchanged::Drawn};
 }
@@ -75,10 +76,38 @@ struct Indices {
     int highest = 0;
 };
 
-// The two values each pixel may take in `table`; nothing when the table lacks a colour.
-std::optional<Indices> IndicesIn(const FramePlan& plan, const ColorTable& table, Unchanged unchanged)
+// The lowest entry of `table` (padding included) that no pixel the image may draw uses, for its
+// transparent colour: any index serves, and a low one keeps the codes short. -1 when none is free.
+int FreeIndexIn(const FramePlan& plan, const ColorTable& table, Unchanged unchanged)
 {
-    const int transparent = table.transparentIndex();
+    std::array<bool, ColorTable::kMostEntries> used{};
+    Argb last = kTransparent;
+    for (std::size_t i = 0; i < plan.colors.size(); ++i) {
+        const Argb color = plan.colors[i];
+        if (color == kTransparent || color == last ||
+            (plan.free[i] != 0 && unchanged == Unchanged::Transparent)) {
+            continue;
+        }
+        const int index = table.indexOf(color);
+        if (index >= 0) {
+            used[static_cast<std::size_t>(index)] = true;
+        }
+        last = color;
+    }
+    const int entries = 2 << table.sizeBits();
+    for (int index = 0; index < entries; ++index) {
+        if (!used[static_cast<std::size_t>(index)]) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+// The two values each pixel may take in `table`, `transparent` the transparent colour's index;
+// nothing when the table lacks a colour.
+std::optional<Indices> IndicesIn(const FramePlan& plan, const ColorTable& table, Unchanged unchanged,
+                                 int transparent)
+{
     Indices indices;
     indices.first.resize(plan.colors.size());
     indices.second.resize(plan.colors.size());
@@ -101,7 +130,8 @@ std::optional<Indices> IndicesIn(const FramePlan& plan, const ColorTable& table,
             return std::nullopt;
         }
         const int other = free && unchanged == Unchanged::Either && transparent >= 0 ? transparent : drawn;
-        // the transparent value first, so that runs of unchanged pixels stay transparent
+        // transparency first: where neither value makes a code longer, unchanged pixels stay
+        // transparent, in runs
         indices.first[i] = static_cast<std::uint8_t>(other);
         indices.second[i] = static_cast<std::uint8_t>(drawn);
         indices.highest = std::max({indices.highest, drawn, other});
@@ -120,16 +150,19 @@ void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchange
               const std::vector<ResetPolicy>& policies, LzwEncoder& encoder,
               std::optional<EncodedImage>& best)
 {
-    if (NeedsTransparent(plan, unchanged) && table.transparentIndex() < 0) {
+    const bool needsTransparent = NeedsTransparent(plan, unchanged);
+    const int transparent =
+        own ? table.transparentIndex() : (needsTransparent ? FreeIndexIn(plan, table, unchanged) : -1);
+    if (needsTransparent && transparent < 0) {
         return;
     }
-    const std::optional<Indices> indices = IndicesIn(plan, table, unchanged);
+    const std::optional<Indices> indices = IndicesIn(plan, table, unchanged, transparent);
     if (!indices) {
         return;
     }
     EncodedImage image;
     image.codeSize = CodeSizeFor(own ? table.size() : indices->highest + 1);
-    image.transparentIndex = table.transparentIndex();
+    image.transparentIndex = transparent;
     if (own) {
         image.localTable = table.bytes();
         image.localSizeBits = table.sizeBits();

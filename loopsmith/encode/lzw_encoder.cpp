@@ -168,19 +168,34 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
         writer.end();
         return out;
     }
-    // the value a pixel takes when it starts a code: the one the next pixel can follow
+    // how many further pixels, from pixel j on, a code at `node` could take, trying the values
+    // in order and looking no further than kLookahead
+    constexpr std::size_t kLookahead = 64;
+    const auto reach = [&](std::uint16_t node, std::size_t j) {
+        const std::size_t end = std::min(count, j + kLookahead);
+        std::size_t length = 0;
+        for (; j < end; ++j, ++length) {
+            std::uint16_t longer = child(node, pixels.first[j]);
+            if (longer == 0 && pixels.second[j] != pixels.first[j]) {
+                longer = child(node, pixels.second[j]);
+            }
+            if (longer == 0) {
+                break;
+            }
+            node = longer;
+        }
+        return length;
+    };
+    // of the two values of pixel i, which goes on longest from `node` (a code) or from the start
+    // of a new code (nothing)
+    const auto better = [&](std::size_t i, std::uint16_t a, std::uint16_t b, std::uint8_t first,
+                            std::uint8_t second) {
+        return reach(b, i + 1) > reach(a, i + 1) ? second : first;
+    };
     const auto startOf = [&](std::size_t i) {
         const std::uint8_t a = pixels.first[i];
         const std::uint8_t b = pixels.second[i];
-        if (a == b || i + 1 >= count) {
-            return a;
-        }
-        const std::uint8_t na = pixels.first[i + 1];
-        const std::uint8_t nb = pixels.second[i + 1];
-        if (child(a, na) != 0 || child(a, nb) != 0 || (child(b, na) == 0 && child(b, nb) == 0)) {
-            return a;
-        }
-        return b;
+        return a == b ? a : better(i, a, b, a, b);
     };
     int next = firstCode;
     std::uint16_t node = startOf(0);
@@ -190,9 +205,12 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     for (std::size_t i = 1; i < count; ++i) {
         std::uint8_t value = pixels.first[i];
         std::uint16_t longer = child(node, value);
-        if (longer == 0 && pixels.second[i] != value) {
-            value = pixels.second[i];
-            longer = child(node, value);
+        if (pixels.second[i] != value) {
+            const std::uint16_t other = child(node, pixels.second[i]);
+            if (longer == 0 || (other != 0 && better(i, longer, other, 0, 1) == 1)) {
+                value = pixels.second[i];
+                longer = other;
+            }
         }
         if (longer != 0) {
             node = longer;

@@ -101,12 +101,14 @@ std::string TimelineDifference(const Timeline& expected, const Timeline& got)
             return "frame " + std::to_string(k + 1) + ": pixels differ";
         }
         if (expected.frames[k].milliseconds != got.frames[k].milliseconds) {
-            return "frame " + std::to_string(k + 1) + ": shown " + std::to_string(got.frames[k].milliseconds) +
-                   " ms instead of " + std::to_string(expected.frames[k].milliseconds);
+            return "frame " + std::to_string(k + 1) + ": shown " +
+                   std::to_string(got.frames[k].milliseconds) + " ms instead of " +
+                   std::to_string(expected.frames[k].milliseconds);
         }
     }
     if (expected.frames.size() != got.frames.size()) {
-        return std::to_string(got.frames.size()) + " frames instead of " + std::to_string(expected.frames.size());
+        return std::to_string(got.frames.size()) + " frames instead of " +
+               std::to_string(expected.frames.size());
     }
     return {};
 }
