@@ -172,7 +172,8 @@ async function sums(type, b64) {
   for (let k = 0; k < t.frameCount; ++k) {
     const f = (await d.decode({frameIndex: k})).image;
     w = f.displayWidth; h = f.displayHeight;
-    const ms = Math.round(f.duration / 1000);
+    // played as browsers play it: 10 ms or less as 100
+    const ms = Math.round(f.duration / 1000) <= 10 ? 100 : Math.round(f.duration / 1000);
     const c = new OffscreenCanvas(w, h).getContext('2d', {willReadFrequently: true});
     c.drawImage(f, 0, 0); f.close();
     const p = c.getImageData(0, 0, w, h).data;

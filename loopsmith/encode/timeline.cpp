@@ -100,7 +100,9 @@ std::string TimelineDifference(const Timeline& expected, const Timeline& got)
         if (expected.frames[k].pixels != got.frames[k].pixels) {
             return "frame " + std::to_string(k + 1) + ": pixels differ";
         }
-        if (expected.frames[k].milliseconds != got.frames[k].milliseconds) {
+        // a single picture shows for ever, however long its frame says
+        const bool still = expected.frames.size() == 1 && got.frames.size() == 1;
+        if (!still && expected.frames[k].milliseconds != got.frames[k].milliseconds) {
             return "frame " + std::to_string(k + 1) + ": shown " +
                    std::to_string(got.frames[k].milliseconds) + " ms instead of " +
                    std::to_string(expected.frames[k].milliseconds);

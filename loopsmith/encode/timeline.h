@@ -35,6 +35,7 @@ Timeline TimelineOf(const Composites& composites);
 Result<Timeline> ReadTimeline(std::span<const std::uint8_t> file);
 
 // Empty when the two show the same; else where they first differ ("frame 3: pixels differ").
+// When both show one picture, how long its frame says it lasts does not count.
 std::string TimelineDifference(const Timeline& expected, const Timeline& got);
 
 } // namespace loopsmith
