@@ -23,7 +23,8 @@ std::string Base64(const Bytes& bytes)
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::uint32_t n = static_cast<std::uint32_t>(bytes[i]) << 16 |
-                                (i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8 | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+                                (i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8 |
+                                (i + 2 < bytes.size() ? bytes[i + 2] : 0);
         out += kDigits[n >> 18 & 63];
         out += kDigits[n >> 12 & 63];
         out += i + 1 < bytes.size() ? kDigits[n >> 6 & 63] : '=';
@@ -55,7 +56,8 @@ std::string PlayerPage(const std::vector<std::pair<Bytes, std::string>>& files)
         list += "['" + type + "', '" + Base64(bytes) + "'],\n";
     }
     return R"(<!DOCTYPE html><html><body><pre id="r">pending</pre><script>
-const files = [)" + list + R"(];
+const files = [)" +
+           list + R"(];
 async function summary(type, b64) {
   const d = new ImageDecoder({data: Uint8Array.from(atob(b64), c => c.charCodeAt(0)), type});
   await d.tracks.ready; await d.completed;
@@ -141,7 +143,9 @@ TEST(Browser, ChromiumShowsTheJoinsFramesForTheirTimes)
                                .bytes();
     const std::vector<FrameEntry> frames = {
         {folder.write("a.gif", animated).string(), "7"},
-        {folder.write("b.gif", PlainGif(warm, 1, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1, 2, 2, 2, 2}, 4, 4)).string(), "1"},
+        {folder.write("b.gif", PlainGif(warm, 1, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1, 2, 2, 2, 2}, 4, 4))
+             .string(),
+         "1"},
         {folder.write("c.gif", PlainGif(cool, std::nullopt, {0, 1, 2, 3}, 2, 2)).string(), "12"}};
     Bytes join;
     ASSERT_TRUE(BuildAnimation(frames, AsDeclared(), join).ok());
@@ -157,11 +161,12 @@ TEST(Browser, ChromiumShowsTheJoinsFramesForTheirTimes)
     }
     const auto page = folder.path() / "player.html";
     std::ofstream(page) << PlayerPage(files);
-    const std::string command = chromium.substr(0, chromium.find('\n')) + (::geteuid() == 0 ? " --no-sandbox" : "") +
-                                " --headless --disable-gpu --no-first-run --disable-background-networking"
-                                " --user-data-dir=" +
-                                (folder.path() / "profile").string() +
-                                " --virtual-time-budget=6000000 --dump-dom file://" + page.string() + " 2>/dev/null";
+    const std::string command =
+        chromium.substr(0, chromium.find('\n')) + (::geteuid() == 0 ? " --no-sandbox" : "") +
+        " --headless --disable-gpu --no-first-run --disable-background-networking"
+        " --user-data-dir=" +
+        (folder.path() / "profile").string() + " --virtual-time-budget=6000000 --dump-dom file://" +
+        page.string() + " 2>/dev/null";
     std::smatch match;
     const std::string dom = Output(command);
     ASSERT_TRUE(std::regex_search(dom, match, std::regex("<pre id=\"r\">([^<]*)</pre>"))) << dom;

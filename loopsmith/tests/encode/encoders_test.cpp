@@ -104,35 +104,46 @@ std::vector<Case> HardCases()
 {
     return {
         {"SizesAndPlacesBeyondTheFirstScreen",
-         {Placed(0, 0, 2, 2, {0, 1, 2, 3}), Placed(0, 0, 6, 5, Pattern(30, 1)), Placed(5, 6, 2, 2, {3, 3, 0, 1})},
+         {Placed(0, 0, 2, 2, {0, 1, 2, 3}), Placed(0, 0, 6, 5, Pattern(30, 1)),
+          Placed(5, 6, 2, 2, {3, 3, 0, 1})},
          AsDeclared()},
         {"LocalTables",
          {Placed(0, 0, 4, 4, Pattern(16, 2)), Placed(0, 0, 4, 4, Pattern(16, 3), kCool),
           Placed(1, 1, 3, 3, Pattern(9, 4), kCool)},
          AsDeclared()},
-        {"DeclaredTransparency", {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), PlainGif(kWarm, 2, Pattern(16, 6), 4, 4),
-                                  PlainGif(kWarm, std::nullopt, Pattern(16, 7), 4, 4)},
+        {"DeclaredTransparency",
+         {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), PlainGif(kWarm, 2, Pattern(16, 6), 4, 4),
+          PlainGif(kWarm, std::nullopt, Pattern(16, 7), 4, 4)},
          AsDeclared()},
-        {"EveryFrameTransparent", {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), PlainGif(kWarm, 2, Pattern(16, 6), 4, 4),
-                                   PlainGif(kWarm, std::nullopt, Pattern(16, 7), 4, 4)},
+        {"EveryFrameTransparent",
+         {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), PlainGif(kWarm, 2, Pattern(16, 6), 4, 4),
+          PlainGif(kWarm, std::nullopt, Pattern(16, 7), 4, 4)},
          Options(true)},
         {"NoTransparent", {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), Animated(3)}, Options(false)},
-        {"OneTransparentIndex", {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), PlainGif(kCool, 0, Pattern(16, 8), 4, 4)},
+        {"OneTransparentIndex",
+         {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), PlainGif(kCool, 0, Pattern(16, 8), 4, 4)},
          Options(true, "3")},
-        {"DisposalBackgroundInsideAnInput", {Animated(2), PlainGif(kWarm, std::nullopt, Pattern(16, 9), 4, 4)},
+        {"DisposalBackgroundInsideAnInput",
+         {Animated(2), PlainGif(kWarm, std::nullopt, Pattern(16, 9), 4, 4)},
          AsDeclared()},
-        {"DisposalPreviousInsideAnInput", {Animated(3), Animated(3), PlainGif(kWarm, 0, Pattern(16, 9), 4, 4)},
+        {"DisposalPreviousInsideAnInput",
+         {Animated(3), Animated(3), PlainGif(kWarm, 0, Pattern(16, 9), 4, 4)},
          AsDeclared()},
         {"AFrameEqualToTheOneBefore",
-         {PlainGif(kWarm, std::nullopt, Pattern(16, 10), 4, 4), PlainGif(kWarm, std::nullopt, Pattern(16, 10), 4, 4),
+         {PlainGif(kWarm, std::nullopt, Pattern(16, 10), 4, 4),
+          PlainGif(kWarm, std::nullopt, Pattern(16, 10), 4, 4),
           PlainGif(kWarm, std::nullopt, Pattern(16, 11), 4, 4)},
          AsDeclared(),
          {"0", "7", "1"}},
         {"ASingleFrame",
-         {PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4), PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4)},
+         {PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4),
+          PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4)},
          AsDeclared()},
-        {"WideFramesWithoutTransparency", {Wide(1, std::nullopt, 13), Wide(2, std::nullopt, 14)}, AsDeclared()},
-        {"WideFramesWithATransparentIndex", {Wide(1, 7, 15), Wide(2, 200, 16), Wide(2, std::nullopt, 17)},
+        {"WideFramesWithoutTransparency",
+         {Wide(1, std::nullopt, 13), Wide(2, std::nullopt, 14)},
+         AsDeclared()},
+        {"WideFramesWithATransparentIndex",
+         {Wide(1, 7, 15), Wide(2, 200, 16), Wide(2, std::nullopt, 17)},
          AsDeclared()},
     };
 }
@@ -168,7 +179,8 @@ void ExpectGiflibReads(const Bytes& gif)
     } input{&gif};
     const auto read = [](GifFileType* file, GifByteType* into, int length) {
         auto* in = static_cast<Input*>(file->UserData);
-        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
+        const std::size_t count =
+            std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
         std::copy_n(in->bytes->data() + in->at, count, into);
         in->at += count;
         return static_cast<int>(count);
@@ -226,9 +238,10 @@ TEST(Encoders, TheOptimisedGifStoresOnlyWhatChanges)
                 pixels[static_cast<std::size_t>(y) * 64 + x] = 3;
             }
         }
-        frames.push_back({folder.write("f" + std::to_string(i) + ".gif", PlainGif(kWarm, std::nullopt, pixels, 64, 64))
-                              .string(),
-                          "10"});
+        frames.push_back(
+            {folder.write("f" + std::to_string(i) + ".gif", PlainGif(kWarm, std::nullopt, pixels, 64, 64))
+                 .string(),
+             "10"});
     }
     Bytes join;
     ASSERT_TRUE(BuildAnimation(frames, AsDeclared(), join).ok());
@@ -281,7 +294,8 @@ TEST(Encoders, FailuresWriteNothingAndKeepAnEarlierFile)
         const char* cause;
     };
     const std::vector<Failing> cases = {
-        {"AnImageShortOfPixels", shortImage, OutputKind::OptimizedGif, "cannot store the joined frames again"},
+        {"AnImageShortOfPixels", shortImage, OutputKind::OptimizedGif,
+         "cannot store the joined frames again"},
         {"AnImageShortOfPixelsAsWebP", shortImage, OutputKind::WebP, "cannot store the joined frames again"},
         {"WiderThanAWebP", wide, OutputKind::WebP, "16383"},
     };
