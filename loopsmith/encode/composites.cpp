@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <gif_lib.h>
 
@@ -102,26 +103,64 @@ std::vector<int> RowOrder(int height, bool interlaced)
     return rows;
 }
 
+// Where composited frames go: kept in a Composites, or compared with one as they come, so that
+// a check holds no more than two frames.
+class FrameSink {
+public:
+    explicit FrameSink(Composites& store) : m_store(&store) {}
+    explicit FrameSink(const Composites& expected) : m_expected(&expected) {}
+
+    Status take(Composite frame)
+    {
+        if (m_store != nullptr) {
+            if ((m_store->frames.size() + 1) * frame.pixels.size() > kMostCompositePixels) {
+                return Failure(ErrorCode::CannotRead,
+                               "the animation's frames are too large to composite in memory");
+            }
+            m_store->frames.push_back(std::move(frame));
+            return {};
+        }
+        const std::vector<Composite>& frames = m_expected->frames;
+        m_same = m_same && m_count < frames.size() && frames[m_count].pixels == frame.pixels &&
+                 frames[m_count].delay == frame.delay;
+        ++m_count;
+        return {};
+    }
+    // For a check: every expected frame came, and no other.
+    bool same() const { return m_same && m_count == m_expected->frames.size(); }
+
+private:
+    Composites* m_store = nullptr;
+    const Composites* m_expected = nullptr;
+    std::size_t m_count = 0;
+    bool m_same = true;
+};
+
 class Compositor {
 public:
-    Compositor(int width, int height)
+    Compositor(int width, int height, FrameSink& sink)
         : m_width(width),
           m_height(height),
-          m_canvas(static_cast<std::size_t>(width) * height, kTransparent)
+          m_canvas(static_cast<std::size_t>(width) * height, kTransparent),
+          m_sink(sink)
     {}
 
     // Draws the image whose descriptor giflib has just read, then disposes of it.
-    Status drawImage(GifFileType* gif, const Control& control, Composites& out);
+    Status drawImage(GifFileType* gif, const Control& control);
+    // Hands on the last frame.
+    Status finish();
 
 private:
     void draw(const GifImageDesc& desc, const ColorMapObject& map, int transparent, int row,
               const std::vector<GifPixelType>& line);
     void clearBox(const GifImageDesc& desc);
-    void keep(const Control& control, Composites& out);
+    Status keep(const Control& control);
 
     int m_width;
     int m_height;
     std::vector<Argb> m_canvas;
+    FrameSink& m_sink;
+    std::optional<Composite> m_pending; // the last frame, until one that differs follows
 };
 
 void Compositor::draw(const GifImageDesc& desc, const ColorMapObject& map, int transparent, int row,
@@ -155,27 +194,36 @@ void Compositor::clearBox(const GifImageDesc& desc)
 }
 
 // The canvas as this frame shows it, joined with the frame before when they are equal.
-void Compositor::keep(const Control& control, Composites& out)
+Status Compositor::keep(const Control& control)
 {
-    if (!out.frames.empty() && out.frames.back().pixels == m_canvas) {
-        const int sum = ShownDelay(out.frames.back().delay) + ShownDelay(control.delay);
+    if (m_pending && m_pending->pixels == m_canvas) {
+        const int sum = ShownDelay(m_pending->delay) + ShownDelay(control.delay);
         if (sum <= kLongestGifDelay) {
-            out.frames.back().delay = sum;
-            return;
+            m_pending->delay = sum;
+            return {};
         }
     }
-    out.frames.push_back({m_canvas, control.delay});
+    Status taken = finish();
+    m_pending = Composite{m_canvas, control.delay};
+    return taken;
 }
 
-Status Compositor::drawImage(GifFileType* gif, const Control& control, Composites& out)
+Status Compositor::finish()
+{
+    if (!m_pending) {
+        return {};
+    }
+    Status taken = m_sink.take(std::move(*m_pending));
+    m_pending.reset();
+    return taken;
+}
+
+Status Compositor::drawImage(GifFileType* gif, const Control& control)
 {
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
     if (map == nullptr) {
         return Failure(ErrorCode::NoImage, "an image of the animation has no colour table");
-    }
-    if ((out.frames.size() + 1) * m_canvas.size() > kMostCompositePixels) {
-        return Failure(ErrorCode::CannotRead, "the animation's frames are too large to composite in memory");
     }
     const bool restore = control.disposal == 3 || control.disposal == 4;
     const std::vector<Argb> before = restore ? m_canvas : std::vector<Argb>{};
@@ -199,7 +247,9 @@ Status Compositor::drawImage(GifFileType* gif, const Control& control, Composite
             }
         }
     }
-    keep(control, out);
+    if (Status kept = keep(control); !kept.ok()) {
+        return kept;
+    }
     if (control.disposal == 2) {
         clearBox(desc);
     } else if (restore) {
@@ -208,9 +258,8 @@ Status Compositor::drawImage(GifFileType* gif, const Control& control, Composite
     return {};
 }
 
-Status ReadImages(GifFileType* gif, Composites& out)
+Status ReadImages(GifFileType* gif, Compositor& compositor)
 {
-    Compositor compositor(out.width, out.height);
     Control control;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -218,7 +267,7 @@ Status ReadImages(GifFileType* gif, Composites& out)
             return GifFailure(ErrorCode::Truncated, gif->Error);
         }
         if (record == TERMINATE_RECORD_TYPE) {
-            return {};
+            return compositor.finish();
         }
         if (record == EXTENSION_RECORD_TYPE) {
             if (Status read = ReadExtension(gif, control); !read.ok()) {
@@ -228,7 +277,7 @@ Status ReadImages(GifFileType* gif, Composites& out)
             if (DGifGetImageDesc(gif) != GIF_OK) {
                 return GifFailure(ErrorCode::Truncated, gif->Error);
             }
-            if (Status drawn = compositor.drawImage(gif, control, out); !drawn.ok()) {
+            if (Status drawn = compositor.drawImage(gif, control); !drawn.ok()) {
                 return drawn;
             }
             control = Control{};
@@ -236,7 +285,35 @@ Status ReadImages(GifFileType* gif, Composites& out)
     }
 }
 
+// Opens `gif`, checks its screen and composites its frames into `sink`.
+Status CompositeInto(std::span<const std::uint8_t> gif, FrameSink& sink, int& width, int& height)
+{
+    MemoryInput input{gif};
+    int error = 0;
+    GifHandle file(DGifOpen(&input, ReadFromMemory, &error));
+    if (!file) {
+        return GifFailure(ErrorCode::NotGif, error);
+    }
+    width = file->SWidth;
+    height = file->SHeight;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (pixels == 0 || pixels > kMostCompositePixels) {
+        return Failure(ErrorCode::NoImage, "the animation's screen is empty or too large");
+    }
+    Compositor compositor(width, height, sink);
+    return ReadImages(file.get(), compositor);
+}
+
 } // namespace
+
+bool ShowsFrames(std::span<const std::uint8_t> gif, const Composites& expected)
+{
+    FrameSink sink(expected);
+    int width = 0;
+    int height = 0;
+    return CompositeInto(gif, sink, width, height).ok() && width == expected.width &&
+           height == expected.height && sink.same();
+}
 
 int ShownDelay(int delay)
 {
@@ -245,22 +322,9 @@ int ShownDelay(int delay)
 
 Result<Composites> CompositeFrames(std::span<const std::uint8_t> gif)
 {
-    MemoryInput input{gif};
-    int error = 0;
-    GifHandle file(DGifOpen(&input, ReadFromMemory, &error));
-    if (!file) {
-        return FailureOf<Composites>(GifFailure(ErrorCode::NotGif, error));
-    }
     Result<Composites> result;
-    result.value.width = file->SWidth;
-    result.value.height = file->SHeight;
-    const std::size_t pixels =
-        static_cast<std::size_t>(file->SWidth) * static_cast<std::size_t>(file->SHeight);
-    if (pixels == 0 || pixels > kMostCompositePixels) {
-        return FailureOf<Composites>(
-            Failure(ErrorCode::NoImage, "the animation's screen is empty or too large"));
-    }
-    if (Status read = ReadImages(file.get(), result.value); !read.ok()) {
+    FrameSink sink(result.value);
+    if (Status read = CompositeInto(gif, sink, result.value.width, result.value.height); !read.ok()) {
         return FailureOf<Composites>(std::move(read));
     }
     if (result.value.frames.empty()) {

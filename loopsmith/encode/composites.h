@@ -47,4 +47,8 @@ constexpr std::size_t kMostCompositePixels = std::size_t{1} << 28;
 // delay as it is.
 Result<Composites> CompositeFrames(std::span<const std::uint8_t> gif);
 
+// True when the GIF in `gif` composites to exactly `expected` (its size, each frame's pixels and
+// delay), compared frame by frame as they come, so that no more than two are held.
+bool ShowsFrames(std::span<const std::uint8_t> gif, const Composites& expected);
+
 } // namespace loopsmith

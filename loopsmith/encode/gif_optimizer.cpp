@@ -182,8 +182,14 @@ void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, Se
             frames[k].image = EncodeImage(frames[k].plan, global, depth, encoder);
         }
     };
-    const std::size_t threads =
-        std::min<std::size_t>(frames.size(), std::max(1u, std::thread::hardware_concurrency()));
+    // a thread for every so many pixels to search, as far as the machine has them
+    constexpr std::size_t kPixelsPerThread = 1 << 16;
+    std::size_t pixels = 0;
+    for (const OutputFrame& frame : frames) {
+        pixels += frame.plan.colors.size();
+    }
+    const std::size_t threads = std::clamp<std::size_t>(pixels / kPixelsPerThread, 1,
+                                                        std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) {
         pool.emplace_back(work);
@@ -248,19 +254,6 @@ Bytes WriteGif(const Composites& composites, const ColorTable& global, const std
     return out;
 }
 
-bool SameFrames(const Composites& a, const Composites& b)
-{
-    if (a.width != b.width || a.height != b.height || a.frames.size() != b.frames.size()) {
-        return false;
-    }
-    for (std::size_t k = 0; k < a.frames.size(); ++k) {
-        if (a.frames[k].pixels != b.frames[k].pixels || a.frames[k].delay != b.frames[k].delay) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
@@ -282,8 +275,7 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
     }
     Result<Bytes> result;
     result.value = WriteGif(composites, ordered, frames);
-    const Result<Composites> shown = CompositeFrames(result.value);
-    if (!shown.ok() || !SameFrames(shown.value, composites)) {
+    if (!ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }
     return result;

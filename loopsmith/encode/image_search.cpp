@@ -34,6 +34,14 @@ std::vector<ResetPolicy> PoliciesFor(SearchDepth depth)
     return policies;
 }
 
+std::vector<LzwParse> ParsesFor(SearchDepth depth)
+{
+    if (depth == SearchDepth::Quick) {
+        return {LzwParse::Greedy};
+    }
+    return {LzwParse::Greedy, LzwParse::Flexible};
+}
+
 std::vector<Unchanged> ChoicesFor(SearchDepth depth)
 {
     if (depth == SearchDepth::Quick) {
@@ -147,7 +155,7 @@ void KeepSmaller(std::optional<EncodedImage>& best, EncodedImage candidate)
 }
 
 void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchanged unchanged,
-              const std::vector<ResetPolicy>& policies, LzwEncoder& encoder,
+              SearchDepth depth, const std::vector<ResetPolicy>& policies, LzwEncoder& encoder,
               std::optional<EncodedImage>& best)
 {
     const bool needsTransparent = NeedsTransparent(plan, unchanged);
@@ -167,9 +175,14 @@ void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchange
         image.localTable = table.bytes();
         image.localSizeBits = table.sizeBits();
     }
-    for (const ResetPolicy& policy : policies) {
-        image.data = encoder.encode({indices->first, indices->second}, image.codeSize, policy);
-        KeepSmaller(best, image);
+    for (const LzwParse parse : ParsesFor(depth)) {
+        for (const ResetPolicy& policy : policies) {
+            image.data = encoder.encode({indices->first, indices->second}, image.codeSize, policy, parse);
+            KeepSmaller(best, image);
+            if (!encoder.filled()) {
+                break; // a table that never fills is never cleared: every policy gives these codes
+            }
+        }
     }
 }
 
@@ -184,16 +197,20 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
                                         LzwEncoder& encoder)
 {
     const std::vector<ResetPolicy> policies = PoliciesFor(depth);
+    // without unchanged pixels every choice for them is the same
+    const bool anyFree = std::find(plan.free.begin(), plan.free.end(), 1) != plan.free.end();
+    const std::vector<Unchanged> choices =
+        anyFree ? ChoicesFor(depth) : std::vector<Unchanged>{Unchanged::Drawn};
     std::optional<EncodedImage> best;
-    for (const Unchanged unchanged : ChoicesFor(depth)) {
+    for (const Unchanged unchanged : choices) {
         std::optional<EncodedImage> withGlobal;
         if (global.size() > 0) {
-            TryTable(plan, global, false, unchanged, policies, encoder, withGlobal);
+            TryTable(plan, global, false, unchanged, depth, policies, encoder, withGlobal);
         }
         const std::optional<ColorTable> own = OwnTable(plan, unchanged);
         // an own table pays only through a smaller code size
         if (own && (!withGlobal || CodeSizeFor(own->size()) < withGlobal->codeSize)) {
-            TryTable(plan, *own, true, unchanged, policies, encoder, withGlobal);
+            TryTable(plan, *own, true, unchanged, depth, policies, encoder, withGlobal);
         }
         if (withGlobal) {
             KeepSmaller(best, std::move(*withGlobal));

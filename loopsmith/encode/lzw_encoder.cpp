@@ -127,8 +127,6 @@ private:
 
 } // namespace
 
-LzwEncoder::LzwEncoder() : m_next(static_cast<std::size_t>(kMostCodes) * 256, 0) {}
-
 std::uint16_t LzwEncoder::child(std::uint16_t code, std::uint8_t value) const
 {
     return m_next[static_cast<std::size_t>(code) * m_stride + value];
@@ -149,95 +147,126 @@ void LzwEncoder::clearTable()
     m_used.clear();
 }
 
+std::uint16_t LzwEncoder::step(const LzwPixels& pixels, std::uint16_t node, std::size_t i) const
+{
+    const std::uint8_t a = pixels.first[i];
+    const std::uint8_t b = pixels.second[i];
+    const std::uint16_t viaA = child(node, a);
+    if (a == b) {
+        return viaA;
+    }
+    const std::uint16_t viaB = child(node, b);
+    if (viaA == 0 || viaB == 0) {
+        return viaA != 0 ? viaA : viaB;
+    }
+    return reach(pixels, viaB, i + 1) > reach(pixels, viaA, i + 1) ? viaB : viaA;
+}
+
+std::size_t LzwEncoder::reach(const LzwPixels& pixels, std::uint16_t node, std::size_t j) const
+{
+    // looking no further than this many pixels, and taking the first value that goes on
+    constexpr std::size_t kLookahead = 64;
+    const std::size_t end = std::min(pixels.first.size(), j + kLookahead);
+    std::size_t length = 0;
+    for (; j < end; ++j, ++length) {
+        std::uint16_t longer = child(node, pixels.first[j]);
+        if (longer == 0 && pixels.second[j] != pixels.first[j]) {
+            longer = child(node, pixels.second[j]);
+        }
+        if (longer == 0) {
+            break;
+        }
+        node = longer;
+    }
+    return length;
+}
+
+std::uint8_t LzwEncoder::startOf(const LzwPixels& pixels, std::size_t i) const
+{
+    const std::uint8_t a = pixels.first[i];
+    const std::uint8_t b = pixels.second[i];
+    // a single value is its own code
+    return a == b || reach(pixels, b, i + 1) <= reach(pixels, a, i + 1) ? a : b;
+}
+
+std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, std::uint8_t first)
+{
+    m_path.clear();
+    std::uint16_t node = first;
+    m_path.push_back(node);
+    for (std::size_t i = at + 1; i < pixels.first.size(); ++i) {
+        node = step(pixels, node, i);
+        if (node == 0) {
+            break;
+        }
+        m_path.push_back(node);
+    }
+    return m_path.size();
+}
+
 std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSize, const ResetPolicy& policy,
-                                             std::vector<std::uint8_t>* chosen)
+                                             LzwParse parse)
 {
     std::vector<std::uint8_t> out;
-    m_stride = 1 << codeSize;
     clearTable();
+    m_stride = 1 << codeSize;
+    // the table grows to the widest code size met; cleared entries are 0 whatever its size
+    m_next.resize(std::max(m_next.size(), static_cast<std::size_t>(kMostCodes) * m_stride), 0);
     const int firstCode = m_stride + 2;
     const int limit = policy.clearAt > 0 ? std::min(policy.clearAt, kMostCodes) : kMostCodes;
     const std::size_t count = pixels.first.size();
-    if (chosen != nullptr) {
-        chosen->assign(count, 0);
-    }
     CodeWriter writer(codeSize, out);
     Worsening worsening(policy);
     writer.clear();
-    if (count == 0) {
-        writer.end();
-        return out;
-    }
-    // how many further pixels, from pixel j on, a code at `node` could take, trying the values
-    // in order and looking no further than kLookahead
-    constexpr std::size_t kLookahead = 64;
-    const auto reach = [&](std::uint16_t node, std::size_t j) {
-        const std::size_t end = std::min(count, j + kLookahead);
-        std::size_t length = 0;
-        for (; j < end; ++j, ++length) {
-            std::uint16_t longer = child(node, pixels.first[j]);
-            if (longer == 0 && pixels.second[j] != pixels.first[j]) {
-                longer = child(node, pixels.second[j]);
-            }
-            if (longer == 0) {
-                break;
-            }
-            node = longer;
-        }
-        return length;
-    };
-    // of the two values of pixel i, which goes on longest from `node` (a code) or from the start
-    // of a new code (nothing)
-    const auto better = [&](std::size_t i, std::uint16_t a, std::uint16_t b, std::uint8_t first,
-                            std::uint8_t second) {
-        return reach(b, i + 1) > reach(a, i + 1) ? second : first;
-    };
-    const auto startOf = [&](std::size_t i) {
-        const std::uint8_t a = pixels.first[i];
-        const std::uint8_t b = pixels.second[i];
-        return a == b ? a : better(i, a, b, a, b);
-    };
+    m_filled = false;
     int next = firstCode;
-    std::uint16_t node = startOf(0);
-    if (chosen != nullptr) {
-        (*chosen)[0] = static_cast<std::uint8_t>(node);
-    }
-    for (std::size_t i = 1; i < count; ++i) {
-        std::uint8_t value = pixels.first[i];
-        std::uint16_t longer = child(node, value);
-        if (pixels.second[i] != value) {
-            const std::uint16_t other = child(node, pixels.second[i]);
-            if (longer == 0 || (other != 0 && better(i, longer, other, 0, 1) == 1)) {
-                value = pixels.second[i];
-                longer = other;
+    std::size_t at = 0;
+    std::uint8_t first = count > 0 ? startOf(pixels, 0) : 0;
+    while (at < count) {
+        std::size_t length = longestMatch(pixels, at, first);
+        if (parse == LzwParse::Flexible && length > 1) {
+            // a shorter code pays when the one after it reaches further: the most pixels in two codes
+            std::size_t best =
+                length +
+                (at + length < count ? reach(pixels, startOf(pixels, at + length), at + length + 1) + 1 : 0);
+            std::size_t bestLength = length;
+            for (std::size_t shorter = length - 1; shorter >= 1 && shorter + kFlexibleWindow >= length;
+                 --shorter) {
+                const std::size_t two =
+                    shorter + reach(pixels, startOf(pixels, at + shorter), at + shorter + 1) + 1;
+                if (two > best) {
+                    best = two;
+                    bestLength = shorter;
+                }
             }
+            length = bestLength;
         }
-        if (longer != 0) {
-            node = longer;
-            if (chosen != nullptr) {
-                (*chosen)[i] = value;
-            }
-            continue;
+        const std::uint16_t code = m_path[length - 1];
+        writer.code(code);
+        at += length;
+        if (at >= count) {
+            break;
         }
-        writer.code(node);
-        value = startOf(i);
+        first = startOf(pixels, at);
         if (next < limit) {
-            addChild(node, value, static_cast<std::uint16_t>(next++));
-            if (next == kMostCodes) {
-                worsening.filled(i, writer.bits());
+            // the decoder adds this code whether or not the string is known already
+            if (child(code, first) == 0) {
+                addChild(code, first, static_cast<std::uint16_t>(next));
             }
-        } else if (policy.clearAt > 0 || worsening.worse(i, writer.bits())) {
-            writer.clear();
-            clearTable();
-            next = firstCode;
-            worsening.cleared(i, writer.bits());
-        }
-        node = value;
-        if (chosen != nullptr) {
-            (*chosen)[i] = value;
+            ++next;
+            if (next == kMostCodes) {
+                worsening.filled(at, writer.bits());
+            }
+        } else {
+            m_filled = true;
+            if (policy.clearAt > 0 || worsening.worse(at, writer.bits())) {
+                writer.clear();
+                clearTable();
+                next = firstCode;
+                worsening.cleared(at, writer.bits());
+            }
         }
     }
-    writer.code(node);
     writer.end();
     return out;
 }

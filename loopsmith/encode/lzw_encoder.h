@@ -27,25 +27,47 @@ struct LzwPixels {
     std::span<const std::uint8_t> second;
 };
 
+// How the pixels are cut into codes.
+enum class LzwParse {
+    Greedy,  // each code as long as the table allows
+    Flexible // a code up to kFlexibleWindow pixels shorter where the next code then reaches further
+};
+
+constexpr std::size_t kFlexibleWindow = 8;
+
 class LzwEncoder {
 public:
-    LzwEncoder();
+    LzwEncoder() = default;
 
     // The image's compressed codes, a clear code first and the end code last, packed from the
     // lowest bit, without the code-size byte or sub-block lengths. Every index must be below
     // 2^codeSize; codeSize is 2 ... 8. Where a pixel has two values the one that makes the
-    // current code longer is taken (writing it into `chosen`, as long as the pixels, when given).
+    // current code longer is taken.
     std::vector<std::uint8_t> encode(const LzwPixels& pixels, int codeSize, const ResetPolicy& policy,
-                                     std::vector<std::uint8_t>* chosen = nullptr);
+                                     LzwParse parse = LzwParse::Greedy);
+
+    // True when the last encode() filled the code table, so that its reset policy mattered.
+    bool filled() const { return m_filled; }
 
 private:
     std::uint16_t child(std::uint16_t code, std::uint8_t value) const;
+    // The code after `node` for pixel i, of its values the one that goes on longer; 0: none.
+    std::uint16_t step(const LzwPixels& pixels, std::uint16_t node, std::size_t i) const;
+    // How many pixels from pixel j on continue the code `node`, up to a lookahead.
+    std::size_t reach(const LzwPixels& pixels, std::uint16_t node, std::size_t j) const;
+    // The value pixel i takes when it starts a code.
+    std::uint8_t startOf(const LzwPixels& pixels, std::size_t i) const;
+    // The codes of the longest string from pixel `at` on, beginning with `first`, into m_path;
+    // returns its length.
+    std::size_t longestMatch(const LzwPixels& pixels, std::size_t at, std::uint8_t first);
     void addChild(std::uint16_t code, std::uint8_t value, std::uint16_t next);
     void clearTable();
 
     int m_stride = 0;                  // 2^codeSize: the values one code may be followed by
     std::vector<std::uint16_t> m_next; // code * m_stride + value -> longer code, 0: none
     std::vector<std::uint32_t> m_used; // the entries of m_next set since the last clear
+    bool m_filled = false;
+    std::vector<std::uint16_t> m_path; // the codes of each prefix of the current string
 };
 
 // Data split into GIF sub-blocks of at most 255 bytes each, with the zero-length one that ends them.
