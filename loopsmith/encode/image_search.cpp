@@ -39,7 +39,10 @@ std::vector<LzwParse> ParsesFor(SearchDepth depth)
     if (depth == SearchDepth::Quick) {
         return {LzwParse::Greedy};
     }
-    return {LzwParse::Greedy, LzwParse::Flexible};
+    if (depth == SearchDepth::Default) {
+        return {LzwParse::Greedy, LzwParse::Deep};
+    }
+    return {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper};
 }
 
 std::vector<Unchanged> ChoicesFor(SearchDepth depth)

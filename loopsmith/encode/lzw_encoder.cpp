@@ -204,6 +204,32 @@ std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, st
     return m_path.size();
 }
 
+std::size_t LzwEncoder::reachOfCodes(const LzwPixels& pixels, std::size_t at, int codes) const
+{
+    const std::size_t count = pixels.first.size();
+    for (int code = 0; code < codes && at < count; ++code) {
+        at += 1 + reach(pixels, startOf(pixels, at), at + 1);
+    }
+    return at;
+}
+
+std::size_t LzwEncoder::parsedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest,
+                                     LzwParse parse) const
+{
+    const int following = parse == LzwParse::Deeper ? 3 : parse == LzwParse::Deep ? 2 : 1;
+    const std::size_t shortest = parse != LzwParse::Flexible || longest <= 9 ? 1 : longest - 8;
+    std::size_t best = reachOfCodes(pixels, at + longest, following);
+    std::size_t bestLength = longest;
+    for (std::size_t length = longest - 1; length >= shortest; --length) {
+        const std::size_t reached = reachOfCodes(pixels, at + length, following);
+        if (reached > best) {
+            best = reached;
+            bestLength = length;
+        }
+    }
+    return bestLength;
+}
+
 std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSize, const ResetPolicy& policy,
                                              LzwParse parse)
 {
@@ -224,22 +250,8 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     std::uint8_t first = count > 0 ? startOf(pixels, 0) : 0;
     while (at < count) {
         std::size_t length = longestMatch(pixels, at, first);
-        if (parse == LzwParse::Flexible && length > 1) {
-            // a shorter code pays when the one after it reaches further: the most pixels in two codes
-            std::size_t best =
-                length +
-                (at + length < count ? reach(pixels, startOf(pixels, at + length), at + length + 1) + 1 : 0);
-            std::size_t bestLength = length;
-            for (std::size_t shorter = length - 1; shorter >= 1 && shorter + kFlexibleWindow >= length;
-                 --shorter) {
-                const std::size_t two =
-                    shorter + reach(pixels, startOf(pixels, at + shorter), at + shorter + 1) + 1;
-                if (two > best) {
-                    best = two;
-                    bestLength = shorter;
-                }
-            }
-            length = bestLength;
+        if (parse != LzwParse::Greedy && length > 1) {
+            length = parsedLength(pixels, at, length, parse);
         }
         const std::uint16_t code = m_path[length - 1];
         writer.code(code);

@@ -29,11 +29,11 @@ struct LzwPixels {
 
 // How the pixels are cut into codes.
 enum class LzwParse {
-    Greedy,  // each code as long as the table allows
-    Flexible // a code up to kFlexibleWindow pixels shorter where the next code then reaches further
+    Greedy,   // each code as long as the table allows
+    Flexible, // a code up to 8 pixels shorter where the next code then reaches further
+    Deep,     // a code of any shorter length where the next two codes then reach further
+    Deeper    // the same, looking three codes ahead
 };
-
-constexpr std::size_t kFlexibleWindow = 8;
 
 class LzwEncoder {
 public:
@@ -60,6 +60,11 @@ private:
     // The codes of the longest string from pixel `at` on, beginning with `first`, into m_path;
     // returns its length.
     std::size_t longestMatch(const LzwPixels& pixels, std::size_t at, std::uint8_t first);
+    // How far `codes` greedy codes from pixel `at` on reach, as the table stands.
+    std::size_t reachOfCodes(const LzwPixels& pixels, std::size_t at, int codes) const;
+    // Of the longest string's prefixes in m_path, the length whose following codes reach furthest.
+    std::size_t parsedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest,
+                             LzwParse parse) const;
     void addChild(std::uint16_t code, std::uint8_t value, std::uint16_t next);
     void clearTable();
 
