@@ -72,7 +72,7 @@ void CaptionsController::FontPick()
 
 void CaptionsController::setUpColorBars()
 {
-    m_e.colorBar[1]->setPicture(m_e.colorBar[0]->picture());
+    m_e.barPictures[1]->setPicture(m_e.barPictures[0]->picture());
     m_e.ColorBar[0]->lower();
     m_e.ColorBar[1]->lower();
     emit viewsChanged();
@@ -94,7 +94,7 @@ QWidget* CaptionsController::swatchElement(Side side) const
 // A pointer outside the bar (possible while a button is held) has no colour and is ignored.
 void CaptionsController::colorPreview(Side side, QPoint at)
 {
-    const std::int64_t p = m_e.colorBar[IndexOf(side)]->PixelAt(at.x(), at.y());
+    const std::int64_t p = m_e.barPictures[IndexOf(side)]->PixelAt(at.x(), at.y());
     if (p < 0) {
         return;
     }
@@ -109,7 +109,7 @@ void CaptionsController::colorPreview(Side side, QPoint at)
 void CaptionsController::ColorPick(Side side, QPoint at)
 {
     const int i = IndexOf(side);
-    const std::int64_t p = m_e.colorBar[i]->PixelAt(at.x(), at.y());
+    const std::int64_t p = m_e.barPictures[i]->PixelAt(at.x(), at.y());
     if (p >= 0) {
         SetBackground(swatchElement(side), static_cast<Color>(p));
         m_studio.pickColor(side, m_swatch[i], p);

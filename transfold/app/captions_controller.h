@@ -32,8 +32,8 @@ struct CaptionElements {
     std::array<ClickableLabel*, 2> FontLabel{}; // the text colour swatch
     std::array<ClickableLabel*, 2> Bcolor{};    // the background colour swatch
     std::array<SurfaceView*, 2> ColorBar{};
-    std::array<Surface*, 2> colorBar{}; // the pictures ColorBar(0) and (1) show
-    ClickableLabel* Label5 = nullptr;   // the colour readout under the pointer
+    std::array<Surface*, 2> barPictures{}; // the pictures ColorBar(0) and (1) show
+    ClickableLabel* Label5 = nullptr;      // the colour readout under the pointer
 };
 
 // Turns the caption elements' changes into the studio's verbs and shows the picked colours.
@@ -50,10 +50,6 @@ public:
     void startUp();
     // The colour bars' set-up: ColorBar(1) takes ColorBar(0)'s picture and both go to the back.
     void setUpColorBars();
-
-    // The swatch that a pick on side's colour bar sets: NotChosen until a swatch is clicked.
-    Swatch swatch(Side side) const { return m_swatch[IndexOf(side)]; }
-    const Surface& colorBar(Side side) const { return *m_e.colorBar[IndexOf(side)]; }
 
 signals:
     // After every font pick (the user's choice, also of the face already shown, or start-up's),
@@ -72,6 +68,7 @@ private:
 
     Studio& m_studio;
     CaptionElements m_e;
+    // the swatch that a pick on each side's colour bar sets: NotChosen until a swatch is clicked
     std::array<Swatch, 2> m_swatch{Swatch::NotChosen, Swatch::NotChosen};
 };
 

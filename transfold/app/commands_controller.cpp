@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/commands_controller.h"
 
-#include <optional>
 #include <vector>
 
 #include <QAction>
@@ -42,6 +41,19 @@ QString Shortened(const QString& text)
     return cut ? shown + QStringLiteral(" …") : shown;
 }
 
+// The line a SAVE or an Export adds when the masters, the effect or the step count had changed
+// since the last Draw, so that the frames were drawn again before they were written.
+QString DrewAgainNote(bool drewAgain)
+{
+    if (!drewAgain) {
+        return {};
+    }
+    return QStringLiteral("\r\n") +
+           WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
+                                        "Drawn again first: the masters, the effect or the step count had "
+                                        "changed since the last Draw"));
+}
+
 } // namespace
 
 CommandsController::CommandsController(Studio& studio, const CommandElements& elements,
@@ -54,12 +66,11 @@ CommandsController::CommandsController(Studio& studio, const CommandElements& el
 
 void CommandsController::wire()
 {
-    connect(m_e.Command2, &QPushButton::clicked, this, [this] { Save(); });
-    connect(m_e.Command5, &QPushButton::clicked, this, [this] { convertToPng(); });
+    connect(m_e.actionSave, &QAction::triggered, this, [this] { Save(); });
+    connect(m_e.actionConvert, &QAction::triggered, this, [this] { convertToPng(); });
     connect(m_e.mnsaveto, &QAction::triggered, this, [this] { saveFramesTo(); });
     connect(m_e.mnframesfolder, &QAction::triggered, this, [this] { openFramesFolder(); });
     connect(m_e.mnexport, &QAction::triggered, this, [this] { exportAnimation(); });
-    connect(m_e.Command3, &QPushButton::clicked, this, &CommandsController::closeRequested);
     connect(m_e.mnend, &QAction::triggered, this, &CommandsController::closeRequested);
     connect(m_e.mnhelp, &QAction::triggered, this, [this] { Help(); });
     connect(m_e.mnabout, &QAction::triggered, this, [this] { About(); });
@@ -68,7 +79,7 @@ void CommandsController::wire()
 void CommandsController::startUp()
 {
     m_converter = FindConverter(m_env.executableFolder);
-    m_e.Command5->setEnabled(!m_converter.isEmpty());
+    m_e.actionConvert->setEnabled(!m_converter.isEmpty());
     if (m_converter.isEmpty()) {
         m_e.Command5->setToolTip(WindowText(
             QT_TRANSLATE_NOOP("transfold::app::FormMain",
@@ -78,7 +89,7 @@ void CommandsController::startUp()
 
 void CommandsController::enableSave()
 {
-    m_e.Command2->setEnabled(true);
+    m_e.actionSave->setEnabled(true);
     m_e.mnsaveto->setEnabled(true);
     m_e.mnexport->setEnabled(true);
 }
@@ -110,7 +121,7 @@ void CommandsController::saveFramesTo()
 
 bool CommandsController::saveInto(const QString& folder)
 {
-    const Result<QStringList> result = m_studio.saveFrames(folder);
+    const Result<Studio::SavedFrames> result = m_studio.saveFrames(folder);
     if (!result.ok()) {
         m_env.messages->showMessage(result.message());
         return false;
@@ -120,7 +131,8 @@ bool CommandsController::saveInto(const QString& folder)
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "/fade**.bmp  に保存しました。")) +
         QStringLiteral("\r\n") +
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 files written"))
-            .arg(result.value().size()));
+            .arg(result.value().paths.size()) +
+        DrewAgainNote(result.value().drewAgain));
     return true;
 }
 
@@ -154,25 +166,29 @@ void CommandsController::openFramesFolder()
 void CommandsController::exportAnimation()
 {
     const QString firstFolder = m_env.exportFolder.isEmpty() ? m_env.programFolder : m_env.exportFolder;
-    const QString start =
-        m_exportPath.isEmpty() ? QDir(firstFolder).filePath(QStringLiteral("transfold.gif")) : m_exportPath;
+    const QString start = m_exportPath.isEmpty()
+                              ? QDir(firstFolder).filePath(DefaultAnimationName(QStringLiteral("transfold")))
+                              : m_exportPath;
     const QString path = m_env.dialogs->chooseSaveFile(
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Export Animation")), start,
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
-                                     "Animations (*.gif *.webp);;GIF (*.gif);;WebP (*.webp)")));
+        AnimationDialogFilter(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Animations"))));
     if (path.isEmpty()) {
         return;
     }
     m_exportPath = path;
-    const std::optional<AnimationFormat> format = AnimationFormatFor(path);
-    if (!format) {
+    if (FindAnimationFormat(path) == nullptr) {
         m_env.messages->showMessage(
             WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
-                                         "%1: not written; an animation's name ends in .gif or .webp"))
-                .arg(path));
+                                         "%1: not written; an animation's name ends in %2"))
+                .arg(path, AnimationEndingsText()));
         return;
     }
-    const std::vector<Picture> frames = m_studio.lastDrawAsDrawn();
+    const Result<Studio::FramesToWrite> drawn = m_studio.framesToWrite();
+    if (!drawn.ok()) {
+        m_env.messages->showMessage(drawn.describe());
+        return;
+    }
+    const std::vector<Picture>& frames = drawn.value().frames;
     const Status written = WriteAnimation(path, frames, AnimationOptions{});
     if (!written.ok()) {
         m_env.messages->showMessage(written.describe());
@@ -183,7 +199,8 @@ void CommandsController::exportAnimation()
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 frames of %2 x %3, looping"))
             .arg(frames.size())
             .arg(frames.empty() ? 0 : frames.front().width())
-            .arg(frames.empty() ? 0 : frames.front().height()));
+            .arg(frames.empty() ? 0 : frames.front().height()) +
+        DrewAgainNote(drawn.value().drewAgain));
 }
 
 // The converter gets the pattern unexpanded, as one argument; it expands it itself.

@@ -15,13 +15,13 @@ namespace transfold::app {
 
 // The elements the commands work on; the builder makes them, the window owns them.
 struct CommandElements {
-    QPushButton* Command2 = nullptr;   // SAVE
-    QPushButton* Command5 = nullptr;   // BMP to PNG
-    QPushButton* Command3 = nullptr;   // END
+    QAction* actionSave = nullptr;     // SAVE, Command2
+    QAction* actionConvert = nullptr;  // BMP to PNG, Command5
+    QPushButton* Command5 = nullptr;   // BMP to PNG's button, whose tip says why it is off
     QAction* mnsaveto = nullptr;       // File > Save Frames To…
     QAction* mnframesfolder = nullptr; // File > Open Frames Folder
     QAction* mnexport = nullptr;       // File > Export Animation…
-    QAction* mnend = nullptr;
+    QAction* mnend = nullptr;          // END, Command3, and File > End
     QAction* mnhelp = nullptr;
     QAction* mnabout = nullptr;
 };
@@ -35,7 +35,7 @@ public:
     CommandsController(Studio& studio, const CommandElements& elements, const WindowEnvironment& environment,
                        QObject* parent = nullptr);
 
-    // Connects the elements' signals to the commands.
+    // Connects the commands' actions to their handlers.
     void wire();
     // Start-up's converter step: BMP to PNG is enabled when the converter lies in the executable's
     // folder; otherwise its tip says where it was looked for.
@@ -43,9 +43,15 @@ public:
     // After a Draw: SAVE, Save Frames To… and Export Animation… are enabled from then on.
     void enableSave();
 
-    // SAVE: the slots of the last Draw written into the frames folder. Only a complete save is
-    // announced, with the folder and the number of files written; otherwise the message names the
-    // file or folder and the cause.
+signals:
+    // END or File > End: the window is to close.
+    void closeRequested();
+
+private:
+    // SAVE: the frames of the last Draw written into the frames folder, drawn again first when the
+    // masters, the effect or the step count changed since (the message then says so). Only a
+    // complete save is announced, with the folder and the number of files written; otherwise the
+    // message names the file or folder and the cause.
     void Save();
     // Save Frames To…: asks for a folder, starting in the frames folder, and saves there as SAVE
     // does. Once that save is complete the chosen folder is the frames folder for the rest of the
@@ -56,12 +62,12 @@ public:
     // when nothing has been saved there yet or the desktop cannot open it, at once or once it has
     // found that it cannot (with the desktop's words).
     void openFramesFolder();
-    // Export Animation…: the frames of the last Draw, at the size it drew them even when the
-    // width has changed since, as one looping GIF or WebP file, by the extension of the name
-    // chosen in a save dialog, with the preview's timing. A message says what was written, or
-    // names the file and the cause when nothing was; a name of another kind is refused and nothing
-    // is written. Nothing happens when the user cancels. The dialog starts at transfold.gif in the
-    // environment's export folder, then at the last name chosen.
+    // Export Animation…: the frames SAVE writes (drawn again first when stale, as SAVE does), as
+    // one looping file of the format table's format that the ending of the name chosen in a save
+    // dialog names, with the preview's timing. A message says what was written, or names the file
+    // and the cause when nothing was; a name of another kind is refused and nothing is written.
+    // Nothing happens when the user cancels. The dialog starts at transfold with the table's first
+    // ending in the environment's export folder, then at the last name chosen.
     void exportAnimation();
     // BMP to PNG: old PNG frames removed, then the converter started on the frames folder's
     // bitmaps. The window goes on at once; a converter that fails shows its own message, shortened.
@@ -73,14 +79,6 @@ public:
     // AniBase in the program's folder until Save Frames To… has saved into a folder of the user's.
     // It is not kept between runs.
     QString framesFolder() const;
-    // The converter found at start-up; empty when none was.
-    QString converterPath() const { return m_converter; }
-
-signals:
-    // END or File > End: the window is to close.
-    void closeRequested();
-
-private:
     // Saves into `folder` and says how it went; true when every file was written.
     bool saveInto(const QString& folder);
     void showConverterFailure(const ProcessFailure& failure);
@@ -88,7 +86,7 @@ private:
     Studio& m_studio;
     CommandElements m_e;
     WindowEnvironment m_env;
-    QString m_converter;
+    QString m_converter;    // the converter found at start-up; empty when none was
     QString m_chosenFolder; // the frames folder once Save Frames To… has saved there; empty before
     QString m_exportPath;
 };

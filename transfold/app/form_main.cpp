@@ -25,7 +25,9 @@ constexpr int kColorBarHeight = 57;
 
 } // namespace
 
-FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent) : QMainWindow(parent)
+FormMain::FormMain(Studio& studio, const WindowEnvironment& environment, QWidget* parent)
+    : QMainWindow(parent),
+      m_studio(studio)
 {
     setWindowTitle(QStringLiteral("Transfold 1.0"));
     setWindowIcon(WindowIcon());
@@ -41,27 +43,38 @@ FormMain::FormMain(const WindowEnvironment& environment, QWidget* parent) : QMai
     m_w = BuildFormMain(this, {&m_studio, {&m_colorBar[0], &m_colorBar[1]}, &m_preView});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_captions =
-        std::make_unique<CaptionsController>(m_studio, CaptionElements{m_w.Text1,
-                                                                       m_w.Check1,
-                                                                       m_w.Check2,
-                                                                       m_w.FontList,
-                                                                       m_w.FontLabel,
-                                                                       m_w.Bcolor,
-                                                                       m_w.ColorBar,
-                                                                       {&m_colorBar[0], &m_colorBar[1]},
-                                                                       m_w.Label5});
-    m_masters = std::make_unique<MastersController>(
-        m_studio, MasterElements{m_w.HScroll1, m_w.Wlabel, m_w.picMode, m_w.Frame2, m_w.DropPic, m_w.Picture1,
-                                 m_w.PicV, m_w.Master, m_w.Frame1});
+    m_captions = std::make_unique<CaptionsController>(m_studio,
+                                                      CaptionElements{m_w.Text1,
+                                                                      m_w.Check1,
+                                                                      m_w.Check2,
+                                                                      m_w.FontList,
+                                                                      m_w.FontLabel,
+                                                                      m_w.Bcolor,
+                                                                      m_w.ColorBar,
+                                                                      {&m_colorBar[0], &m_colorBar[1]},
+                                                                      m_w.Label5},
+                                                      this);
+    m_masters = std::make_unique<MastersController>(m_studio,
+                                                    MasterElements{m_w.HScroll1, m_w.Wlabel, m_w.picMode,
+                                                                   m_w.Frame2, m_w.DropPic, m_w.Picture1,
+                                                                   m_w.PicV, m_w.Master, m_w.Frame1},
+                                                    this);
     m_frames = std::make_unique<FramesController>(
-        m_studio, FrameElements{m_w.Combo1, m_w.Command1, m_w.Command4, m_w.Timer1, m_w.Frame4, m_w.PreView,
-                                &m_preView, m_w.Frame1, m_w.Framepic, m_w.AniImage, m_w.Label4, m_w.inner});
+        m_studio,
+        FrameElements{m_w.Combo1, m_w.actionDraw, m_w.actionPreview, m_w.Command4, m_w.Timer1, m_w.Frame4,
+                      m_w.PreView, &m_preView, m_w.Frame1, m_w.Framepic, m_w.AniImage, m_w.Label4, m_w.inner},
+        this);
     m_commands = std::make_unique<CommandsController>(
         m_studio,
-        CommandElements{m_w.Command2, m_w.Command5, m_w.Command3, m_w.mnsaveto, m_w.mnframesfolder,
+        CommandElements{m_w.actionSave, m_w.actionConvert, m_w.Command5, m_w.mnsaveto, m_w.mnframesfolder,
                         m_w.mnexport, m_w.mnend, m_w.mnhelp, m_w.mnabout},
-        environment);
+        environment, this);
+    // the window's children under their concepts' names, so that their signals can be watched;
+    // the window deletes them before its elements
+    m_captions->setObjectName(QStringLiteral("captions"));
+    m_masters->setObjectName(QStringLiteral("masters"));
+    m_frames->setObjectName(QStringLiteral("frames"));
+    m_commands->setObjectName(QStringLiteral("commands"));
 
     m_studio.setYield([this] { letEventsRun(); });
     m_studio.setSizesChanged([this] { syncSizes(); });

@@ -24,8 +24,9 @@ class MastersController;
 class FormMain : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window and runs start-up. The environment's services must outlive the window.
-    explicit FormMain(const WindowEnvironment& environment, QWidget* parent = nullptr);
+    // Builds the window over `studio`, which holds the window's state, and runs start-up. The
+    // studio and the environment's services must outlive the window.
+    FormMain(Studio& studio, const WindowEnvironment& environment, QWidget* parent = nullptr);
     ~FormMain() override;
 
     // Where the window's outer frame, title bar included, lies on the screen.
@@ -33,11 +34,8 @@ public:
     // show(), with the outer frame at kScreenPlace.
     void showInPlace();
 
-    Studio& studio() { return m_studio; }
-    CaptionsController& captions() { return *m_captions; }
+    // The masters on view, which the pictures given at start are dropped on.
     MastersController& masters() { return *m_masters; }
-    FramesController& frames() { return *m_frames; }
-    CommandsController& commands() { return *m_commands; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +47,7 @@ private:
     void refreshViews();
     void letEventsRun();
 
-    Studio m_studio;
+    Studio& m_studio;
     std::array<Surface, 2> m_colorBar;
     Surface m_preView;
     FormMainWidgets m_w;

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -225,20 +227,46 @@ void BuildTopRow(FormMainWidgets& w, QWidget* inner, const FormMainSurfaces& sur
     SetTextColor(w.Wlabel, 0x00C00000);
 }
 
+// The button runs the action, and is enabled exactly when the action is: the command has one
+// handler and one enabled state, whichever way it is given.
+void BindToAction(QPushButton* button, QAction* action)
+{
+    button->setEnabled(action->isEnabled());
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+}
+
+// The commands that no menu holds are the window's own actions, so that their keys work anywhere
+// in it.
+void BuildActions(FormMainWidgets& w, QMainWindow* window)
+{
+    w.actionDraw = new QAction(FormMain::tr("Draw"), window);
+    w.actionPreview = new QAction(FormMain::tr("Preview"), window);
+    w.actionSave = new QAction(FormMain::tr("SAVE"), window);
+    w.actionSave->setShortcut(QKeySequence::Save);
+    w.actionSave->setEnabled(false);
+    w.actionConvert = new QAction(FormMain::tr("BMP to PNG"), window);
+    w.actionConvert->setEnabled(false);
+    window->addActions({w.actionDraw, w.actionPreview, w.actionSave, w.actionConvert});
+}
+
 void BuildBottomRow(FormMainWidgets& w, QWidget* inner)
 {
     w.Command5 =
         Button(inner, FormMain::tr("BMP to PNG"), 584, 520, 81, 23, FormMain::tr("Convert Bmp to Png"));
-    w.Command5->setEnabled(false);
+    BindToAction(w.Command5, w.actionConvert);
     w.Command4 = Button(inner, FormMain::tr("Preview"), 8, 520, 81, 25);
+    BindToAction(w.Command4, w.actionPreview);
     w.Command3 = Button(inner, FormMain::tr("END"), 672, 520, 81, 23);
+    BindToAction(w.Command3, w.mnend);
     w.Command2 = Button(inner, FormMain::tr("SAVE"), 496, 520, 81, 23, FormMain::tr("Save to Bitmap file"));
-    w.Command2->setEnabled(false);
+    BindToAction(w.Command2, w.actionSave);
     w.Combo1 = Place(new QComboBox(inner), 272, 520, 129, 20);
     w.Combo1->setEditable(false);
     w.Combo1->addItems(EffectLabels());
     w.Combo1->setCurrentIndex(-1);
     w.Command1 = Button(inner, FormMain::tr("Draw"), 408, 520, 81, 23, FormMain::tr("Draw image"));
+    BindToAction(w.Command1, w.actionDraw);
     w.Label3 = Label(inner, FormMain::tr("MODE"), 232, 528, 41, 17);
 }
 
@@ -247,13 +275,16 @@ void BuildMenus(FormMainWidgets& w, QMainWindow* window)
     w.mnfile = window->menuBar()->addMenu(FormMain::tr("File"));
     w.mnopen = w.mnfile->addAction(FormMain::tr("Open"));
     w.mnsaveto = w.mnfile->addAction(FormMain::tr("Save Frames To…"));
+    w.mnsaveto->setShortcut(QKeySequence::SaveAs);
     w.mnsaveto->setEnabled(false);
     w.mnframesfolder = w.mnfile->addAction(FormMain::tr("Open Frames Folder"));
     w.mnexport = w.mnfile->addAction(FormMain::tr("Export Animation…"));
     w.mnexport->setEnabled(false);
     w.mnend = w.mnfile->addAction(FormMain::tr("End"));
+    w.mnend->setShortcut(QKeySequence::Quit);
     w.mnh = window->menuBar()->addMenu(FormMain::tr("Help"));
     w.mnhelp = w.mnh->addAction(FormMain::tr("Help"));
+    w.mnhelp->setShortcut(QKeySequence::HelpContents);
     w.mnabout = w.mnh->addAction(FormMain::tr("About"));
 }
 
@@ -310,6 +341,10 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.Line2, "Line2");
     Name(w.Line1, "Line1");
     Name(w.Wlabel, "Wlabel");
+    Name(w.actionDraw, "actionDraw");
+    Name(w.actionPreview, "actionPreview");
+    Name(w.actionSave, "actionSave");
+    Name(w.actionConvert, "actionConvert");
     Name(w.mnfile, "mnfile");
     Name(w.mnopen, "mnopen");
     Name(w.mnsaveto, "mnsaveto");
@@ -337,6 +372,8 @@ FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfa
     window->setCentralWidget(w.inner);
     QWidget* inner = w.inner;
 
+    BuildMenus(w, window);
+    BuildActions(w, window);
     BuildTopRow(w, inner, surfaces);
     BuildBottomRow(w, inner);
     BuildPreviewFrame(w, inner, surfaces.preView);
@@ -351,7 +388,6 @@ FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfa
     w.Line3 = Line(inner, 4, 752, 0, 1, kWindowBackground);
     w.Line2 = Line(inner, 17, 737, 179, 2, kWindowBackground);
     w.Line1 = Line(inner, 16, 736, 176, 2, kButtonShadow);
-    BuildMenus(w, window);
 
     StackAsListed({w.ColorBar[0], w.ColorBar[1], w.Command5, w.Frame4,     w.Command4,   w.Command3,
                    w.Command2,    w.Combo1,      w.Command1, w.DropPic[1], w.DropPic[0], w.picMode[1],

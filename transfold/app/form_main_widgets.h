@@ -64,6 +64,13 @@ struct FormMainWidgets {
     QFrame* Line1 = nullptr;
     ClickableLabel* Wlabel = nullptr;
 
+    // One action per command: its button and its menu entry trigger it and follow its enabled
+    // state. END and File > End are both mnend.
+    QAction* actionDraw = nullptr;    // Command1
+    QAction* actionPreview = nullptr; // Command4
+    QAction* actionSave = nullptr;    // Command2
+    QAction* actionConvert = nullptr; // Command5
+
     QMenu* mnfile = nullptr;
     QAction* mnopen = nullptr;
     QAction* mnsaveto = nullptr;

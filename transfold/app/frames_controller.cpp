@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -39,8 +40,10 @@ void FramesController::wire()
     // Choosing the entry already shown is a choice too: it sets that entry's maxstep (5 after
     // start-up becomes 4 when the user picks entry 6).
     connect(m_e.Combo1, &QComboBox::activated, this, select);
-    connect(m_e.Command1, &QPushButton::clicked, this, [this] { Draw(); });
-    connect(m_e.Command4, &QPushButton::clicked, this, [this] { previewClick(); });
+    connect(m_e.actionDraw, &QAction::triggered, this, [this] { Draw(); });
+    // SAVE and Export draw stale frames again as Draw does, thumbnails and all
+    m_studio.setRedraw([this] { Draw(); });
+    connect(m_e.actionPreview, &QAction::triggered, this, [this] { previewClick(); });
     connect(m_e.Timer1, &QTimer::timeout, this, [this] { previewTick(); });
     const auto raiseFrame1 = [this] { m_e.Frame1->raise(); };
     connect(m_e.Frame1->clicks(), &ClickNotifier::clicked, this, raiseFrame1);
@@ -101,7 +104,7 @@ void FramesController::previewTick()
     const int n = m_previewCounter;
     setTimerInterval(n == 0 || n == m_studio.maxstep() ? 2000 : 100);
     m_e.Frame4->setTitle(WindowText(kPreviewTitle).arg(n + 1));
-    m_e.preView->setPicture(m_e.AniImage[std::clamp(n, 0, kSlotCount - 1)]->picture());
+    m_e.previewPicture->setPicture(m_e.AniImage[std::clamp(n, 0, kSlotCount - 1)]->picture());
     emit viewsChanged();
     QCoreApplication::processEvents();
     m_previewCounter = (n + 1) % (m_studio.maxstep() + 1);
@@ -112,7 +115,7 @@ void FramesController::fitPreview()
 {
     const int w = m_studio.Master(0).width();
     const int h = m_studio.Master(0).height();
-    m_e.preView->setSize(w, h);
+    m_e.previewPicture->setSize(w, h);
     m_e.PreView->sync();
     m_e.PreView->move(RoundToInt((m_e.Frame4->width() - w) / 2.0),
                       RoundToInt((m_e.Frame4->height() - h) / 2.0));
@@ -137,6 +140,7 @@ void FramesController::setTimerEnabled(bool enabled)
 void FramesController::setTimerInterval(int ms)
 {
     m_timerInterval = ms;
+    m_e.Timer1->setInterval(ms);
     updateTimer();
 }
 

@@ -10,6 +10,7 @@
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/studio.h"
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
@@ -27,13 +28,14 @@ class SurfaceView;
 
 // The elements the frames work on; the builder makes them, the window owns them.
 struct FrameElements {
-    QComboBox* Combo1 = nullptr;     // the effect list
-    QPushButton* Command1 = nullptr; // Draw
-    QPushButton* Command4 = nullptr; // Preview / STOP
+    QComboBox* Combo1 = nullptr;      // the effect list
+    QAction* actionDraw = nullptr;    // Draw, Command1
+    QAction* actionPreview = nullptr; // Preview, Command4
+    QPushButton* Command4 = nullptr;  // the preview's button, captioned Preview or STOP
     QTimer* Timer1 = nullptr;
     QGroupBox* Frame4 = nullptr; // the preview's frame
     SurfaceView* PreView = nullptr;
-    Surface* preView = nullptr;          // the picture PreView shows
+    Surface* previewPicture = nullptr;   // the picture PreView shows
     ClickableGroupBox* Frame1 = nullptr; // "BitMaps", the thumbnails' frame
     QWidget* Framepic = nullptr;         // the strip the thumbnails lie on
     std::array<ImageHolder*, kSlotCount> AniImage{};
@@ -48,25 +50,12 @@ public:
     // The studio and the elements must outlive the controller. Nothing is wired until wire().
     FramesController(Studio& studio, const FrameElements& elements, QObject* parent = nullptr);
 
-    // Connects the elements' signals to the frames' handling.
+    // Connects the elements' signals and the commands' actions to the frames' handling.
     void wire();
     // Start-up's effect steps: the effect list selects its start entry, then maxstep is set.
     void startUp();
-
-    // Draw of the effect the list shows: the frame slots filled step by step, each laid out as a
-    // thumbnail. A Draw asked for while one runs (at one of its yields) is ignored.
-    void Draw();
-    // The preview's timer tick: the next frame on view, the first and last held longer.
-    void previewTick();
     // After the masters' sizes changed: the preview takes their size, centred in its frame.
     void fitPreview();
-
-    // The frame the next preview tick shows (0 ... maxstep).
-    int previewCounter() const { return m_previewCounter; }
-    // Timer1's state as the preview uses it: enabled, and the interval it was last given (0: none).
-    bool timerEnabled() const { return m_timerEnabled; }
-    int timerInterval() const { return m_timerInterval; }
-    const Surface& preView() const { return *m_e.preView; }
 
 signals:
     // After every Draw, with the slots filled.
@@ -75,6 +64,11 @@ signals:
     void viewsChanged();
 
 private:
+    // Draw of the effect the list shows: the frame slots filled step by step, each laid out as a
+    // thumbnail. A Draw asked for while one runs (at one of its yields) is ignored.
+    void Draw();
+    // The preview's timer tick: the next frame on view, the first and last held longer.
+    void previewTick();
     void previewClick();
     void slotClick(int k);
     void setTimerEnabled(bool enabled);
@@ -83,7 +77,8 @@ private:
 
     Studio& m_studio;
     FrameElements m_e;
-    int m_previewCounter = 0;
+    int m_previewCounter = 0; // the frame the next preview tick shows (0 ... maxstep)
+    // Timer1 as the preview uses it: enabled, with the interval it was last given (0: none yet)
     bool m_timerEnabled = true;
     int m_timerInterval = 0;
     bool m_drawing = false;

@@ -44,10 +44,9 @@ void FillFontList(QComboBox* list)
     list->setCurrentIndex(-1);
 }
 
-int AddFontFamily(const QString& faceName, QComboBox* list)
+void AddFontFamily(const QString& faceName, QComboBox* list)
 {
     list->addItem(faceName);
-    return 1;
 }
 
 } // namespace transfold::app

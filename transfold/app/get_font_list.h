@@ -21,7 +21,7 @@ QStringList FontListFamilies(const QStringList& databaseFamilies);
 // without running the list's change handling.
 void FillFontList(QComboBox* list);
 
-// Adds one face name at the end of the list; returns 1 so that the enumeration goes on.
-int AddFontFamily(const QString& faceName, QComboBox* list);
+// Adds one face name at the end of the list.
+void AddFontFamily(const QString& faceName, QComboBox* list);
 
 } // namespace transfold::app

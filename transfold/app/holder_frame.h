@@ -21,10 +21,6 @@ public:
     // The area inside the border; the holder's elements are its children, placed in its pixels.
     QWidget* viewport() const { return m_viewport; }
 
-    // The local files of a drop, in the order they were dropped (other addresses are left out), as
-    // NameFromNative reads the bytes their addresses name.
-    static QStringList LocalFiles(const QMimeData* data);
-
 signals:
     void clicked();
     void filesDropped(const QStringList& paths);
@@ -38,6 +34,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The local files of a drop, in the order they were dropped (other addresses are left out), as
+    // NameFromNative reads the bytes their addresses name.
+    static QStringList LocalFiles(const QMimeData* data);
+
     QWidget* m_viewport;
     ClickTracker m_click;
 };

@@ -66,7 +66,8 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     environment.documents = &documents;
     environment.dialogs = &dialogs;
 
-    transfold::app::FormMain window(environment);
+    transfold::Studio studio;
+    transfold::app::FormMain window(studio, environment);
     messages.setOwner(&window);
     dialogs.setOwner(&window);
     for (const QString& refused : transfold::app::DropStartPictures(window, start.pictures)) {
@@ -80,16 +81,16 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
 
 int main(int argc, char* argv[])
 {
-    using Kind = transfold::app::ProgramStart::Kind;
+    using StartKind = transfold::app::ProgramStart::StartKind;
     const transfold::app::ProgramStart start =
         transfold::app::ReadProgramStart(transfold::NativeArguments(argc, argv));
     switch (start.kind) {
-    case Kind::CommandLine: return RunHeadless(argc, argv);
-    case Kind::BadUsage:
+    case StartKind::CommandLine: return RunHeadless(argc, argv);
+    case StartKind::BadUsage:
         QTextStream(stderr) << "transfold: " << transfold::ShownName(start.message)
                             << "; try transfold --help" << Qt::endl;
         return static_cast<int>(transfold::ExitCode::BadArguments);
-    case Kind::Window: break;
+    case StartKind::Window: break;
     }
     return RunWindow(argc, argv, start);
 }

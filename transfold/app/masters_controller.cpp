@@ -104,12 +104,6 @@ int MastersController::scrollValue(Side side) const
     return m_scrollSign[i] * m_e.PicV[i]->value();
 }
 
-void MastersController::setScrollValue(Side side, int value)
-{
-    const int i = IndexOf(side);
-    m_e.PicV[i]->setValue(m_scrollSign[i] * value);
-}
-
 void MastersController::syncScrollBars()
 {
     syncScrollBar(Side::Left);

@@ -46,8 +46,6 @@ public:
     // Connects the elements' signals to the masters' handling.
     void wire();
 
-    // ApplyWidth with the slider's value.
-    void ApplyWidth();
     // A drop of files on side's holder; the engine runs the mode change to Picture itself once the
     // picture is loaded. A drop that fails ends silently with nothing changed; returns the
     // studio's result.
@@ -58,16 +56,16 @@ public:
     // brought to its nearer end, and the master follows at once.
     void syncScrollBars();
 
-    // PicV(side)'s value as the masters' scrolling counts it: 0 with the thumb at the top, up to a
-    // maximum that is negative for a master shorter than its holder.
-    int scrollValue(Side side) const;
-    void setScrollValue(Side side, int value);
-
 signals:
     // The masters have new pixels to show.
     void viewsChanged();
 
 private:
+    // ApplyWidth with the slider's value.
+    void ApplyWidth();
+    // PicV(side)'s value as the masters' scrolling counts it: 0 with the thumb at the top, up to a
+    // maximum that is negative for a master shorter than its holder.
+    int scrollValue(Side side) const;
     void ModeChange(MasterMode mode);
     void syncModeWidgets();
     void syncScrollBar(Side side);

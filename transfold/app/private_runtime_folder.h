@@ -18,9 +18,6 @@ public:
     PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
     PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
 
-    // The folder made, or empty when the variable was already set (or the folder could not be made).
-    const QByteArray& path() const { return m_path; }
-
 private:
     QByteArray m_path;
 };

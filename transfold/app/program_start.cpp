@@ -23,7 +23,7 @@ ProgramStart ReadProgramStart(const QStringList& args)
 {
     ProgramStart start;
     if (!args.isEmpty() && IsCommandWord(args.first())) {
-        start.kind = ProgramStart::Kind::CommandLine;
+        start.kind = ProgramStart::StartKind::CommandLine;
         return start;
     }
     bool filesOnly = false;
@@ -32,7 +32,7 @@ ProgramStart ReadProgramStart(const QStringList& args)
         if (!filesOnly && arg == QLatin1String("--")) {
             filesOnly = true;
         } else if (!filesOnly && arg.startsWith(QLatin1Char('-'))) {
-            start.kind = ProgramStart::Kind::BadUsage;
+            start.kind = ProgramStart::StartKind::BadUsage;
             start.message = QStringLiteral("unknown option \"%1\" after a picture file; a file whose name "
                                            "starts with - is given as ./%1 or after --")
                                 .arg(arg);

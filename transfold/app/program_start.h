@@ -10,12 +10,12 @@ namespace transfold::app {
 class FormMain;
 
 struct ProgramStart {
-    enum class Kind {
+    enum class StartKind {
         Window,      // the window; pictures[i] is dropped on side i
         CommandLine, // render, --help, --version and any other option: RunCommandLine takes them
         BadUsage,    // an option after a file; message says which
     };
-    Kind kind = Kind::Window;
+    StartKind kind = StartKind::Window;
     QStringList pictures; // at most two, in the order given
     QStringList unused;   // files past the second, which the window has no side for
     QString message;      // for BadUsage

@@ -17,8 +17,6 @@ public:
     // `surface` must outlive the view; border is 0 or the width of a plain dark frame around it.
     SurfaceView(const Surface* surface, int border, QWidget* parent);
 
-    const Surface& surface() const { return *m_surface; }
-    int border() const { return m_border; }
     // Takes the surface's size (plus the border) and repaints when its pixels have changed.
     void sync();
 

@@ -12,13 +12,14 @@ class TitledFrame : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     // The row of the frame's top line: half the height of the caption's font.
     int borderRow() const;
     // Where the caption stands, with its background.
     QRect titleRect() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace transfold::app

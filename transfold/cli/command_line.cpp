@@ -2,6 +2,7 @@
 #include "transfold/cli/command_line.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,13 +10,15 @@
 #include <QCommandLineParser>
 
 #include "transfold/core/animation_export.h"
-#include "transfold/core/animation_stream.h"
+#include "transfold/core/animation_formats.h"
+#include "transfold/core/color.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/font_stand_ins.h"
 #include "transfold/core/frame_files.h"
 #include "transfold/core/luma_wipe.h"
 #include "transfold/core/native_name.h"
 #include "transfold/core/output_file.h"
+#include "transfold/core/picture_fit.h"
 #include "transfold/core/result.h"
 #include "transfold/core/signals_held.h"
 #include "transfold/core/studio.h"
@@ -36,6 +39,9 @@ struct RenderOptions {
     std::optional<int> height;
     std::optional<QString> animation;
     AnimationOptions timing;
+    std::optional<PictureFit> fit;
+    std::optional<Color> color[2]; // the captions' text colours
+    std::optional<Color> back[2];  // the masters' background colours
 };
 
 // A luma wipe takes this many steps unless --maxstep says otherwise.
@@ -74,11 +80,17 @@ struct RenderParser {
     QCommandLineOption hold{QStringLiteral("hold"), QString(), QStringLiteral("CS")};
     QCommandLineOption bounce{QStringLiteral("bounce")};
     QCommandLineOption quality{QStringLiteral("quality"), QString(), QStringLiteral("Q")};
+    QCommandLineOption fit{QStringLiteral("fit"), QString(), QStringLiteral("stretch|fit|fill")};
+    QCommandLineOption color[2] = {{QStringLiteral("color1"), QString(), QStringLiteral("#RRGGBB")},
+                                   {QStringLiteral("color2"), QString(), QStringLiteral("#RRGGBB")}};
+    QCommandLineOption back[2] = {{QStringLiteral("back1"), QString(), QStringLiteral("#RRGGBB")},
+                                  {QStringLiteral("back2"), QString(), QStringLiteral("#RRGGBB")}};
 
     RenderParser()
     {
         parser.addOptions({output, effect, width, font, text[0], text[1], picture[0], picture[1], maxstep,
                            luma, height, animation, delay, hold, bounce, quality});
+        parser.addOptions({fit, color[0], color[1], back[0], back[1]});
     }
 };
 
@@ -103,10 +115,9 @@ Status CheckAnimationValues(const RenderParser& p, RenderOptions& o)
 {
     if (p.parser.isSet(p.animation)) {
         o.animation = p.parser.value(p.animation);
-        if (!AnimationFormatFor(*o.animation)) {
-            return BadArguments(
-                QStringLiteral("--animation needs a file name ending in .gif or .webp, not \"%1\"")
-                    .arg(*o.animation));
+        if (FindAnimationFormat(*o.animation) == nullptr) {
+            return BadArguments(QStringLiteral("--animation needs a file name ending in %1, not \"%2\"")
+                                    .arg(AnimationEndingsText(), *o.animation));
         }
     }
     std::optional<int>* const numbers[] = {&o.timing.delay, &o.timing.hold, &o.timing.quality};
@@ -131,9 +142,48 @@ Status CheckAnimationValues(const RenderParser& p, RenderOptions& o)
         return BadArguments(QStringLiteral("--bounce is an option of --animation FILE"));
     }
     o.timing.bounce = p.parser.isSet(p.bounce);
-    if (o.timing.quality && AnimationFormatFor(*o.animation) != AnimationFormat::WebP) {
-        return BadArguments(
-            QStringLiteral("--quality is for a WebP animation; a GIF has no quality to choose"));
+    if (o.timing.quality && !FindAnimationFormat(*o.animation)->takesQuality) {
+        return BadArguments(QStringLiteral("--quality is for a %1 animation; a %2 has no quality to choose")
+                                .arg(QualityFormatNamesText(true), FindAnimationFormat(*o.animation)->name));
+    }
+    return {};
+}
+
+// The masters' colours: each a #RRGGBB text.
+Status CheckColorValues(const RenderParser& p, RenderOptions& o)
+{
+    for (int side = 0; side < 2; ++side) {
+        for (auto [option, value] :
+             {std::pair{&p.color[side], &o.color[side]}, std::pair{&p.back[side], &o.back[side]}}) {
+            if (!p.parser.isSet(*option)) {
+                continue;
+            }
+            const QString v = p.parser.value(*option);
+            *value = ParseHexColor(v);
+            if (!*value) {
+                return BadArguments(
+                    QStringLiteral("--%1 must be a colour written #RRGGBB, such as #FFCC00, not \"%2\"")
+                        .arg(option->names().first(), v));
+            }
+        }
+    }
+    return {};
+}
+
+// How the pictures are shown: --fit names one of the fits, and needs a picture to show.
+Status CheckPictureValues(const RenderParser& p, RenderOptions& o)
+{
+    if (!p.parser.isSet(p.fit)) {
+        return {};
+    }
+    const QString v = p.parser.value(p.fit);
+    o.fit = PictureFitNamed(v);
+    if (!o.fit) {
+        return BadArguments(QStringLiteral("--fit must be one of %1, not \"%2\"")
+                                .arg(PictureFitNames().join(QStringLiteral(", ")), v));
+    }
+    if (!p.parser.isSet(p.picture[0]) && !p.parser.isSet(p.picture[1])) {
+        return BadArguments(QStringLiteral("--fit is for Picture mode: give --picture1 or --picture2"));
     }
     return {};
 }
@@ -146,8 +196,10 @@ Status CheckValues(const RenderParser& p, RenderOptions& o)
         const QString v = p.parser.value(p.effect);
         o.effect = FindEffect(v);
         if (!o.effect) {
-            return BadArguments(QStringLiteral("unknown effect \"%1\"; give 0 ... 9 or one of: %2")
-                                    .arg(v, EffectLabels().join(QStringLiteral(", "))));
+            return BadArguments(QStringLiteral("unknown effect \"%1\"; give 0 ... %2 or one of: %3")
+                                    .arg(v)
+                                    .arg(kEffectCount - 1)
+                                    .arg(EffectLabels().join(QStringLiteral(", "))));
         }
     }
     if (p.parser.isSet(p.width)) {
@@ -162,10 +214,6 @@ Status CheckValues(const RenderParser& p, RenderOptions& o)
         }
     }
     if (p.parser.isSet(p.height)) {
-        if (!p.parser.isSet(p.picture[0]) && !p.parser.isSet(p.picture[1])) {
-            return BadArguments(
-                QStringLiteral("--height is for Picture mode: give --picture1 or --picture2"));
-        }
         const Result<int> height = NumberIn(p, p.height, Studio::kMinWidth, Studio::kMaxRenderWidth);
         if (!height.ok()) {
             return height;
@@ -197,7 +245,10 @@ Status CheckValues(const RenderParser& p, RenderOptions& o)
             return BadArguments(QStringLiteral("font \"%1\" is not installed").arg(*o.font));
         }
     }
-    return {};
+    if (const Status colors = CheckColorValues(p, o); !colors.ok()) {
+        return colors;
+    }
+    return CheckPictureValues(p, o);
 }
 
 // args[0] is "render", which takes the place of the program name for the parser.
@@ -254,14 +305,15 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const L
                                  int maxstep, const QString& label, QTextStream& out, QTextStream& err)
 {
     std::optional<OutputFile> file;
-    std::optional<AnimationStream> stream;
+    const AnimationFormatRow* format = o.animation ? FindAnimationFormat(*o.animation) : nullptr;
+    std::unique_ptr<AnimationEncoder> stream;
     if (o.animation) {
         file.emplace(*o.animation);
         if (const Status opened = file->open(); !opened.ok()) {
             err << "transfold: " << opened.describe() << Qt::endl;
             return ExitCode::Failed;
         }
-        stream.emplace(*AnimationFormatFor(*o.animation), maxstep + 1, o.timing);
+        stream = format->makeEncoder(maxstep + 1, o.timing);
     }
     std::optional<FrameSetWriter> writer;
     Status drawn;
@@ -311,10 +363,8 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const L
     }
     if (o.animation) {
         const std::size_t played = AnimationTimeline(maxstep + 1, o.timing).size();
-        out << "wrote " << ShownName(*o.animation) << ": "
-            << (*AnimationFormatFor(*o.animation) == AnimationFormat::Gif ? "GIF" : "WebP")
-            << " animation of " << played << " frames of " << width << " x " << height << " (" << label
-            << "), looping" << Qt::endl;
+        out << "wrote " << ShownName(*o.animation) << ": " << format->name << " animation of " << played
+            << " frames of " << width << " x " << height << " (" << label << "), looping" << Qt::endl;
     }
     for (const QString& warning : drawn.warnings()) {
         err << "transfold: note: " << warning << Qt::endl;
@@ -331,6 +381,18 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     // no wider than asked, so that a tall picture refused only at a greater width is taken
     studio.setWidthLimit(std::max(o.width, static_cast<int>(Studio::kMaxWidth)));
     studio.setPictureHeight(o.height);
+    studio.setCaptionHeight(o.height);
+    studio.setPictureFit(o.fit.value_or(PictureFit::Stretch));
+    // no typing here, so a one-character caption is drawn at once
+    studio.setShortestCaption(1);
+    for (int side = 0; side < 2; ++side) {
+        if (o.color[side]) {
+            studio.Master(side).setForeColor(*o.color[side]);
+        }
+        if (o.back[side]) {
+            studio.Master(side).setBackColor(*o.back[side]);
+        }
+    }
     for (int side = 0; side < 2; ++side) {
         if (o.text[side]) {
             studio.setCaptionText(SideAt(side), *o.text[side]);
@@ -344,13 +406,13 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
     if (o.font) {
         studio.FontPick(*o.font);
     }
-    const bool short0 = studio.caption(0).text.toUcs4().size() < 2;
-    const bool short1 = studio.caption(1).text.toUcs4().size() < 2;
-    if (short0 && !short1) {
+    const bool empty0 = studio.caption(0).text.isEmpty();
+    const bool empty1 = studio.caption(1).text.isEmpty();
+    if (empty0 && !empty1) {
         studio.RedrawCaptions(1); // as typing the second caption would
     }
-    if (short0 && short1 && !o.picture[0] && !o.picture[1]) {
-        err << "transfold: both captions are shorter than 2 characters, so neither is drawn" << Qt::endl;
+    if (empty0 && empty1 && !o.picture[0] && !o.picture[1]) {
+        err << "transfold: both captions are empty, so neither is drawn" << Qt::endl;
     }
     for (int side = 0; side < 2; ++side) {
         if (o.picture[side]) {
@@ -385,6 +447,12 @@ ExitCode Render(const RenderOptions& o, QTextStream& out, QTextStream& err)
 
 QString CommandLineHelp()
 {
+    QStringList animationNames;
+    for (const AnimationFormatRow& format : AnimationFormats()) {
+        for (const QString& ending : format.endings) {
+            animationNames << QStringLiteral("FILE") + ending;
+        }
+    }
     return QStringLiteral(
                "Usage:\n"
                "  transfold [PICTURE1 [PICTURE2]]\n"
@@ -394,7 +462,7 @@ QString CommandLineHelp()
                "  transfold render -o DIR [options]\n"
                "                             draw one whole transition and write DIR/fade01.bmp ...\n"
                "  transfold render --animation FILE [-o DIR] [options]\n"
-               "                             the same transition as one looping GIF or WebP file\n"
+               "                             the same transition as one looping %10 file\n"
                "                             (and the bitmaps too when -o DIR is given)\n"
                "  transfold --help           show this text\n"
                "  transfold --version        show the program's name and version\n"
@@ -402,38 +470,54 @@ QString CommandLineHelp()
                "Options of render (each also as --name=value):\n"
                "  -o, --output DIR     folder for the frames; made when missing (required unless\n"
                "                       --animation is given)\n"
-               "  --effect N|LABEL     0 ... 9 or a label: %1 (default 6 with 6 frames)\n"
+               "  --effect N|LABEL     0 ... %4 or a label: %1 (default %5 with %6 frames)\n"
                "  --width W            width of the masters, 30 ... 3840 (default 360); captions are\n"
                "                       fitted to it as the window fits them\n"
-               "  --height H           height of the masters in Picture mode, 30 ... 3840 (default:\n"
-               "                       the proportion of picture 1)\n"
-               "  --text1 T, --text2 T the two captions (default \"%2\" and \"%3\")\n"
+               "  --height H           height of the masters, 30 ... 3840: each caption is fitted\n"
+               "                       inside W x H and centred, at the size that fits (one line stays\n"
+               "                       one line, nothing is stretched); pictures take that height\n"
+               "                       (default: 1.1 x the taller caption, or the proportion of\n"
+               "                       picture 1); banners such as 728 x 90, 468 x 60, 300 x 250 or\n"
+               "                       1200 x 628 are --width W --height H\n"
+               "  --text1 T, --text2 T the two captions (default \"%2\" and \"%3\");\n"
+               "                       one character is enough (the window waits for a second one\n"
+               "                       while one types)\n"
+               "  --color1 #RRGGBB, --color2 #RRGGBB\n"
+               "                       the captions' colours (default #FFFFFF and #FFFF00)\n"
+               "  --back1 #RRGGBB, --back2 #RRGGBB\n"
+               "                       the masters' background colours (default #000000 and #0000FF),\n"
+               "                       also around a picture that --fit fit leaves smaller\n"
                "  --font FAMILY        an installed font family for the captions\n"
                "                       (default: Impact or its installed stand-in)\n"
                "  --picture1 FILE, --picture2 FILE\n"
                "                       a BMP, JPEG or PNG picture for a master; either selects Picture\n"
                "                       mode, where both masters take the proportion of picture 1 (or of\n"
                "                       the built-in sample 1 when only picture 2 is given)\n"
+               "  --fit stretch|fit|fill\n"
+               "                       how each picture fills its master: stretched to it (default);\n"
+               "                       fitted whole, centred, the rest in that side's background colour\n"
+               "                       (--back1, --back2); or covering it, centred, what runs over cut\n"
                "  --maxstep N          the transition's last step, 1 ... 99: N + 1 frames fade01 ...\n"
-               "                       (default: the effect's own, 4 ... 8; 8 for --luma)\n"
+               "                       (default: the effect's own, %7 ... %8; %9 for --luma)\n"
                "  --luma FILE          a grey picture as a wipe of your own, in place of --effect: it\n"
                "                       is stretched to the masters' size, and at step k of N a pixel\n"
                "                       shows the second master where its grey v has v x N < 256 x k,\n"
                "                       the first elsewhere; dark parts turn first, white ones last\n"
                "  --animation FILE     also (or, without -o, only) write the frames as one animation\n"
-               "                       that loops for ever: FILE.gif or FILE.webp (any letter case)\n"
+               "                       that loops for ever: %11 (any letter case)\n"
                "  --delay CS           every frame shows CS hundredths of a second, 1 ... 65535\n"
                "                       (default: 200 for the first and last picture, 10 for the others)\n"
                "  --hold CS            the first and the last picture show at least CS hundredths\n"
                "  --bounce             play there and back: A ... B ... A, the ends not doubled\n"
                "                       (2 x maxstep frames)\n"
-               "  --quality Q          a lossy WebP of quality 0 ... 100 (default: lossless)\n"
+               "  --quality Q          a lossy %12 of quality 0 ... 100 (default: lossless)\n"
                "\n"
                "A GIF keeps every frame's colours when it has at most 256 and otherwise chooses 256\n"
                "and dithers, as bmp2png --gif does; a lossless WebP gives back every pixel.\n"
                "\n"
                "Writes maxstep + 1 frames fade01.bmp, fade02.bmp, ... (two digits; three for every frame,\n"
-               "fade001.bmp ... fade100.bmp, when there are 100), replacing files of those names. An\n"
+               "fade001.bmp ... fade100.bmp, when there are 100, as --maxstep 99 makes them, so that\n"
+               "fade*.bmp lists them in order either way), replacing files of those names. An\n"
                "earlier set's other files of that naming (fade and two or three digits) go with it:\n"
                "bitmaps beyond the new frames and every .png and .gif made from old frames; every other\n"
                "file in DIR stays as it is. Each frame is written to a temporary name as it is drawn;\n"
@@ -445,7 +529,11 @@ QString CommandLineHelp()
                "stays as it was. An interrupt that arrives while the frames are put in place waits\n"
                "until all are there; the run then ends with status 0 and a note. With --animation and\n"
                "-o DIR the animation is put in place together with the frames, or on a failure neither.\n")
-        .arg(EffectLabels().join(QStringLiteral(", ")), Studio::StartCaption(0), Studio::StartCaption(1));
+        .arg(EffectLabels().join(QStringLiteral(", ")), Studio::StartCaption(0), Studio::StartCaption(1),
+             QString::number(kEffectCount - 1), QString::number(kStartEffect),
+             QString::number(kStartMaxstep + 1), QString::number(SmallestEffectMaxstep()),
+             QString::number(LargestEffectMaxstep()), QString::number(kLumaMaxstep), AnimationNamesText(),
+             animationNames.join(QStringLiteral(" or ")), QualityFormatNamesText(true));
 }
 
 ExitCode RunCommandLine(const QStringList& args, QTextStream& out, QTextStream& err)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "transfold/core/animation_stream.h"
 #include "transfold/core/output_file.h"
 
 namespace transfold {
@@ -17,17 +16,6 @@ int EndDelay(const AnimationOptions& options)
 }
 
 } // namespace
-
-std::optional<AnimationFormat> AnimationFormatFor(const QString& path)
-{
-    if (path.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
-        return AnimationFormat::Gif;
-    }
-    if (path.endsWith(QStringLiteral(".webp"), Qt::CaseInsensitive)) {
-        return AnimationFormat::WebP;
-    }
-    return std::nullopt;
-}
 
 std::vector<AnimationFrame> AnimationTimeline(int pictures, const AnimationOptions& options)
 {
@@ -56,13 +44,14 @@ std::vector<AnimationFrame> AnimationTimeline(int pictures, const AnimationOptio
 Result<QByteArray> EncodeAnimation(std::span<const Picture> frames, AnimationFormat format,
                                    const AnimationOptions& options)
 {
-    AnimationStream stream(format, static_cast<int>(frames.size()), options);
+    const std::unique_ptr<AnimationEncoder> encoder =
+        AnimationFormatOf(format).makeEncoder(static_cast<int>(frames.size()), options);
     for (const Picture& frame : frames) {
-        if (Status added = stream.add(frame); !added.ok()) {
+        if (Status added = encoder->add(frame); !added.ok()) {
             return added;
         }
     }
-    return stream.finish();
+    return encoder->finish();
 }
 
 Status WriteAnimation(const QString& path, std::span<const Picture> frames, const AnimationOptions& options)
@@ -70,7 +59,7 @@ Status WriteAnimation(const QString& path, std::span<const Picture> frames, cons
     const std::optional<AnimationFormat> format = AnimationFormatFor(path);
     if (!format) {
         return {StatusCode::BadArgument,
-                QStringLiteral("%1: an animation's name ends in .gif or .webp").arg(path)};
+                QStringLiteral("%1: an animation's name ends in %2").arg(path, AnimationEndingsText())};
     }
     const Result<QByteArray> encoded = EncodeAnimation(frames, *format, options);
     if (!encoded.ok()) {

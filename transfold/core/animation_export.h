@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A drawn transition as one looping animation file, GIF or WebP, one frame per bitmap.
+// A drawn transition as one looping animation file of a format of the format table, one frame per
+// bitmap.
 #include <optional>
 #include <span>
 #include <vector>
@@ -8,19 +9,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include "transfold/core/animation_formats.h"
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"
 
 namespace transfold {
-
-enum class AnimationFormat {
-    Gif,
-    WebP
-};
-
-// Gif for a name ending in ".gif", WebP for one ending in ".webp", in any letter case; nothing
-// for any other name.
-std::optional<AnimationFormat> AnimationFormatFor(const QString& path);
 
 struct AnimationOptions {
     std::optional<int> delay;   // hundredths of a second for every frame, the two ends included
@@ -61,7 +54,7 @@ Result<QByteArray> EncodeAnimation(std::span<const Picture> frames, AnimationFor
 
 // EncodeAnimation in the format AnimationFormatFor(path) names, written to `path` as
 // WriteWholeFile does: the whole file or, on failure, the earlier file as it was and no
-// temporary file. BadArgument for a name that is neither .gif nor .webp; the message names the
+// temporary file. BadArgument for a name of no format in the format table; the message names the
 // file and the cause.
 Status WriteAnimation(const QString& path, std::span<const Picture> frames, const AnimationOptions& options);
 

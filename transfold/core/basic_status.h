@@ -19,17 +19,17 @@ QString DescribeCode(Code code)
 }
 } // namespace status_detail
 
-// `Code` is an enum class whose value Ok means success and for which describe(Code) (found next to
-// the enum) gives a short text.
-template <class Code>
+// `CodeEnum` is an enum class whose value Ok means success and for which describe(CodeEnum) (found
+// next to the enum) gives a short text.
+template <class CodeEnum>
 class BasicStatus {
 public:
     BasicStatus() = default;
     // A failure: `message` names the file (where there is one) and the cause.
-    BasicStatus(Code code, QString message) : m_code(code), m_message(std::move(message)) {}
+    BasicStatus(CodeEnum code, QString message) : m_code(code), m_message(std::move(message)) {}
 
-    bool ok() const { return m_code == Code::Ok; }
-    Code code() const { return m_code; }
+    bool ok() const { return m_code == CodeEnum::Ok; }
+    CodeEnum code() const { return m_code; }
     // Empty on success.
     const QString& message() const { return m_message; }
     // The message, or the code's own text when there is none.
@@ -39,17 +39,17 @@ public:
     void addWarning(const QString& warning) { m_warnings << warning; }
 
 private:
-    Code m_code = Code::Ok;
+    CodeEnum m_code = CodeEnum::Ok;
     QString m_message;
     QStringList m_warnings;
 };
 
 // A BasicStatus with the value the operation made; the value is default-constructed on failure.
-template <class Code, class T>
-class BasicResult : public BasicStatus<Code> {
+template <class CodeEnum, class T>
+class BasicResult : public BasicStatus<CodeEnum> {
 public:
     BasicResult(T value) : m_value(std::move(value)) {}
-    BasicResult(BasicStatus<Code> status) : BasicStatus<Code>(std::move(status)) {}
+    BasicResult(BasicStatus<CodeEnum> status) : BasicStatus<CodeEnum>(std::move(status)) {}
 
     const T& value() const { return m_value; }
     T& value() { return m_value; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/captions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "transfold/core/color.h"
@@ -68,9 +69,29 @@ double CaptionsHeight(double textHeight0, double textHeight1)
     return h0 < h1 ? h1 : h0;
 }
 
-bool DrawCaptions(Workspace& w, const std::array<CaptionSide, 2>& sides, int index)
+double FitCaptionHeight(double boxHeight, double size, const std::function<double(double)>& measure)
 {
-    if (Characters(sides[index == 0 ? 0 : 1].text) < 2) {
+    const double start = ClampSize(size);
+    const auto fits = [&](double s) { return !(1.1 * measure(s) > boxHeight); };
+    double s = start;
+    // down by the measured overflow, then up a point at a time where the font's rounding left room;
+    // the bounds keep a measure that does not follow the size from looping
+    for (int step = 0; step < 64 && s > 1.0 && !fits(s); ++step) {
+        const double next = std::floor(s * boxHeight / (1.1 * measure(s)));
+        s = ClampSize(next < s ? next : s - 1.0);
+    }
+    if (s == start) {
+        return s;
+    }
+    for (int step = 0; step < 64 && s + 1.0 <= start && fits(s + 1.0); ++step) {
+        s += 1.0;
+    }
+    return s;
+}
+
+bool DrawCaptions(Workspace& w, const std::array<CaptionSide, 2>& sides, int index, const CaptionRules& rules)
+{
+    if (Characters(sides[index == 0 ? 0 : 1].text) < rules.shortest) {
         return false;
     }
     double s1 = w.Master[1].fontSize();
@@ -82,12 +103,20 @@ bool DrawCaptions(Workspace& w, const std::array<CaptionSide, 2>& sides, int ind
             return static_cast<double>(m.TextWidth(text));
         });
         m.setFontSize(fit.final);
+        if (rules.height) {
+            m.setFontSize(FitCaptionHeight(*rules.height, m.fontSize(), [&](double size) {
+                m.setFontSize(size);
+                return static_cast<double>(m.TextHeight(text));
+            }));
+        }
         if (i == 1) {
-            s1 = fit.afterFirstPass;
+            // a caption made smaller for the height keeps its shadow as close as its size
+            s1 = rules.height ? std::min(fit.afterFirstPass, m.fontSize()) : fit.afterFirstPass;
         }
     }
-    const double height =
-        CaptionsHeight(w.Master[0].TextHeight(sides[0].text), w.Master[1].TextHeight(sides[1].text));
+    const double height = rules.height ? *rules.height
+                                       : CaptionsHeight(w.Master[0].TextHeight(sides[0].text),
+                                                        w.Master[1].TextHeight(sides[1].text));
     w.Master[0].setHeight(static_cast<int>(std::nearbyint(height)));
     w.Master[1].setHeight(static_cast<int>(std::nearbyint(height)));
     const double d = ShadowOffset(s1);

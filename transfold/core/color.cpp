@@ -20,6 +20,22 @@ Halves HalvesOf(Color c)
             static_cast<int>((c >> 16) & 0xFFu) / 2};
 }
 
+// 0 ... 15 for an ASCII hexadecimal digit in either case, -1 for anything else.
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'a' && u <= u'f') {
+        return 10 + (u - u'a');
+    }
+    if (u >= u'A' && u <= u'F') {
+        return 10 + (u - u'A');
+    }
+    return -1;
+}
+
 } // namespace
 
 Color BlendColor(Color fore, Color back)
@@ -50,6 +66,30 @@ QString ColorReadout(Color color)
         .arg(r, 3, 10, QLatin1Char('0'))
         .arg(g, 3, 10, QLatin1Char('0'))
         .arg(b, 3, 10, QLatin1Char('0'));
+}
+
+std::optional<Color> ParseHexColor(const QString& text)
+{
+    if (text.size() != 7 || text[0] != QLatin1Char('#')) {
+        return std::nullopt;
+    }
+    Color rgb = 0;
+    for (qsizetype k = 1; k < 7; ++k) {
+        const int digit = HexDigit(text[k]);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        rgb = (rgb << 4) | static_cast<Color>(digit);
+    }
+    // 0xRRGGBB as written becomes 0x00BBGGRR
+    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+
+QString HexColorText(Color color)
+{
+    const Color c = color & 0xFFFFFFu;
+    const Color rgb = ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace transfold

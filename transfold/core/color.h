@@ -2,6 +2,7 @@
 #pragma once
 // Colours as the window and the engine keep them: 0x00BBGGRR, red in the low byte.
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
@@ -22,5 +23,11 @@ void SplitColor(Color color, std::int16_t& red, std::int16_t& green, std::int16_
 
 // "255,128,000": the components as decimal numbers of at least three digits joined by ",".
 QString ColorReadout(Color color);
+
+// The colour a "#RRGGBB" text names (six hexadecimal digits in any letter case after "#", red
+// first, as web pages write colours); nothing for any other text, blanks included.
+std::optional<Color> ParseHexColor(const QString& text);
+// "#RRGGBB" in upper case for the low 24 bits.
+QString HexColorText(Color color);
 
 } // namespace transfold

@@ -1,35 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/effect_catalogue.h"
 
-#include <array>
+#include <algorithm>
 
 #include "transfold/core/rounding.h"
 
 namespace transfold {
 
 namespace {
-
-struct Entry {
-    const char* label; // UTF-8
-    int maxstep;
-};
-
-constexpr std::array<Entry, kEffectCount> kEffects{{
-    {"Slide", 8},
-    {"Mozik", 5},
-    {"Fade1", 6},
-    {"Fade2", 4},
-    {"Circle1", 5},
-    {"Circle2", 6},
-    {"\xEF\xBC\xB3\xEF\xBD\x94\xEF\xBD\x92\xEF\xBD\x89\xEF\xBD\x90\xEF\xBD\x85"
-     "1",
-     4},
-    {"\xEF\xBC\xB3\xEF\xBD\x94\xEF\xBD\x92\xEF\xBD\x89\xEF\xBD\x90\xEF\xBD\x85"
-     "2",
-     4},
-    {"Slide2", 8},
-    {"Wipe", 8},
-}};
 
 // Full-width forms U+FF01 ... U+FF5E become their ASCII letters.
 QString Narrow(const QString& s)
@@ -50,14 +28,43 @@ std::optional<EffectInfo> Effect(int ptn)
     if (ptn < 0 || ptn >= kEffectCount) {
         return std::nullopt;
     }
-    const Entry& e = kEffects[static_cast<std::size_t>(ptn)];
+    const EffectRow& e = kEffects[static_cast<std::size_t>(ptn)];
     return EffectInfo{QString::fromUtf8(e.label), e.maxstep};
+}
+
+int SmallestEffectMaxstep()
+{
+    int smallest = kEffects.front().maxstep;
+    for (const EffectRow& e : kEffects) {
+        smallest = std::min(smallest, e.maxstep);
+    }
+    return smallest;
+}
+
+int LargestEffectMaxstep()
+{
+    int largest = kEffects.front().maxstep;
+    for (const EffectRow& e : kEffects) {
+        largest = std::max(largest, e.maxstep);
+    }
+    return largest;
+}
+
+MaskRoutine EffectRoutine(int ptn)
+{
+    if (ptn == kWipeAlias.ptn) {
+        ptn = kWipeAlias.effect;
+    }
+    if (ptn < 0 || ptn >= kEffectCount) {
+        return nullptr;
+    }
+    return kEffects[static_cast<std::size_t>(ptn)].draw;
 }
 
 QStringList EffectLabels()
 {
     QStringList labels;
-    for (const Entry& e : kEffects) {
+    for (const EffectRow& e : kEffects) {
         labels << QString::fromUtf8(e.label);
     }
     return labels;

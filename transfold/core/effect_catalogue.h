@@ -1,27 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The effect list: index = ptn, its label as shown and its maxstep.
+// The effect table: one row per effect, index = ptn, with its label as the list shows it, its
+// maxstep and the mask routine that draws one of its steps. The drawing (DrawMask), the window's
+// effect list and the command line's checks and help all read it; an effect is added here alone.
+#include <array>
 #include <optional>
 
 #include <QString>
 #include <QStringList>
 
+#include "transfold/core/masks.h"
+
 namespace transfold {
+
+// Draws step ofset of an effect into the workspace's masks and PicOut (Mask(0) and Mask(1) already
+// cleared).
+using MaskRoutine = void (*)(Workspace& w, int ofset, int maxstep);
+
+struct EffectRow {
+    const char* label; // UTF-8
+    int maxstep;
+    MaskRoutine draw;
+};
+
+inline constexpr std::array<EffectRow, 10> kEffects{{
+    {"Slide", 8, MaskSlide},
+    {"Mozik", 5, MaskMozik},
+    {"Fade1", 6, MaskFade1},
+    {"Fade2", 4, MaskFade2},
+    {"Circle1", 5, MaskCircle1},
+    {"Circle2", 6, MaskCircle2},
+    {"\xEF\xBC\xB3\xEF\xBD\x94\xEF\xBD\x92\xEF\xBD\x89\xEF\xBD\x90\xEF\xBD\x85"
+     "1",
+     4, MaskStripe1},
+    {"\xEF\xBC\xB3\xEF\xBD\x94\xEF\xBD\x92\xEF\xBD\x89\xEF\xBD\x90\xEF\xBD\x85"
+     "2",
+     4, MaskStripe2},
+    {"Slide2", 8, MaskSlide2},
+    {"Wipe", 8, MaskWipe},
+}};
+inline constexpr int kEffectCount = static_cast<int>(kEffects.size());
+
+// A ptn past the list that DrawMask also draws, as the effect it stands for; the list and the
+// command line never give it.
+struct EffectAlias {
+    int ptn;
+    int effect;
+};
+inline constexpr EffectAlias kWipeAlias{10, 9};
+
+inline constexpr int kSlotCount = 9;    // frame slots AniImage(0) ... AniImage(8)
+inline constexpr int kStartEffect = 6;  // selected at start-up ...
+inline constexpr int kStartMaxstep = 5; // ... after which start-up sets maxstep to 5
 
 struct EffectInfo {
     QString label;
     int maxstep;
 };
 
-inline constexpr int kEffectCount = 10;
-inline constexpr int kSlotCount = 9;    // frame slots AniImage(0) ... AniImage(8)
-inline constexpr int kStartEffect = 6;  // selected at start-up ...
-inline constexpr int kStartMaxstep = 5; // ... after which start-up sets maxstep to 5
-
-// "Slide", "Mozik", "Fade1", "Fade2", "Circle1", "Circle2", "Ｓｔｒｉｐｅ1", "Ｓｔｒｉｐｅ2", "Slide2",
-// "Wipe"; maxstep 8, 5, 6, 4, 5, 6, 4, 4, 8, 8. An index outside 0 ... 9 gives nothing.
+// The row of kEffects at ptn; nothing for an index outside the table.
 std::optional<EffectInfo> Effect(int ptn);
 QStringList EffectLabels();
+// The smallest and the largest maxstep of the table's effects.
+int SmallestEffectMaxstep();
+int LargestEffectMaxstep();
+// The routine DrawMask runs for ptn: a table row's, or the row an alias stands for; nullptr for
+// any other ptn.
+MaskRoutine EffectRoutine(int ptn);
 
 // An effect named by its index ("6") or its label. Labels match case-insensitively, and a label's
 // full-width letters also match their ASCII forms ("Stripe1"). Nothing when no effect fits.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "transfold/core/effect_catalogue.h"
 #include "transfold/core/rounding.h"
 
 namespace transfold {
@@ -194,19 +195,8 @@ void DrawMask(Workspace& w, int ptn, int ofset, int maxstep)
 {
     w.Mask[0].Clear();
     w.Mask[1].Clear();
-    switch (ptn) {
-    case 0: MaskSlide(w, ofset, maxstep); break;
-    case 1: MaskMozik(w, ofset, maxstep); break;
-    case 2: MaskFade1(w, ofset, maxstep); break;
-    case 3: MaskFade2(w, ofset, maxstep); break;
-    case 4: MaskCircle1(w, ofset, maxstep); break;
-    case 5: MaskCircle2(w, ofset, maxstep); break;
-    case 6: MaskStripe1(w, ofset, maxstep); break;
-    case 7: MaskStripe2(w, ofset, maxstep); break;
-    case 8: MaskSlide2(w, ofset, maxstep); break;
-    case 9:
-    case 10: MaskWipe(w, ofset, maxstep); break;
-    default: break;
+    if (const MaskRoutine draw = EffectRoutine(ptn)) {
+        draw(w, ofset, maxstep);
     }
 }
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The ten mask patterns and the compositing of the two masters through the masks into PicOut.
+// The mask patterns and the compositing of the two masters through the masks into PicOut.
 // Every routine takes the step ofset (0 ... maxstep) and maxstep (at least 1; values below 1 are
 // taken as 1 so nothing divides by zero).
 #include "transfold/core/workspace.h"
 
 namespace transfold {
 
-// Clears Mask(0) and Mask(1), then runs the routine of effect ptn (0 ... 10, 10 being Wipe again).
-// Any other ptn leaves PicOut as it was.
+// Clears Mask(0) and Mask(1), then runs the routine the effect table gives for ptn (its rows, and
+// the alias it names). Any other ptn leaves PicOut as it was.
 void DrawMask(Workspace& w, int ptn, int ofset, int maxstep);
 
 // PicOut := (Master(0) OR Mask(0)) AND (Master(1) OR Mask(1)), through Tmp(0) and Tmp(1), with the

@@ -84,8 +84,15 @@ void Studio::SetPicSize()
 void Studio::paintFromDropHolders()
 {
     for (int i = 0; i < 2; ++i) {
-        Surface& m = m_ws.Master[i];
-        m.PaintImage(m_dropPic[i], 0, 0, m.width(), m.height());
+        PaintPicture(m_ws.Master[i], m_dropPic[i], m_fit);
+    }
+}
+
+void Studio::setPictureFit(PictureFit fit)
+{
+    m_fit = fit;
+    if (isPictureMode()) {
+        ApplyWidth();
     }
 }
 
@@ -154,7 +161,7 @@ Status Studio::Drop(Side side, const QStringList& paths)
     SetPicSize();
     Surface& m = m_ws.Master[i];
     m.setPicture(Picture());
-    m.PaintImage(m_dropPic[i], 0, 0, m.width(), m.height());
+    PaintPicture(m, m_dropPic[i], m_fit);
     setMode(MasterMode::Picture);
     return {};
 }
@@ -194,9 +201,17 @@ bool Studio::pickColor(Side side, Swatch swatch, std::int64_t p)
     return true;
 }
 
+void Studio::setCaptionHeight(std::optional<int> height)
+{
+    if (height) {
+        height = std::clamp(*height, 1, Surface::kMaxSide);
+    }
+    m_captionRules.height = height;
+}
+
 void Studio::RedrawCaptions(int index)
 {
-    if (DrawCaptions(m_ws, m_captions, side(index))) {
+    if (DrawCaptions(m_ws, m_captions, side(index), m_captionRules)) {
         SetPicSize();
     }
 }
@@ -209,6 +224,7 @@ void Studio::setMaxstep(int maxstep)
 void Studio::selectEffect(int ptn)
 {
     if (const auto e = Effect(ptn)) {
+        m_selectedPtn = ptn;
         setMaxstep(e->maxstep);
     }
 }
@@ -216,9 +232,15 @@ void Studio::selectEffect(int ptn)
 void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
 {
     m_ptn = ptn;
+    m_selectedPtn = ptn;
     m_slots.fill(Picture());
     clearMasksWhite();
     const int last = m_maxstep;
+    m_drawnFrom = DrawnFrom{{m_ws.Master[0].Image(), m_ws.Master[1].Image()},
+                            {m_ws.Master[0].revision(), m_ws.Master[1].revision()},
+                            ptn,
+                            last};
+    m_drawing = true;
     for (int ofset = 0; ofset <= last; ++ofset) {
         DrawMask(m_ws, ptn, ofset, m_maxstep);
         m_slots[static_cast<std::size_t>(ofset)] = m_ws.PicOut.Image();
@@ -226,7 +248,46 @@ void Studio::Draw(int ptn, const std::function<void(int, int)>& onFrame)
             onFrame(ofset, m_maxstep);
         }
     }
+    m_drawing = false;
     m_drawnFrames = last + 1;
+}
+
+bool Studio::isDrawStale() const
+{
+    if (!m_drawnFrom || m_drawnFrom->ptn != m_selectedPtn || m_drawnFrom->maxstep != m_maxstep) {
+        return true;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (m_ws.Master[i].revision() != m_drawnFrom->revisions[i] &&
+            m_ws.Master[i].Image() != m_drawnFrom->masters[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Result<Studio::FramesToWrite> Studio::framesToWrite()
+{
+    if (m_drawing) {
+        return Status{StatusCode::NothingToSave,
+                      QStringLiteral("the frames are still being drawn; nothing was written")};
+    }
+    FramesToWrite result;
+    if (isDrawStale()) {
+        if (m_redraw) {
+            m_redraw();
+        } else {
+            Draw(m_selectedPtn);
+        }
+        result.drewAgain = true;
+        if (isDrawStale()) {
+            return Status{StatusCode::NothingToSave,
+                          QStringLiteral("the masters changed while the frames were drawn again; nothing "
+                                         "was written")};
+        }
+    }
+    result.frames = lastDrawAsDrawn();
+    return result;
 }
 
 void Studio::clearMasksWhite()
@@ -291,29 +352,26 @@ Status Studio::DrawLumaSequence(const LumaWipe& luma, int maxstep, const FrameTa
         take);
 }
 
-std::vector<Picture> Studio::stagedSlots(int count)
-{
-    std::vector<Picture> frames;
-    for (int i = 0; i < count; ++i) {
-        m_ws.PicOut.setPicture(m_slots[static_cast<std::size_t>(i)]);
-        frames.push_back(m_ws.PicOut.Image());
-    }
-    return frames;
-}
-
-std::vector<Picture> Studio::lastDrawFrames()
-{
-    return stagedSlots(m_drawnFrames);
-}
-
 std::vector<Picture> Studio::lastDrawAsDrawn() const
 {
     return {m_slots.begin(), m_slots.begin() + m_drawnFrames};
 }
 
-Result<QStringList> Studio::saveFrames(const QString& folder)
+Result<Studio::SavedFrames> Studio::saveFrames(const QString& folder)
 {
-    return SaveFrameFiles(folder, stagedSlots(m_maxstep + 1));
+    const Result<FramesToWrite> frames = framesToWrite();
+    if (!frames.ok()) {
+        return Status(frames);
+    }
+    const Result<QStringList> saved = SaveFrameFiles(folder, frames.value().frames);
+    if (!saved.ok()) {
+        return Status(saved);
+    }
+    Result<SavedFrames> result(SavedFrames{saved.value(), frames.value().drewAgain});
+    for (const QString& warning : saved.warnings()) {
+        result.addWarning(warning);
+    }
+    return result;
 }
 
 void StartUp(Studio& studio)

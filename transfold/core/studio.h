@@ -3,6 +3,7 @@
 // The window's state without its widgets: masters, working surfaces, captions, mode, drop holders,
 // the effect's maxstep and the frame slots. The window reads widgets, calls these operations and
 // shows the surfaces; everything here runs headless.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "transfold/core/captions.h"
 #include "transfold/core/luma_wipe.h"
 #include "transfold/core/picture.h"
+#include "transfold/core/picture_fit.h"
 #include "transfold/core/result.h"
 #include "transfold/core/workspace.h"
 
@@ -85,7 +87,7 @@ public:
     const Surface& PicOut() const { return m_ws.PicOut; }
 
     // Hooks the window fills; all may stay empty.
-    void setYield(std::function<void()> f) { m_ws.yield = std::move(f); }
+    void setYield(std::function<void()> f) { m_ws.yieldHook = std::move(f); }
     // After every SetPicSize: the surfaces' sizes (and the scroll maxima) may have changed.
     void setSizesChanged(std::function<void()> f) { m_sizesChanged = std::move(f); }
 
@@ -101,6 +103,16 @@ public:
     // place of picture 1's proportion. The window never calls these.
     void setWidthLimit(int maxWidth);
     void setPictureHeight(std::optional<int> height) { m_pictureHeight = height; }
+    // A fixed height for Strings mode's masters (clamped to 1 ... Surface::kMaxSide): each caption
+    // is then fitted inside the masters' width x that height and drawn centred at the size that
+    // fits, in place of masters as tall as the taller caption. Nothing is redrawn until the next
+    // RedrawCaptions or ApplyWidth. Empty (the window's rule) at start.
+    void setCaptionHeight(std::optional<int> height);
+    std::optional<int> captionHeight() const { return m_captionRules.height; }
+    // The fewest characters of the caption that asks for a redraw for the captions to be drawn
+    // (at least 1): 2 at start, as the window waits for a second character while one types; the
+    // command line, which has no typing, draws one-character captions.
+    void setShortestCaption(int characters) { m_captionRules.shortest = std::max(1, characters); }
     void SetPicSize();
     // round-half-even((masterHeight - holderHeight) / 10 + 1), may be negative.
     static int scrollMaximumFor(int masterHeight, int holderHeight = kHolderHeight);
@@ -111,6 +123,12 @@ public:
     // A choice of mode option: stores the mode and runs ApplyWidth, also when the mode is the one
     // already set. (Enabling the caption frames is the window's.)
     void setMode(MasterMode mode);
+
+    // How both masters show their drop holders' pictures in Picture mode (Stretch at start). The
+    // masters' proportion comes from side 0's picture whatever the fit. A new fit repaints both
+    // masters at once in Picture mode; in Strings mode it shows at the next switch to pictures.
+    PictureFit pictureFit() const { return m_fit; }
+    void setPictureFit(PictureFit fit);
 
     const Picture& DropPic(int i) const { return m_dropPic[side(i)]; }
     // Drop of files on side i: the first path only; names ending in "gif" refused; loaded, both
@@ -151,13 +169,29 @@ public:
     // ofset; onFrame(ofset, currentMaxstep) follows each snapshot (for the thumbnails' layout).
     void Draw(int ptn, const std::function<void(int ofset, int maxstep)>& onFrame = {});
     const std::array<Picture, 9>& AniImage() const { return m_slots; }
-    // The frames of the last Draw (none before the first), as many as it drew whatever maxstep is
-    // now, each staged through PicOut as SAVE stages it: PicOut's background with the slot at
-    // (0, 0), at the masters' current size, so that every frame has one size.
-    std::vector<Picture> lastDrawFrames();
     // The frames of the last Draw (none before the first) as it drew them, each at the size the
-    // masters had then, whatever the width or maxstep is now: what an animation of that Draw shows.
+    // masters had then, whatever the width or maxstep is now.
     std::vector<Picture> lastDrawAsDrawn() const;
+    // The effect of the list's current entry, as selectEffect or Draw last set it (6 at start).
+    int selectedEffect() const { return m_selectedPtn; }
+    // Whether the frames of the last Draw are not what a Draw would give now: true before the
+    // first Draw, when either master shows other pixels or has another size than when that Draw
+    // started (a caption, font, colour, width, mode, picture or fit changed them), when another
+    // effect is selected, or when maxstep is not the one it drew with.
+    bool isDrawStale() const;
+    // How SAVE and Export draw again when the frames are stale: the window's own Draw, which also
+    // lays out its thumbnails; left empty, Draw(selectedEffect()).
+    void setRedraw(std::function<void()> f) { m_redraw = std::move(f); }
+
+    // What SAVE and Export write: the frames of the last Draw, all of the masters' current size and
+    // as many as maxstep + 1, which the preview plays afterwards. When they are stale they are drawn
+    // again first (drewAgain). NothingToSave, nothing drawn, while a Draw is under way (SAVE
+    // clicked at one of its pauses) or when the masters changed during the new drawing itself.
+    struct FramesToWrite {
+        std::vector<Picture> frames;
+        bool drewAgain = false;
+    };
+    Result<FramesToWrite> framesToWrite();
     // The command line's sequences, beyond the slots: the frames as Draw makes them, for
     // ofset = 0 ... maxstep (at least 1; up to kMaxSequenceSteps), of effect ptn or of a luma wipe
     // stretched to the masters' size. The frames are returned in step order at the masters' size;
@@ -170,12 +204,16 @@ public:
     using FrameTaker = std::function<Status(const Picture& frame)>;
     Status DrawSequence(int ptn, int maxstep, const FrameTaker& take);
     Status DrawLumaSequence(const LumaWipe& luma, int maxstep, const FrameTaker& take);
-    // SAVE: slots 0 ... maxstep, each staged through PicOut (PicOut's background with the slot at
-    // (0, 0), at the masters' current size), written as folder/fade01.bmp ... (SaveFrameFiles: the
-    // earlier set's other bitmaps, PNG and GIF files of that naming go with it). The folder is made
-    // when missing. Nothing is replaced unless every file could be written and synced. The value is
-    // the files' absolute paths in frame order; on failure the message names the file or folder.
-    Result<QStringList> saveFrames(const QString& folder);
+    // SAVE: the frames of framesToWrite(), drawn again first when stale, written as
+    // folder/fade01.bmp ... (SaveFrameFiles: the earlier set's other bitmaps, PNG and GIF files of
+    // that naming go with it). The folder is made when missing. Nothing is replaced unless every
+    // file could be written and synced. The value is the files' absolute paths in frame order and
+    // whether the frames were drawn again; on failure the message names the file or folder.
+    struct SavedFrames {
+        QStringList paths;
+        bool drewAgain = false;
+    };
+    Result<SavedFrames> saveFrames(const QString& folder);
 
 private:
     static int side(int i) { return IndexOf(SideAt(i)); }
@@ -184,20 +222,33 @@ private:
     Status drawSteps(int maxstep, const std::function<void(int ofset, int maxstep)>& step,
                      const FrameTaker& take);
     void notifySizes();
-    std::vector<Picture> stagedSlots(int count);
 
     Workspace m_ws;
     std::array<CaptionSide, 2> m_captions;
+    CaptionRules m_captionRules;
     std::array<Picture, 2> m_dropPic;
     std::array<Picture, 9> m_slots;
     MasterMode m_mode = MasterMode::Unchosen;
+    PictureFit m_fit = PictureFit::Stretch;
     int m_width = kStartWidth;
     int m_widthLimit = kMaxWidth;
     std::optional<int> m_pictureHeight;
     int m_maxstep = 5;
     int m_ptn = 6;
+    int m_selectedPtn = 6;
+    // What the last Draw read when it started: both masters (and their revisions, so that an
+    // unchanged master is known without comparing pixels), its effect and maxstep.
+    struct DrawnFrom {
+        std::array<Picture, 2> masters;
+        std::array<std::uint64_t, 2> revisions{};
+        int ptn = -1;
+        int maxstep = -1;
+    };
+    std::optional<DrawnFrom> m_drawnFrom;
+    bool m_drawing = false;
     int m_drawnFrames = 0;
     std::function<void()> m_sizesChanged;
+    std::function<void()> m_redraw;
 };
 
 // Start-up as the window runs it, headless: the font pick of the masters' font (fitting and

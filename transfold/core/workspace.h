@@ -18,11 +18,11 @@ struct Workspace {
 
     // Where the window lets pending events run (once per MergePicture, and in the captions' pauses).
     // Empty headless.
-    std::function<void()> yield;
+    std::function<void()> yieldHook;
     void Yield() const
     {
-        if (yield) {
-            yield();
+        if (yieldHook) {
+            yieldHook();
         }
     }
 };

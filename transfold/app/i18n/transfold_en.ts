@@ -156,6 +156,10 @@
         <translation>%1 files written</translation>
     </message>
     <message>
+        <source>Drawn again first: the masters, the effect or the step count had changed since the last Draw</source>
+        <translation>Drawn again first: the masters, the effect or the step count had changed since the last Draw</translation>
+    </message>
+    <message>
         <source>%1 does not exist yet: SAVE makes it</source>
         <translation>%1 does not exist yet: SAVE makes it</translation>
     </message>
@@ -192,12 +196,12 @@
         <translation>Export Animation</translation>
     </message>
     <message>
-        <source>Animations (*.gif *.webp);;GIF (*.gif);;WebP (*.webp)</source>
-        <translation>Animations (*.gif *.webp);;GIF (*.gif);;WebP (*.webp)</translation>
+        <source>Animations</source>
+        <translation>Animations</translation>
     </message>
     <message>
-        <source>%1: not written; an animation's name ends in .gif or .webp</source>
-        <translation>%1: not written; an animation's name ends in .gif or .webp</translation>
+        <source>%1: not written; an animation's name ends in %2</source>
+        <translation>%1: not written; an animation's name ends in %2</translation>
     </message>
     <message>
         <source>%1 frames of %2 x %3, looping</source>

@@ -92,7 +92,7 @@ TEST(AnimationCommand, BadSizesAndAnimationOptionsFailWithStatus2AndWriteNothing
     const Case cases[] = {
         {{"--animation", gif, "--width", "3841"}, "--width"},
         {{"-o", out, "--width", "3841"}, "--width"},
-        {{"-o", out, "--height", "200"}, "--height"},
+        {{"-o", out, "--height", "29"}, "--height"},
         {{"-o", out, "--picture1", picture, "--height", "29"}, "--height"},
         {{"-o", out, "--picture1", picture, "--height", "3841"}, "--height"},
         {{"--animation", dir.filePath(QStringLiteral("a.png"))}, ".gif or .webp"},

@@ -168,9 +168,9 @@ TEST(CommandLine, ShortFirstCaptionIsDrawnThroughTheSecond)
     }
     EXPECT_GT(yellow, 100);
     const CliRun none =
-        Cli({"render", "-o", dir.filePath(QStringLiteral("b")), "--text1", "a", "--text2", "b"});
+        Cli({"render", "-o", dir.filePath(QStringLiteral("b")), "--text1", "", "--text2", ""});
     EXPECT_EQ(none.status, 0);
-    EXPECT_TRUE(none.err.contains(QStringLiteral("shorter than 2")));
+    EXPECT_TRUE(none.err.contains(QStringLiteral("both captions are empty")));
 }
 
 namespace {

@@ -53,3 +53,23 @@ TEST(ColorReadout, PadsEachComponentToThreeDigits)
     EXPECT_EQ(ColorReadout(0x000080FF), QStringLiteral("255,128,000"));
     EXPECT_EQ(ColorReadout(0x00070809), QStringLiteral("009,008,007"));
 }
+
+TEST(HexColor, ReadsRedFirstAndRefusesAnyOtherText)
+{
+    const std::pair<const char*, Color> good[] = {
+        {"#FF0000", 0x000000FF}, {"#00ff00", 0x0000FF00}, {"#0000FF", 0x00FF0000},
+        {"#123456", 0x00563412}, {"#aBcDeF", 0x00EFCDAB}, {"#000000", kBlack},
+    };
+    for (const auto& [text, color] : good) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseHexColor(QString::fromUtf8(text)), color);
+        EXPECT_EQ(ParseHexColor(HexColorText(color)), color) << "written back as it is read";
+    }
+    EXPECT_EQ(HexColorText(0x00563412), QStringLiteral("#123456"));
+    EXPECT_EQ(HexColorText(0xFFEFCDAB), QStringLiteral("#ABCDEF")) << "the low 24 bits";
+    for (const char* bad : {"", "#", "FF0000", "#FF000", "#FF00000", "#GG0000", " #FF0000", "#FF0000 ",
+                            "#FF 000", "#-F0000", "0x00FF00", "#ＦＦ0000"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ParseHexColor(QString::fromUtf8(bad)));
+    }
+}

@@ -48,3 +48,22 @@ TEST(EffectCatalogue, ThumbnailsRunDiagonallyWithTheTenPixelRule)
     EXPECT_EQ(ThumbnailPlace(3, 8, 737, 313, 420, 288).top, 30);
     EXPECT_EQ(ThumbnailPlace(8, 8, 737, 313, 420, 288).top, 80);
 }
+
+// DrawMask draws what the table's row gives; the alias draws its row's routine, and nothing else
+// past the table draws anything.
+TEST(EffectCatalogue, EveryRowHasARoutineAndOnlyTheAliasLiesBeyond)
+{
+    for (int ptn = 0; ptn < kEffectCount; ++ptn) {
+        SCOPED_TRACE(ptn);
+        EXPECT_EQ(EffectRoutine(ptn), kEffects[static_cast<std::size_t>(ptn)].draw);
+        EXPECT_NE(EffectRoutine(ptn), nullptr);
+    }
+    EXPECT_EQ(EffectRoutine(kWipeAlias.ptn), &MaskWipe);
+    EXPECT_EQ(EffectRoutine(kWipeAlias.ptn), EffectRoutine(kWipeAlias.effect));
+    for (const int ptn : {-1, kEffectCount + 1, 100}) {
+        SCOPED_TRACE(ptn);
+        EXPECT_EQ(EffectRoutine(ptn), nullptr);
+    }
+    EXPECT_EQ(SmallestEffectMaxstep(), 4);
+    EXPECT_EQ(LargestEffectMaxstep(), 8);
+}

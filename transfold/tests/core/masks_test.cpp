@@ -322,7 +322,7 @@ TEST(Masks, YieldRunsOncePerMergeAndNotForSlide2)
     Workspace w;
     SizeWorkspace(w, 8, 8, kA, kB);
     int calls = 0;
-    w.yield = [&] { ++calls; };
+    w.yieldHook = [&] { ++calls; };
     RunSequence(w, 6, 4);
     EXPECT_EQ(calls, 5);
     calls = 0;

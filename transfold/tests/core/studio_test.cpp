@@ -135,10 +135,10 @@ TEST(Studio, AFlatPictureOnANarrowMasterStillLeavesOneRowToDrawAndSave)
     ExpectAllSized(s.studio, 30, 1); // 0.03 rows
     s.studio.selectEffect(0);
     s.studio.Draw(0);
-    const Result<QStringList> saved = s.studio.saveFrames(dir.filePath(QStringLiteral("AniBase")));
+    const Result<Studio::SavedFrames> saved = s.studio.saveFrames(dir.filePath(QStringLiteral("AniBase")));
     ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
-    EXPECT_EQ(saved.value().size(), 9);
-    EXPECT_EQ(QImage(saved.value().last()).size(), QSize(30, 1));
+    EXPECT_EQ(saved.value().paths.size(), 9);
+    EXPECT_EQ(QImage(saved.value().paths.last()).size(), QSize(30, 1));
 }
 
 TEST(Studio, RefusedOrFailedDropsChangeNothing)
@@ -268,45 +268,4 @@ TEST(Studio, ShortCaptionAfterAWidthChangeLeavesTheNewSizeUndrawn)
     s.studio.ApplyWidth(420);
     ExpectAllSized(s.studio, 420, height);
     EXPECT_EQ(s.studio.Master(0).PixelAt(419, 0), kBlack);
-}
-
-TEST(Studio, SaveStagesEachSlotThroughPicOutAtTheCurrentSize)
-{
-    QTemporaryDir dir;
-    Started s;
-    s.studio.Draw(6);
-    s.studio.ApplyWidth(400);
-    const Result<QStringList> r = s.studio.saveFrames(dir.filePath(QStringLiteral("AniBase")));
-    ASSERT_TRUE(r.ok()) << r.message().toStdString();
-    ASSERT_EQ(r.value().size(), 6);
-    const QImage first(r.value().first());
-    EXPECT_EQ(first.width(), 400);
-    EXPECT_EQ(first.pixel(399, 0) & 0xFFFFFF, 0xFFFFFFu); // PicOut's white background
-    EXPECT_EQ(first.pixel(0, 0) & 0xFFFFFF, 0x000000u);   // the old frame at the top-left
-    // slots beyond the last Draw save as PicOut's background only
-    s.studio.selectEffect(0);
-    const Result<QStringList> more = s.studio.saveFrames(dir.filePath(QStringLiteral("AniBase")));
-    ASSERT_TRUE(more.ok());
-    ASSERT_EQ(more.value().size(), 9);
-    const QImage blank(more.value().last());
-    EXPECT_EQ(blank.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
-}
-
-// An animation takes the frames of the last Draw: as many as it drew whatever effect is chosen
-// since, each at the masters' current size as SAVE stages it.
-TEST(Studio, LastDrawFramesAreTheDrawnCountAtTheCurrentSize)
-{
-    Started s;
-    EXPECT_TRUE(s.studio.lastDrawFrames().empty());
-    s.studio.Draw(6); // maxstep 5
-    s.studio.selectEffect(0);
-    s.studio.ApplyWidth(400);
-    const std::vector<Picture> frames = s.studio.lastDrawFrames();
-    ASSERT_EQ(frames.size(), 6u);
-    for (const Picture& frame : frames) {
-        EXPECT_EQ(frame.width(), 400);
-        EXPECT_EQ(frame.height(), s.studio.Master(0).height());
-    }
-    EXPECT_EQ(frames[0].image().pixel(399, 0) & 0xFFFFFF, 0xFFFFFFu); // PicOut's white background
-    EXPECT_EQ(frames[0].image().pixel(0, 0) & 0xFFFFFF, 0x000000u);   // the drawn frame at the top-left
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include "transfold/app/captions_controller.h"
 #include "transfold/app/click_widgets.h"
 #include "transfold/app/look.h"
 #include "transfold/app/surface_view.h"
@@ -34,6 +36,7 @@ QImage Shown(Studio& studio, int i)
 {
     return Pixels(studio.Master(i).qimage());
 }
+using testing::Shown; // what a widget shows, beside what a master holds
 
 int CountColor(const Surface& s, Color color)
 {
@@ -88,14 +91,16 @@ TEST_F(FormMainCaptions, TextSwatchPreviewsOnMovementAndPicksOnRelease)
 {
     const Color back = studio().Master(0).backColor();
     QTest::mouseClick(w().FontLabel[0], Qt::LeftButton);
-    EXPECT_EQ(win().captions().swatch(SideAt(0)), Swatch::Text);
     EXPECT_GT(StackIndex(w().ColorBar[0]), StackIndex(w().Frame2[0]));
 
     const QImage before = Shown(studio(), 0);
+    const QColor backSwatch = SwatchColor(w().Bcolor[0]);
     const QPoint at(30, 20);
-    const auto p = static_cast<Color>(win().captions().colorBar(SideAt(0)).PixelAt(at.x(), at.y()));
+    const Color p = ShownColor(w().ColorBar[0], at);
     MoveOver(w().ColorBar[0], at);
+    // the text swatch is the chosen one: it previews, the background swatch does not
     EXPECT_EQ(SwatchColor(w().FontLabel[0]), ToQColor(p));
+    EXPECT_EQ(SwatchColor(w().Bcolor[0]), backSwatch);
     EXPECT_FALSE(w().Label5->isHidden());
     EXPECT_EQ(w().Label5->text(), ColorReadout(p));
     EXPECT_EQ(Shown(studio(), 0), before);
@@ -126,15 +131,15 @@ TEST_F(FormMainCaptions, ReadoutShowsEveryValueWholeInsideItsBorder)
 TEST_F(FormMainCaptions, PointerBetweenPixelsReadsThePixelItLiesIn)
 {
     QTest::mouseClick(w().FontLabel[0], Qt::LeftButton);
-    const Surface& bar = win().captions().colorBar(SideAt(0));
+    const QImage bar = Shown(w().ColorBar[0]);
     QPoint at(-1, 20);
     for (int x = 0; x + 1 < bar.width() && at.x() < 0; ++x) {
-        if (bar.PixelAt(x, 20) != bar.PixelAt(x + 1, 21)) {
+        if (bar.pixel(x, 20) != bar.pixel(x + 1, 21)) {
             at.setX(x);
         }
     }
     ASSERT_GE(at.x(), 0);
-    const auto p = static_cast<Color>(bar.PixelAt(at.x(), at.y()));
+    const Color p = ShownColor(w().ColorBar[0], at);
     const QPointF between(at.x() + 0.5, at.y() + 0.5);
     QMouseEvent move(QEvent::MouseMove, between, w().ColorBar[0]->mapToGlobal(between), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
@@ -151,11 +156,13 @@ TEST_F(FormMainCaptions, BackgroundSwatchSetsTheBackColorOfItsSideOnly)
     const Color fore = studio().Master(1).foreColor();
     const Color otherBack = studio().Master(0).backColor();
     QTest::mouseClick(w().Bcolor[1], Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-    EXPECT_EQ(win().captions().swatch(SideAt(1)), Swatch::Background);
+    const QColor textSwatch = SwatchColor(w().FontLabel[1]);
     const QPoint at(150, 40);
-    const auto p = static_cast<Color>(win().captions().colorBar(SideAt(1)).PixelAt(at.x(), at.y()));
+    const Color p = ShownColor(w().ColorBar[1], at);
     MoveOver(w().ColorBar[1], at, Qt::LeftButton);
+    // the background swatch is the chosen one: it previews, the text swatch does not
     EXPECT_EQ(SwatchColor(w().Bcolor[1]), ToQColor(p));
+    EXPECT_EQ(SwatchColor(w().FontLabel[1]), textSwatch);
     ReleaseOver(w().ColorBar[1], at);
     EXPECT_EQ(studio().Master(1).backColor(), p);
     EXPECT_EQ(studio().Master(1).foreColor(), fore);
@@ -256,7 +263,8 @@ TEST_F(FormMainCaptions, AFaceChosenInThePopupGivesTheCommandLinesFrames)
                 continue;
             }
             Open();
-            QSignalSpy picks(&win().captions(), &CaptionsController::fontPicked);
+            QSignalSpy picks(win().findChild<CaptionsController*>("captions"),
+                             &CaptionsController::fontPicked);
             if (typed) {
                 TypeIntoPopup(w().FontList, family);
             } else {
@@ -290,7 +298,7 @@ TEST_F(FormMainCaptions, ChoosingTheFaceAlreadyShownPicksItAgain)
     QTest::mouseClick(w().Check1[0], Qt::LeftButton);
     ASSERT_FALSE(studio().Master(0).fontBold());
     const QImage bold = Shown(studio(), 0);
-    QSignalSpy picks(&win().captions(), &CaptionsController::fontPicked);
+    QSignalSpy picks(win().findChild<CaptionsController*>("captions"), &CaptionsController::fontPicked);
     TypeIntoPopup(w().FontList, w().FontList->currentText());
     EXPECT_EQ(picks.count(), 1);
     EXPECT_NE(Shown(studio(), 0), bold);
@@ -313,10 +321,26 @@ TEST_F(FormMainCaptions, TheCaptionFramesBorderRunsThroughItsCaptionAboveBold)
                 row = y;
             }
         }
-        EXPECT_EQ(row, frame->borderRow());
+        // half the height of the caption's font
+        const QFontMetrics metrics(frame->font());
+        EXPECT_EQ(row, metrics.height() / 2);
         EXPECT_LT(row, w().Check1[i]->y());
-        // the caption's dark ink lies above and below the line
-        const QRect title = frame->titleRect();
+        // the line does not run through the caption: its background stands over the line, a gap
+        // at least as wide as the caption's text
+        int gapLeft = -1;
+        int gapRight = -1;
+        for (int x = 2; x < shot.width() && gapRight < 0; ++x) {
+            const bool onLine = shot.pixel(x, row) == line;
+            if (gapLeft < 0 && !onLine) {
+                gapLeft = x;
+            } else if (gapLeft >= 0 && onLine) {
+                gapRight = x - 1;
+            }
+        }
+        ASSERT_GE(gapLeft, 0);
+        ASSERT_GE(gapRight, gapLeft + metrics.horizontalAdvance(frame->title()) - 1);
+        // the caption's dark ink lies above and below the line, inside the gap
+        const QRect title(QPoint(gapLeft, 0), QPoint(gapRight, metrics.height() - 1));
         int inkTop = shot.height();
         int inkBottom = -1;
         for (int y = title.top(); y <= title.bottom(); ++y) {
@@ -329,8 +353,6 @@ TEST_F(FormMainCaptions, TheCaptionFramesBorderRunsThroughItsCaptionAboveBold)
         }
         EXPECT_LT(inkTop, row);
         EXPECT_GT(inkBottom, row);
-        // the line does not run through the caption: its background stands over the line
-        EXPECT_NE(shot.pixel(title.left() + 1, row), line);
         // nor through Bold
         for (int x = w().Check1[i]->x(); x < w().Check1[i]->x() + w().Check1[i]->width(); ++x) {
             EXPECT_NE(shot.pixel(x, w().Check1[i]->y()), line) << x;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -14,9 +15,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "transfold/app/click_widgets.h"
 #include "transfold/app/image_holder.h"
+#include "transfold/app/surface_view.h"
 #include "transfold/tests/core/animation_decoding.h"
 #include "transfold/tests/window/scoped_environment_variable.h"
 #include "transfold/tests/window/window_fixture.h"
@@ -194,7 +197,7 @@ TEST_F(FormMainCommands, ExportAnimationWritesTheLastDrawAsGifOrWebp)
     ASSERT_TRUE(w().mnexport->isEnabled());
     const int width = studio().Master(0).width();
     const int height = studio().Master(0).height();
-    const std::vector<Picture> frames = studio().lastDrawFrames();
+    const std::vector<Picture> frames = studio().lastDrawAsDrawn();
     ASSERT_EQ(frames.size(), 6u);
     for (const char* name : {"banner.gif", "banner.WEBP"}) {
         SCOPED_TRACE(name);
@@ -247,16 +250,11 @@ TEST_F(FormMainCommands, ExportStartsInTheExportFolderGiven)
     EXPECT_EQ(m_dialogs.asked[1].start, chosen);
 }
 
-// A width or an effect chosen after the Draw changes nothing in its animation: every frame as it
-// was drawn, neither padded with PicOut's background nor cut to the new width.
-TEST_F(FormMainCommands, ExportAfterAWidthChangeWritesTheFramesAsDrawn)
+// A width or an effect chosen after the Draw is drawn again before the animation is written: every
+// frame at the new width, as the thumbnails and the preview show it, never padded or cut.
+TEST_F(FormMainCommands, ExportAfterAWidthChangeDrawsAgainAtTheNewWidth)
 {
-    ClickDraw(); // 6 frames at 360
-    const QSize drawn(studio().Master(0).width(), studio().Master(0).height());
-    std::vector<QImage> frames;
-    for (int k = 0; k < 6; ++k) {
-        frames.push_back(Pixels(studio().AniImage()[k].image()));
-    }
+    ClickDraw();                    // 6 frames at 360
     w().Combo1->setCurrentIndex(0); // maxstep 8, no new Draw
     for (const int width : {400, 200}) {
         SCOPED_TRACE(width);
@@ -267,15 +265,18 @@ TEST_F(FormMainCommands, ExportAfterAWidthChangeWritesTheFramesAsDrawn)
         m_dialogs.answers = {path};
         w().mnexport->trigger();
         ASSERT_EQ(m_messages.shown.size(), 1);
-        EXPECT_EQ(m_messages.shown[0],
-                  path + QString("\r\n6 frames of %1 x %2, looping").arg(drawn.width()).arg(drawn.height()));
+        EXPECT_TRUE(m_messages.shown[0].startsWith(
+            path + QString("\r\n9 frames of %1 x %2, looping\r\nDrawn again first")
+                       .arg(width)
+                       .arg(studio().Master(0).height())))
+            << m_messages.shown[0].toStdString();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const test::DecodedAnimation decoded = test::DecodeWebP(file.readAll());
         ASSERT_TRUE(decoded.ok) << decoded.error;
-        ASSERT_EQ(decoded.frames.size(), frames.size());
-        for (std::size_t k = 0; k < frames.size(); ++k) {
-            EXPECT_EQ(decoded.frames[k], frames[k]) << k;
+        ASSERT_EQ(decoded.frames.size(), 9u);
+        for (std::size_t k = 0; k < 9; ++k) {
+            EXPECT_EQ(decoded.frames[k], Pixels(w().AniImage[k]->picture().image())) << k;
         }
     }
 }
@@ -444,25 +445,49 @@ TEST_F(FormMainCommands, ShorterSequenceTakesAwayTheOlderFilesBeyondIt)
     EXPECT_EQ(Pixels(QImage(AniBase() + "/fade05.bmp", "BMP")), Pixels(studio().AniImage()[4].image()));
 }
 
-TEST_F(FormMainCommands, SlotsBeyondTheLastDrawAndANewWidthSaveThroughPicOut)
+// SAVE and Export write what the masters show: after a new width and a longer effect without a
+// new Draw they draw again first, thumbnails and all, and say so; every file has the masters' size
+// and is the frame the preview plays afterwards.
+TEST_F(FormMainCommands, SaveAndExportAfterChangesDrawAgainWhatThePreviewPlays)
 {
-    ClickDraw(); // 6 frames
-    const QImage frame0 = Pixels(studio().AniImage()[0].image());
+    const QString drewAgain =
+        "\r\nDrawn again first: the masters, the effect or the step count had changed since the last Draw";
+    ClickDraw();                    // 6 frames
     w().Combo1->setCurrentIndex(0); // maxstep 8, no new Draw
     w().HScroll1->setValue(400);
     Save();
     ASSERT_EQ(Saved().size(), 9);
-    const QImage first(AniBase() + "/fade01.bmp", "BMP");
-    EXPECT_EQ(first.width(), 400);
-    EXPECT_EQ(first.height(), studio().Master(0).height());
-    const int h = std::min(frame0.height(), first.height());
-    EXPECT_EQ(Pixels(first).copy(0, 0, 360, h), frame0.copy(0, 0, 360, h));
-    EXPECT_EQ(Pixels(first).pixel(399, 0), qRgb(255, 255, 255));
-    const QImage empty(AniBase() + "/fade08.bmp", "BMP");
-    EXPECT_EQ(empty.size(), first.size());
-    for (const QPoint at : {QPoint(0, 0), QPoint(200, 10), QPoint(399, empty.height() - 1)}) {
-        EXPECT_EQ(Pixels(empty).pixel(at), qRgb(255, 255, 255));
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0], AniBase() + "\r\n" + kSaved + "\r\n9 files written" + drewAgain);
+    std::vector<QImage> files;
+    for (int k = 0; k < 9; ++k) {
+        SCOPED_TRACE(k);
+        files.push_back(
+            Pixels(QImage(AniBase() + QString("/fade%1.bmp").arg(k + 1, 2, 10, QChar('0')), "BMP")));
+        EXPECT_EQ(files[k].size(), QSize(400, studio().Master(0).height()));
+        EXPECT_EQ(files[k], Pixels(w().AniImage[k]->picture().image())) << "the thumbnail";
     }
+    QTest::mouseClick(w().Command4, Qt::LeftButton); // Preview
+    for (int k = 0; k < 10; ++k) {
+        Tick(w().Timer1);
+        const int n = w().Frame4->title().mid(QString("preview ").size()).toInt() - 1;
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(n >= 0 && n < 9) << w().Frame4->title().toStdString();
+        const QImage shown = Shown(w().PreView);
+        EXPECT_EQ(shown.copy(1, 1, shown.width() - 2, shown.height() - 2), files[n]) << "the preview";
+    }
+    Save();
+    EXPECT_EQ(m_messages.shown.last(), AniBase() + "\r\n" + kSaved + "\r\n9 files written")
+        << "nothing changed since";
+
+    w().HScroll1->setValue(300);
+    const QString path = scratch() + "/banner.gif";
+    m_dialogs.answers = {path};
+    w().mnexport->trigger();
+    EXPECT_EQ(m_messages.shown.last(),
+              path + QString("\r\n9 frames of 300 x %1, looping").arg(studio().Master(0).height()) +
+                  drewAgain);
+    EXPECT_EQ(w().AniImage[0]->picture().width(), 300);
 }
 
 TEST_F(FormMainCommands, SaveFailureNamesTheFileAndReplacesNothing)

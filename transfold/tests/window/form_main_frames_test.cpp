@@ -11,6 +11,7 @@
 #include "transfold/app/click_widgets.h"
 #include "transfold/app/holder_frame.h"
 #include "transfold/app/image_holder.h"
+#include "transfold/app/look.h"
 #include "transfold/app/surface_view.h"
 #include "transfold/tests/window/window_fixture.h"
 
@@ -148,10 +149,37 @@ TEST_F(FormMainDraw, ChoosingTheEntryShownSetsItsMaxstep)
 TEST_F(FormMainDraw, DrawWithoutPreviewLeavesATimerWithoutIntervalSilent)
 {
     ClickDraw();
-    EXPECT_TRUE(win().frames().timerEnabled());
-    EXPECT_EQ(win().frames().timerInterval(), 0);
+    EXPECT_EQ(w().Timer1->interval(), 0);
     EXPECT_FALSE(w().Timer1->isActive());
     EXPECT_GT(StackIndex(w().Frame1), StackIndex(w().Picture1[1]));
+}
+
+// Draw ends with the timer enabled: one that a stopped preview left with an interval ticks unseen.
+TEST_F(FormMainDraw, DrawEnablesTheTimerSoOneThatHadAnIntervalTicksUnseen)
+{
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    QTest::mouseClick(w().Command4, Qt::LeftButton);
+    ASSERT_FALSE(w().Timer1->isActive());
+    ClickDraw();
+    EXPECT_TRUE(w().Frame4->isHidden());
+    EXPECT_TRUE(w().Timer1->isActive());
+    EXPECT_EQ(w().Timer1->interval(), 1);
+}
+
+// One tick of the preview's timer; returns the slot it showed, as its frame's title numbers it.
+int TickShows(const FormMainWidgets& w)
+{
+    Tick(w.Timer1);
+    const QString prefix = QStringLiteral("preview ");
+    EXPECT_TRUE(w.Frame4->title().startsWith(prefix)) << w.Frame4->title().toStdString();
+    return w.Frame4->title().mid(prefix.size()).toInt() - 1;
+}
+
+// What PreView shows inside its border.
+QImage PreviewShows(const FormMainWidgets& w)
+{
+    const QImage shown = Shown(w.PreView);
+    return shown.copy(1, 1, shown.width() - 2, shown.height() - 2);
 }
 
 TEST_F(FormMainPreview, StartHoldsFirstAndLastFramesTwoSecondsOthersATenth)
@@ -160,57 +188,61 @@ TEST_F(FormMainPreview, StartHoldsFirstAndLastFramesTwoSecondsOthersATenth)
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     EXPECT_FALSE(w().Frame4->isHidden());
     EXPECT_EQ(w().Command4->text(), "STOP");
-    EXPECT_EQ(win().frames().timerInterval(), 1);
+    EXPECT_EQ(w().Timer1->interval(), 1);
     EXPECT_TRUE(w().Timer1->isActive());
-    EXPECT_EQ(win().frames().previewCounter(), 0);
     EXPECT_GT(StackIndex(w().Frame4), StackIndex(w().Frame1));
 
+    // the first tick shows slot 0
     EXPECT_TRUE(QTest::qWaitFor([&] { return w().Frame4->title() == "preview 1"; }, 2000));
-    EXPECT_EQ(win().frames().timerInterval(), 2000);
-    EXPECT_EQ(win().frames().preView().picture(), studio().AniImage()[0]);
+    EXPECT_EQ(w().Timer1->interval(), 2000);
+    EXPECT_EQ(PreviewShows(w()), Pixels(studio().AniImage()[0].image()));
 
     const int expected[] = {100, 100, 100, 100, 2000, 2000, 100};
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
-        const int n = win().frames().previewCounter();
-        win().frames().previewTick();
-        EXPECT_EQ(win().frames().timerInterval(), expected[k]);
-        EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n + 1));
-        EXPECT_EQ(win().frames().preView().picture(), studio().AniImage()[n]);
+        const int n = TickShows(w());
+        EXPECT_EQ(n, (k + 1) % 6);
+        EXPECT_EQ(w().Timer1->interval(), expected[k]);
+        EXPECT_EQ(PreviewShows(w()), Pixels(studio().AniImage()[n].image()));
     }
-    EXPECT_EQ(win().frames().previewCounter(), 2);
+    EXPECT_EQ(TickShows(w()), 2);
 }
 
 TEST_F(FormMainPreview, StopHidesAndEveryStartBeginsAgainAtTheFirstSlot)
 {
     ClickDraw();
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    win().frames().previewTick();
-    win().frames().previewTick();
+    TickShows(w());
+    TickShows(w());
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     EXPECT_TRUE(w().Frame4->isHidden());
     EXPECT_EQ(w().Command4->text(), "Preview");
-    EXPECT_FALSE(win().frames().timerEnabled());
     EXPECT_FALSE(w().Timer1->isActive());
-    EXPECT_EQ(win().frames().previewCounter(), 0);
+    // the stop set the counter back: a tick now (unseen, the timer stays off) shows slot 0
+    EXPECT_EQ(TickShows(w()), 0);
+    EXPECT_FALSE(w().Timer1->isActive());
 
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    EXPECT_EQ(win().frames().previewCounter(), 0);
-    win().frames().previewTick();
+    EXPECT_EQ(TickShows(w()), 0);
     EXPECT_EQ(w().Frame4->title(), "preview 1");
-    EXPECT_EQ(win().frames().timerInterval(), 2000);
+    EXPECT_EQ(w().Timer1->interval(), 2000);
 }
 
 TEST_F(FormMainPreview, BeforeAnyDrawThePreviewShowsEmptyFramesWhileCounting)
 {
     QTest::mouseClick(w().Command4, Qt::LeftButton);
-    const Surface& preView = win().frames().preView();
     for (int n = 1; n <= 3; ++n) {
-        win().frames().previewTick();
+        SCOPED_TRACE(n);
+        Tick(w().Timer1);
         EXPECT_EQ(w().Frame4->title(), QString("preview %1").arg(n));
-        EXPECT_TRUE(preView.picture().isNull());
-        EXPECT_EQ(preView.PixelAt(preView.width() / 2, preView.height() / 2),
-                  static_cast<std::int64_t>(preView.backColor()));
+        // no picture: PreView shows its own background all over
+        const QImage shown = PreviewShows(w());
+        ASSERT_FALSE(shown.isNull());
+        for (int y = 0; y < shown.height(); y += 3) {
+            for (int x = 0; x < shown.width(); x += 3) {
+                ASSERT_EQ(shown.pixel(x, y), ToQColor(kButtonFace).rgb()) << x << ", " << y;
+            }
+        }
     }
 }
 
@@ -219,21 +251,19 @@ TEST_F(FormMainPreview, AnotherEffectChangesTheLoopAtTheNextTickAndDrawKeepsTheC
     ClickDraw(); // maxstep 5
     QTest::mouseClick(w().Command4, Qt::LeftButton);
     for (int k = 0; k < 3; ++k) {
-        win().frames().previewTick();
+        ASSERT_EQ(TickShows(w()), k);
     }
-    ASSERT_EQ(win().frames().previewCounter(), 3);
     w().Combo1->setCurrentIndex(3); // maxstep 4
-    win().frames().previewTick();
-    EXPECT_EQ(win().frames().timerInterval(), 100);
-    win().frames().previewTick();
-    EXPECT_EQ(win().frames().timerInterval(), 2000); // n = 4 is now the last frame
-    EXPECT_EQ(win().frames().previewCounter(), 0);
-    win().frames().previewTick();
-    win().frames().previewTick();
+    EXPECT_EQ(TickShows(w()), 3);
+    EXPECT_EQ(w().Timer1->interval(), 100);
+    EXPECT_EQ(TickShows(w()), 4);
+    EXPECT_EQ(w().Timer1->interval(), 2000); // n = 4 is now the last frame
+    EXPECT_EQ(TickShows(w()), 0);
+    EXPECT_EQ(TickShows(w()), 1);
     ClickDraw();
-    EXPECT_EQ(win().frames().previewCounter(), 2);
     EXPECT_FALSE(w().Frame4->isHidden());
     EXPECT_EQ(w().Command4->text(), "STOP");
+    EXPECT_EQ(TickShows(w()), 2);
 }
 
 TEST_F(FormMainDraw, ThumbnailClicksBringTheStripAndTheSlotToTheFront)

@@ -25,6 +25,12 @@ namespace {
 
 using FormMainMasters = WindowTest;
 
+// A master's scroll value as its place in the holder shows it: ten pixels up for every step.
+int ScrollValue(const QWidget* master)
+{
+    return -master->y() / 10;
+}
+
 // Master(i) painted as the engine paints a picture stretched over a whole master.
 QImage Stretched(const Picture& picture, int width, int height)
 {
@@ -89,13 +95,13 @@ TEST_F(FormMainMasters, ScrollBarFollowsTheMaximumRuleAndMovesTheMasterTenPixels
             ASSERT_EQ(studio().Master(i).height(), c.height);
             QScrollBar* bar = w().PicV[i];
             EXPECT_EQ(bar->maximum() - bar->minimum(), std::abs(c.maximum));
-            EXPECT_EQ(win().masters().scrollValue(SideAt(i)), 0);
+            EXPECT_EQ(ScrollValue(w().Master[i]), 0);
             EXPECT_EQ(bar->value(), bar->minimum()); // thumb at the top
-            win().masters().setScrollValue(SideAt(i), c.maximum);
-            EXPECT_EQ(win().masters().scrollValue(SideAt(i)), c.maximum);
-            EXPECT_EQ(bar->value(), bar->maximum()); // thumb at the bottom
+            bar->setValue(bar->maximum());           // thumb at the bottom
+            EXPECT_EQ(ScrollValue(w().Master[i]), c.maximum);
             EXPECT_EQ(w().Master[i]->y(), -10 * c.maximum);
-            win().masters().setScrollValue(SideAt(i), 0);
+            bar->setValue(bar->minimum());
+            EXPECT_EQ(ScrollValue(w().Master[i]), 0);
             EXPECT_EQ(w().Master[i]->y(), 0);
         }
     }
@@ -108,25 +114,30 @@ TEST_F(FormMainMasters, BottomArrowMovesTheThumbDownTowardsEitherMaximum)
         DropFiles(w().Picture1[0], {WritePicture(scratch(), QString("b%1.png").arg(height), 360, height)});
         QScrollBar* bar = w().PicV[1];
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 6));
-        EXPECT_EQ(win().masters().scrollValue(SideAt(1)), step);
+        EXPECT_EQ(ScrollValue(w().Master[1]), step);
         EXPECT_EQ(w().Master[1]->y(), -10 * step);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, 6));
-        EXPECT_EQ(win().masters().scrollValue(SideAt(1)), 0);
+        EXPECT_EQ(ScrollValue(w().Master[1]), 0);
     }
 }
 
 TEST_F(FormMainMasters, ScrollingToMinus25PutsTheMaster250PixelsDown)
 {
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "short.png", 360, 160)});
-    win().masters().setScrollValue(SideAt(0), -25);
+    // the thumb at the bottom of a bar whose value runs from 0 to -25
+    ASSERT_EQ(w().PicV[0]->maximum() - w().PicV[0]->minimum(), 25);
+    w().PicV[0]->setValue(w().PicV[0]->maximum());
+    ASSERT_EQ(ScrollValue(w().Master[0]), -25);
     EXPECT_EQ(w().Master[0]->pos(), QPoint(16, 250));
     // a new maximum brings the value to the nearer end of the new range at once
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "tall.png", 360, 442)});
-    EXPECT_EQ(win().masters().scrollValue(SideAt(0)), 0);
+    EXPECT_EQ(ScrollValue(w().Master[0]), 0);
     EXPECT_EQ(w().Master[0]->y(), 0);
-    win().masters().setScrollValue(SideAt(0), 4);
+    ASSERT_EQ(w().PicV[0]->maximum() - w().PicV[0]->minimum(), 4);
+    w().PicV[0]->setValue(w().PicV[0]->maximum());
+    ASSERT_EQ(ScrollValue(w().Master[0]), 4);
     DropFiles(w().Picture1[0], {WritePicture(scratch(), "less.png", 360, 422)});
-    EXPECT_EQ(win().masters().scrollValue(SideAt(0)), 2);
+    EXPECT_EQ(ScrollValue(w().Master[0]), 2);
     EXPECT_EQ(w().Master[0]->y(), -20);
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "transfold/app/click_widgets.h"
@@ -18,6 +19,7 @@
 #include "transfold/app/holder_frame.h"
 #include "transfold/app/image_holder.h"
 #include "transfold/app/surface_view.h"
+#include "transfold/core/builtin_pictures.h"
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/font_stand_ins.h"
 #include "transfold/tests/window/window_fixture.h"
@@ -106,9 +108,11 @@ TEST(FontList, EachFamilyOnceWithoutItsFoundrySorted)
 
 TEST_F(FormMainStartUp, ColorBarsShareThePictureAndLieBehindTheCaptionFrames)
 {
-    const Picture& bar = win().captions().colorBar(SideAt(0)).picture();
-    EXPECT_EQ(QSize(bar.width(), bar.height()), QSize(184, 56));
-    EXPECT_EQ(win().captions().colorBar(SideAt(1)).picture(), bar);
+    const Picture picture = ColorBarPicture();
+    EXPECT_EQ(QSize(picture.width(), picture.height()), QSize(184, 56));
+    const QImage bar = Shown(w().ColorBar[0]).copy(0, 0, 184, 56);
+    EXPECT_EQ(bar, Pixels(picture.image()));
+    EXPECT_EQ(Shown(w().ColorBar[1]).copy(0, 0, 184, 56), bar);
     EXPECT_EQ(w().ColorBar[0]->size(), QSize(185, 57));
     for (int i = 0; i < 2; ++i) {
         EXPECT_LT(StackIndex(w().ColorBar[i]), StackIndex(w().Frame2[i])) << i;
@@ -117,7 +121,7 @@ TEST_F(FormMainStartUp, ColorBarsShareThePictureAndLieBehindTheCaptionFrames)
     QSet<std::int64_t> colors;
     for (int y = 0; y < 56; y += 4) {
         for (int x = 0; x < 184; x += 4) {
-            colors.insert(bar.colorAt(x, y));
+            colors.insert(bar.pixel(x, y));
         }
     }
     EXPECT_GT(colors.size(), 200);
@@ -137,7 +141,18 @@ TEST_F(FormMainStartUp, ConverterBesideTheProgramEnablesBmpToPng)
         file.close();
         Open();
         EXPECT_EQ(w().Command5->isEnabled(), enabled);
-        EXPECT_EQ(win().commands().converterPath(), enabled ? path : QString());
+        // the converter found is the one BMP to PNG starts
+        ASSERT_TRUE(QDir(programFolder()).mkpath("AniBase"));
+        QFile frame(QDir(programFolder()).filePath("AniBase/fade01.bmp"));
+        ASSERT_TRUE(frame.open(QIODevice::WriteOnly));
+        frame.close();
+        m_processes.starts.clear();
+        QTest::mouseClick(w().Command5, Qt::LeftButton);
+        w().actionConvert->trigger();
+        EXPECT_EQ(m_processes.starts.size(), enabled ? 2 : 0);
+        for (const RecordingProcesses::Start& start : m_processes.starts) {
+            EXPECT_EQ(start.program, path);
+        }
         ASSERT_TRUE(QFile::remove(path));
     }
     ASSERT_TRUE(QDir(executableFolder()).mkdir("bmp2png"));

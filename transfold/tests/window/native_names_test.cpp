@@ -38,7 +38,7 @@ TEST_F(NativeNames, PicturesNamedOnTheCommandLineAreLoaded)
     QByteArray program("transfold");
     std::vector<char*> argv{program.data(), first.data(), second.data(), nullptr};
     const ProgramStart start = ReadProgramStart(NativeArguments(3, argv.data()));
-    ASSERT_EQ(start.kind, ProgramStart::Kind::Window);
+    ASSERT_EQ(start.kind, ProgramStart::StartKind::Window);
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(scratch()));
     DropStartPictures(win(), start.pictures);

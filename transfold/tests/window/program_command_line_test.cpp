@@ -98,9 +98,8 @@ TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
     {
         qunsetenv("XDG_RUNTIME_DIR");
         const PrivateRuntimeFolder folder;
-        made = folder.path();
+        made = qgetenv("XDG_RUNTIME_DIR");
         ASSERT_FALSE(made.isEmpty());
-        EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), made);
         const QFileInfo info(QFile::decodeName(made));
         EXPECT_TRUE(info.isDir());
         EXPECT_EQ(info.permissions() & 0x0077, QFileDevice::Permissions());
@@ -111,8 +110,8 @@ TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
     {
         qputenv("XDG_RUNTIME_DIR", "/run/user/elsewhere");
         const PrivateRuntimeFolder folder;
-        EXPECT_TRUE(folder.path().isEmpty());
         EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/elsewhere"));
+        EXPECT_TRUE(QDir(tmp.path()).isEmpty()); // no folder of its own made
     }
     EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/elsewhere"));
 }

@@ -19,34 +19,34 @@
 namespace transfold::app::testing {
 namespace {
 
-using Kind = ProgramStart::Kind;
+using StartKind = ProgramStart::StartKind;
 
 TEST(ProgramStartArguments, CommandWordsFirstElseUpToTwoPictures)
 {
     struct Case {
         const char* name;
         QStringList args;
-        Kind kind;
+        StartKind kind;
         QStringList pictures;
         QStringList unused;
     };
     const Case cases[] = {
-        {"no arguments", {}, Kind::Window, {}, {}},
-        {"one picture", {"a.png"}, Kind::Window, {"a.png"}, {}},
-        {"two pictures", {"a.png", "/p/b.jpg"}, Kind::Window, {"a.png", "/p/b.jpg"}, {}},
-        {"four files", {"a", "b", "c", "d"}, Kind::Window, {"a", "b"}, {"c", "d"}},
-        {"render", {"render", "-o", "x"}, Kind::CommandLine, {}, {}},
-        {"help", {"--help"}, Kind::CommandLine, {}, {}},
-        {"short help", {"-h"}, Kind::CommandLine, {}, {}},
-        {"version", {"--version"}, Kind::CommandLine, {}, {}},
-        {"unknown option first", {"--bogus", "a.png"}, Kind::CommandLine, {}, {}},
-        {"a file named render", {"./render"}, Kind::Window, {"./render"}, {}},
-        {"render after a file is a file", {"a.png", "render"}, Kind::Window, {"a.png", "render"}, {}},
-        {"only render is a word", {"help"}, Kind::Window, {"help"}, {}},
-        {"option after a file", {"a.png", "--help"}, Kind::BadUsage, {}, {}},
-        {"files after --", {"--", "-x.png", "render"}, Kind::Window, {"-x.png", "render"}, {}},
-        {"-- after a file", {"a.png", "--", "-b.png"}, Kind::Window, {"a.png", "-b.png"}, {}},
-        {"only --", {"--"}, Kind::Window, {}, {}},
+        {"no arguments", {}, StartKind::Window, {}, {}},
+        {"one picture", {"a.png"}, StartKind::Window, {"a.png"}, {}},
+        {"two pictures", {"a.png", "/p/b.jpg"}, StartKind::Window, {"a.png", "/p/b.jpg"}, {}},
+        {"four files", {"a", "b", "c", "d"}, StartKind::Window, {"a", "b"}, {"c", "d"}},
+        {"render", {"render", "-o", "x"}, StartKind::CommandLine, {}, {}},
+        {"help", {"--help"}, StartKind::CommandLine, {}, {}},
+        {"short help", {"-h"}, StartKind::CommandLine, {}, {}},
+        {"version", {"--version"}, StartKind::CommandLine, {}, {}},
+        {"unknown option first", {"--bogus", "a.png"}, StartKind::CommandLine, {}, {}},
+        {"a file named render", {"./render"}, StartKind::Window, {"./render"}, {}},
+        {"render after a file is a file", {"a.png", "render"}, StartKind::Window, {"a.png", "render"}, {}},
+        {"only render is a word", {"help"}, StartKind::Window, {"help"}, {}},
+        {"option after a file", {"a.png", "--help"}, StartKind::BadUsage, {}, {}},
+        {"files after --", {"--", "-x.png", "render"}, StartKind::Window, {"-x.png", "render"}, {}},
+        {"-- after a file", {"a.png", "--", "-b.png"}, StartKind::Window, {"a.png", "-b.png"}, {}},
+        {"only --", {"--"}, StartKind::Window, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,7 +54,7 @@ TEST(ProgramStartArguments, CommandWordsFirstElseUpToTwoPictures)
         EXPECT_EQ(start.kind, c.kind);
         EXPECT_EQ(start.pictures, c.pictures);
         EXPECT_EQ(start.unused, c.unused);
-        EXPECT_EQ(start.message.isEmpty(), c.kind != Kind::BadUsage);
+        EXPECT_EQ(start.message.isEmpty(), c.kind != StartKind::BadUsage);
     }
 }
 
@@ -71,7 +71,7 @@ protected:
     void OpenWith(const QStringList& args)
     {
         const ProgramStart start = ReadProgramStart(args);
-        ASSERT_EQ(start.kind, Kind::Window);
+        ASSERT_EQ(start.kind, StartKind::Window);
         m_refused = DropStartPictures(win(), start.pictures);
     }
     void ExpectPictureMode()

@@ -32,7 +32,8 @@ int main(int argc, char* argv[])
     env.processes = &processes;
     env.documents = &documents;
     env.dialogs = &dialogs;
-    transfold::app::FormMain window(env);
+    transfold::Studio studio;
+    transfold::app::FormMain window(studio, env);
     window.showInPlace();
     for (const char* button : {"Command1", "Command2"}) {
         QTest::mouseClick(window.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);

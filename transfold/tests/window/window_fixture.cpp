@@ -91,6 +91,10 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.Line2, "Line2");
     Find(window, w.Line1, "Line1");
     Find(window, w.Wlabel, "Wlabel");
+    Find(window, w.actionDraw, "actionDraw");
+    Find(window, w.actionPreview, "actionPreview");
+    Find(window, w.actionSave, "actionSave");
+    Find(window, w.actionConvert, "actionConvert");
     Find(window, w.mnfile, "mnfile");
     Find(window, w.mnopen, "mnopen");
     Find(window, w.mnsaveto, "mnsaveto");
@@ -125,6 +129,23 @@ QImage Pixels(const QImage& image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage Shown(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+Color ShownColor(QWidget* widget, QPoint at)
+{
+    const QRgb c = Shown(widget).pixel(at);
+    return static_cast<Color>(qRed(c)) | (static_cast<Color>(qGreen(c)) << 8) |
+           (static_cast<Color>(qBlue(c)) << 16);
+}
+
+void Tick(QTimer* timer)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+}
+
 void WindowTest::SetUp()
 {
     ASSERT_TRUE(m_programDir.isValid() && m_executableDir.isValid() && m_scratchDir.isValid());
@@ -134,12 +155,14 @@ void WindowTest::SetUp()
 void WindowTest::TearDown()
 {
     m_window.reset();
+    m_studio.reset();
 }
 
 void WindowTest::Open()
 {
     m_elements = {};
     m_window.reset();
+    m_studio = std::make_unique<Studio>();
     WindowEnvironment env;
     env.programFolder = m_programDir.path();
     env.executableFolder = m_executableDir.path();
@@ -149,7 +172,7 @@ void WindowTest::Open()
     env.processes = &m_processes;
     env.documents = &m_documents;
     env.dialogs = &m_dialogs;
-    m_window = std::make_unique<FormMain>(env);
+    m_window = std::make_unique<FormMain>(*m_studio, env);
     m_elements = FindElements(*m_window);
     m_window->showInPlace();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));

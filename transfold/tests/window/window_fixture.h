@@ -13,13 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "transfold/app/captions_controller.h"
-#include "transfold/app/commands_controller.h"
 #include "transfold/app/form_main.h"
 #include "transfold/app/form_main_widgets.h"
-#include "transfold/app/frames_controller.h"
-#include "transfold/app/masters_controller.h"
 #include "transfold/app/window_services.h"
+#include "transfold/core/color.h"
 
 namespace transfold::app::testing {
 
@@ -94,6 +91,11 @@ QString WritePicture(const QString& folder, const QString& name, int width, int 
 
 // The pixels of a surface or picture as RGB32 for comparisons.
 QImage Pixels(const QImage& image);
+// What a widget shows, as RGB32, and the colour it shows at one of its points.
+QImage Shown(QWidget* widget);
+Color ShownColor(QWidget* widget, QPoint at);
+// One tick of a timer, as its interval running out gives it.
+void Tick(QTimer* timer);
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -104,7 +106,8 @@ protected:
 
     FormMain& win() { return *m_window; }
     const FormMainWidgets& w() const { return m_elements; }
-    Studio& studio() { return m_window->studio(); }
+    // The state the window works on, which the test gave it.
+    Studio& studio() { return *m_studio; }
     QString programFolder() const { return m_programDir.path(); }
     QString executableFolder() const { return m_executableDir.path(); }
     QString scratch() const { return m_scratchDir.path(); }
@@ -128,6 +131,7 @@ private:
     QTemporaryDir m_programDir;
     QTemporaryDir m_executableDir;
     QTemporaryDir m_scratchDir;
+    std::unique_ptr<Studio> m_studio;
     std::unique_ptr<FormMain> m_window;
     FormMainWidgets m_elements;
 };
