@@ -97,7 +97,9 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
         std::vector<Argb> bestBefore;
         const auto consider = [&](const std::vector<Argb>& canvas, Disposal disposal) {
             std::optional<FramePlan> plan = PlanFrame(canvas, frame, width, height);
-            if (!plan) {
+            // a quick search measures another disposal only where it leaves a smaller box to draw
+            if (!plan ||
+                (depth == SearchDepth::Quick && best && plan->colors.size() >= best->colors.size())) {
                 return;
             }
             const std::optional<EncodedImage> quick = EncodeImage(*plan, global, depth, encoder);

@@ -40,7 +40,7 @@ std::vector<LzwParse> ParsesFor(SearchDepth depth)
         return {LzwParse::Greedy};
     }
     if (depth == SearchDepth::Default) {
-        return {LzwParse::Greedy, LzwParse::Deep};
+        return {LzwParse::Greedy, LzwParse::Flexible};
     }
     return {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper};
 }
