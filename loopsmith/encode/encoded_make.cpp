@@ -81,10 +81,10 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
     if (encode.kind == OutputKind::OptimizedGif) {
         return OptimizedOrJoin(composites.value, encode.effort, join, out);
     }
-    // the GIF beside, to say when it would be smaller
-    auto gif = std::async(std::launch::async, [&] { return OptimizeGif(composites.value, encode.effort); });
+    // a quick GIF beside, to say when the optimised one would be smaller
+    auto gif = std::async(std::launch::async, [&] { return QuickOptimizedGifBytes(composites.value); });
     Result<Bytes> webp = EncodeWebP(composites.value, encode.effort);
-    const Result<Bytes> optimized = gif.get();
+    const std::size_t quickGif = gif.get();
     if (!webp.ok()) {
         return FromStatus(AboutJoin(std::move(webp)));
     }
@@ -92,7 +92,7 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
     out = std::move(webp.value);
     status.written = OutputKind::WebP;
     status.bytes = out.size();
-    const std::size_t gifBytes = optimized.ok() ? std::min(optimized.value.size(), join.size()) : join.size();
+    const std::size_t gifBytes = quickGif > 0 ? std::min(quickGif, join.size()) : join.size();
     if (gifBytes < out.size()) {
         status.smallerGifBytes = gifBytes;
     }
@@ -189,7 +189,7 @@ EncodedStatus MakeEncodedInto(const std::vector<FrameEntry>& frames, const MakeO
 
 std::string SmallerGifNote(const EncodedStatus& status)
 {
-    return "the optimised GIF of these frames would be smaller: " +
+    return "the optimised GIF of these frames would be smaller: at most " +
            std::to_string(status.smallerGifBytes.value_or(0)) + " bytes against this WebP's " +
            std::to_string(status.bytes);
 }

@@ -256,19 +256,18 @@ Bytes WriteGif(const Composites& composites, const ColorTable& global, const std
     return out;
 }
 
-} // namespace
-
-Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
+// The GIF of `composites`, its disposals chosen at `planDepth` and its images searched at
+// `searchDepth`; not yet read back.
+Result<Bytes> BuildOptimized(const Composites& composites, SearchDepth planDepth, SearchDepth searchDepth)
 {
     const ColorTable global = GlobalTableFor(composites);
-    Result<std::vector<OutputFrame>> planned = PlanFrames(
-        composites, global, effort == Effort::Smallest ? SearchDepth::Default : SearchDepth::Quick);
+    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
     if (!planned.ok()) {
         return OptimizeFailure(planned.message);
     }
     std::vector<OutputFrame>& frames = planned.value;
     const ColorTable ordered = ReorderedForFrames(global, frames);
-    SearchFrames(frames, ordered, DepthFor(effort));
+    SearchFrames(frames, ordered, searchDepth);
     for (std::size_t k = 0; k < frames.size(); ++k) {
         if (!frames[k].image) {
             return OptimizeFailure("frame " + std::to_string(k + 1) +
@@ -277,10 +276,26 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
     }
     Result<Bytes> result;
     result.value = WriteGif(composites, ordered, frames);
-    if (!ShowsFrames(result.value, composites)) {
+    return result;
+}
+
+} // namespace
+
+Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
+{
+    const bool smallest = effort == Effort::Smallest;
+    Result<Bytes> result =
+        BuildOptimized(composites, smallest ? SearchDepth::Default : SearchDepth::Quick, DepthFor(effort));
+    if (result.ok() && !ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }
     return result;
+}
+
+std::size_t QuickOptimizedGifBytes(const Composites& composites)
+{
+    const Result<Bytes> quick = BuildOptimized(composites, SearchDepth::Quick, SearchDepth::Quick);
+    return quick.ok() ? quick.value.size() : 0;
 }
 
 } // namespace loopsmith
