@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <webp/encode.h>
@@ -24,6 +24,23 @@ enum class Before {
     Cleared // the frame before is disposed of, its box cleared to transparent
 };
 
+// The canvas a frame is drawn on, read in place: the frame before (none for the first, a
+// transparent canvas), with `cleared` (when not empty) cleared to transparent.
+struct CanvasView {
+    const std::vector<Argb>* shown = nullptr;
+    Box cleared;
+    int width = 0;
+
+    Argb at(int x, int y) const
+    {
+        if (shown == nullptr || (x >= cleared.left && x < cleared.left + cleared.width && y >= cleared.top &&
+                                 y < cleared.top + cleared.height)) {
+            return kTransparent;
+        }
+        return (*shown)[static_cast<std::size_t>(y) * width + x];
+    }
+};
+
 struct Candidate {
     Box box;
     bool blend = false;
@@ -32,14 +49,13 @@ struct Candidate {
 
 // The box of the pixels that differ, its left and top made even as a WebP frame's must be;
 // nothing when the frames are equal.
-std::optional<Box> ChangedBox(const std::vector<Argb>& canvas, const std::vector<Argb>& frame, int width,
-                              int height)
+std::optional<Box> ChangedBox(const CanvasView& canvas, const std::vector<Argb>& frame, int width, int height)
 {
     int left = width, top = height, right = -1, bottom = -1;
     for (int y = 0; y < height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
-            if (canvas[row + x] != frame[row + x]) {
+            if (canvas.at(x, y) != frame[row + x]) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -61,7 +77,7 @@ public:
 
     // The box of `frame` as a lossless WebP; when `blend`, pixels the canvas shows already are
     // left transparent, and nothing when a pixel must turn transparent, which blending cannot do.
-    Bytes encode(const std::vector<Argb>& canvas, const std::vector<Argb>& frame, int width, const Box& box,
+    Bytes encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width, const Box& box,
                  bool blend) const;
 
 private:
@@ -69,7 +85,7 @@ private:
     float m_quality;
 };
 
-Bytes FrameEncoder::encode(const std::vector<Argb>& canvas, const std::vector<Argb>& frame, int width,
+Bytes FrameEncoder::encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width,
                            const Box& box, bool blend) const
 {
     WebPConfig config;
@@ -92,7 +108,7 @@ Bytes FrameEncoder::encode(const std::vector<Argb>& canvas, const std::vector<Ar
         std::uint32_t* out = picture.argb + static_cast<std::ptrdiff_t>(y) * picture.argb_stride;
         for (int x = 0; x < box.width; ++x) {
             const Argb now = frame[row + x];
-            const Argb was = canvas[row + x];
+            const Argb was = canvas.at(box.left + x, box.top + y);
             if (blend && now == kTransparent && was != kTransparent) {
                 return {};
             }
@@ -109,14 +125,16 @@ Bytes FrameEncoder::encode(const std::vector<Argb>& canvas, const std::vector<Ar
     return out;
 }
 
-// The frame `k` would be drawn on: the frame before, kept or with its box cleared.
-std::vector<Argb> CanvasBefore(const Composites& composites, std::size_t k, Before before, const Box& previousBox)
+// The canvas frame `k` is drawn on: the frame before, kept or with its box cleared.
+CanvasView CanvasBefore(const Composites& composites, std::size_t k, Before before, const Box& previousBox)
 {
-    if (k == 0) {
-        return std::vector<Argb>(composites.frames[0].pixels.size(), kTransparent);
+    CanvasView view;
+    view.width = composites.width;
+    if (k > 0) {
+        view.shown = &composites.frames[k - 1].pixels;
+        view.cleared = before == Before::Cleared ? previousBox : Box{};
     }
-    const std::vector<Argb>& shown = composites.frames[k - 1].pixels;
-    return before == Before::Kept ? shown : Cleared(shown, composites.width, previousBox);
+    return view;
 }
 
 // Each frame's candidates: [k][before][blend]. A frame drawn after a cleared one is measured only
@@ -135,12 +153,13 @@ Candidates PlanCandidates(const Composites& composites)
             if (k == 0 && before == Before::Cleared) {
                 continue;
             }
-            const std::vector<Argb> canvas = CanvasBefore(composites, k, before, keptBox);
+            const CanvasView canvas = CanvasBefore(composites, k, before, keptBox);
             const Box box =
                 ChangedBox(canvas, composites.frames[k].pixels, width, height).value_or(Box{0, 0, 1, 1});
             for (int blend = 0; blend < 2; ++blend) {
                 candidates[k][static_cast<std::size_t>(before)][static_cast<std::size_t>(blend)].box = box;
-                candidates[k][static_cast<std::size_t>(before)][static_cast<std::size_t>(blend)].blend = blend != 0;
+                candidates[k][static_cast<std::size_t>(before)][static_cast<std::size_t>(blend)].blend =
+                    blend != 0;
             }
         }
         keptBox = candidates[k][0][0].box;
@@ -169,14 +188,16 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
         for (std::size_t j = next++; j < jobs.size(); j = next++) {
             const Job& job = jobs[j];
             const Box& keptBox = job.k > 0 ? candidates[job.k - 1][0][0].box : Box{};
-            Candidate& candidate = candidates[job.k][static_cast<std::size_t>(job.before)][static_cast<std::size_t>(job.blend)];
-            const std::vector<Argb> canvas =
+            Candidate& candidate =
+                candidates[job.k][static_cast<std::size_t>(job.before)][static_cast<std::size_t>(job.blend)];
+            const CanvasView canvas =
                 CanvasBefore(composites, job.k, static_cast<Before>(job.before), keptBox);
-            candidate.webp =
-                encoder.encode(canvas, composites.frames[job.k].pixels, composites.width, candidate.box, candidate.blend);
+            candidate.webp = encoder.encode(canvas, composites.frames[job.k].pixels, composites.width,
+                                            candidate.box, candidate.blend);
         }
     };
-    const std::size_t threads = std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads =
+        std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) {
         pool.emplace_back(work);
@@ -207,7 +228,8 @@ std::vector<std::pair<const Candidate*, bool>> Cheapest(const Candidates& candid
     std::vector<std::array<const Candidate*, 2>> pick(n, {nullptr, nullptr});
     for (std::size_t k = 0; k < n; ++k) {
         for (int s = 0; s < (k == 0 ? 1 : 2); ++s) {
-            const Candidate* c = Smaller(candidates[k][static_cast<std::size_t>(s)][0], candidates[k][static_cast<std::size_t>(s)][1]);
+            const Candidate* c = Smaller(candidates[k][static_cast<std::size_t>(s)][0],
+                                         candidates[k][static_cast<std::size_t>(s)][1]);
             if (c == nullptr) {
                 continue;
             }
@@ -251,8 +273,8 @@ Result<Bytes> EncodeWebPSideBySide(const Composites& composites, int method, flo
     EncodeCandidates(composites, candidates, encoder);
     const auto chain = Cheapest(candidates);
     Result<Bytes> result;
-    if (composites.frames.size() == 1 && chain[0].first != nullptr && chain[0].first->box.width == composites.width &&
-        chain[0].first->box.height == composites.height) {
+    if (composites.frames.size() == 1 && chain[0].first != nullptr &&
+        chain[0].first->box.width == composites.width && chain[0].first->box.height == composites.height) {
         result.value = chain[0].first->webp; // a still picture
         return result;
     }

@@ -16,6 +16,7 @@ namespace loopsmith {
 // as browsers play a GIF's (ShownDelay), encoded with `method` (0 ... 6) and `quality` (0 ... 100,
 // the effort of lossless coding), on as many threads as the machine has. A single frame is a
 // still WebP. Fails with CannotWrite when libwebp does, the value then empty.
-Result<std::vector<std::uint8_t>> EncodeWebPSideBySide(const Composites& composites, int method, float quality);
+Result<std::vector<std::uint8_t>> EncodeWebPSideBySide(const Composites& composites, int method,
+                                                       float quality);
 
 } // namespace loopsmith

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Composited frames as a lossless animated WebP, through libwebp's animation encoder.
+// Composited frames as a lossless animated WebP.
 #include <cstdint>
 #include <vector>
 
@@ -14,10 +14,10 @@ namespace loopsmith {
 constexpr int kLongestWebPSide = 16383;
 
 // A lossless animated WebP of `composites` that loops for ever, each frame shown for its delay as
-// browsers play a GIF's (ShownDelay). At Effort::Default, the smaller of libwebp's animation
-// encoder with its smallest-file search over each frame's sub-rectangle, blending and disposal,
-// and of the same search with the frames encoded side by side (EncodeWebPSideBySide); at
-// Effort::Smallest, the latter at libwebp's slowest, strongest setting (method 6, quality 100).
+// browsers play a GIF's (ShownDelay): the search libwebp's animation encoder makes for the
+// smallest file (each frame's changed box, blended or not, after the frame before kept or
+// cleared), with the frames encoded side by side (EncodeWebPSideBySide), at libwebp's usual
+// lossless effort or, for Effort::Smallest, at its slowest and strongest (method 6, quality 100).
 // Fails with CannotWrite on a canvas wider or higher than kLongestWebPSide or when libwebp fails,
 // the value then empty.
 Result<std::vector<std::uint8_t>> EncodeWebP(const Composites& composites, Effort effort);
