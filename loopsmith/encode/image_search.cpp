@@ -150,16 +150,19 @@ std::optional<Indices> IndicesIn(const FramePlan& plan, const ColorTable& table,
     return indices;
 }
 
-void KeepSmaller(std::optional<EncodedImage>& best, EncodedImage candidate)
+// True when `candidate` was smaller and took the place of `best`.
+bool KeepSmaller(std::optional<EncodedImage>& best, EncodedImage candidate)
 {
     if (!best || candidate.cost() < best->cost()) {
         best = std::move(candidate);
+        return true;
     }
+    return false;
 }
 
 void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchanged unchanged,
-              SearchDepth depth, const std::vector<ResetPolicy>& policies, LzwEncoder& encoder,
-              std::optional<EncodedImage>& best)
+              const std::vector<LzwParse>& parses, const std::vector<ResetPolicy>& policies,
+              LzwEncoder& encoder, std::optional<EncodedImage>& best)
 {
     const bool needsTransparent = NeedsTransparent(plan, unchanged);
     const int transparent =
@@ -178,7 +181,7 @@ void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchange
         image.localTable = table.bytes();
         image.localSizeBits = table.sizeBits();
     }
-    for (const LzwParse parse : ParsesFor(depth)) {
+    for (const LzwParse parse : parses) {
         for (const ResetPolicy& policy : policies) {
             image.data = encoder.encode({indices->first, indices->second}, image.codeSize, policy, parse);
             KeepSmaller(best, image);
@@ -204,20 +207,32 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
     const bool anyFree = std::find(plan.free.begin(), plan.free.end(), 1) != plan.free.end();
     const std::vector<Unchanged> choices =
         anyFree ? ChoicesFor(depth) : std::vector<Unchanged>{Unchanged::Drawn};
+    const std::vector<LzwParse> parses = ParsesFor(depth);
     std::optional<EncodedImage> best;
+    Unchanged bestUnchanged = Unchanged::Drawn;
+    std::optional<ColorTable> bestTable; // the own table of the best, if it has one
     for (const Unchanged unchanged : choices) {
         std::optional<EncodedImage> withGlobal;
         if (global.size() > 0) {
-            TryTable(plan, global, false, unchanged, depth, policies, encoder, withGlobal);
+            TryTable(plan, global, false, unchanged, parses, policies, encoder, withGlobal);
         }
-        const std::optional<ColorTable> own = OwnTable(plan, unchanged);
+        std::optional<ColorTable> own = OwnTable(plan, unchanged);
         // an own table pays only through a smaller code size
-        if (own && (!withGlobal || CodeSizeFor(own->size()) < withGlobal->codeSize)) {
-            TryTable(plan, *own, true, unchanged, depth, policies, encoder, withGlobal);
+        const bool ownTried = own && (!withGlobal || CodeSizeFor(own->size()) < withGlobal->codeSize);
+        if (ownTried) {
+            TryTable(plan, *own, true, unchanged, parses, policies, encoder, withGlobal);
         }
-        if (withGlobal) {
-            KeepSmaller(best, std::move(*withGlobal));
+        const bool ownWon = withGlobal && !withGlobal->localTable.empty();
+        if (withGlobal && KeepSmaller(best, std::move(*withGlobal))) {
+            bestUnchanged = unchanged;
+            bestTable = ownWon ? std::move(own) : std::nullopt;
         }
+    }
+    // the default search parses deeply only what won
+    if (best && depth == SearchDepth::Default) {
+        const std::vector<LzwParse> deep = {LzwParse::Deep};
+        TryTable(plan, bestTable ? *bestTable : global, bestTable.has_value(), bestUnchanged, deep, policies,
+                 encoder, best);
     }
     return best;
 }

@@ -13,21 +13,24 @@ namespace loopsmith::test {
 namespace {
 
 // The colour indices giflib reads from a one-image GIF of `data` (codes, not yet in sub-blocks).
-Bytes GiflibIndices(const std::vector<std::uint8_t>& data, int codeSize, std::uint16_t width, std::uint16_t height)
+Bytes GiflibIndices(const std::vector<std::uint8_t>& data, int codeSize, std::uint16_t width,
+                    std::uint16_t height)
 {
     ImageOptions image;
     image.width = width;
     image.height = height;
     image.minCodeSize = static_cast<std::uint8_t>(codeSize);
     image.afterCodeSize = loopsmith::SubBlocks(data);
-    const Bytes gif = GifBuilder().screen(width, height, std::vector<Rgb>(256)).image(image).trailer().bytes();
+    const Bytes gif =
+        GifBuilder().screen(width, height, std::vector<Rgb>(256)).image(image).trailer().bytes();
     struct Input {
         const Bytes* bytes;
         std::size_t at = 0;
     } input{&gif};
     const auto read = [](GifFileType* file, GifByteType* into, int length) {
         auto* in = static_cast<Input*>(file->UserData);
-        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
+        const std::size_t count =
+            std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
         std::copy_n(in->bytes->data() + in->at, count, into);
         in->at += count;
         return static_cast<int>(count);
@@ -57,8 +60,10 @@ TEST(LzwEncoder, GiflibReadsEveryPolicyAndParseAcrossFullTables)
         int values;   // distinct indices; noise fills the table many times over
         bool choices; // every third pixel may also be index 0
     };
-    const std::vector<Picture> pictures = {
-        {"Noise256", 8, 256, false}, {"Noise4", 2, 4, false}, {"Runs", 3, 2, false}, {"Choices", 5, 32, true}};
+    const std::vector<Picture> pictures = {{"Noise256", 8, 256, false},
+                                           {"Noise4", 2, 4, false},
+                                           {"Runs", 3, 2, false},
+                                           {"Choices", 5, 32, true}};
     const std::vector<ResetPolicy> policies = {
         {}, {0, 0, 4096}, {0, 1.05, 1024}, {512, 0, 4096}, {3072, 0, 4096}};
     constexpr std::uint16_t kWidth = 200, kHeight = 160;
@@ -68,7 +73,8 @@ TEST(LzwEncoder, GiflibReadsEveryPolicyAndParseAcrossFullTables)
         Bytes first(std::size_t{kWidth} * kHeight);
         for (std::size_t i = 0; i < first.size(); ++i) {
             // runs of a value for the "Runs" picture, noise otherwise
-            first[i] = static_cast<std::uint8_t>(picture.values == 2 ? (i / 37) % 2 : random() % picture.values);
+            first[i] =
+                static_cast<std::uint8_t>(picture.values == 2 ? (i / 37) % 2 : random() % picture.values);
         }
         Bytes second = first;
         if (picture.choices) {
@@ -76,7 +82,8 @@ TEST(LzwEncoder, GiflibReadsEveryPolicyAndParseAcrossFullTables)
                 second[i] = 0;
             }
         }
-        for (const LzwParse parse : {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper}) {
+        for (const LzwParse parse :
+             {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper}) {
             for (std::size_t p = 0; p < policies.size(); ++p) {
                 SCOPED_TRACE(std::string(picture.name) + " parse " + std::to_string(static_cast<int>(parse)) +
                              " policy " + std::to_string(p));
