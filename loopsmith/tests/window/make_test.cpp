@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
@@ -144,6 +145,32 @@ TEST_F(Make, ReadsTheTransparencyOptionsWhenItRuns)
         EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
         EXPECT_EQ(ReadBytes(m_output), expectedOutput(c.flags1, c.i1, c.flags2, c.i2));
     }
+}
+
+TEST_F(Make, AnIndexBoxEmptiedByAFileWithoutAnIndexIsRefusedByMakeAndThePreview)
+{
+    const Shown form = window();
+    form.Option1->setChecked(true);
+    listBoth(); // the second file has no index of its own: the box is emptied
+    ASSERT_EQ(form.Text3->text(), QString());
+    const QString refusal = QStringLiteral("the %1 box's text \"\" is not a whole number from 0 to 255")
+                                .arg(form.Option1->text());
+    m_dialogs.saveAnswers.push_back(m_output);
+    Trigger(*form, "actionMake");
+    EXPECT_EQ(m_dialogs.messages, QStringList{refusal});
+    EXPECT_FALSE(QFileInfo::exists(m_output));
+    EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("prev.gif"))));
+    EXPECT_EQ(m_shell.beeps, 0);
+
+    QTest::keyClick(form.window, Qt::Key_P, Qt::ControlModifier);
+    PreviewWindow* preview = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        preview = preview != nullptr ? preview : qobject_cast<PreviewWindow*>(widget);
+    }
+    ASSERT_NE(preview, nullptr);
+    QTRY_COMPARE(preview->message(), refusal);
+    EXPECT_EQ(preview->frameCount(), 0);
+    preview->close();
 }
 
 TEST_F(Make, ExistingOutputAnsweredWithCancelIsLeftAlone)
