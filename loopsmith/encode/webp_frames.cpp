@@ -18,11 +18,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// How a frame meets the canvas before it.
-enum class Before {
-    Kept,   // the frame before stays
-    Cleared // the frame before is disposed of, its box cleared to transparent
-};
+// How a frame meets the canvas before it, its state: 0, the frame before stays; s > 0, the frame
+// before, drawn in state s - 1, is disposed of, its box cleared to transparent. Chains of cleared
+// frames are followed this far, which keeps every candidate's box known before any is encoded.
+constexpr std::size_t kStates = 4;
 
 // The canvas a frame is drawn on, read in place: the frame before (none for the first, a
 // transparent canvas), with `cleared` (when not empty) cleared to transparent.
@@ -125,44 +124,47 @@ Bytes FrameEncoder::encode(const CanvasView& canvas, const std::vector<Argb>& fr
     return out;
 }
 
-// The canvas frame `k` is drawn on: the frame before, kept or with its box cleared.
-CanvasView CanvasBefore(const Composites& composites, std::size_t k, Before before, const Box& previousBox)
+// The canvas frame `k` is drawn on: the frame before, whole or with `cleared` cleared.
+CanvasView CanvasBefore(const Composites& composites, std::size_t k, const Box& cleared)
 {
     CanvasView view;
     view.width = composites.width;
     if (k > 0) {
         view.shown = &composites.frames[k - 1].pixels;
-        view.cleared = before == Before::Cleared ? previousBox : Box{};
+        view.cleared = cleared;
     }
     return view;
 }
 
-// Each frame's candidates: [k][before][blend]. A frame drawn after a cleared one is measured only
-// for a frame before that was itself drawn after a kept one, which keeps the boxes independent.
-using Candidates = std::vector<std::array<std::array<Candidate, 2>, 2>>;
+// Each frame's candidates: [k][state][blend].
+using Candidates = std::vector<std::array<std::array<Candidate, 2>, kStates>>;
+
+// The box a frame in `state` clears for the next: that of the frame before in state - 1.
+Box ClearedBy(const Candidates& candidates, std::size_t k, std::size_t state)
+{
+    return state == 0 || k == 0 ? Box{} : candidates[k - 1][state - 1][0].box;
+}
+
+bool Possible(std::size_t k, std::size_t state)
+{
+    return state <= k; // the first frame has no frame before it; the second one before it
+}
 
 // The boxes of every candidate, found before any encoding.
 Candidates PlanCandidates(const Composites& composites)
 {
-    const int width = composites.width;
-    const int height = composites.height;
     Candidates candidates(composites.frames.size());
-    Box keptBox; // the box of the frame before, drawn after a kept frame
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
-        for (const Before before : {Before::Kept, Before::Cleared}) {
-            if (k == 0 && before == Before::Cleared) {
-                continue;
-            }
-            const CanvasView canvas = CanvasBefore(composites, k, before, keptBox);
+        for (std::size_t state = 0; state < kStates && Possible(k, state); ++state) {
+            const CanvasView canvas = CanvasBefore(composites, k, ClearedBy(candidates, k, state));
             const Box box =
-                ChangedBox(canvas, composites.frames[k].pixels, width, height).value_or(Box{0, 0, 1, 1});
-            for (int blend = 0; blend < 2; ++blend) {
-                candidates[k][static_cast<std::size_t>(before)][static_cast<std::size_t>(blend)].box = box;
-                candidates[k][static_cast<std::size_t>(before)][static_cast<std::size_t>(blend)].blend =
-                    blend != 0;
+                ChangedBox(canvas, composites.frames[k].pixels, composites.width, composites.height)
+                    .value_or(Box{0, 0, 1, 1});
+            for (std::size_t blend = 0; blend < 2; ++blend) {
+                candidates[k][state][blend].box = box;
+                candidates[k][state][blend].blend = blend != 0;
             }
         }
-        keptBox = candidates[k][0][0].box;
     }
     return candidates;
 }
@@ -171,15 +173,13 @@ Candidates PlanCandidates(const Composites& composites)
 void EncodeCandidates(const Composites& composites, Candidates& candidates, const FrameEncoder& encoder)
 {
     struct Job {
-        std::size_t k;
-        int before;
-        int blend;
+        std::size_t k, state, blend;
     };
     std::vector<Job> jobs;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
-        for (int before = 0; before < (k == 0 ? 1 : 2); ++before) {
-            for (int blend = 0; blend < 2; ++blend) {
-                jobs.push_back({k, before, blend});
+        for (std::size_t state = 0; state < kStates && Possible(k, state); ++state) {
+            for (std::size_t blend = 0; blend < 2; ++blend) {
+                jobs.push_back({k, state, blend});
             }
         }
     }
@@ -187,11 +187,9 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
     const auto work = [&] {
         for (std::size_t j = next++; j < jobs.size(); j = next++) {
             const Job& job = jobs[j];
-            const Box& keptBox = job.k > 0 ? candidates[job.k - 1][0][0].box : Box{};
-            Candidate& candidate =
-                candidates[job.k][static_cast<std::size_t>(job.before)][static_cast<std::size_t>(job.blend)];
+            Candidate& candidate = candidates[job.k][job.state][job.blend];
             const CanvasView canvas =
-                CanvasBefore(composites, job.k, static_cast<Before>(job.before), keptBox);
+                CanvasBefore(composites, job.k, ClearedBy(candidates, job.k, job.state));
             candidate.webp = encoder.encode(canvas, composites.frames[job.k].pixels, composites.width,
                                             candidate.box, candidate.blend);
         }
@@ -216,50 +214,54 @@ const Candidate* Smaller(const Candidate& a, const Candidate& b)
     return b.webp.empty() || a.webp.size() <= b.webp.size() ? &a : &b;
 }
 
-// The smallest chain: each frame after a kept frame (drawn after either) or after a cleared one
-// (drawn after a kept one); returns the candidate of each frame and whether it clears itself.
+// The smallest chain of candidates: a frame in state 0 follows a frame in any state, one in state
+// s > 0 a frame in state s - 1, which clears itself. Returns each frame's candidate and whether it
+// clears itself for the next.
 std::vector<std::pair<const Candidate*, bool>> Cheapest(const Candidates& candidates)
 {
     const std::size_t n = candidates.size();
     constexpr std::size_t kNone = SIZE_MAX;
-    // cost[k][s]: bytes of frames 0 ... k with frame k drawn after a kept (0) or cleared (1) frame
-    std::vector<std::array<std::size_t, 2>> cost(n, {kNone, kNone});
-    std::vector<std::array<int, 2>> from(n, {0, 0});
-    std::vector<std::array<const Candidate*, 2>> pick(n, {nullptr, nullptr});
+    std::vector<std::array<std::size_t, kStates>> cost(n);
+    std::vector<std::array<std::size_t, kStates>> from(n);
+    std::vector<std::array<const Candidate*, kStates>> pick(n);
     for (std::size_t k = 0; k < n; ++k) {
-        for (int s = 0; s < (k == 0 ? 1 : 2); ++s) {
-            const Candidate* c = Smaller(candidates[k][static_cast<std::size_t>(s)][0],
-                                         candidates[k][static_cast<std::size_t>(s)][1]);
+        cost[k].fill(kNone);
+        pick[k].fill(nullptr);
+        for (std::size_t state = 0; state < kStates && Possible(k, state); ++state) {
+            const Candidate* c = Smaller(candidates[k][state][0], candidates[k][state][1]);
             if (c == nullptr) {
                 continue;
             }
             std::size_t before = 0;
-            int previous = 0;
-            if (k > 0) {
-                // after a kept frame: the frame before in either state; after a cleared one: kept
-                before = cost[k - 1][0];
-                if (s == 0 && cost[k - 1][1] < before) {
-                    before = cost[k - 1][1];
-                    previous = 1;
-                }
-                if (before == kNone) {
-                    continue;
-                }
+            std::size_t previous = 0;
+            if (k > 0 && state == 0) {
+                const auto cheapest = std::min_element(cost[k - 1].begin(), cost[k - 1].end());
+                before = *cheapest;
+                previous = static_cast<std::size_t>(cheapest - cost[k - 1].begin());
+            } else if (k > 0) {
+                before = cost[k - 1][state - 1];
+                previous = state - 1;
             }
-            cost[k][static_cast<std::size_t>(s)] = before + c->webp.size();
-            from[k][static_cast<std::size_t>(s)] = previous;
-            pick[k][static_cast<std::size_t>(s)] = c;
+            if (before == kNone) {
+                continue;
+            }
+            cost[k][state] = before + c->webp.size();
+            from[k][state] = previous;
+            pick[k][state] = c;
         }
     }
     std::vector<std::pair<const Candidate*, bool>> chain(n, {nullptr, false});
-    int s = n > 1 && cost[n - 1][1] < cost[n - 1][0] ? 1 : 0;
+    if (n == 0) {
+        return chain;
+    }
+    std::size_t state = static_cast<std::size_t>(std::min_element(cost[n - 1].begin(), cost[n - 1].end()) -
+                                                 cost[n - 1].begin());
     for (std::size_t k = n; k-- > 0;) {
-        chain[k].first = pick[k][static_cast<std::size_t>(s)];
-        const int previous = from[k][static_cast<std::size_t>(s)];
+        chain[k].first = pick[k][state];
         if (k > 0) {
-            chain[k - 1].second = s == 1; // frame k drawn after a cleared frame k - 1
+            chain[k - 1].second = state > 0; // frame k drawn after frame k - 1 cleared
         }
-        s = previous;
+        state = from[k][state];
     }
     return chain;
 }
