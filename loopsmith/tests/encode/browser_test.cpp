@@ -141,23 +141,41 @@ TEST(Browser, ChromiumShowsTheJoinsFramesForTheirTimes)
                                .image(local)
                                .trailer()
                                .bytes();
-    const std::vector<FrameEntry> frames = {
+    // the disposals, transparency and local tables of an input, a short delay, a smaller frame
+    const std::vector<FrameEntry> mixed = {
         {folder.write("a.gif", animated).string(), "7"},
         {folder.write("b.gif", PlainGif(warm, 1, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1, 2, 2, 2, 2}, 4, 4))
              .string(),
          "1"},
         {folder.write("c.gif", PlainGif(cool, std::nullopt, {0, 1, 2, 3}, 2, 2)).string(), "12"}};
-    Bytes join;
-    ASSERT_TRUE(BuildAnimation(frames, AsDeclared(), join).ok());
-    const Result<Composites> composites = CompositeFrames(join);
-    ASSERT_TRUE(composites.ok()) << composites.message;
-    const std::string expected = Summary(TimelineOf(composites.value));
-
-    std::vector<std::pair<Bytes, std::string>> files = {{join, "image/gif"}};
-    for (const OutputKind kind : {OutputKind::OptimizedGif, OutputKind::WebP}) {
-        Bytes out;
-        ASSERT_TRUE(EncodeAnimation(frames, AsDeclared(), {kind}, out).ok());
-        files.push_back({out, kind == OutputKind::WebP ? "image/webp" : "image/gif"});
+    // a sprite over a transparent canvas: the WebP clears each frame for the next
+    std::vector<FrameEntry> sprite;
+    for (int i = 0; i < 4; ++i) {
+        Bytes pixels(48 * 8, 0);
+        for (int y = 2; y < 6; ++y) {
+            for (int x = 8 * i + 2; x < 8 * i + 8; ++x) {
+                pixels[static_cast<std::size_t>(y) * 48 + x] = static_cast<std::uint8_t>(1 + (x + y) % 3);
+            }
+        }
+        sprite.push_back(
+            {folder.write("s" + std::to_string(i) + ".gif", PlainGif(warm, 0, pixels, 48, 8)).string(), "9"});
+    }
+    std::string expected;
+    std::vector<std::pair<Bytes, std::string>> files;
+    for (const auto& [frames, options] : {std::pair{mixed, AsDeclared()}, std::pair{sprite, Options(true)}}) {
+        Bytes join;
+        ASSERT_TRUE(BuildAnimation(frames, options, join).ok());
+        const Result<Composites> composites = CompositeFrames(join);
+        ASSERT_TRUE(composites.ok()) << composites.message;
+        const std::string summary = Summary(TimelineOf(composites.value));
+        expected += (expected.empty() ? "" : "|") + summary;
+        files.push_back({join, "image/gif"});
+        for (const OutputKind kind : {OutputKind::OptimizedGif, OutputKind::WebP}) {
+            Bytes out;
+            ASSERT_TRUE(EncodeAnimation(frames, options, {kind}, out).ok());
+            files.push_back({out, kind == OutputKind::WebP ? "image/webp" : "image/gif"});
+            expected += "|" + summary;
+        }
     }
     const auto page = folder.path() / "player.html";
     std::ofstream(page) << PlayerPage(files);
@@ -170,8 +188,8 @@ TEST(Browser, ChromiumShowsTheJoinsFramesForTheirTimes)
     std::smatch match;
     const std::string dom = Output(command);
     ASSERT_TRUE(std::regex_search(dom, match, std::regex("<pre id=\"r\">([^<]*)</pre>"))) << dom;
-    // the plain join first: the browser composites it as the frames the encoders were checked against
-    EXPECT_EQ(match[1].str(), expected + "|" + expected + "|" + expected);
+    // each plain join first: the browser composites it as the frames the encoders were checked against
+    EXPECT_EQ(match[1].str(), expected);
 }
 
 } // namespace

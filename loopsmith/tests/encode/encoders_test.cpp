@@ -5,6 +5,7 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <webp/demux.h>
 
 #include "loopsmith/encode/composites.h"
 #include "loopsmith/encode/encoded_make.h"
@@ -250,6 +251,52 @@ TEST(Encoders, TheOptimisedGifStoresOnlyWhatChanges)
     ASSERT_TRUE(status.ok()) << status.message;
     EXPECT_EQ(status.written, OutputKind::OptimizedGif);
     EXPECT_LT(out.size() * 3, join.size());
+}
+
+// A sprite that moves over a transparent canvas: each WebP frame after the first is best drawn
+// after the one before has cleared its box, and the frames still show what the join shows.
+TEST(Encoders, AWebPFrameMayFollowAClearedOne)
+{
+    TempFolder folder;
+    std::vector<FrameEntry> frames;
+    constexpr std::uint16_t kWidth = 48, kHeight = 8;
+    for (int i = 0; i < 5; ++i) {
+        Bytes pixels(std::size_t{kWidth} * kHeight, 0); // index 0 is transparent
+        for (int y = 2; y < 6; ++y) {
+            for (int x = 8 * i + 2; x < 8 * i + 8; ++x) {
+                pixels[static_cast<std::size_t>(y) * kWidth + x] = static_cast<std::uint8_t>(1 + (x + y) % 3);
+            }
+        }
+        frames.push_back(
+            {folder.write("f" + std::to_string(i) + ".gif", PlainGif(kWarm, 0, pixels, kWidth, kHeight))
+                 .string(),
+             "10"});
+    }
+    Bytes join;
+    ASSERT_TRUE(BuildAnimation(frames, Options(true), join).ok());
+    const Result<Composites> composites = CompositeFrames(join);
+    ASSERT_TRUE(composites.ok());
+    for (const Effort effort : {Effort::Default, Effort::Smallest}) {
+        SCOPED_TRACE(effort == Effort::Default ? "default" : "smallest");
+        Bytes out;
+        ASSERT_TRUE(EncodeAnimation(frames, Options(true), {OutputKind::WebP, effort}, out).ok());
+        const Result<Timeline> got = ReadTimeline(out);
+        ASSERT_TRUE(got.ok());
+        EXPECT_EQ(TimelineDifference(TimelineOf(composites.value), got.value), "");
+        const WebPData data = {out.data(), out.size()};
+        WebPDemuxer* demux = WebPDemux(&data);
+        ASSERT_NE(demux, nullptr);
+        int cleared = 0;
+        WebPIterator frame;
+        if (WebPDemuxGetFrame(demux, 1, &frame) != 0) {
+            do {
+                cleared += frame.dispose_method == WEBP_MUX_DISPOSE_BACKGROUND ? 1 : 0;
+            } while (WebPDemuxNextFrame(&frame) != 0);
+            WebPDemuxReleaseIterator(&frame);
+        }
+        WebPDemuxDelete(demux);
+        EXPECT_GT(cleared, 0);
+    }
 }
 
 TEST(Encoders, AWebPSaysWhenTheOptimisedGifIsSmallerAndWarnsOfShortDelays)
