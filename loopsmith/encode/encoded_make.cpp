@@ -81,7 +81,7 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
     if (encode.kind == OutputKind::OptimizedGif) {
         return OptimizedOrJoin(composites.value, encode.effort, join, out);
     }
-    // a quick GIF beside, to say when the optimised one would be smaller
+    // a quick GIF beside, to say when an optimised one would be smaller
     auto gif = std::async(std::launch::async, [&] { return QuickOptimizedGifBytes(composites.value); });
     Result<Bytes> webp = EncodeWebP(composites.value, encode.effort);
     const std::size_t quickGif = gif.get();
@@ -189,7 +189,7 @@ EncodedStatus MakeEncodedInto(const std::vector<FrameEntry>& frames, const MakeO
 
 std::string SmallerGifNote(const EncodedStatus& status)
 {
-    return "the optimised GIF of these frames would be smaller: at most " +
+    return "an optimised GIF of these frames would be smaller: " +
            std::to_string(status.smallerGifBytes.value_or(0)) + " bytes against this WebP's " +
            std::to_string(status.bytes);
 }

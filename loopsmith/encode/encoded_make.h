@@ -32,8 +32,8 @@ struct EncodeOptions {
 // What a make gave: Make's status, the kind written (PlainGif when an optimised GIF would not
 // have been smaller than the join, which is then written instead), its size in bytes (0 for a
 // plain join written straight to its file), and, for a WebP, when a GIF of the same frames would
-// have been smaller, the size of one found by a quick search (or of the plain join), which the
-// optimised GIF does not exceed.
+// have been smaller, the size of one found by a quick search (QuickOptimizedGifBytes) or of the
+// plain join, whichever is smaller.
 struct EncodedStatus : MakeStatus {
     OutputKind written = OutputKind::PlainGif;
     std::size_t bytes = 0;
@@ -57,7 +57,7 @@ EncodedStatus MakeEncoded(const std::vector<FrameEntry>& frames, const MakeOptio
 EncodedStatus MakeEncodedInto(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                               const EncodeOptions& encode, int fd, const std::string& name);
 
-// "the optimised GIF of these frames would be smaller: at most 1234 bytes against this WebP's 5678"
+// "an optimised GIF of these frames would be smaller: 1234 bytes against this WebP's 5678"
 std::string SmallerGifNote(const EncodedStatus& status);
 
 } // namespace loopsmith

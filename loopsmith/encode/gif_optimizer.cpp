@@ -95,6 +95,7 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
         std::size_t bestCost = 0;
         Disposal bestDisposal = Disposal::Keep;
         std::vector<Argb> bestBefore;
+        std::optional<EncodedImage> bestImage;
         const auto consider = [&](const std::vector<Argb>& canvas, Disposal disposal) {
             std::optional<FramePlan> plan = PlanFrame(canvas, frame, width, height);
             // a quick search measures another disposal only where it leaves a smaller box to draw
@@ -109,6 +110,7 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
                 bestCost = cost;
                 bestDisposal = disposal;
                 bestBefore = canvas;
+                bestImage = quick;
             }
         };
         if (k == 0) {
@@ -127,7 +129,7 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
             out.back().plan.disposal = bestDisposal;
         }
         best->delay = composites.frames[k].delay;
-        out.push_back({std::move(*best), std::nullopt});
+        out.push_back({std::move(*best), std::move(bestImage)});
         before = std::move(bestBefore);
     }
     return result;
@@ -256,9 +258,10 @@ Bytes WriteGif(const Composites& composites, const ColorTable& global, const std
     return out;
 }
 
-// The GIF of `composites`, its disposals chosen at `planDepth` and its images searched at
-// `searchDepth`; not yet read back.
-Result<Bytes> BuildOptimized(const Composites& composites, SearchDepth planDepth, SearchDepth searchDepth)
+// The GIF of `composites`, its disposals chosen at `planDepth` and its images then searched at
+// `searchDepth`, or, without one, kept as the disposals were measured; not yet read back.
+Result<Bytes> BuildOptimized(const Composites& composites, SearchDepth planDepth,
+                             std::optional<SearchDepth> searchDepth)
 {
     const ColorTable global = GlobalTableFor(composites);
     Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
@@ -266,8 +269,10 @@ Result<Bytes> BuildOptimized(const Composites& composites, SearchDepth planDepth
         return OptimizeFailure(planned.message);
     }
     std::vector<OutputFrame>& frames = planned.value;
-    const ColorTable ordered = ReorderedForFrames(global, frames);
-    SearchFrames(frames, ordered, searchDepth);
+    const ColorTable ordered = searchDepth ? ReorderedForFrames(global, frames) : global;
+    if (searchDepth) {
+        SearchFrames(frames, ordered, *searchDepth);
+    }
     for (std::size_t k = 0; k < frames.size(); ++k) {
         if (!frames[k].image) {
             return OptimizeFailure("frame " + std::to_string(k + 1) +
@@ -294,7 +299,7 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 
 std::size_t QuickOptimizedGifBytes(const Composites& composites)
 {
-    const Result<Bytes> quick = BuildOptimized(composites, SearchDepth::Quick, SearchDepth::Quick);
+    const Result<Bytes> quick = BuildOptimized(composites, SearchDepth::Quick, std::nullopt);
     return quick.ok() ? quick.value.size() : 0;
 }
 

@@ -20,8 +20,8 @@ namespace loopsmith {
 // transparent one in one image, or the file would not show the same frames.
 Result<std::vector<std::uint8_t>> OptimizeGif(const Composites& composites, Effort effort);
 
-// The size of a GIF of `composites` found by a quick search, never smaller than OptimizeGif's
-// (which searches all it does and more), and not read back: a fast bound for saying that the
+// The size of a GIF of `composites` found by a quick search (OptimizeGif's first step, whose
+// further search mostly makes it smaller still), not read back: a fast way of saying that an
 // optimised GIF would be smaller than another file. 0 when no such GIF can be made.
 std::size_t QuickOptimizedGifBytes(const Composites& composites);
 

@@ -51,10 +51,15 @@ struct Candidate {
 std::optional<Box> ChangedBox(const CanvasView& canvas, const std::vector<Argb>& frame, int width, int height)
 {
     int left = width, top = height, right = -1, bottom = -1;
+    const Box& cleared = canvas.cleared;
     for (int y = 0; y < height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width;
+        const bool clearedRow = y >= cleared.top && y < cleared.top + cleared.height;
         for (int x = 0; x < width; ++x) {
-            if (canvas.at(x, y) != frame[row + x]) {
+            const bool clear = canvas.shown == nullptr ||
+                               (clearedRow && x >= cleared.left && x < cleared.left + cleared.width);
+            const Argb was = clear ? kTransparent : (*canvas.shown)[row + x];
+            if (was != frame[row + x]) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
