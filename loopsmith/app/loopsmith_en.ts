@@ -315,5 +315,29 @@
             <numerusform>The files of %Ln frames are missing (the frames stay in the list):</numerusform>
         </translation>
     </message>
+    <message>
+        <source>最適化した GIF (*.gif)</source>
+        <translation>Optimised GIF (*.gif)</translation>
+    </message>
+    <message>
+        <source>可逆圧縮の WebP (*.webp)</source>
+        <translation>Lossless WebP (*.webp)</translation>
+    </message>
+    <message>
+        <source>最適化した GIF</source>
+        <translation>optimised GIF</translation>
+    </message>
+    <message>
+        <source>可逆圧縮の WebP</source>
+        <translation>lossless WebP</translation>
+    </message>
+    <message>
+        <source>最適化した GIF なら %1 バイトで、この WebP の %2 バイトより小さくなります</source>
+        <translation>an optimised GIF of these frames would be smaller: %1 bytes against this WebP's %2</translation>
+    </message>
+    <message>
+        <source>GIF: 最適化しても小さくならないため、そのまま結合</source>
+        <translation>GIF joined as it is: no optimised one was smaller</translation>
+    </message>
 </context>
 </TS>

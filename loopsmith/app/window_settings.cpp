@@ -23,6 +23,9 @@ namespace {
 // Positions are kept in twips: 1/1440 inch, 15 per pixel at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
 
+// The last of the save dialog's entries (plain GIF, optimised GIF, WebP), counted from 0.
+constexpr int kLastSaveEntry = 2;
+
 QString ReadText(QSettings& settings, const QString& key)
 {
     return settings.value(key).toString();
@@ -98,6 +101,12 @@ void WindowSettings::load()
     if (htm && (*htm == 0 || *htm == 1)) {
         m_check2->setChecked(*htm == 1);
     }
+    // the save dialog's entry chosen last: the plain join, an optimised GIF or a WebP
+    const QString saveType = ReadText(settings, QStringLiteral("savetype"));
+    if (const auto entry = RoundToInt16(LeadingNumberValue(ToStd(saveType)));
+        !saveType.isEmpty() && entry && *entry >= 0 && *entry <= kLastSaveEntry) {
+        m_dialog.setFilterIndex(*entry);
+    }
 }
 
 void WindowSettings::save()
@@ -110,6 +119,7 @@ void WindowSettings::save()
     settings.setValue(QStringLiteral("savedir"), m_dialog.fileName());
     settings.setValue(QStringLiteral("htm"),
                       m_check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setValue(QStringLiteral("savetype"), QString::number(m_dialog.filterIndex()));
     settings.endGroup();
     settings.sync();
 }

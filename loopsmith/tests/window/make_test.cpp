@@ -100,7 +100,9 @@ TEST_F(Make, WritesTheFramesCopiesPrevGifAndBeeps)
 
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests[0].fileName, QStringLiteral("loopout.gif"));
-    EXPECT_EQ(m_dialogs.saveRequests[0].filter, QStringLiteral("*.gif|*.gif"));
+    EXPECT_TRUE(m_dialogs.saveRequests[0].filter.startsWith(QStringLiteral("*.gif|*.gif|")))
+        << "the written entry stays first";
+    EXPECT_EQ(m_dialogs.saveRequests[0].filterIndex, 0);
     EXPECT_EQ(m_dialogs.saveRequests[0].title, QStringLiteral("Loopsmith"));
     EXPECT_TRUE(m_dialogs.confirmations.isEmpty());
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
@@ -320,6 +322,71 @@ TEST_F(Make, WarningsAreOneLinePerKindWithEveryWarningInTheDetails)
     EXPECT_TRUE(details[999].startsWith(QStringLiteral("frame 1000 (") + m_second))
         << details[999].toStdString();
     EXPECT_EQ(m_shell.beeps, 1);
+}
+
+// The save dialog's entries choose what Make writes: the plain join, an optimised GIF or a
+// lossless WebP (also for any entry when the name ends in ".webp"); the status says which, and
+// the next start's dialog shows the entry chosen last. prev.gif stays a GIF for the page.
+TEST_F(Make, TheSaveDialogsEntryChoosesPlainOptimisedOrWebP)
+{
+    const std::unique_ptr<QTranslator> english = LoadEnglishTranslation();
+    ASSERT_TRUE(english);
+    ASSERT_TRUE(QCoreApplication::installTranslator(english.get()));
+    struct Case {
+        int entry;
+        const char* name;
+        const char* signature; // what the output begins with
+        const char* note;      // what the status says after the file's name; empty for nothing
+    };
+    const Case cases[] = {
+        {0, "plain.gif", "GIF89a", ""},
+        {1, "small.gif", "GIF89a", " (optimised GIF)"},
+        {2, "anim.webp", "RIFF", " (lossless WebP)"},
+        {0, "named.webp", "RIFF", " (lossless WebP)"},
+    };
+    QByteArray plain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown form = openWindow();
+        // two 32 x 32 frames that differ in one pixel: stored again, the second shrinks to it
+        Bytes pixels(32 * 32, 0);
+        const QString black =
+            workFile(QStringLiteral("black.gif"), PlainGif(kTwoColors, std::nullopt, pixels, 32, 32));
+        pixels[100] = 1;
+        const QString dot =
+            workFile(QStringLiteral("dot.gif"), PlainGif(kTwoColors, std::nullopt, pixels, 32, 32));
+        dropFiles({black, dot});
+        const QString output = workFolder() + QLatin1Char('/') + QLatin1String(c.name);
+        m_dialogs.saveAnswers.push_back(output);
+        m_dialogs.saveFilterAnswers.push_back(c.entry);
+        Trigger(*form, "actionMake");
+        const Bytes written = ReadBytes(output);
+        const QByteArray bytes(reinterpret_cast<const char*>(written.data()),
+                               static_cast<qsizetype>(written.size()));
+        EXPECT_TRUE(bytes.startsWith(c.signature)) << bytes.left(12).toHex().toStdString();
+        const QString status = Panel(form, "StatusBar1Note")->toolTip().isEmpty()
+                                   ? Panel(form, "StatusBar1Note")->text()
+                                   : Panel(form, "StatusBar1Note")->toolTip();
+        EXPECT_TRUE(status.contains(QLatin1String(c.name) + QLatin1String(c.note))) << status.toStdString();
+        const Bytes prev = ReadBytes(programFile(QStringLiteral("prev.gif")));
+        ASSERT_GE(prev.size(), 6u);
+        EXPECT_EQ(std::string(prev.begin(), prev.begin() + 6), "GIF89a") << "prev.gif is a GIF";
+        if (c.entry == 0 && QByteArray(c.name).endsWith(".gif")) {
+            plain = bytes;
+        } else if (c.entry == 1) {
+            EXPECT_LE(bytes.size(), plain.size()) << "never larger than the plain join";
+        }
+        Trigger(*form, "actionEnd");
+        const Shown next = openWindow();
+        dropFiles({m_first, m_second});
+        m_dialogs.saveAnswers.push_back(QString());
+        Trigger(*next, "actionMake");
+        ASSERT_FALSE(m_dialogs.saveRequests.empty());
+        EXPECT_EQ(m_dialogs.saveRequests.back().filterIndex, c.entry) << "kept with the settings";
+        m_dialogs.closeAnswers.push_back(CloseChoice::Discard);
+        Trigger(*next, "actionEnd");
+    }
+    QCoreApplication::removeTranslator(english.get());
 }
 
 TEST_F(Make, WithCheck2TheNewAnimationIsOpenedInThePreviewPage)
