@@ -96,10 +96,11 @@ QString DescribeGif(const QByteArray& bytes)
 
 QString GifHoverTip::tipFor(const QString& path, const QString& text)
 {
-    const QString head = QStringLiteral("<qt><p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
+    QString head = QStringLiteral("<qt><p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
     if (path.isEmpty()) {
         return head + QStringLiteral("</qt>");
     }
+    head += QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped());
     const QFileInfo info(path);
     const QDateTime modified = info.lastModified();
     const auto cached = m_cache.constFind(path);

@@ -35,7 +35,7 @@ using Command = WindowActions::Command;
 mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell,
                    const QStringList& startFiles, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_ui(BuildMainform(this)),
       m_dialog(new CommonDialog(dialogs, this)),
       m_browser(new FolderBrowser(m_ui.Drive1, m_ui.Dir1, m_ui.File1, this)),
@@ -240,6 +240,12 @@ void mainform::bringToFront()
 void mainform::view()
 {
     m_maker->view(m_frames->model());
+}
+
+void mainform::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceMainform(m_ui, size());
 }
 
 void mainform::closeEvent(QCloseEvent* event)
