@@ -46,7 +46,7 @@ std::string WidestCut(std::string_view text, std::string_view after, int width, 
     if (characters == 0 || widthOf(CutMiddle(text, starts, 0, after)) > width) {
         return {};
     }
-    std::size_t fits = 0;           // keeping this many fits
+    std::size_t fits = 0;             // keeping this many fits
     std::size_t tooWide = characters; // keeping this many does not, or is the whole text
     while (tooWide - fits > 1) {
         const std::size_t middle = fits + (tooWide - fits) / 2;

@@ -71,9 +71,13 @@ TEST(FitPath, TheFolderGivesWayBeforeTheName)
 // name whenever the name alone fits.
 TEST(FitPath, WhatIsShownFitsAndKeepsTheNameWheneverItCan)
 {
-    const std::vector<std::string> paths = {
-        "/home/WWWWWWW/illi/WWiiWW-08.gif", "/a/b/c/d/e/f/g/h/i/j/k/frame.gif",
-        "/写真/旅行/フレーム一二三.gif", "name_without_any_folder.gif", "/x/", "/", "//a//b.gif"};
+    const std::vector<std::string> paths = {"/home/WWWWWWW/illi/WWiiWW-08.gif",
+                                            "/a/b/c/d/e/f/g/h/i/j/k/frame.gif",
+                                            "/写真/旅行/フレーム一二三.gif",
+                                            "name_without_any_folder.gif",
+                                            "/x/",
+                                            "/",
+                                            "//a//b.gif"};
     for (const std::string& path : paths) {
         const std::string name = path.substr(path.find_last_of('/', path.find_last_not_of('/')) + 1);
         for (int width = 0; width <= Proportional(path) + 2; ++width) {
