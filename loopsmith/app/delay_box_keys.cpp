@@ -46,7 +46,8 @@ DelayBoxKeys::DelayBoxKeys(QLineEdit* Text2, DelayList* ListTime, QObject* paren
 // own key, so that it selects and reports exactly as a key pressed there does.
 bool DelayBoxKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_text2 || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
+    if (watched != m_text2 ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
         return QObject::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);

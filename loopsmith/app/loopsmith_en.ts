@@ -108,6 +108,14 @@
         <source>another Loopsmith window listens on %1</source>
         <translation>another Loopsmith window listens on %1</translation>
     </message>
+    <message>
+        <source>others may write there</source>
+        <translation>others may write there</translation>
+    </message>
+    <message>
+        <source>the window meets later starts in the private folder %1 instead, recorded in %2</source>
+        <translation>the window meets later starts in the private folder %1 instead, recorded in %2</translation>
+    </message>
 </context>
 <context>
     <name>loopsmith::mainform</name>
@@ -222,6 +230,94 @@
     <message>
         <source>Preview</source>
         <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Add GIF files as frames</source>
+        <translation>Add GIF files as frames</translation>
+    </message>
+    <message>
+        <source>Save the animated GIF as</source>
+        <translation>Save the animated GIF as</translation>
+    </message>
+    <message>
+        <source>Choose the drive (volume) to browse</source>
+        <translation>Choose the drive (volume) to browse</translation>
+    </message>
+    <message>
+        <source>Double-click a folder to show its GIF files</source>
+        <translation>Double-click a folder to show its GIF files</translation>
+    </message>
+    <message>
+        <source>Each frame&apos;s delay in 1/100 s: click, Shift+click or Ctrl+click selects the frames a typed delay goes to</source>
+        <translation>Each frame&apos;s delay in 1/100 s: click, Shift+click or Ctrl+click selects the frames a typed delay goes to</translation>
+    </message>
+    <message>
+        <source>After Make, show the animation in the browser over six backgrounds</source>
+        <translation>After Make, show the animation in the browser over six backgrounds</translation>
+    </message>
+    <message>
+        <source>Give every frame a transparent colour</source>
+        <translation>Give every frame a transparent colour</translation>
+    </message>
+    <message>
+        <source>Each frame keeps the transparent colour that its own file declares</source>
+        <translation>Each frame keeps the transparent colour that its own file declares</translation>
+    </message>
+    <message>
+        <source>Every frame takes the colour index typed in the box beside as transparent</source>
+        <translation>Every frame takes the colour index typed in the box beside as transparent</translation>
+    </message>
+    <message>
+        <source>The delay of the selected frames, in 1/100 s (Up, Down, Page Up, Page Down, Home, End: move through the frames, with Shift extending the selection; Ctrl+A: select every frame)</source>
+        <translation>The delay of the selected frames, in 1/100 s (Up, Down, Page Up, Page Down, Home, End: move through the frames, with Shift extending the selection; Ctrl+A: select every frame)</translation>
+    </message>
+    <message>
+        <source>Join the frames into one looping animated GIF</source>
+        <translation>Join the frames into one looping animated GIF</translation>
+    </message>
+    <message>
+        <source>Add GIF files chosen in a file dialog, each with the delay 100</source>
+        <translation>Add GIF files chosen in a file dialog, each with the delay 100</translation>
+    </message>
+    <message>
+        <source>Show the frames&apos; files on a page in the browser</source>
+        <translation>Show the frames&apos; files on a page in the browser</translation>
+    </message>
+    <message>
+        <source>Remove every frame from the list</source>
+        <translation>Remove every frame from the list</translation>
+    </message>
+    <message>
+        <source>Open the help page</source>
+        <translation>Open the help page</translation>
+    </message>
+    <message>
+        <source>Close the window</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Undo the last change of the frame list</source>
+        <translation>Undo the last change of the frame list</translation>
+    </message>
+    <message>
+        <source>Make the change undone last again</source>
+        <translation>Make the change undone last again</translation>
+    </message>
+    <message>
+        <source>Remove the frame from the list</source>
+        <translation>Remove the frame from the list</translation>
+    </message>
+    <message>
+        <source>Move the frame one place up</source>
+        <translation>Move the frame one place up</translation>
+    </message>
+    <message>
+        <source>Move the frame one place down</source>
+        <translation>Move the frame one place down</translation>
+    </message>
+    <message>
+        <source>Play the animation in a preview window</source>
+        <translation>Play the animation in a preview window</translation>
     </message>
 </context>
 </TS>

@@ -63,6 +63,8 @@ void mainform::wireEvents()
     connect(m_frames, &FrameList::transparentIndexRead, m_options, &OptionsBox::showIndex);
     connect(m_maker, &AnimationMaker::made, m_ui.StatusBar1, &StatusClock::showNote);
     connect(m_maker, &AnimationMaker::notMade, m_ui.StatusBar1, &StatusClock::showNote);
+    // the report of the last Make no longer tells of the frames once they change
+    connect(m_frames, &FrameList::changed, m_ui.StatusBar1, &StatusClock::clearNote);
     connect(m_frames, &FrameList::changed, this, &mainform::animationChanged);
     connect(m_options, &OptionsBox::changed, this, &mainform::animationChanged);
     connect(m_ui.Command1, &QPushButton::clicked, m_actions->action(Command::Make), &QAction::trigger);
@@ -118,6 +120,8 @@ void mainform::showFrameListMenu(QPoint place)
     const int row = pointed.isValid() ? pointed.row() : m_frames->currentRow();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("List2Menu"));
+    // a menu is a window of its own, which takes no font from this one by itself
+    menu.setFont(font());
     if (row >= 0) {
         const QString path = m_frames->model().index(row, 0).data(FrameModel::FullPathRole).toString();
         menu.addSection(QFileInfo(path).fileName());

@@ -70,7 +70,8 @@ QPalette FixedPalette()
     return palette;
 }
 
-// 9 points at 96 dots per inch, in a face that holds the Japanese captions.
+} // namespace
+
 QFont WindowFont()
 {
     QFont font(QStringLiteral("IPAPGothic"));
@@ -79,6 +80,8 @@ QFont WindowFont()
     font.setPixelSize(12);
     return font;
 }
+
+namespace {
 
 // The light yellow 0x00E0FFFF (BBGGRR) of the three frame lists.
 void PaintFrameListBackground(QWidget* list)
@@ -114,9 +117,13 @@ void BuildBrowser(QWidget* window, MainformWidgets& ui)
     ui.Drive1->setObjectName(QStringLiteral("Drive1"));
     ui.Drive1->setGeometry(0, 32, 113, 20);
     ui.Drive1->setVolumes(DriveList::mountedVolumeRoots());
+    ui.Drive1->setToolTip(
+        WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Choose the drive (volume) to browse")));
     ui.Dir1 = new FolderList(window);
     ui.Dir1->setObjectName(QStringLiteral("Dir1"));
     ui.Dir1->setGeometry(0, 51, 113, 202);
+    ui.Dir1->setToolTip(
+        WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Double-click a folder to show its GIF files")));
     ui.File1 = new GifFileList(window);
     ui.File1->setObjectName(QStringLiteral("File1"));
     ui.File1->setToolTip(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "DoubleClick to Add List")));
@@ -126,6 +133,9 @@ void BuildFrameList(QWidget* window, MainformWidgets& ui)
 {
     ui.ListTime = new DelayList(window);
     ui.ListTime->setObjectName(QStringLiteral("ListTime"));
+    ui.ListTime->setToolTip(WindowText(
+        QT_TRANSLATE_NOOP("loopsmith::mainform", "Each frame's delay in 1/100 s: click, Shift+click or "
+                                                 "Ctrl+click selects the frames a typed delay goes to")));
     ui.List1 = new FrameRowList(FrameModel::FullPathRole, window);
     ui.List1->setObjectName(QStringLiteral("List1"));
     ui.List1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -161,19 +171,32 @@ void BuildOptions(QWidget* window, MainformWidgets& ui)
         new QCheckBox(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "確認（ｈｔｍ）")), ui.Frame2);
     ui.Check2->setObjectName(QStringLiteral("Check2"));
     ui.Check2->setGeometry(8, 8, 81, 17);
+    ui.Check2->setToolTip(WindowText(QT_TRANSLATE_NOOP(
+        "loopsmith::mainform", "After Make, show the animation in the browser over six backgrounds")));
 
     ui.Frame1 = MakeFrame(window, QStringLiteral("Frame1"), QSize(233, 31));
     ui.Check1 = new QCheckBox(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "透過色")), ui.Frame1);
     ui.Check1->setObjectName(QStringLiteral("Check1"));
     ui.Check1->setGeometry(8, 8, 65, 17);
     ui.Check1->setChecked(true);
+    ui.Check1->setToolTip(
+        WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "Give every frame a transparent colour")));
     ui.Option2 = new QRadioButton(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "背景色")), ui.Frame1);
     ui.Option2->setObjectName(QStringLiteral("Option2"));
     ui.Option2->setGeometry(72, 8, 73, 20);
     ui.Option2->setChecked(true);
+    ui.Option2->setToolTip(WindowText(QT_TRANSLATE_NOOP(
+        "loopsmith::mainform", "Each frame keeps the transparent colour that its own file declares")));
     ui.Option1 = new QRadioButton(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "特定色")), ui.Frame1);
     ui.Option1->setObjectName(QStringLiteral("Option1"));
     ui.Option1->setGeometry(128, 8, 65, 17);
+    ui.Option1->setToolTip(WindowText(QT_TRANSLATE_NOOP(
+        "loopsmith::mainform", "Every frame takes the colour index typed in the box beside as transparent")));
+    // the mark stands closer to its caption than the style's default, so that 背景色 ends clear
+    // of 特定色's mark at their written places
+    for (QWidget* option : {static_cast<QWidget*>(ui.Option2), static_cast<QWidget*>(ui.Option1)}) {
+        option->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
+    }
     ui.Text3 = new QLineEdit(QStringLiteral("0"), ui.Frame1);
     ui.Text3->setObjectName(QStringLiteral("Text3"));
     ui.Text3->setGeometry(192, 8, 25, 18);
@@ -188,6 +211,10 @@ void BuildOptions(QWidget* window, MainformWidgets& ui)
     ui.Text2 = new QLineEdit(QStringLiteral("50"), ui.Frame3);
     ui.Text2->setObjectName(QStringLiteral("Text2"));
     ui.Text2->setGeometry(72, 8, 33, 18);
+    ui.Text2->setToolTip(WindowText(QT_TRANSLATE_NOOP(
+        "loopsmith::mainform", "The delay of the selected frames, in 1/100 s (Up, Down, Page Up, Page Down, "
+                               "Home, End: move through the frames, with Shift extending the selection; "
+                               "Ctrl+A: select every frame)")));
 }
 
 // Elements that overlap are stacked as the window's layout lists them: an earlier one above a later one.

@@ -616,7 +616,7 @@ TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
 
     ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.openRequests[0].fileName, QStringLiteral("/somewhere/last.gif"));
-    EXPECT_EQ(m_dialogs.openRequests[0].title, QStringLiteral("Loopsmith"));
+    EXPECT_EQ(m_dialogs.openRequests[0].title, QStringLiteral("Loopsmith: Add GIF files as frames"));
     EXPECT_EQ(RowTexts(form.List1), QStringList{chosen});
     EXPECT_EQ(RowTexts(form.ListTime), QStringList{"100"});
     expectCurrent(0);

@@ -4,12 +4,16 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -83,7 +87,9 @@ TEST_F(Layout, ElementsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
         EXPECT_EQ(widget->geometry(), c.place);
         EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.text));
-        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
+        if (*c.tip != '\0') {
+            EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
+        }
     }
     EXPECT_FALSE(form.List1->isVisible());
     EXPECT_FALSE(form.Command1->geometry().intersects(form->rect()));
@@ -137,6 +143,61 @@ TEST_F(Layout, AMaximizedWindowFillsTheScreenWithItsLists)
     EXPECT_EQ(form.ListTime->height(), form.List2->height());
     EXPECT_EQ(form.File1->geometry().bottom(), form.Frame1->y() + 5);
     form->showNormal();
+}
+
+// Where a check box's or an option's caption ends, and where its mark begins, in its parent.
+int CaptionRight(const QAbstractButton* button, QStyle::SubElement contents)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect place = button->style()->subElementRect(contents, &option, button);
+    return button->x() + place.left() + button->fontMetrics().horizontalAdvance(button->text());
+}
+
+int MarkLeft(const QAbstractButton* button, QStyle::SubElement indicator)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    return button->x() + button->style()->subElementRect(indicator, &option, button).left();
+}
+
+// In Frame1 each caption ends clear of the next element's mark (the elements stand at their
+// written places), and the last one clear of Text3.
+TEST_F(Layout, TheTransparencyCaptionsStandClearOfTheNextElement)
+{
+    const Shown form = window();
+    const int check1 = CaptionRight(form.Check1, QStyle::SE_CheckBoxContents);
+    const int option2 = CaptionRight(form.Option2, QStyle::SE_RadioButtonContents);
+    const int option1 = CaptionRight(form.Option1, QStyle::SE_RadioButtonContents);
+    // twice the 2 pixels between a mark and its own caption
+    EXPECT_GE(MarkLeft(form.Option2, QStyle::SE_RadioButtonIndicator) - check1, 4);
+    EXPECT_GE(MarkLeft(form.Option1, QStyle::SE_RadioButtonIndicator) - option2, 4);
+    EXPECT_GE(form.Text3->x() - option1, 4);
+    EXPECT_LE(option1, form.Option1->geometry().right()) << "the caption is not cut";
+}
+
+// Every element that the user works has a tooltip that says what it does (more than its
+// caption), and the delay box's names its keys.
+TEST_F(Layout, EveryControlHasATooltipSayingWhatItDoes)
+{
+    const Shown form = window();
+    for (const char* name : {"Drive1", "Dir1", "File1", "ListTime", "List2", "Check2", "Check1", "Option2",
+                             "Option1", "Text3", "Text2"}) {
+        SCOPED_TRACE(name);
+        const auto* widget = form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_GT(widget->toolTip().size(), TextOf(widget).size() + 5) << widget->toolTip().toStdString();
+    }
+    for (const char* key : {"Up", "Page Down", "Home", "End", "Shift", "Ctrl+A"}) {
+        EXPECT_TRUE(form.Text2->toolTip().contains(QLatin1String(key))) << key;
+    }
+    for (QAction* action : form.Toolbar1->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(form.Toolbar1->widgetForAction(action)->toolTip().isEmpty())
+                << action->text().toStdString();
+        }
+    }
 }
 
 TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
