@@ -23,6 +23,42 @@
         <source>too large to preview</source>
         <translation>too large to preview</translation>
     </message>
+    <message>
+        <source>%1: %2 × %3 pixels, beyond the preview&apos;s limit of %4 × %4 pixels</source>
+        <translation>%1: %2 × %3 pixels, beyond the preview&apos;s limit of %4 × %4 pixels</translation>
+    </message>
+    <message>
+        <source>frame %1</source>
+        <translation>frame %1</translation>
+    </message>
+    <message>
+        <source>after %1: %2</source>
+        <translation>after %1: %2</translation>
+    </message>
+    <message>
+        <source>the animation is %1 × %2 pixels, beyond the preview&apos;s limit of %3 × %3 pixels</source>
+        <translation>the animation is %1 × %2 pixels, beyond the preview&apos;s limit of %3 × %3 pixels</translation>
+    </message>
+    <message>
+        <source>frame %1: %2: %3</source>
+        <translation>frame %1: %2: %3</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2)</source>
+        <translation>frame %1 (%2)</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2, image %3)</source>
+        <translation>frame %1 (%2, image %3)</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>a folder, not a file</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>loopsmith::GifHoverTip</name>
@@ -39,8 +75,16 @@
         <translation>no transparent colour</translation>
     </message>
     <message>
-        <source>%1 images; Make uses the first</source>
-        <translation>%1 images; Make uses the first</translation>
+        <source>%1 × %2 pixels: beyond the 4096 × 4096 pixels a hover picture may hold</source>
+        <translation>%1 × %2 pixels: beyond the 4096 × 4096 pixels a hover picture may hold</translation>
+    </message>
+    <message>
+        <source>more than one image; Make uses the first</source>
+        <translation>more than one image; Make uses the first</translation>
+    </message>
+    <message>
+        <source>reading the file…</source>
+        <translation>reading the file…</translation>
     </message>
 </context>
 <context>
@@ -72,6 +116,30 @@
     <message>
         <source> (played as 0.10 s)</source>
         <translation> (played as 0.10 s)</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Actual size (100 %)</source>
+        <translation>Actual size (100 %)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>fit (%1 %)</source>
+        <translation>fit (%1 %)</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,42 @@
         <source>too large to preview</source>
         <translation>大きすぎてプレビューできません</translation>
     </message>
+    <message>
+        <source>%1: %2 × %3 pixels, beyond the preview&apos;s limit of %4 × %4 pixels</source>
+        <translation>%1: %2 × %3 ピクセルで、プレビューの上限 %4 × %4 ピクセルを超えています</translation>
+    </message>
+    <message>
+        <source>frame %1</source>
+        <translation>フレーム %1</translation>
+    </message>
+    <message>
+        <source>after %1: %2</source>
+        <translation>%1 の後: %2</translation>
+    </message>
+    <message>
+        <source>the animation is %1 × %2 pixels, beyond the preview&apos;s limit of %3 × %3 pixels</source>
+        <translation>アニメーションは %1 × %2 ピクセルで、プレビューの上限 %3 × %3 ピクセルを超えています</translation>
+    </message>
+    <message>
+        <source>frame %1: %2: %3</source>
+        <translation>フレーム %1: %2: %3</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2)</source>
+        <translation>フレーム %1 (%2)</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2, image %3)</source>
+        <translation>フレーム %1 (%2、画像 %3)</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>ファイルではなくフォルダーです</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
 </context>
 <context>
     <name>loopsmith::GifHoverTip</name>
@@ -39,8 +75,16 @@
         <translation>透過色なし</translation>
     </message>
     <message>
-        <source>%1 images; Make uses the first</source>
-        <translation>画像 %1 枚 (Make は最初の 1 枚を使います)</translation>
+        <source>%1 × %2 pixels: beyond the 4096 × 4096 pixels a hover picture may hold</source>
+        <translation>%1 × %2 ピクセル: ホバー画像の上限 4096 × 4096 ピクセルを超えています</translation>
+    </message>
+    <message>
+        <source>more than one image; Make uses the first</source>
+        <translation>画像が複数あります (Make は最初の 1 枚を使います)</translation>
+    </message>
+    <message>
+        <source>reading the file…</source>
+        <translation>ファイルを読んでいます…</translation>
     </message>
 </context>
 <context>
@@ -72,6 +116,30 @@
     <message>
         <source> (played as 0.10 s)</source>
         <translation> (0.10 秒として再生)</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>拡大</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Actual size (100 %)</source>
+        <translation>実寸 (100 %)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>全体を表示</translation>
+    </message>
+    <message>
+        <source>fit (%1 %)</source>
+        <translation>全体表示 (%1 %)</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
