@@ -46,6 +46,8 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
       m_actions(new WindowActions(this, m_frames->undoStack(), {m_ui.Text2, m_ui.Text3}, this)),
       m_preview(std::make_unique<PreviewWindow>())
 {
+    // a window of its own, which takes no font from this one by itself
+    m_preview->setFont(font());
     m_actions->fillToolbar(m_ui.Toolbar1);
     wireEvents();
     wireActions();

@@ -72,9 +72,12 @@ QStringList ShownTexts(const QWidget& form)
     return texts;
 }
 
+// ASCII, or the arrows (geometric shapes) that the step buttons show in every language.
 bool AllAscii(const QString& text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0x25A0 && c.unicode() <= 0x25FF);
+    });
 }
 
 using EnglishFace = WindowTest;
@@ -163,7 +166,23 @@ TEST_F(EnglishFace, TheJapaneseTranslationGivesTheNewTextsTheirJapaneseForm)
     Trigger(*form, "actionMake");
     Trigger(*form, "actionListClear");
     Trigger(*form, "actionMake");
+    Trigger(*form, "actionPreview");
+    const PreviewWindow* preview = nullptr;
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (const auto* found = qobject_cast<const PreviewWindow*>(shown); found && found->isVisible()) {
+            preview = found;
+        }
+    }
     QCoreApplication::removeTranslator(japanese.get());
+    ASSERT_NE(preview, nullptr);
+    for (const char* name : {"PreviewBack", "PreviewPlay", "PreviewForward"}) {
+        const auto* button = preview->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(HasJapanese(button->text())) << name;
+        EXPECT_TRUE(HasJapanese(button->toolTip())) << name;
+    }
+    EXPECT_EQ(preview->font().family(), form.Check1->font().family());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Loopsmith Preview"));
 
     EXPECT_EQ(menuTexts, (QStringList{"削除", "上へ移動", "下へ移動", "プレビュー"}));
     EXPECT_EQ(menuFont.family(), form.Check1->font().family());
