@@ -55,11 +55,12 @@ bool DelayBoxKeys::eventFilter(QObject* watched, QEvent* event)
     if (!selectAll && !MovesThroughRows(key)) {
         return QObject::eventFilter(watched, event);
     }
+    // with no frames the keys are the box's own again
+    if (m_listTime->model() == nullptr || m_listTime->model()->rowCount() == 0) {
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept(); // no shortcut of the window takes these keys from the box
-        return true;
-    }
-    if (m_listTime->model() == nullptr || m_listTime->model()->rowCount() == 0) {
         return true;
     }
     if (selectAll) {

@@ -3,7 +3,8 @@
 // The delay box's keys for the frames: Up, Down, Page Up, Page Down, Home and End (Shift with
 // them extends the selection) move the current frame in ListTime, as the same keys there do, so
 // that the box then shows the new current frame's delay selected and delays can be typed down
-// the list; Ctrl+A selects every frame and leaves the box's text as it is, selected.
+// the list; Ctrl+A selects every frame and leaves the box's text as it is, selected. With no
+// frames the keys are the box's own.
 #include <QObject>
 
 class QLineEdit;

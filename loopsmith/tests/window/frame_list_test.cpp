@@ -411,7 +411,7 @@ TEST_F(FrameListOfFour, ShiftWithAMovingKeyInTheDelayBoxExtendsTheSelection)
 }
 
 // Ctrl+A in the delay box selects every frame and leaves the box's text, selected; typing
-// then gives every frame that delay. With no frames it does nothing.
+// then gives every frame that delay. With no frames the keys are the box's own.
 TEST_F(FrameList, CtrlAInTheDelayBoxSelectsEveryFrame)
 {
     const Shown form = openWindow();
@@ -420,6 +420,9 @@ TEST_F(FrameList, CtrlAInTheDelayBoxSelectsEveryFrame)
     form.Text2->setCursorPosition(1);
     QTest::keyClick(form.Text2, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("70"));
+    EXPECT_EQ(form.Text2->selectedText(), QStringLiteral("70")) << "with no frames the box selects its text";
+    QTest::keyClick(form.Text2, Qt::Key_Home);
+    EXPECT_EQ(form.Text2->cursorPosition(), 0) << "and Home is the box's own";
     EXPECT_EQ(Count(form.ListTime), 0);
 
     dropFiles(m_paths.mid(0, 3));
