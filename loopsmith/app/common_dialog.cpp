@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "loopsmith/app/translation.h"
+
 namespace loopsmith {
 
 namespace {
@@ -163,16 +165,19 @@ CommonDialog::CommonDialog(DialogHost& host, QWidget* parent)
     setObjectName(QStringLiteral("Dialog1"));
 }
 
-FileDialogRequest CommonDialog::request() const
+// The program's name, then what the dialog opens or saves.
+FileDialogRequest CommonDialog::request(const char* purpose) const
 {
-    FileDialogRequest shown{kTitle, m_filter, m_fileName, m_initialFolder};
+    FileDialogRequest shown{kTitle + QStringLiteral(": ") + WindowText(purpose), m_filter, m_fileName,
+                            m_initialFolder};
     shown.filterIndex = m_filterIndex;
     return shown;
 }
 
 bool CommonDialog::showOpen()
 {
-    const auto chosen = m_host.openFiles(m_parent, request());
+    const auto chosen = m_host.openFiles(
+        m_parent, request(QT_TRANSLATE_NOOP("loopsmith::mainform", "Add GIF files as frames")));
     if (!chosen || chosen->isEmpty()) {
         return false;
     }
@@ -183,7 +188,8 @@ bool CommonDialog::showOpen()
 
 bool CommonDialog::showSave()
 {
-    const auto chosen = m_host.saveFile(m_parent, request());
+    const auto chosen = m_host.saveFile(
+        m_parent, request(QT_TRANSLATE_NOOP("loopsmith::mainform", "Save the animated GIF as")));
     if (!chosen) {
         return false;
     }

@@ -9,9 +9,11 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QStyleFactory>
+#include <QToolTip>
 
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/mainform.h"
+#include "loopsmith/app/mainform_layout.h"
 #include "loopsmith/app/program_places.h"
 #include "loopsmith/app/shell_services.h"
 #include "loopsmith/app/single_instance.h"
@@ -36,6 +38,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("loopsmith"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     loopsmith::InstallTranslation(app);
+    // the message boxes, dialogs, menus, tooltips and the preview window in the window's face
+    QApplication::setFont(loopsmith::WindowFont());
+    QToolTip::setFont(loopsmith::WindowFont());
 
     // Qt has taken its own options (such as -style) out of argv already; the names keep their
     // own bytes (QApplication::arguments would replace those that are not UTF-8) and are made
