@@ -30,7 +30,8 @@ QString FromBytes(const std::string& bytes)
 FileDialogRequest ListRequest(const char* title, const QString& lastFile)
 {
     FileDialogRequest request;
-    request.title = Text(title);
+    // the program's name, then what the dialog opens or saves, as the window's other dialogs say
+    request.title = QStringLiteral("Loopsmith: ") + Text(title);
     request.filter =
         Text(QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリスト")) + QStringLiteral("|*.lsl");
     request.fileName = lastFile;

@@ -90,6 +90,7 @@ TEST_F(FrameListFiles, SaveWritesTheFramesAndOpenPutsThemBackAsOneStep)
         << "below the list's folder relative, else absolute; the delays as typed";
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_TRUE(m_dialogs.saveRequests[0].filter.contains(QStringLiteral("*.lsl")));
+    EXPECT_EQ(m_dialogs.saveRequests[0].title, QStringLiteral("Loopsmith: フレームリストを保存"));
     EXPECT_TRUE(Panel(form, "StatusBar1Note")->text().contains(QStringLiteral("set.lsl")));
 
     Trigger(*form, "actionListClear");
