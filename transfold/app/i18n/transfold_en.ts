@@ -132,6 +132,22 @@
         <translation>End</translation>
     </message>
     <message>
+        <source>画像</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>引き伸ばし</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>全体を収める</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>全面を埋める</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
         <source>Help</source>
         <translation>Help</translation>
     </message>

@@ -101,6 +101,8 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.mnframesfolder, "mnframesfolder");
     Find(window, w.mnexport, "mnexport");
     Find(window, w.mnend, "mnend");
+    Find(window, w.mnpicture, "mnpicture");
+    Find(window, w.mnfit, "mnfit");
     Find(window, w.mnh, "mnh");
     Find(window, w.mnhelp, "mnhelp");
     Find(window, w.mnabout, "mnabout");
