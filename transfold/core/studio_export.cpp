@@ -42,10 +42,9 @@ Status SizeMasters(Studio& copy, FrameSize size)
         copy.RedrawCaptions(1); // the first caption too short to ask for a redraw, as typing the second would
     }
     if (copy.Master(0).width() != size.width || copy.Master(0).height() != size.height) {
-        return {StatusCode::NothingToSave,
-                QStringLiteral("the captions are too short to be drawn at %1 x %2")
-                    .arg(size.width)
-                    .arg(size.height)};
+        return {StatusCode::NothingToSave, QStringLiteral("the captions are too short to be drawn at %1 x %2")
+                                               .arg(size.width)
+                                               .arg(size.height)};
     }
     return {};
 }

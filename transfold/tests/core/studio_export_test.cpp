@@ -20,14 +20,10 @@ TEST(StudioExport, OnlyANameWithoutAnyEndingGetsTheFirstFormatsEnding)
         const char* named;
     };
     const Case cases[] = {
-        {"banner", "banner.gif"},
-        {"/tmp/v1.2/banner", "/tmp/v1.2/banner.gif"},
-        {"banner.gif", "banner.gif"},
-        {"banner.WEBP", "banner.WEBP"},
-        {"banner.png", "banner.png"},
-        {".hidden", ".hidden"},
-        {"/tmp/folder/", "/tmp/folder/"},
-        {"", ""},
+        {"banner", "banner.gif"},         {"/tmp/v1.2/banner", "/tmp/v1.2/banner.gif"},
+        {"banner.gif", "banner.gif"},     {"banner.WEBP", "banner.WEBP"},
+        {"banner.png", "banner.png"},     {".hidden", ".hidden"},
+        {"/tmp/folder/", "/tmp/folder/"}, {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -109,6 +110,27 @@ FormMainWidgets FindElements(const FormMain& window)
     return w;
 }
 
+std::optional<ExportChoices> DialogExports::chooseExport(const ExportChoices& start, int maxstep)
+{
+    started.append(start);
+    ExportDialog dialog(start, maxstep, m_files);
+    dialog.show();
+    bool accept = false;
+    if (fill) {
+        accept = fill(dialog);
+    } else {
+        accept = !m_files.answers.isEmpty() && !m_files.answers.first().isEmpty();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("exportNameBrowse"), Qt::LeftButton);
+    }
+    auto* buttons = dialog.findChild<QDialogButtonBox*>("exportButtons");
+    QTest::mouseClick(buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
+    if (dialog.result() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.choices();
+}
+
 int StackIndex(const QWidget* widget)
 {
     return static_cast<int>(widget->parentWidget()->children().indexOf(const_cast<QWidget*>(widget)));
@@ -174,6 +196,7 @@ void WindowTest::Open()
     env.processes = &m_processes;
     env.documents = &m_documents;
     env.dialogs = &m_dialogs;
+    env.exportDialogs = &m_exports;
     m_window = std::make_unique<FormMain>(*m_studio, env);
     m_elements = FindElements(*m_window);
     m_window->showInPlace();
