@@ -110,9 +110,10 @@ void ExportDialog::build()
     }
     m_delay = SecondsBox(QT_TRANSLATE_NOOP("transfold::app::FormMain", "既定: 両端 2 秒、途中 0.1 秒"), this);
     m_hold = SecondsBox(QT_TRANSLATE_NOOP("transfold::app::FormMain", "なし"), this);
-    m_bounce = new QCheckBox(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "往復 (A … B … A)")), this);
-    m_lossless =
-        new QCheckBox(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "可逆 (画素はそのまま)")), this);
+    m_bounce =
+        new QCheckBox(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "往復 (A … B … A)")), this);
+    m_lossless = new QCheckBox(
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "可逆 (画素はそのまま)")), this);
     m_quality = new QSpinBox(this);
     m_quality->setRange(0, 100);
     m_qualityNote = new QLabel(
@@ -122,7 +123,8 @@ void ExportDialog::build()
         this);
     m_qualityNote->setWordWrap(true);
     m_luma = new QLineEdit(this);
-    m_luma->setPlaceholderText(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "なし (効果のまま)")));
+    m_luma->setPlaceholderText(
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "なし (効果のまま)")));
     m_lumaBrowse = new QPushButton(browse, this);
     m_summary = new QLabel(this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

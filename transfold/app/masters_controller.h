@@ -57,8 +57,6 @@ public:
     // After the masters' sizes changed: each scroll bar takes its new range, a value outside it
     // brought to its nearer end, and the master follows at once.
     void syncScrollBars();
-    // The Picture menu checks the studio's fit.
-    void showFit();
 
 signals:
     // The masters have new pixels to show.
@@ -74,6 +72,8 @@ private:
     // A choice in the Picture menu: both masters show their pictures that way, at once in Picture
     // mode and from the next switch to pictures in Strings mode.
     void FitChange(PictureFit fit);
+    // The Picture menu checks the studio's fit.
+    void showFit();
     void syncModeWidgets();
     void syncScrollBar(Side side);
     void Scroll(Side side, int value);

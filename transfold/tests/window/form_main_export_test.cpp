@@ -58,12 +58,12 @@ QString WriteRamp(const QString& folder)
 // The choices a user makes in the dialog: each set only when given.
 struct Filled {
     QString name;
-    int size = 0;          // the size list's entry: 0 as drawn, 1 ... the banner sizes
-    double delay = 0;      // seconds
-    double hold = 0;       // seconds
+    int size = 0;     // the size list's entry: 0 as drawn, 1 ... the banner sizes
+    double delay = 0; // seconds
+    double hold = 0;  // seconds
     bool bounce = false;
-    int quality = -1;      // lossy WebP of this quality; -1 lossless
-    QString lumaAnswer{};  // the answer to Browse… of the luma picture; empty: none
+    int quality = -1;     // lossy WebP of this quality; -1 lossless
+    QString lumaAnswer{}; // the answer to Browse… of the luma picture; empty: none
 };
 
 // Ticks or unticks a check box by clicking it.
@@ -134,8 +134,16 @@ TEST_F(FormMainExport, WritesWhatRenderWritesWithTheSameOptions)
     };
     const Case cases[] = {
         {"as drawn, defaults", -1, {.name = "a.gif"}, {}, "6 frames of 360 x 110, looping"},
-        {"728 x 90 banner", -1, {.name = "c.gif", .size = 1}, {"--width", "728", "--height", "90"}, "6 frames of 728 x 90, looping"},
-        {"luma wipe", -1, {.name = "e.gif", .lumaAnswer = ramp}, {"--luma", ramp}, "9 frames of 360 x 110, looping"},
+        {"728 x 90 banner",
+         -1,
+         {.name = "c.gif", .size = 1},
+         {"--width", "728", "--height", "90"},
+         "6 frames of 728 x 90, looping"},
+        {"luma wipe",
+         -1,
+         {.name = "e.gif", .lumaAnswer = ramp},
+         {"--luma", ramp},
+         "9 frames of 360 x 110, looping"},
         {"timing and lossy WebP",
          2,
          {.name = "b.webp", .delay = 0.05, .hold = 1.5, .bounce = true, .quality = 60},
@@ -182,8 +190,8 @@ TEST_F(FormMainExport, PictureBannerWithItsFitEqualsRenders)
     EXPECT_EQ(Export({.name = ours, .size = 2}), ours + "\r\n6 frames of 300 x 250, looping");
     const QString theirs = scratch() + "/render.webp";
     QString err;
-    ASSERT_EQ(Render({"--animation", theirs, "--picture1", wide, "--picture2", tall, "--fit", "fit", "--width",
-                      "300", "--height", "250"},
+    ASSERT_EQ(Render({"--animation", theirs, "--picture1", wide, "--picture2", tall, "--fit", "fit",
+                      "--width", "300", "--height", "250"},
                      &err),
               0)
         << err.toStdString();
@@ -196,7 +204,8 @@ TEST_F(FormMainExport, ANameWithoutAnEndingIsWrittenAsGifAndTheChoicesAreKept)
 {
     ClickDraw();
     const QString bare = scratch() + "/banner";
-    EXPECT_EQ(Export({.name = bare, .size = 1, .delay = 0.2, .bounce = true}), bare + ".gif\r\n10 frames of 728 x 90, looping");
+    EXPECT_EQ(Export({.name = bare, .size = 1, .delay = 0.2, .bounce = true}),
+              bare + ".gif\r\n10 frames of 728 x 90, looping");
     EXPECT_TRUE(QFileInfo::exists(bare + ".gif"));
     EXPECT_FALSE(QFileInfo::exists(bare));
 
