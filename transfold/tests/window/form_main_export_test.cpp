@@ -177,6 +177,21 @@ TEST_F(FormMainExport, WritesWhatRenderWritesWithTheSameOptions)
     }
 }
 
+// Captions drawn at other sizes earlier in the session (a window at width 201, closed) leave the
+// pixels of the next window's captions as a fresh render draws them.
+TEST_F(FormMainExport, CaptionsDrawnEarlierAtOtherSizesChangeNoPixel)
+{
+    w().HScroll1->setValue(201);
+    Open();
+    ClickDraw();
+    const QString ours = scratch() + "/window.gif";
+    EXPECT_EQ(Export({.name = ours}), ours + "\r\n6 frames of 360 x 110, looping");
+    const QString theirs = scratch() + "/render.gif";
+    QString err;
+    ASSERT_EQ(Render({"--animation", theirs}, &err), 0) << err.toStdString();
+    EXPECT_TRUE(Contents(ours) == Contents(theirs)) << "the window's file differs from render's";
+}
+
 // A 300 x 250 photo transition: the pictures fitted whole (Picture > Fit) in their backgrounds.
 TEST_F(FormMainExport, PictureBannerWithItsFitEqualsRenders)
 {
