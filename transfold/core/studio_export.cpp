@@ -27,17 +27,24 @@ Studio Detached(const Studio& studio)
     return copy;
 }
 
-// The copy's masters at `size` as render draws them from a fresh start: captions fitted from the
-// start font size (inside the height), pictures at that height.
+// The copy's masters at `size` as render draws them from a fresh start: captions fitted inside the
+// height from the start font and size, then, for a face of the user's own, fitted again after the
+// font pick as render --font does; pictures at that height.
 Status SizeMasters(Studio& copy, FrameSize size)
 {
     copy.setWidthLimit(std::max(size.width, static_cast<int>(Studio::kMaxWidth)));
     copy.setPictureHeight(size.height);
     copy.setCaptionHeight(size.height);
+    const QString family = copy.Master(0).fontName();
+    const QString start = Studio::StartFamily();
     for (int i = 0; i < 2; ++i) {
+        copy.Master(i).setFontName(start);
         copy.Master(i).setFontSize(Studio::kStartFontSize);
     }
     copy.ApplyWidth(size.width);
+    if (family != start) {
+        copy.FontPick(family);
+    }
     if (copy.Master(0).height() != size.height && !copy.isPictureMode()) {
         copy.RedrawCaptions(1); // the first caption too short to ask for a redraw, as typing the second would
     }

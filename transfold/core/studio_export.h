@@ -66,8 +66,9 @@ struct ExportedAnimation {
 // failure the earlier file as it was). As drawn with the effect, the frames are the ones SAVE
 // writes (drawn again first when stale). With a size or a luma picture they are drawn on a copy of
 // the studio, so the masters on view stay as they are: at a size, the masters take that width and
-// height (captions fitted inside it from the start font size, pictures shown with the studio's
-// fit), as render --width W --height H draws them; the quality is dropped for a format that takes
+// height (captions fitted inside it from the start font and size, then after the pick of the
+// studio's own face as render --font does; pictures shown with the studio's fit), as render
+// --width W --height H draws them; the quality is dropped for a format that takes
 // none. BadArgument for a name of no format, Unreadable for a luma picture that cannot be read,
 // NothingToSave when the captions are too short to draw at the size; the message names the file
 // and the cause.

@@ -192,6 +192,26 @@ TEST_F(FormMainExport, CaptionsDrawnEarlierAtOtherSizesChangeNoPixel)
     EXPECT_TRUE(Contents(ours) == Contents(theirs)) << "the window's file differs from render's";
 }
 
+// A face of the user's own at a banner size: fitted from the start as render --font fits it.
+TEST_F(FormMainExport, AFaceOfOnesOwnAtABannerSizeEqualsRenderWithThatFont)
+{
+    const QString family = "Liberation Serif";
+    if (w().FontList->findText(family) < 0) {
+        GTEST_SKIP() << "Liberation Serif is not installed";
+    }
+    w().FontList->setFocus();
+    QTest::keyClicks(w().FontList, family);
+    ASSERT_EQ(studio().Master(0).fontName(), family);
+    ClickDraw();
+    const QString ours = scratch() + "/window.webp";
+    EXPECT_EQ(Export({.name = ours, .size = 3}), ours + "\r\n6 frames of 468 x 60, looping");
+    const QString theirs = scratch() + "/render.webp";
+    QString err;
+    ASSERT_EQ(Render({"--animation", theirs, "--font", family, "--width", "468", "--height", "60"}, &err), 0)
+        << err.toStdString();
+    EXPECT_TRUE(Contents(ours) == Contents(theirs)) << "the window's file differs from render's";
+}
+
 // A 300 x 250 photo transition: the pictures fitted whole (Picture > Fit) in their backgrounds.
 TEST_F(FormMainExport, PictureBannerWithItsFitEqualsRenders)
 {
