@@ -25,6 +25,7 @@ namespace transfold::app {
 namespace {
 
 constexpr int kStartQuality = 80;
+constexpr int kNameWidth = 360; // room for a folder and a name
 
 // Seconds in the spin boxes, hundredths in the choices; 0 is the spin box's special value.
 constexpr double kMaxSeconds = kMaxAnimationDelay / 100.0;
@@ -98,6 +99,7 @@ void ExportDialog::build()
     setWindowTitle(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "アニメーションの書き出し")));
     const QString browse = WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "参照…"));
     m_name = new QLineEdit(this);
+    m_name->setMinimumWidth(kNameWidth);
     m_nameBrowse = new QPushButton(browse, this);
     m_format = new QComboBox(this);
     for (const AnimationFormatRow& row : AnimationFormats()) {

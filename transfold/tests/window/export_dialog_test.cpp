@@ -93,7 +93,7 @@ TEST_F(ExportDialogTest, CountsTheFramesAndThePlayingTime)
         Find<QDoubleSpinBox>("exportDelay")->setValue(c.delay);
         Find<QDoubleSpinBox>("exportHold")->setValue(c.hold);
         if (c.bounce) {
-            QTest::mouseClick(Find<QCheckBox>("exportBounce"), Qt::LeftButton);
+            ClickCheck(Find<QCheckBox>("exportBounce"));
         }
         if (c.luma) {
             QTest::keyClicks(Find<QLineEdit>("exportLuma"), "/tmp/ramp.png");
@@ -113,7 +113,7 @@ TEST_F(ExportDialogTest, FormatFollowsTheNameAndTheNameTheFormat)
     EXPECT_EQ(Find<QComboBox>("exportFormat")->currentText(), "WebP");
     EXPECT_TRUE(Find<QCheckBox>("exportLossless")->isEnabled());
     EXPECT_FALSE(Find<QSpinBox>("exportQuality")->isEnabled());
-    QTest::mouseClick(Find<QCheckBox>("exportLossless"), Qt::LeftButton);
+    ClickCheck(Find<QCheckBox>("exportLossless"));
     ASSERT_TRUE(Find<QSpinBox>("exportQuality")->isEnabled());
     Find<QSpinBox>("exportQuality")->setValue(70);
     EXPECT_EQ(m_dialog->choices().timing.quality, 70);

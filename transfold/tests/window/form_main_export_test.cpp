@@ -70,7 +70,7 @@ struct Filled {
 void SetTicked(QCheckBox* box, bool ticked)
 {
     if (box->isChecked() != ticked) {
-        QTest::mouseClick(box, Qt::LeftButton);
+        ClickCheck(box);
     }
 }
 

@@ -165,6 +165,11 @@ Color ShownColor(QWidget* widget, QPoint at)
            (static_cast<Color>(qBlue(c)) << 16);
 }
 
+void ClickCheck(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->height() / 2, box->height() / 2));
+}
+
 void Tick(QTimer* timer)
 {
     ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));

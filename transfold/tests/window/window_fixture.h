@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <QCheckBox>
 #include <QList>
 #include <QMimeData>
 #include <QPoint>
@@ -114,6 +115,8 @@ QImage Pixels(const QImage& image);
 // What a widget shows, as RGB32, and the colour it shows at one of its points.
 QImage Shown(QWidget* widget);
 Color ShownColor(QWidget* widget, QPoint at);
+// A click on a check box's indicator, where a user clicks it however wide the box is laid out.
+void ClickCheck(QCheckBox* box);
 // One tick of a timer, as its interval running out gives it.
 void Tick(QTimer* timer);
 
