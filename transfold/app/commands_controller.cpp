@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/commands_controller.h"
 
-#include <vector>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,7 +12,6 @@
 
 #include "transfold/app/program_paths.h"
 #include "transfold/app/translation.h"
-#include "transfold/core/animation_export.h"
 #include "transfold/core/animation_formats.h"
 #include "transfold/core/studio_export.h"
 
