@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/commands_controller.h"
 
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>

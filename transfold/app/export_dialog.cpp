@@ -86,6 +86,7 @@ ExportDialog::ExportDialog(const ExportChoices& start, int maxstep, FileDialogs&
     m_delay->setValue(Seconds(start.timing.delay));
     m_hold->setValue(Seconds(start.timing.hold));
     m_bounce->setChecked(start.timing.bounce);
+    m_smallest->setChecked(start.timing.smallest);
     m_lossless->setChecked(!start.timing.quality);
     m_quality->setValue(start.timing.quality.value_or(kStartQuality));
     m_luma->setText(start.luma);
@@ -114,6 +115,9 @@ void ExportDialog::build()
     m_hold = SecondsBox(QT_TRANSLATE_NOOP("transfold::app::FormMain", "なし"), this);
     m_bounce =
         new QCheckBox(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "往復 (A … B … A)")), this);
+    m_smallest = new QCheckBox(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
+                                                            "最小のファイル (時間をかけて、コマはそのまま)")),
+                               this);
     m_lossless = new QCheckBox(
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "可逆 (画素はそのまま)")), this);
     m_quality = new QSpinBox(this);
@@ -145,6 +149,7 @@ void ExportDialog::build()
     form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "表示時間 (全コマ):")), m_delay);
     form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "両端の表示 (最短):")), m_hold);
     form->addRow(QString(), m_bounce);
+    form->addRow(QString(), m_smallest);
     form->addRow(QString(), m_lossless);
     form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "品質:")), m_quality);
     form->addRow(QString(), m_qualityNote);
@@ -161,6 +166,7 @@ void ExportDialog::build()
     m_delay->setObjectName(QStringLiteral("exportDelay"));
     m_hold->setObjectName(QStringLiteral("exportHold"));
     m_bounce->setObjectName(QStringLiteral("exportBounce"));
+    m_smallest->setObjectName(QStringLiteral("exportSmallest"));
     m_lossless->setObjectName(QStringLiteral("exportLossless"));
     m_quality->setObjectName(QStringLiteral("exportQuality"));
     m_qualityNote->setObjectName(QStringLiteral("exportQualityNote"));
@@ -259,6 +265,7 @@ ExportChoices ExportDialog::choices() const
     c.timing.delay = Hundredths(m_delay);
     c.timing.hold = Hundredths(m_hold);
     c.timing.bounce = m_bounce->isChecked();
+    c.timing.smallest = m_smallest->isChecked();
     const bool quality = RowAt(m_format->currentIndex()).takesQuality;
     if (quality && !m_lossless->isChecked()) {
         c.timing.quality = m_quality->value();

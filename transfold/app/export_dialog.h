@@ -51,6 +51,7 @@ private:
     QDoubleSpinBox* m_delay = nullptr;
     QDoubleSpinBox* m_hold = nullptr;
     QCheckBox* m_bounce = nullptr;
+    QCheckBox* m_smallest = nullptr;
     QCheckBox* m_lossless = nullptr;
     QSpinBox* m_quality = nullptr;
     QLabel* m_qualityNote = nullptr;

@@ -2,7 +2,8 @@
 #pragma once
 // Export Animation with the user's choices: the format by the name's ending, the frames' size (as
 // drawn or a banner size the engine draws them at), the timing, the WebP quality and a grey
-// picture as the wipe. What it writes is what render --animation with the same options writes.
+// picture as the wipe, and whether to spend longer on a smaller file. What it writes is what render
+// --animation with the same options writes.
 #include <optional>
 #include <span>
 
@@ -34,7 +35,7 @@ inline constexpr int kLumaWipeMaxstep = 8;
 struct ExportChoices {
     QString path;                  // the animation's file; WithAnimationEnding gives its ending
     std::optional<FrameSize> size; // empty: the size the masters have
-    AnimationOptions timing;       // delay, hold, bounce and quality as render takes them
+    AnimationOptions timing;       // delay, hold, bounce, quality and smallest as render takes them
     QString luma;                  // a grey picture for the wipe in place of the effect; empty: none
 };
 

@@ -303,5 +303,9 @@
         <source>%1 コマ、一巡 %2 秒</source>
         <translation>%1 frames, playing %2 s</translation>
     </message>
+    <message>
+        <source>最小のファイル (時間をかけて、コマはそのまま)</source>
+        <translation>Smallest file (takes longer, the same frames)</translation>
+    </message>
 </context>
 </TS>

@@ -60,11 +60,13 @@ TEST_F(ExportDialogTest, StartsFromRendersDefaults)
         EXPECT_EQ(size->itemText(k + 1), presets[k]);
     }
     EXPECT_FALSE(Find<QCheckBox>("exportBounce")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("exportSmallest")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>("exportLossless")->isChecked());
     EXPECT_FALSE(Find<QCheckBox>("exportLossless")->isEnabled()) << "a GIF has no quality";
     EXPECT_FALSE(Find<QSpinBox>("exportQuality")->isEnabled());
     const ExportChoices c = m_dialog->choices();
-    EXPECT_FALSE(c.size || c.timing.delay || c.timing.hold || c.timing.bounce || c.timing.quality);
+    EXPECT_FALSE(c.size || c.timing.delay || c.timing.hold || c.timing.bounce || c.timing.quality ||
+                 c.timing.smallest);
     EXPECT_TRUE(c.luma.isEmpty());
     EXPECT_EQ(Summary(), QString::fromUtf8("6 コマ、一巡 4.40 秒")) << "2 s ends, 0.1 s steps";
 }

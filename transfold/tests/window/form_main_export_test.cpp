@@ -62,6 +62,7 @@ struct Filled {
     double delay = 0; // seconds
     double hold = 0;  // seconds
     bool bounce = false;
+    bool smallest = false;
     int quality = -1;     // lossy WebP of this quality; -1 lossless
     QString lumaAnswer{}; // the answer to Browse… of the luma picture; empty: none
 };
@@ -90,6 +91,7 @@ std::function<bool(ExportDialog&)> Fill(const Filled& f)
         d.findChild<QDoubleSpinBox*>("exportDelay")->setValue(f.delay);
         d.findChild<QDoubleSpinBox*>("exportHold")->setValue(f.hold);
         SetTicked(d.findChild<QCheckBox*>("exportBounce"), f.bounce);
+        SetTicked(d.findChild<QCheckBox*>("exportSmallest"), f.smallest);
         auto* lossless = d.findChild<QCheckBox*>("exportLossless");
         if (lossless->isEnabled()) {
             SetTicked(lossless, f.quality < 0);
@@ -154,6 +156,16 @@ TEST_F(FormMainExport, WritesWhatRenderWritesWithTheSameOptions)
          {.name = "d.webp", .size = 4},
          {"--effect", "9", "--width", "1200", "--height", "628"},
          "9 frames of 1200 x 628, looping"},
+        {"smallest WebP",
+         9,
+         {.name = "f.webp", .smallest = true},
+         {"--effect", "9", "--smallest"},
+         "9 frames of 360 x 110, looping"},
+        {"smallest GIF",
+         9,
+         {.name = "g.gif", .smallest = true},
+         {"--effect", "9", "--smallest"},
+         "9 frames of 360 x 110, looping"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
