@@ -390,7 +390,7 @@ void HostileInputs(const fs::path& folder)
     for (const Hostile& file : files) {
         // the hover: the window's thread is held by tipFor only
         loopsmith::GifHoverTip tips;
-        const QString path = QString::fromStdString(file.path.string());
+        const QByteArray path = QByteArray::fromStdString(file.path.string());
         bool ready = false;
         QObject::connect(&tips, &loopsmith::GifHoverTip::tipReady, [&] { ready = true; });
         QTest::qWait(50);
