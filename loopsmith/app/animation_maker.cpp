@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/animation_maker.h"
 
+#include <algorithm>
 #include <span>
 
 #include <QCheckBox>
@@ -94,6 +95,24 @@ QString WrittenKindNote(OutputKind asked, const EncodedStatus& made)
     return QString();
 }
 
+// Whether every frame's file is a regular file that starts as a GIF, each opened without waiting.
+bool AllFramesAreGifFiles(const std::vector<FrameEntry>& frames)
+{
+    return std::all_of(frames.begin(), frames.end(),
+                       [](const FrameEntry& frame) { return CheckGifSignature(frame.path).ok(); });
+}
+
+// Every frame that cannot be read or split, "frame 3: cannot read /x/c.gif: ...", none of them
+// waited on.
+QStringList UnreadableFrameTexts(const std::vector<FrameEntry>& frames)
+{
+    QStringList unreadable;
+    for (const std::string& frame : UnreadableFrames(frames)) {
+        unreadable << QFile::decodeName(QByteArray::fromStdString(frame));
+    }
+    return unreadable;
+}
+
 } // namespace
 
 AnimationMaker::AnimationMaker(QWidget* window, ProgramPlaces places, CommonDialog& dialog,
@@ -153,16 +172,20 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
     }
     QCoreApplication::processEvents();
 
+    // the engine's reading would wait on a FIFO among the frames (given at start or handed over
+    // since) or never finish a device: each frame is first opened without waiting, and only when
+    // every one is a regular file that starts as a GIF are they read
+    if (!AllFramesAreGifFiles(frames)) {
+        const QStringList unreadable = UnreadableFrameTexts(frames);
+        m_dialog.host().report(m_window, MakeFailedReport(unreadable.value(0), unreadable));
+        reportFailed(output);
+        return false;
+    }
     const EncodeOptions encode{KindChosen(m_dialog.filterIndex(), output), Effort::Default};
     const EncodedStatus made = MakeEncoded(frames, options, encode, ToFsPath(output));
     if (!made.ok()) {
         // Make stops at the first frame it cannot read; the user is told of every such frame
-        QStringList unreadable;
-        if (made.failedRow >= 0) {
-            for (const std::string& frame : UnreadableFrames(frames)) {
-                unreadable << QFile::decodeName(QByteArray::fromStdString(frame));
-            }
-        }
+        const QStringList unreadable = made.failedRow >= 0 ? UnreadableFrameTexts(frames) : QStringList();
         m_dialog.host().report(
             m_window,
             MakeFailedReport(QFile::decodeName(QByteArray::fromStdString(made.message)), unreadable));
