@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "loopsmith/app/common_dialog.h"
@@ -106,9 +107,16 @@ bool AllFramesAreGifFiles(const std::vector<FrameEntry>& frames)
 // waited on.
 QStringList UnreadableFrameTexts(const std::vector<FrameEntry>& frames)
 {
+    // the engine's "frame N" in the window's language
+    static const QRegularExpression kFrame(QStringLiteral("^frame (\\d+)"));
     QStringList unreadable;
     for (const std::string& frame : UnreadableFrames(frames)) {
-        unreadable << QFile::decodeName(QByteArray::fromStdString(frame));
+        QString text = QFile::decodeName(QByteArray::fromStdString(frame));
+        if (const QRegularExpressionMatch named = kFrame.match(text); named.hasMatch()) {
+            text.replace(0, named.capturedLength(),
+                         QCoreApplication::translate("loopsmith", "frame %1").arg(named.captured(1)));
+        }
+        unreadable << text;
     }
     return unreadable;
 }

@@ -40,10 +40,6 @@
         <translation>the animation is %1 × %2 pixels, beyond the preview&apos;s limit of %3 × %3 pixels</translation>
     </message>
     <message>
-        <source>frame %1: %2: %3</source>
-        <translation>frame %1: %2: %3</translation>
-    </message>
-    <message>
         <source>frame %1 (%2)</source>
         <translation>frame %1 (%2)</translation>
     </message>
@@ -58,6 +54,10 @@
     <message>
         <source>not a regular file</source>
         <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>an animation needs two or more frames that can be read</source>
+        <translation>an animation needs two or more frames that can be read</translation>
     </message>
 </context>
 <context>
@@ -518,6 +518,18 @@
     <message>
         <source>フレームリスト（.lsl）のフレームと透過色の選び方に置き換えます</source>
         <translation>Replace the frames and the transparency choice with those of a frame list file (.lsl)</translation>
+    </message>
+    <message>
+        <source>the %1 box&apos;s text &quot;%2&quot; is not a whole number from 0 to 255</source>
+        <translation>the %1 box&apos;s text &quot;%2&quot; is not a whole number from 0 to 255</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

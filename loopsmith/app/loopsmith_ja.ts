@@ -40,10 +40,6 @@
         <translation>アニメーションは %1 × %2 ピクセルで、プレビューの上限 %3 × %3 ピクセルを超えています</translation>
     </message>
     <message>
-        <source>frame %1: %2: %3</source>
-        <translation>フレーム %1: %2: %3</translation>
-    </message>
-    <message>
         <source>frame %1 (%2)</source>
         <translation>フレーム %1 (%2)</translation>
     </message>
@@ -58,6 +54,10 @@
     <message>
         <source>not a regular file</source>
         <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>an animation needs two or more frames that can be read</source>
+        <translation>読めるフレームが二つ以上なければアニメーションになりません</translation>
     </message>
 </context>
 <context>
@@ -394,6 +394,18 @@
     <message>
         <source>Play the animation in a preview window</source>
         <translation>アニメーションをプレビューウィンドウで再生します</translation>
+    </message>
+    <message>
+        <source>the %1 box&apos;s text &quot;%2&quot; is not a whole number from 0 to 255</source>
+        <translation>「%1」の欄の「%2」は 0 から 255 の整数ではありません</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>破棄</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
     </message>
 </context>
 </TS>

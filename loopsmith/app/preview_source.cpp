@@ -12,6 +12,7 @@
 
 #include "loopsmith/app/animation_frames.h"
 #include "loopsmith/app/gif_stream.h"
+#include "loopsmith/app/std_text.h"
 #include "loopsmith/app/window_file_reader.h"
 #include "loopsmith/core/gif_files.h"
 
@@ -157,6 +158,10 @@ struct PreviewSource::Work {
             built = BuildAnimation(playable.entries, options, *bytes);
         }
         leftOut = playable.leftOut.join(QLatin1Char('\n'));
+        if (built.code == ErrorCode::TooFewFrames) {
+            built.message = ToStd(QCoreApplication::translate(
+                "loopsmith", "an animation needs two or more frames that can be read"));
+        }
         if (!built.ok() || moot()) {
             done.message = Joined({leftOut, QFile::decodeName(QByteArray::fromStdString(built.message))});
             return done;
