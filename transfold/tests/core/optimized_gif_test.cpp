@@ -9,11 +9,13 @@
 
 #include "transfold/core/animation_export.h"
 #include "transfold/core/gif_frames.h"
-#include "transfold/core/studio.h"
+#include "transfold/core/picture.h"
 #include "transfold/tests/core/animation_decoding.h"
 #include "transfold/tests/core/slurped_gif.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
+using test::Filled;
 
 namespace {
 
@@ -76,13 +78,6 @@ std::vector<Stored> StoredImages(const QByteArray& gif)
     return out;
 }
 
-QImage Filled(int w, int h, QRgb color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 } // namespace
 
 // The drawn transitions, captions of a few colours and blends of hundreds alike, there and back:
@@ -102,11 +97,7 @@ TEST(OptimizedGif, EffectsShowThePlainGifsPixelsFrameForFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Studio studio;
-        StartUp(studio);
-        studio.setSliderWidth(c.width);
-        studio.ApplyWidth(c.width);
-        const std::vector<Picture> pictures = studio.DrawSequence(c.ptn, c.maxstep);
+        const std::vector<Picture> pictures = test::DrawnAtWidth(c.ptn, c.maxstep, c.width);
         const AnimationOptions options = Options(true, c.smallest);
         const Result<QByteArray> gif = EncodeAnimation(pictures, AnimationFormat::Gif, options);
         ASSERT_TRUE(gif.ok()) << gif.message().toStdString();
