@@ -147,6 +147,24 @@ QString PlantedSpecialRefusal(const QByteArray& target, const struct stat& info)
         .arg(NameFromNative(target), kind);
 }
 
+// The kernel's rule for renaming over a file in a world-writable sticky folder: only its owner,
+// the folder's owner or root may. Another user's file there is refused before anything is
+// written, so that no temporary file or kept copy is left beside a file that cannot be replaced.
+// Empty when `target` may be replaced, else why not.
+QString UnreplaceableRefusal(const QByteArray& target, const struct stat& info)
+{
+    struct stat holder {};
+    if (::stat(FolderOf(target).constData(), &holder) != 0) {
+        return {}; // the rename says why, if it fails
+    }
+    const uid_t caller = ::geteuid();
+    if (!IsSharedFolder(holder) || caller == 0 || info.st_uid == caller || holder.st_uid == caller) {
+        return {};
+    }
+    return QStringLiteral("%1 is a file of another user in a shared folder; it is not replaced")
+        .arg(NameFromNative(target));
+}
+
 QByteArray CurrentFolder()
 {
     QByteArray folder(PATH_MAX, '\0');
@@ -442,6 +460,11 @@ Status OutputFile::open()
         m_direct = true;
         m_fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
         return m_fd < 0 ? failure(errno) : Status();
+    }
+    if (exists) {
+        if (const QString why = UnreplaceableRefusal(target, existing); !why.isEmpty()) {
+            return failure(why);
+        }
     }
     return openTemporary(target, exists, existing.st_mode);
 }

@@ -273,6 +273,35 @@ TEST(SpecialTargets, RefusalsNameTheFileAndLeaveItAsItWas)
     EXPECT_EQ(test::FileBytes(victim), EncodeBmp(Frames(2, 0x404040)[0]));
 }
 
+// In a shared sticky folder another user's file cannot be renamed over: the frame set that would
+// replace it is refused by name before anything is written, and no kept copy of it (which the
+// caller could not remove again) stays beside it. Runs as a second user, which only root can be.
+TEST(SpecialTargets, AnotherUsersFileInASharedFolderIsRefusedAndNothingStaysBesideIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user and write as a third";
+    }
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString theirs = shared + QStringLiteral("/fade02.bmp");
+    ASSERT_TRUE(Put(theirs, "another user's file"));
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0666), 0);
+    ASSERT_EQ(::seteuid(65533), 0);
+    const Result<QStringList> r = SaveFrameFiles(shared, Frames(3, 0x404040));
+    const QStringList names = Names(shared);
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(
+        r.message().contains(theirs + QStringLiteral(" is a file of another user in a shared folder")))
+        << r.message().toStdString();
+    EXPECT_EQ(test::FileBytes(theirs), "another user's file");
+    EXPECT_EQ(names, QStringList{QStringLiteral("fade02.bmp")});
+}
+
 TEST(SpecialTargets, AReadOnlyTargetIsRefusedByName)
 {
     if (::geteuid() == 0) {
