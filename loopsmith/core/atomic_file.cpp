@@ -294,6 +294,11 @@ Status AtomicFile::open(const fs::path& target)
     if (target.empty()) {
         return fail("no file name given", 0);
     }
+    // "out.gif/", "out.gif/." or "a/..": the system takes such a name as a folder, never as the
+    // file out.gif, so it is refused rather than written over that file
+    if (const fs::path last = target.filename(); last.empty() || last == "." || last == "..") {
+        return fail("the name ends in /, . or .., so it names a folder, not a file", 0);
+    }
     PrepareForWriting();
     const OutputName name = Resolve(target);
     if (name.error != 0) {

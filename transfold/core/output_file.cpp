@@ -426,6 +426,12 @@ Status OutputFile::openTemporary(const QByteArray& target, bool exists, unsigned
 
 Status OutputFile::open()
 {
+    // "out.gif/", "out.gif/." or "a/..": the system takes such a name as a folder, never as the
+    // file out.gif, so it is refused rather than written over that file
+    if (const QString last = m_path.mid(m_path.lastIndexOf(QLatin1Char('/')) + 1);
+        last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral("..")) {
+        return failure(QStringLiteral("the name ends in /, . or .., so it names a folder, not a file"));
+    }
     QByteArray target;
     if (Status resolved = resolveTarget(target); !resolved.ok()) {
         return resolved;
