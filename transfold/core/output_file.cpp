@@ -165,11 +165,13 @@ QString UnreplaceableRefusal(const QByteArray& target, const struct stat& info)
         .arg(NameFromNative(target));
 }
 
-QByteArray CurrentFolder()
+// The current folder; nothing, with errno set, when it was removed or cannot be read (a relative
+// name then leads nowhere, and is never taken from the root folder instead).
+std::optional<QByteArray> CurrentFolder()
 {
     QByteArray folder(PATH_MAX, '\0');
     if (::getcwd(folder.data(), static_cast<size_t>(folder.size())) == nullptr) {
-        return QByteArrayLiteral(".");
+        return std::nullopt;
     }
     return QByteArray(folder.constData());
 }
@@ -191,7 +193,16 @@ std::optional<QByteArray> LinkText(const QByteArray& link)
 FollowedName FollowLinks(const QByteArray& name)
 {
     // the parts still to walk, the next one last
-    QList<QByteArray> rest = (name.startsWith('/') ? name : CurrentFolder() + '/' + name).split('/');
+    QByteArray absolute = name;
+    if (!name.startsWith('/')) {
+        const std::optional<QByteArray> current = CurrentFolder();
+        if (!current) {
+            return {name, QStringLiteral("the current folder cannot be found (%1)").arg(SystemReason(errno)),
+                    false};
+        }
+        absolute = *current + '/' + name;
+    }
+    QList<QByteArray> rest = absolute.split('/');
     std::reverse(rest.begin(), rest.end());
     QByteArray done; // the walked part, free of links; empty for the root folder
     int links = 0;

@@ -324,6 +324,33 @@ TEST(SpecialTargets, AReadOnlyTargetIsRefusedByName)
                                               second + QStringLiteral(" is not writable"));
 }
 
+// A relative name taken in a current folder that was removed meanwhile leads nowhere: it is refused
+// with the reason, never written into the root folder as if the name began there.
+TEST(Names, ARelativeNameInARemovedCurrentFolderIsRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray back = QFile::encodeName(QDir::currentPath());
+    const QByteArray gone = QFile::encodeName(dir.filePath(QStringLiteral("gone")));
+    ASSERT_EQ(::mkdir(gone.constData(), 0755), 0);
+    ASSERT_EQ(::chdir(gone.constData()), 0);
+    ASSERT_EQ(::rmdir(gone.constData()), 0);
+    const QString file = QStringLiteral("transfold-test-probe-%1.gif").arg(::getpid());
+    const QString folder = QStringLiteral("transfold-test-probe-%1").arg(::getpid());
+    const Status written = WriteWholeFile(file, Payload(10));
+    const Result<QStringList> saved = SaveFrameFiles(folder, Frames(2, 0x404040));
+    ASSERT_EQ(::chdir(back.constData()), 0);
+    const bool inRoot =
+        QFileInfo::exists(QStringLiteral("/") + file) || QFileInfo::exists(QStringLiteral("/") + folder);
+    QFile::remove(QStringLiteral("/") + file);
+    QDir(QStringLiteral("/") + folder).removeRecursively();
+    EXPECT_FALSE(inRoot);
+    for (const Status& s : {written, static_cast<const Status&>(saved)}) {
+        EXPECT_EQ(s.code(), StatusCode::Unwritable);
+        EXPECT_TRUE(s.message().contains(QStringLiteral("the current folder cannot be found")))
+            << s.message().toStdString();
+    }
+}
+
 // A name as long as the folder takes still gets its bytes through a shorter temporary name; a name
 // that is not UTF-8 reaches the system as its own bytes.
 TEST(Names, LongAndNonUtf8NamesAreWrittenAsTheyAre)
