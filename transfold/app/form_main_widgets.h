@@ -77,6 +77,10 @@ struct FormMainWidgets {
     QAction* mnframesfolder = nullptr;
     QAction* mnexport = nullptr;
     QAction* mnend = nullptr;
+    // Picture: how the masters show their pictures, one checkable entry each, in PictureFit's order
+    // (Stretch, Fit, Fill), of which one is checked
+    QMenu* mnpicture = nullptr;
+    std::array<QAction*, 3> mnfit{};
     QMenu* mnh = nullptr;
     QAction* mnhelp = nullptr;
     QAction* mnabout = nullptr;
