@@ -51,12 +51,24 @@ void CaptionsController::wire()
 void CaptionsController::startUp()
 {
     FillFontList(m_e.FontList);
-    const int font =
-        m_e.FontList->findText(FamilyWithoutFoundry(m_studio.Master(0).fontName()), Qt::MatchFixedString);
-    if (font >= 0) {
-        m_e.FontList->setCurrentIndex(font);
-        FontPick();
+    pickFont(m_studio.Master(0).fontName());
+}
+
+bool CaptionsController::pickFont(const QString& family)
+{
+    const int font = m_e.FontList->findText(FamilyWithoutFoundry(family), Qt::MatchFixedString);
+    if (font < 0) {
+        return false;
     }
+    m_e.FontList->setCurrentIndex(font);
+    FontPick();
+    return true;
+}
+
+void CaptionsController::showColors()
+{
+    syncSwatches(Side::Left);
+    syncSwatches(Side::Right);
 }
 
 void CaptionsController::FontPick()

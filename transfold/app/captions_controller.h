@@ -50,6 +50,11 @@ public:
     void startUp();
     // The colour bars' set-up: ColorBar(1) takes ColorBar(0)'s picture and both go to the back.
     void setUpColorBars();
+    // The font pick of `family` as if the user chose it in the font list; false, with nothing
+    // changed, when the list has no such family.
+    bool pickFont(const QString& family);
+    // The swatches show the masters' colours, after the program set them.
+    void showColors();
 
 signals:
     // After every font pick (the user's choice, also of the face already shown, or start-up's),

@@ -42,6 +42,10 @@ public:
     void startUp();
     // After a Draw: SAVE, Save Frames To… and Export Animation… are enabled from then on.
     void enableSave();
+    // The folder Save Frames To… last saved into, kept between runs; empty: AniBase in the
+    // program's folder. Setting it makes it the frames folder, as such a save does.
+    QString chosenFramesFolder() const { return m_chosenFolder; }
+    void setChosenFramesFolder(const QString& folder) { m_chosenFolder = folder; }
 
 signals:
     // END or File > End: the window is to close.
@@ -77,7 +81,6 @@ private:
 
     // The frames folder, which SAVE writes to and BMP to PNG and Open Frames Folder work on:
     // AniBase in the program's folder until Save Frames To… has saved into a folder of the user's.
-    // It is not kept between runs.
     QString framesFolder() const;
     // Saves into `folder` and says how it went; true when every file was written.
     bool saveInto(const QString& folder);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/form_main.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include "transfold/app/frames_controller.h"
 #include "transfold/app/look.h"
 #include "transfold/app/masters_controller.h"
+#include "transfold/app/settings_controller.h"
 #include "transfold/app/surface_view.h"
 #include "transfold/core/builtin_pictures.h"
 
@@ -69,17 +71,25 @@ FormMain::FormMain(Studio& studio, const WindowEnvironment& environment, QWidget
         CommandElements{m_w.actionSave, m_w.actionConvert, m_w.Command5, m_w.mnsaveto, m_w.mnframesfolder,
                         m_w.mnexport, m_w.mnend, m_w.mnhelp, m_w.mnabout},
         environment, this);
+    m_settings = std::make_unique<SettingsController>(
+        m_studio,
+        SettingsElements{m_w.Text1, m_w.Check1, m_w.Check2, m_w.FontList, m_w.HScroll1, m_w.Combo1,
+                         m_w.mnafresh, m_w.inner},
+        SettingsPeers{m_captions.get(), m_masters.get(), m_commands.get()}, this, environment.settingsFile,
+        environment.messages, this);
     // the window's children under their concepts' names, so that their signals can be watched;
     // the window deletes them before its elements
     m_captions->setObjectName(QStringLiteral("captions"));
     m_masters->setObjectName(QStringLiteral("masters"));
     m_frames->setObjectName(QStringLiteral("frames"));
     m_commands->setObjectName(QStringLiteral("commands"));
+    m_settings->setObjectName(QStringLiteral("settings"));
 
     m_studio.setYield([this] { letEventsRun(); });
     m_studio.setSizesChanged([this] { syncSizes(); });
     connectControllers();
     runStartUp();
+    m_settings->restore();
 }
 
 FormMain::~FormMain()
@@ -93,11 +103,33 @@ FormMain::~FormMain()
 // window exists, and checked again once the window is on view, when the frame is known.
 void FormMain::showInPlace()
 {
-    show();
+    const QRect place = m_settings->openingPlace();
+    move(place.topLeft());
+    if (m_settings->opensMaximized()) {
+        showMaximized();
+    } else {
+        show();
+    }
     if (QWindow* handle = windowHandle()) {
-        handle->setFramePosition(kScreenPlace);
+        handle->setFramePosition(place.topLeft());
         handle->installEventFilter(this);
     }
+}
+
+void FormMain::takePlace(const QRect& place, bool maximized)
+{
+    if (maximized) {
+        showMaximized();
+        return;
+    }
+    showNormal();
+    move(place.topLeft());
+}
+
+void FormMain::closeEvent(QCloseEvent* event)
+{
+    m_settings->save();
+    QMainWindow::closeEvent(event);
 }
 
 bool FormMain::eventFilter(QObject* watched, QEvent* event)
@@ -105,8 +137,9 @@ bool FormMain::eventFilter(QObject* watched, QEvent* event)
     QWindow* handle = windowHandle();
     if (handle != nullptr && watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
         handle->removeEventFilter(this);
-        if (frameGeometry().topLeft() != kScreenPlace) {
-            move(kScreenPlace);
+        const QPoint place = m_settings->openingPlace().topLeft();
+        if (!isMaximized() && frameGeometry().topLeft() != place) {
+            move(place);
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -118,6 +151,8 @@ void FormMain::connectControllers()
     m_captions->wire();
     m_frames->wire();
     m_commands->wire();
+    m_settings->wire();
+    connect(m_settings.get(), &SettingsController::placeChanged, this, &FormMain::takePlace);
     connect(m_captions.get(), &CaptionsController::fontPicked, m_masters.get(),
             &MastersController::showWidth);
     connect(m_frames.get(), &FramesController::drawn, m_commands.get(), &CommandsController::enableSave);

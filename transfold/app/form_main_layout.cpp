@@ -280,6 +280,7 @@ void BuildMenus(FormMainWidgets& w, QMainWindow* window)
     w.mnframesfolder = w.mnfile->addAction(FormMain::tr("Open Frames Folder"));
     w.mnexport = w.mnfile->addAction(FormMain::tr("Export Animation…"));
     w.mnexport->setEnabled(false);
+    w.mnafresh = w.mnfile->addAction(FormMain::tr("Start Afresh"));
     w.mnend = w.mnfile->addAction(FormMain::tr("End"));
     w.mnend->setShortcut(QKeySequence::Quit);
     w.mnh = window->menuBar()->addMenu(FormMain::tr("Help"));
@@ -350,6 +351,7 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.mnsaveto, "mnsaveto");
     Name(w.mnframesfolder, "mnframesfolder");
     Name(w.mnexport, "mnexport");
+    Name(w.mnafresh, "mnafresh");
     Name(w.mnend, "mnend");
     Name(w.mnh, "mnh");
     Name(w.mnhelp, "mnhelp");

@@ -76,6 +76,7 @@ struct FormMainWidgets {
     QAction* mnsaveto = nullptr;
     QAction* mnframesfolder = nullptr;
     QAction* mnexport = nullptr;
+    QAction* mnafresh = nullptr; // Start Afresh
     QAction* mnend = nullptr;
     QMenu* mnh = nullptr;
     QAction* mnhelp = nullptr;

@@ -71,6 +71,11 @@ void MastersController::ModeChange(MasterMode mode)
     emit viewsChanged();
 }
 
+void MastersController::returnToFirstMode()
+{
+    ModeChange(MasterMode::Unchosen);
+}
+
 void MastersController::syncModeWidgets()
 {
     const bool pictures = m_studio.isPictureMode();

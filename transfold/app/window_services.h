@@ -113,6 +113,7 @@ struct WindowEnvironment {
     QString executableFolder; // where the converter is looked for
     QString exportFolder;     // where Export Animation's dialog starts at first; empty: programFolder
     QString helpPage;         // transfoldHelp.htm to open
+    QString settingsFile;     // where the window's choices are kept between runs; empty: nowhere
     MessageSink* messages = nullptr;
     ProcessStarter* processes = nullptr;
     DocumentOpener* documents = nullptr;

@@ -84,13 +84,15 @@ Row IntRow(const QString& key, int WindowChoices::*member, int lowest, int highe
 void AddCaptionRows(std::vector<Row>& rows, std::size_t i)
 {
     const QString group = QStringLiteral("caption%1/").arg(i + 1);
-    rows.push_back({group + QStringLiteral("text"), [i](const WindowChoices& c) { return c.captions[i].text; },
+    rows.push_back({group + QStringLiteral("text"),
+                    [i](const WindowChoices& c) { return c.captions[i].text; },
                     [i](const QString& text, WindowChoices& c) {
                         c.captions[i].text = text;
                         return true;
                     }});
     const auto flag = [&](const QString& name, bool CaptionChoices::*member) {
-        rows.push_back({group + name, [i, member](const WindowChoices& c) { return BoolText(c.captions[i].*member); },
+        rows.push_back({group + name,
+                        [i, member](const WindowChoices& c) { return BoolText(c.captions[i].*member); },
                         [i, member](const QString& text, WindowChoices& c) {
                             const auto value = BoolFrom(text);
                             if (value) {
@@ -119,19 +121,23 @@ void AddCaptionRows(std::vector<Row>& rows, std::size_t i)
 // "754x549+31+38": the inner area's size and the outer frame's corner, as X11 writes a geometry.
 QString PlaceText(const QRect& place)
 {
-    const auto signedNumber = [](int n) { return (n < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(n)); };
+    const auto signedNumber = [](int n) {
+        return (n < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(n));
+    };
     return QStringLiteral("%1x%2").arg(place.width()).arg(place.height()) + signedNumber(place.x()) +
            signedNumber(place.y());
 }
 
 std::optional<QRect> PlaceFrom(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,5})x(\\d{1,5})([+-]\\d{1,5})([+-]\\d{1,5})$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,5})x(\\d{1,5})([+-]\\d{1,5})([+-]\\d{1,5})$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch()) {
         return std::nullopt;
     }
-    const QRect place(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    const QRect place(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                      m.captured(2).toInt());
     if (place.width() < 1 || place.height() < 1 || place.width() > Surface::kMaxSide ||
         place.height() > Surface::kMaxSide) {
         return std::nullopt;
@@ -156,7 +162,8 @@ const std::vector<Row>& Rows()
                      }});
         r.push_back(IntRow(QStringLiteral("masters/width"), &WindowChoices::width, Studio::kMinWidth,
                            Studio::kMaxWidth));
-        r.push_back({QStringLiteral("masters/fit"), [](const WindowChoices& c) { return PictureFitName(c.fit); },
+        r.push_back({QStringLiteral("masters/fit"),
+                     [](const WindowChoices& c) { return PictureFitName(c.fit); },
                      [](const QString& text, WindowChoices& c) {
                          const auto fit = PictureFitNamed(text);
                          if (fit) {
@@ -239,8 +246,9 @@ WindowChoices ChoicesOf(const Studio& studio)
     WindowChoices choices;
     for (std::size_t i = 0; i < 2; ++i) {
         const int side = static_cast<int>(i);
-        choices.captions[i] = {studio.caption(side).text, studio.Master(side).fontBold(), studio.caption(side).shadow,
-                               studio.Master(side).foreColor(), studio.Master(side).backColor()};
+        choices.captions[i] = {studio.caption(side).text, studio.Master(side).fontBold(),
+                               studio.caption(side).shadow, studio.Master(side).foreColor(),
+                               studio.Master(side).backColor()};
     }
     choices.font = studio.Master(0).fontName();
     choices.width = studio.sliderWidth();
@@ -274,6 +282,7 @@ Result<WindowChoices> ReadWindowChoices(const QString& path)
     if (settings.status() == QSettings::FormatError) {
         result.addWarning(QStringLiteral("lines that are not settings"));
     }
+    QStringList taken;
     for (const Row& row : Rows()) {
         if (!settings.contains(row.key)) {
             continue;
@@ -282,6 +291,16 @@ Result<WindowChoices> ReadWindowChoices(const QString& path)
         const std::optional<QString> text = ValueText(value);
         if (!text || !row.read(*text, result.value())) {
             result.addWarning(QStringLiteral("%1 = %2").arg(row.key, text.value_or(QStringLiteral("?"))));
+        } else {
+            taken << row.key;
+        }
+    }
+    // an effect without its step count takes the effect's own, as choosing it in the list does
+    WindowChoices& c = result.value();
+    if (taken.contains(QStringLiteral("frames/effect")) &&
+        !taken.contains(QStringLiteral("frames/maxstep"))) {
+        if (const auto effect = Effect(c.effect)) {
+            c.maxstep = effect->maxstep;
         }
     }
     return result;

@@ -59,7 +59,8 @@ inline constexpr qint64 kMaxSettingsBytes = 1 << 20;
 // Reads the choices kept in `path`. A missing file gives FirstStartChoices() and no warning. A
 // value that is missing keeps its first-start value; one that is present but unusable does too,
 // and adds a warning naming its key and the text found; lines that are no settings are skipped
-// with one warning. Failure (Unreadable), with
+// with one warning. An effect taken without a usable step count has that effect's own. Failure
+// (Unreadable), with
 // FirstStartChoices() as the value: the file exists but is not a regular file, is larger than
 // kMaxSettingsBytes, or cannot be read; the message names the file and why.
 Result<WindowChoices> ReadWindowChoices(const QString& path);

@@ -127,10 +127,11 @@ TEST(WindowChoices, DamagedValuesAreSkippedOneByOneAndNamed)
     expected.maxstep = 3;
     expected.maximized = true;
     EXPECT_EQ(read.value(), expected);
-    EXPECT_EQ(read.warnings(), (QStringList{"caption1/bold = perhaps", "caption1/color = #12345",
-                                            "caption2/color = red", "masters/font = ", "masters/width = 421",
-                                            "masters/fit = squash", "frames/effect = 10",
-                                            "frames/folder = relative/frames", "window/place = -1x549+31+38"}));
+    EXPECT_EQ(
+        read.warnings(),
+        (QStringList{"caption1/bold = perhaps", "caption1/color = #12345", "caption2/color = red",
+                     "masters/font = ", "masters/width = 421", "masters/fit = squash", "frames/effect = 10",
+                     "frames/folder = relative/frames", "window/place = -1x549+31+38"}));
 }
 
 // A file that is partly no INI file: its settings lines are read, the rest noted once; writing
@@ -184,7 +185,8 @@ TEST(WindowChoices, AFileThatCannotBeReadIsAFirstStartAndStaysAsItIs)
         EXPECT_EQ(read.value(), FirstStartChoices());
         const Status written = WriteWindowChoices(c.path, ChangedChoices());
         EXPECT_EQ(written.code(), StatusCode::Unwritable);
-        EXPECT_TRUE(written.message().startsWith(c.path + ": not written over")) << written.message().toStdString();
+        EXPECT_TRUE(written.message().startsWith(c.path + ": not written over"))
+            << written.message().toStdString();
     }
     EXPECT_EQ(QFileInfo(large).size(), 20 + kMaxSettingsBytes);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));

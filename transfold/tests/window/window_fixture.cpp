@@ -100,6 +100,7 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.mnsaveto, "mnsaveto");
     Find(window, w.mnframesfolder, "mnframesfolder");
     Find(window, w.mnexport, "mnexport");
+    Find(window, w.mnafresh, "mnafresh");
     Find(window, w.mnend, "mnend");
     Find(window, w.mnh, "mnh");
     Find(window, w.mnhelp, "mnhelp");
@@ -148,7 +149,8 @@ void Tick(QTimer* timer)
 
 void WindowTest::SetUp()
 {
-    ASSERT_TRUE(m_programDir.isValid() && m_executableDir.isValid() && m_scratchDir.isValid());
+    ASSERT_TRUE(m_programDir.isValid() && m_executableDir.isValid() && m_scratchDir.isValid() &&
+                m_settingsDir.isValid());
     Open();
 }
 
@@ -168,6 +170,7 @@ void WindowTest::Open()
     env.executableFolder = m_executableDir.path();
     env.exportFolder = m_exportFolder;
     env.helpPage = QDir(m_executableDir.path()).filePath(QStringLiteral("transfoldHelp.htm"));
+    env.settingsFile = settingsFile();
     env.messages = &m_messages;
     env.processes = &m_processes;
     env.documents = &m_documents;

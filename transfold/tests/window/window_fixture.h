@@ -111,6 +111,11 @@ protected:
     QString programFolder() const { return m_programDir.path(); }
     QString executableFolder() const { return m_executableDir.path(); }
     QString scratch() const { return m_scratchDir.path(); }
+    // Where the window keeps its choices; a folder of its own, empty at the start of each test.
+    QString settingsFile() const
+    {
+        return m_settingsDir.path() + QStringLiteral("/Transfold/Transfold.conf");
+    }
 
     // A drop of these local files at `at` inside `target`, delivered as Qt delivers a drag: to the
     // nearest widget from the one under the pointer upwards that accepts drops.
@@ -131,6 +136,7 @@ private:
     QTemporaryDir m_programDir;
     QTemporaryDir m_executableDir;
     QTemporaryDir m_scratchDir;
+    QTemporaryDir m_settingsDir;
     std::unique_ptr<Studio> m_studio;
     std::unique_ptr<FormMain> m_window;
     FormMainWidgets m_elements;
