@@ -5,12 +5,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QMenuBar>
 #include <QWindow>
 
 #include "transfold/app/app_icon.h"
 #include "transfold/app/captions_controller.h"
 #include "transfold/app/commands_controller.h"
 #include "transfold/app/form_main_layout.h"
+#include "transfold/app/form_main_sizes.h"
 #include "transfold/app/frames_controller.h"
 #include "transfold/app/look.h"
 #include "transfold/app/masters_controller.h"
@@ -43,7 +45,7 @@ FormMain::FormMain(Studio& studio, const WindowEnvironment& environment, QWidget
     m_preView.setBackColor(kButtonFace);
 
     m_w = BuildFormMain(this, {&m_studio, {&m_colorBar[0], &m_colorBar[1]}, &m_preView});
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    resizeInner(kWrittenInnerSize);
 
     m_captions = std::make_unique<CaptionsController>(m_studio,
                                                       CaptionElements{m_w.Text1,
@@ -85,6 +87,7 @@ FormMain::FormMain(Studio& studio, const WindowEnvironment& environment, QWidget
     m_commands->setObjectName(QStringLiteral("commands"));
     m_settings->setObjectName(QStringLiteral("settings"));
 
+    m_w.inner->installEventFilter(this);
     m_studio.setYield([this] { letEventsRun(); });
     m_studio.setSizesChanged([this] { syncSizes(); });
     connectControllers();
@@ -104,11 +107,12 @@ FormMain::~FormMain()
 void FormMain::showInPlace()
 {
     const QRect place = m_settings->openingPlace();
+    resizeInner(place.size());
     move(place.topLeft());
+    show();
+    // shown at its own size first, which it takes again once it is no longer maximized
     if (m_settings->opensMaximized()) {
         showMaximized();
-    } else {
-        show();
     }
     if (QWindow* handle = windowHandle()) {
         handle->setFramePosition(place.topLeft());
@@ -123,7 +127,24 @@ void FormMain::takePlace(const QRect& place, bool maximized)
         return;
     }
     showNormal();
+    resizeInner(place.size());
     move(place.topLeft());
+}
+
+// The menu bar above the inner area keeps its own height.
+void FormMain::resizeInner(QSize inner)
+{
+    resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
+}
+
+// The elements that follow the inner area's size, and what depends on where they lie: the
+// thumbnails, the centred preview and the scroll bars' ranges.
+void FormMain::arrange()
+{
+    ArrangeForSize(m_w, m_w.inner->size());
+    m_frames->fitPreview();
+    m_frames->placeThumbnails();
+    m_masters->syncScrollBars();
 }
 
 void FormMain::closeEvent(QCloseEvent* event)
@@ -134,6 +155,10 @@ void FormMain::closeEvent(QCloseEvent* event)
 
 bool FormMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_w.inner && event->type() == QEvent::Resize) {
+        arrange();
+        return QMainWindow::eventFilter(watched, event);
+    }
     QWindow* handle = windowHandle();
     if (handle != nullptr && watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
         handle->removeEventFilter(this);

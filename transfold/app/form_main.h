@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QSize>
 
 #include "transfold/app/form_main_widgets.h"
 #include "transfold/app/window_services.h"
@@ -51,6 +52,8 @@ private:
     void refreshViews();
     void letEventsRun();
     void takePlace(const QRect& place, bool maximized);
+    void resizeInner(QSize inner);
+    void arrange();
 
     Studio& m_studio;
     std::array<Surface, 2> m_colorBar;

@@ -370,7 +370,9 @@ FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfa
     FormMainWidgets w;
     const Studio& studio = *surfaces.studio;
     w.inner = new FormBackground(window);
-    w.inner->setFixedSize(kInnerWidth, kInnerHeight);
+    // the written size, and the smallest: the window may grow from it (ArrangeForSize)
+    w.inner->setMinimumSize(kInnerWidth, kInnerHeight);
+    w.inner->resize(kInnerWidth, kInnerHeight);
     window->setCentralWidget(w.inner);
     QWidget* inner = w.inner;
 

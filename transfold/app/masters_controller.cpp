@@ -119,7 +119,7 @@ void MastersController::syncScrollBar(Side side)
 {
     const int i = IndexOf(side);
     QScrollBar* bar = m_e.PicV[i];
-    const int maximum = m_studio.scrollMaximum(i);
+    const int maximum = Studio::scrollMaximumFor(m_studio.Master(i).height(), m_e.Picture1[i]->height());
     const int value = std::clamp(scrollValue(side), std::min(maximum, 0), std::max(maximum, 0));
     m_scrollSign[i] = maximum < 0 ? -1 : 1;
     {

@@ -116,7 +116,8 @@ void SettingsController::apply(const WindowChoices& choices, QStringList& skippe
     m_studio.setSliderWidth(choices.width);
     // the font pick applies the width and draws the captions
     if (!m_peers.captions->pickFont(choices.font)) {
-        skipped << WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "masters/font = %1 (not installed)"))
+        skipped << WindowText(
+                       QT_TRANSLATE_NOOP("transfold::app::FormMain", "masters/font = %1 (not installed)"))
                        .arg(choices.font);
         m_studio.ApplyWidth();
     }

@@ -52,7 +52,8 @@ public:
     // `window` is the window whose place is kept; the studio, elements, peers, window and sink must
     // outlive the controller. An empty `settingsFile` keeps nothing.
     SettingsController(Studio& studio, const SettingsElements& elements, const SettingsPeers& peers,
-                       QWidget* window, QString settingsFile, MessageSink* messages, QObject* parent = nullptr);
+                       QWidget* window, QString settingsFile, MessageSink* messages,
+                       QObject* parent = nullptr);
 
     // Connects Start Afresh.
     void wire();

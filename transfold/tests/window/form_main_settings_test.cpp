@@ -55,8 +55,8 @@ void PrintTo(const Seen& s, std::ostream* out)
              << s.masters[i].width() << "x" << s.masters[i].height() << "; ";
     }
     *out << "font " << s.font.toStdString() << " width " << s.width << " (" << s.widthShown.toStdString()
-         << ") effect " << s.effect << " maxstep " << s.maxstep << " fit " << static_cast<int>(s.fit) << " mode "
-         << static_cast<int>(s.mode) << " place " << s.place.x() << "," << s.place.y();
+         << ") effect " << s.effect << " maxstep " << s.maxstep << " fit " << static_cast<int>(s.fit)
+         << " mode " << static_cast<int>(s.mode) << " place " << s.place.x() << "," << s.place.y();
 }
 
 class FormMainSettings : public WindowTest {
@@ -217,7 +217,8 @@ TEST_F(FormMainSettings, SettingsThatCannotBeWrittenAreSaidAtTheClose)
     blocker.close();
     Close();
     ASSERT_EQ(m_messages.shown.size(), 1);
-    EXPECT_TRUE(m_messages.shown[0].startsWith("The settings were not kept: ")) << m_messages.shown[0].toStdString();
+    EXPECT_TRUE(m_messages.shown[0].startsWith("The settings were not kept: "))
+        << m_messages.shown[0].toStdString();
     EXPECT_TRUE(m_messages.shown[0].contains(QFileInfo(settingsFile()).path()));
 }
 
@@ -241,7 +242,8 @@ TEST_F(FormMainSettings, StartAfreshGoesBackToTheFirstStart)
     EXPECT_EQ(SwatchColor(w().Bcolor[1]), ToQColor(first.back[1]));
     m_messages.shown.clear();
     w().actionSave->trigger();
-    EXPECT_TRUE(QFile::exists(programFolder() + "/AniBase/fade01.bmp")) << "AniBase is the frames folder again";
+    EXPECT_TRUE(QFile::exists(programFolder() + "/AniBase/fade01.bmp"))
+        << "AniBase is the frames folder again";
 
     Close();
     Open();
