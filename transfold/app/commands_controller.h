@@ -74,7 +74,8 @@ private:
     // ending in the environment's export folder, then at the last name chosen.
     void exportAnimation();
     // BMP to PNG: old PNG frames removed, then the converter started on the frames folder's
-    // bitmaps. The window goes on at once; a converter that fails shows its own message, shortened.
+    // bitmaps. The window goes on at once; when the converter ends, a message says where and how
+    // many files it wrote, or, when it failed, shows its own message, shortened.
     void convertToPng();
     void Help();
     void About();
@@ -85,6 +86,8 @@ private:
     // Saves into `folder` and says how it went; true when every file was written.
     bool saveInto(const QString& folder);
     void showConverterFailure(const ProcessFailure& failure);
+    // A converter run that ended well: the folder and how many files of each kind it wrote.
+    void showConverterReport(const QString& folder, const QString& output);
 
     Studio& m_studio;
     CommandElements m_e;

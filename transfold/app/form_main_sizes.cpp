@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/form_main_sizes.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QComboBox>
 #include <QScrollBar>
 
 #include "transfold/app/click_widgets.h"

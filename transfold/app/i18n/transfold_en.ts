@@ -227,5 +227,17 @@
         <source>The settings were not kept: %1</source>
         <translation>The settings were not kept: %1</translation>
     </message>
+    <message>
+        <source>BMP to PNG: PNG files written: %1</source>
+        <translation>BMP to PNG: PNG files written: %1</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: GIF files written: %1</source>
+        <translation>BMP to PNG: GIF files written: %1</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: no files written</source>
+        <translation>BMP to PNG: no files written</translation>
+    </message>
 </context>
 </TS>

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // formMain resized and maximized: the masters' area takes the extra room, the masters stop
 // overlapping once there is width for both, and the size and place are kept between runs.
+#include "transfold/app/form_main_sizes.h"
+
 #include <QComboBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
-#include "transfold/app/form_main_sizes.h"
 #include "transfold/app/holder_frame.h"
 #include "transfold/app/image_holder.h"
 #include "transfold/app/surface_view.h"
@@ -64,7 +65,8 @@ protected:
 TEST_F(FormMainSizes, OpensAtTheWrittenSizeWithTheMastersOverlappingAsWritten)
 {
     EXPECT_EQ(w().inner->size(), QSize(754, 549));
-    EXPECT_EQ(MasterInInner(0).right() - MasterInInner(1).left() + 1, 55) << "the right master covers the left";
+    EXPECT_EQ(MasterInInner(0).right() - MasterInInner(1).left() + 1, 55)
+        << "the right master covers the left";
     EXPECT_EQ(VisibleRows(0), 86) << "inside the holder's border";
     ResizeInner({300, 200});
     EXPECT_EQ(w().inner->size(), QSize(754, 549)) << "never smaller than written";
@@ -87,7 +89,8 @@ TEST_F(FormMainSizes, ExtraRoomGoesToTheMastersAndTheBottomRowFollowsTheEdge)
     }
     EXPECT_LE(MasterInInner(0).right(), MasterInInner(1).left()) << "420 px masters side by side";
     // the right bar as far from the right holder's right edge as written (750 - 747)
-    EXPECT_EQ(w().Picture1[1]->geometry().right() - (w().PicV[1]->mapTo(w().inner, QPoint(0, 0)).x() + 16), 3);
+    EXPECT_EQ(w().Picture1[1]->geometry().right() - (w().PicV[1]->mapTo(w().inner, QPoint(0, 0)).x() + 16),
+              3);
     for (QWidget* element : {static_cast<QWidget*>(w().Command1), static_cast<QWidget*>(w().Command2),
                              static_cast<QWidget*>(w().Command3), static_cast<QWidget*>(w().Command4),
                              static_cast<QWidget*>(w().Command5), static_cast<QWidget*>(w().Combo1)}) {

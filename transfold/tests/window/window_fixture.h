@@ -26,7 +26,7 @@ public:
     QStringList shown;
 };
 
-// Records each start; a test ends a run as a failure by calling its onFailure.
+// Records each start; a test ends a run by calling its onFailure or its onSuccess.
 class RecordingProcesses : public ProcessStarter {
 public:
     struct Start {
@@ -34,11 +34,13 @@ public:
         QStringList arguments;
         QString workingFolder;
         std::function<void(const ProcessFailure&)> onFailure;
+        std::function<void(const QString& output)> onSuccess;
     };
     void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-               std::function<void(const ProcessFailure&)> onFailure) override
+               std::function<void(const ProcessFailure&)> onFailure,
+               std::function<void(const QString& output)> onSuccess = {}) override
     {
-        starts.append({program, arguments, workingFolder, std::move(onFailure)});
+        starts.append({program, arguments, workingFolder, std::move(onFailure), std::move(onSuccess)});
     }
     QList<Start> starts;
 };
