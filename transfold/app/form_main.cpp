@@ -54,6 +54,7 @@ FormMain::FormMain(Studio& studio, const WindowEnvironment& environment, QWidget
                                                                       m_w.FontList,
                                                                       m_w.FontLabel,
                                                                       m_w.Bcolor,
+                                                                      m_w.ColorText,
                                                                       m_w.ColorBar,
                                                                       {&m_colorBar[0], &m_colorBar[1]},
                                                                       m_w.Label5},

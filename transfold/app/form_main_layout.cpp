@@ -11,11 +11,14 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -137,7 +140,17 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
     SetColors(back, studio.Master(i).backColor(), kWindowText);
     w.Bcolor[i] = back;
 
-    StackAsListed({text, shadow, bold, fontLabel, back});
+    // beside the swatches, over Bold and Shadow while a colour is picked
+    auto* code = Place(new QLineEdit(frame), 196, 10, 66, 22);
+    code->setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
+    code->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("#[0-9A-Fa-f]{0,6}")), code));
+    code->setMaxLength(7);
+    code->setToolTip(FormMain::tr("#RRGGBB: type the colour, Enter takes it, Esc keeps the old one"));
+    code->hide();
+    w.ColorText[i] = code;
+
+    StackAsListed({code, text, shadow, bold, fontLabel, back});
 }
 
 void BuildPreviewFrame(FormMainWidgets& w, QWidget* inner, const Surface* preView)
@@ -325,6 +338,7 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.Check1, "Check1");
     Name(w.FontLabel, "FontLabel");
     Name(w.Bcolor, "Bcolor");
+    Name(w.ColorText, "ColorText");
     Name(w.HScroll1, "HScroll1");
     Name(w.Frame1, "Frame1");
     Name(w.Framepic, "Framepic");

@@ -239,5 +239,9 @@
         <source>BMP to PNG: no files written</source>
         <translation>BMP to PNG: no files written</translation>
     </message>
+    <message>
+        <source>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</source>
+        <translation>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,6 +75,7 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.Check1, "Check1");
     Find(window, w.FontLabel, "FontLabel");
     Find(window, w.Bcolor, "Bcolor");
+    Find(window, w.ColorText, "ColorText");
     Find(window, w.HScroll1, "HScroll1");
     Find(window, w.Frame1, "Frame1");
     Find(window, w.Framepic, "Framepic");
