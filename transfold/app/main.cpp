@@ -49,8 +49,8 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QTranslator english;
-    transfold::app::InstallTranslationForSystem(english);
+    QTranslator translation;
+    transfold::app::InstallTranslationForSystem(translation);
     transfold::app::ApplyWindowLook();
 
     const QString executableFolder = QCoreApplication::applicationDirPath();

@@ -66,7 +66,7 @@ TEST_F(FormMainColorEntry, OnlyAHashAndSixHexDigitsCanBeTyped)
         const char* shown;
     };
     const Case cases[] = {
-        {"00ff00", ""},          // a colour starts with #
+        {"00ff00", ""},             // a colour starts with #
         {"#00gg11zz22", "#001122"}, // other letters are refused as they are typed
         {"#ABCDEF99", "#ABCDEF"},   // six digits at most
         {"# 12", "#12"},
