@@ -73,6 +73,10 @@ void MastersController::ModeChange(MasterMode mode)
 
 void MastersController::returnToFirstMode()
 {
+    m_studio.restoreSamplePictures();
+    for (int i = 0; i < 2; ++i) {
+        m_e.DropPic[i]->setPicture(m_studio.DropPic(i));
+    }
     ModeChange(MasterMode::Unchosen);
 }
 

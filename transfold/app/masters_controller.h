@@ -52,8 +52,9 @@ public:
     Status Drop(Side side, const QStringList& paths);
     // The width readout shows the studio's slider width.
     void showWidth();
-    // Back to the mode of a first start (no option chosen yet, captions shown), as Start Afresh
-    // asks: the caption frames enabled, Strings selected, the masters redrawn.
+    // Back to the mode of a first start (no option chosen yet, captions shown) with the built-in
+    // sample pictures in the drop holders, as Start Afresh asks: the caption frames enabled,
+    // Strings selected, the masters redrawn.
     void returnToFirstMode();
     // After the masters' sizes changed: each scroll bar takes its new range, a value outside it
     // brought to its nearer end, and the master follows at once.

@@ -13,8 +13,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "transfold/app/holder_frame.h"
 #include "transfold/app/look.h"
 #include "transfold/app/surface_view.h"
+#include "transfold/core/builtin_pictures.h"
 #include "transfold/core/window_choices.h"
 #include "transfold/tests/window/window_fixture.h"
 
@@ -231,14 +233,18 @@ TEST_F(FormMainSettings, StartAfreshGoesBackToTheFirstStart)
     ClickDraw();
     m_dialogs.answers = {scratch()};
     w().mnsaveto->trigger();
-    QTest::mouseClick(w().picMode[1], Qt::LeftButton);
+    DropFiles(w().Picture1[1], {WritePicture(scratch(), "dropped.png", 400, 100)});
     ASSERT_EQ(studio().mode(), MasterMode::Picture);
+    ASSERT_EQ(studio().DropPic(1).width(), 400);
     ASSERT_NE(seen(), first);
 
     w().mnafresh->trigger();
     EXPECT_EQ(seen(), first);
     EXPECT_TRUE(w().Frame2[0]->isEnabled() && w().Frame2[1]->isEnabled());
     EXPECT_TRUE(w().picMode[0]->isChecked());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Pixels(studio().DropPic(i).image()), Pixels(SamplePicture(i).image())) << i;
+    }
     EXPECT_EQ(SwatchColor(w().Bcolor[1]), ToQColor(first.back[1]));
     m_messages.shown.clear();
     w().actionSave->trigger();

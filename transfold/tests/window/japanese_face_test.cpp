@@ -80,7 +80,8 @@ TEST(JapaneseTranslation, EveryAddedTextHasItsJapaneseFormAndTheWrittenOnesStay)
             EXPECT_EQ(shown.contains(mark), QString::fromUtf8(text).contains(mark)) << mark;
         }
     }
-    for (const char* written : {"SAVE", "Preview", "Draw", "Picture Width", "BMP to PNG", "not found ConvertBaseFile"}) {
+    for (const char* written :
+         {"SAVE", "Preview", "Draw", "Picture Width", "BMP to PNG", "not found ConvertBaseFile"}) {
         EXPECT_TRUE(japanese.translate(kWindowTextContext, written).isEmpty()) << written;
     }
 }
@@ -114,9 +115,10 @@ TEST_F(JapaneseWindow, AddedTextsInJapaneseWrittenOnesAsWritten)
     ClickDraw();
     QTest::mouseClick(w().Command2, Qt::LeftButton);
     ASSERT_EQ(m_messages.shown.size(), 1);
-    EXPECT_EQ(m_messages.shown[0],
-              programFolder() +
-                  QString::fromUtf8("/AniBase\r\n/fade**.bmp  に保存しました。\r\n6 個のファイルを書き出しました"));
+    EXPECT_EQ(
+        m_messages.shown[0],
+        programFolder() +
+            QString::fromUtf8("/AniBase\r\n/fade**.bmp  に保存しました。\r\n6 個のファイルを書き出しました"));
 }
 
 TEST_F(JapaneseWindow, TheConverterReportAndTheSettingsNoteInJapanese)
@@ -132,7 +134,8 @@ TEST_F(JapaneseWindow, TheConverterReportAndTheSettingsNoteInJapanese)
     Open();
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_EQ(m_messages.shown[0],
-              settingsFile() + QString::fromUtf8("：次の設定は使えなかったため、初めて起動したときの値にしました：") +
+              settingsFile() +
+                  QString::fromUtf8("：次の設定は使えなかったため、初めて起動したときの値にしました：") +
                   "\r\nmasters/width = wide");
 
     ClickDraw();
@@ -142,7 +145,8 @@ TEST_F(JapaneseWindow, TheConverterReportAndTheSettingsNoteInJapanese)
     m_messages.shown.clear();
     const QString a = programFolder() + "/AniBase";
     m_processes.starts[0].onSuccess(a + "/fade01.bmp -> " + a + "/fade01.png: 1 KB, RGB\n");
-    EXPECT_EQ(m_messages.shown, QStringList{a + QString::fromUtf8("\r\nBMP to PNG：PNG ファイルを 1 個書き出しました")});
+    EXPECT_EQ(m_messages.shown,
+              QStringList{a + QString::fromUtf8("\r\nBMP to PNG：PNG ファイルを 1 個書き出しました")});
 }
 
 } // namespace
