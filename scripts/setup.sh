@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian/Ubuntu package the build, the programs and the tests need.
 # Idempotent: asks apt only for what is missing, and does nothing when all is there.
-# --fuzz adds clang for the libFuzzer targets, --bench ffmpeg for Transfold's benchmark, --x11 a
+# --fuzz adds clang for the libFuzzer targets, --bench the peers of the benchmarks, --x11 a
 # virtual X server and xdotool for scripts/check_windows_x11.sh and check_loopsmith_x11.sh.
 set -euo pipefail
 
@@ -19,7 +19,7 @@ packages=(
 for flag in "$@"; do
   case "$flag" in
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    --bench) packages+=(ffmpeg) ;; # transfold/bench/render_bench.sh's second peer
+    --bench) packages+=(ffmpeg webp gifsicle imagemagick) ;; # transfold/bench/render_bench.sh's peers
     --x11) packages+=(xvfb xdotool) ;; # scripts/check_windows_x11.sh, check_loopsmith_x11.sh
   esac
 done

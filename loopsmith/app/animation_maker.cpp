@@ -8,11 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QLocale>
 #include <QStringList>
 
 #include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/frame_model.h"
 #include "loopsmith/app/shell_services.h"
 #include "loopsmith/app/std_text.h"
 #include "loopsmith/app/translation.h"
@@ -167,12 +167,8 @@ Status AnimationMaker::copyToPrevGif(const std::vector<FrameEntry>& frames, cons
     return WriteFileAtomically(prevGif, animation);
 }
 
-bool AnimationMaker::writeImageListPage(const QListWidget* imglist)
+bool AnimationMaker::writeImageListPage(const std::vector<std::string>& paths)
 {
-    std::vector<std::string> paths;
-    for (int row = 0; row < imglist->count(); ++row) {
-        paths.push_back(ToStd(imglist->item(row)->text()));
-    }
     const std::string page = ImageListPage(paths, ToStd(m_places.folder));
     const QString file = programFile(QString::fromLatin1(kImageListPageName));
     if (const Status written = WriteFileAtomically(ToFsPath(file), AsBytes(page)); !written.ok()) {
@@ -182,9 +178,13 @@ bool AnimationMaker::writeImageListPage(const QListWidget* imglist)
     return true;
 }
 
-void AnimationMaker::view(const QListWidget* imglist)
+void AnimationMaker::view(const FrameModel& frames)
 {
-    if (writeImageListPage(imglist)) {
+    std::vector<std::string> paths;
+    for (const FrameEntry& frame : frames.entries()) {
+        paths.push_back(frame.path);
+    }
+    if (writeImageListPage(paths)) {
         ShellOpen(programFile(QString::fromLatin1(kImageListPageName)));
     }
 }

@@ -13,12 +13,12 @@
 #include "loopsmith/core/result.h"
 
 class QCheckBox;
-class QListWidget;
 class QWidget;
 
 namespace loopsmith {
 
 class CommonDialog;
+class FrameModel;
 class ShellServices;
 
 class AnimationMaker : public QObject {
@@ -37,19 +37,15 @@ public:
     // old output is then as it was, and `notMade` tells of it. When only prev.gif fails, the
     // message says the animation was made.
     void make(const std::vector<FrameEntry>& frames, MakeOptions options);
-    // Writes the image-list page from the rows of `imglist`; false, after a message naming the
-    // page, when it cannot be written.
-    bool writeImageListPage(const QListWidget* imglist);
-    // Writes the image-list page of `imglist` and opens it.
-    void view(const QListWidget* imglist);
+    // Writes the image-list page of the full paths of `frames` and opens it; a failure is shown
+    // as a message naming the page.
+    void view(const FrameModel& frames);
     // Writes the preview page unless one is there already; a failure is not reported.
     void writePreviewPageIfMissing();
     // Deletes both pages beside the program, those that are there.
     void deletePages();
     // Opens the help page: the one beside the program, else the installed one.
     void openHelp();
-    // A file in the program folder.
-    QString programFile(const QString& name) const;
 
 signals:
     // An animation was written: a line saying how many frames, how many bytes and which file.
@@ -59,6 +55,11 @@ signals:
     void notMade(const QString& note);
 
 private:
+    // A file in the program folder.
+    QString programFile(const QString& name) const;
+    // Writes the image-list page of `paths`; false, after a message naming the page, when it
+    // cannot be written.
+    bool writeImageListPage(const std::vector<std::string>& paths);
     // False when Make ends early: nothing was written (`notMade` has told of it), or only
     // prev.gif failed (`made` has told of the animation).
     bool runMake(const std::vector<FrameEntry>& frames, const MakeOptions& options, QStringList& warnings);

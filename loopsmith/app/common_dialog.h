@@ -51,9 +51,7 @@ public:
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& name) { m_fileName = name; }
-    QString initialFolder() const { return m_initialFolder; }
     void setInitialFolder(const QString& folder) { m_initialFolder = folder; }
-    QString filter() const { return m_filter; }
     void setFilter(const QString& filter) { m_filter = filter; }
 
     // Both return false on Cancel; on a choice the current file name becomes the chosen path

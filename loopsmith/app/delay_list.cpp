@@ -7,33 +7,30 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
+
+#include "loopsmith/app/frame_model.h"
+#include "loopsmith/app/frame_selection.h"
 
 namespace loopsmith {
 
-DelayList::DelayList(QWidget* parent) : FrameRowList(parent)
+DelayList::DelayList(QWidget* parent) : FrameRowList(FrameModel::DelayRole, parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+}
+
+void DelayList::setSelectionModel(QItemSelectionModel* selectionModel)
+{
+    FrameRowList::setSelectionModel(selectionModel);
+    connect(selectionModel, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (!m_extending) {
             m_anchor = current;
-        }
-        // a move by the program is handled as a click; the user's own clicks and keys
-        // are reported once their selection is complete
-        if (!m_inUserEvent) {
-            emit rowClicked();
         }
     });
 }
 
 QList<int> DelayList::selectedRows() const
 {
-    QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
-        rows << index.row();
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return frames() != nullptr ? frames()->selectedRows() : QList<int>();
 }
 
 // The view would extend from the place of its own last press, which no longer names the focus
@@ -52,8 +49,8 @@ void DelayList::extendTo(int row)
 // nothing, so the three lists stay in step.
 void DelayList::mousePressEvent(QMouseEvent* event)
 {
-    // marks the handling of the user's own mouse or key event
-    const QScopedValueRollback<bool> during(m_inUserEvent, true);
+    // the user's own mouse or key event, reported once it is complete
+    const FrameSelection::Gesture during(frames());
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressedOnRow = index.isValid() && event->button() == Qt::LeftButton;
     m_ignoredPress = !m_pressedOnRow;
@@ -74,8 +71,8 @@ void DelayList::mousePressEvent(QMouseEvent* event)
 
 void DelayList::mouseMoveEvent(QMouseEvent* event)
 {
-    // marks the handling of the user's own mouse or key event
-    const QScopedValueRollback<bool> during(m_inUserEvent, true);
+    // the user's own mouse or key event, reported once it is complete
+    const FrameSelection::Gesture during(frames());
     if (event->buttons() != Qt::NoButton && (m_extending || m_ignoredPress)) {
         event->accept();
         return;
@@ -85,8 +82,8 @@ void DelayList::mouseMoveEvent(QMouseEvent* event)
 
 void DelayList::mouseReleaseEvent(QMouseEvent* event)
 {
-    // marks the handling of the user's own mouse or key event
-    const QScopedValueRollback<bool> during(m_inUserEvent, true);
+    // the user's own mouse or key event, reported once it is complete
+    const FrameSelection::Gesture during(frames());
     if (m_extending || m_ignoredPress) {
         m_extending = false;
         m_ignoredPress = false;
@@ -96,14 +93,14 @@ void DelayList::mouseReleaseEvent(QMouseEvent* event)
     }
     if (m_pressedOnRow && event->button() == Qt::LeftButton) {
         m_pressedOnRow = false;
-        emit rowClicked();
+        reportChoice();
     }
 }
 
 void DelayList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // marks the handling of the user's own mouse or key event
-    const QScopedValueRollback<bool> during(m_inUserEvent, true);
+    // the user's own mouse or key event, reported once it is complete
+    const FrameSelection::Gesture during(frames());
     m_ignoredPress = !indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton;
     if (m_ignoredPress) {
         event->accept();
@@ -130,8 +127,8 @@ std::optional<QAbstractItemView::CursorAction> DelayList::shiftMove(const QKeyEv
 
 void DelayList::keyPressEvent(QKeyEvent* event)
 {
-    // marks the handling of the user's own mouse or key event
-    const QScopedValueRollback<bool> during(m_inUserEvent, true);
+    // the user's own mouse or key event, reported once it is complete
+    const FrameSelection::Gesture during(frames());
     if (const auto move = shiftMove(event); move && m_anchor.isValid()) {
         const QModelIndex target = moveCursor(*move, event->modifiers());
         if (target.isValid() && target.row() != currentRow()) {
@@ -139,7 +136,7 @@ void DelayList::keyPressEvent(QKeyEvent* event)
             extendTo(target.row());
             m_extending = false;
             scrollTo(target);
-            emit rowClicked();
+            reportChoice();
         }
         event->accept();
         return;
@@ -148,7 +145,7 @@ void DelayList::keyPressEvent(QKeyEvent* event)
     const QList<int> selectedBefore = selectedRows();
     FrameRowList::keyPressEvent(event);
     if (currentRow() != currentBefore || selectedRows() != selectedBefore) {
-        emit rowClicked();
+        reportChoice();
     }
 }
 

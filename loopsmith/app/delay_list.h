@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// `ListTime`: the delay texts, extended selection. It reports a click (plain, Shift or Ctrl)
-// once the selection and the focus mark are where the click put them, likewise a key that
-// moved them, and a move of the focus mark by the program.
+// `ListTime`: the delay texts, extended selection. A click (plain, Shift or Ctrl), or a key
+// that moved the focus mark or the selection, is reported to the frames' selection once the
+// selection and the focus mark are where it put them.
 #include <optional>
 
 #include <QPersistentModelIndex>
@@ -16,10 +16,7 @@ class DelayList : public FrameRowList {
 public:
     explicit DelayList(QWidget* parent = nullptr);
 
-    QList<int> selectedRows() const;
-
-signals:
-    void rowClicked();
+    void setSelectionModel(QItemSelectionModel* selectionModel) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,6 +27,7 @@ protected:
 
 private:
     void extendTo(int row);
+    QList<int> selectedRows() const;
     // The move of Shift with an arrow, Home, End or a page key.
     static std::optional<CursorAction> shiftMove(const QKeyEvent* event);
 
@@ -39,7 +37,6 @@ private:
     bool m_extending = false;    // a Shift+click is being handled here, not by the view
     bool m_pressedOnRow = false; // a left press on a row, reported as a click on release
     bool m_ignoredPress = false; // a press that selects nothing: below the rows, or not the left button
-    bool m_inUserEvent = false;
 };
 
 } // namespace loopsmith

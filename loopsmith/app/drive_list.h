@@ -19,7 +19,6 @@ public:
     // The real and ready mounted volumes of this machine.
     static QStringList mountedVolumeRoots();
 
-    QString drive() const;
     // The volume whose root is the longest one holding `path` (existing or not); empty when none.
     QString driveOf(const QString& path) const;
     // Selects the volume holding `path`; false when no listed volume holds it.
@@ -37,6 +36,8 @@ signals:
     void driveChanged(const QString& root);
 
 private:
+    // The root of the selected volume; empty when none is.
+    QString drive() const;
     QHash<QString, QString> m_folders;
 };
 

@@ -1,27 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/drop_list.h"
 
-#include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
 
+#include "loopsmith/app/frame_model.h"
+#include "loopsmith/app/frame_selection.h"
+
 namespace loopsmith {
 
 namespace {
-
-// A row dragged within the list: "<process>:<list>:<row>", so that a drag from another list or
-// another window of the program is not taken for one.
-const QString kRowFormat = QStringLiteral("application/x-loopsmith-frame-row");
-
-QByteArray ListIdentity(const DropList* list)
-{
-    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
-           QByteArray::number(reinterpret_cast<quintptr>(list));
-}
 
 // The local file that `url` names; empty when it names none.
 QString LocalFile(QUrl url)
@@ -41,7 +34,7 @@ QString LocalFile(QUrl url)
 
 } // namespace
 
-DropList::DropList(QWidget* parent) : FrameRowList(parent)
+DropList::DropList(QWidget* parent) : FrameRowList(Qt::DisplayRole, parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAcceptDrops(true);
@@ -50,44 +43,21 @@ DropList::DropList(QWidget* parent) : FrameRowList(parent)
     setDropIndicatorShown(true);
 }
 
-QStringList DropList::mimeTypes() const
-{
-    return {kRowFormat, QStringLiteral("text/uri-list")};
-}
-
-QMimeData* DropList::mimeData(const QList<QListWidgetItem*>& items) const
-{
-    auto* carried = new QMimeData;
-    if (!items.isEmpty()) {
-        carried->setData(kRowFormat, ListIdentity(this) + ':' + QByteArray::number(row(items.first())));
-    }
-    return carried;
-}
-
 void DropList::startDrag(Qt::DropActions)
 {
-    QListWidgetItem* dragged = currentItem();
-    if (!dragged) {
+    const int dragged = currentRow();
+    if (dragged < 0) {
         return;
     }
     auto* drag = new QDrag(this);
-    drag->setMimeData(mimeData({dragged}));
+    drag->setMimeData(model()->mimeData({model()->index(dragged, 0)}));
     drag->exec(Qt::MoveAction);
 }
 
 int DropList::draggedRow(const QMimeData* carried) const
 {
-    if (!carried || !carried->hasFormat(kRowFormat)) {
-        return -1;
-    }
-    const QByteArray payload = carried->data(kRowFormat);
-    const QByteArray identity = ListIdentity(this) + ':';
-    if (!payload.startsWith(identity)) {
-        return -1;
-    }
-    bool ok = false;
-    const int row = payload.mid(identity.size()).toInt(&ok);
-    return ok && row >= 0 && row < count() ? row : -1;
+    const auto* frames = qobject_cast<const FrameModel*>(model());
+    return frames != nullptr ? frames->draggedRow(carried) : -1;
 }
 
 int DropList::rowBefore(QPoint place) const
@@ -178,7 +148,10 @@ void DropList::dropEvent(QDropEvent* event)
 // ListTime out of step with it; it changes nothing, and only the left button selects.
 void DropList::mousePressEvent(QMouseEvent* event)
 {
+    // the user's own mouse or key event, reported once it is complete
+    const FrameSelection::Gesture during(frames());
     m_ignoredPress = !indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton;
+    m_pressedOnRow = !m_ignoredPress;
     if (m_ignoredPress) {
         event->accept();
         return;
@@ -188,6 +161,7 @@ void DropList::mousePressEvent(QMouseEvent* event)
 
 void DropList::mouseMoveEvent(QMouseEvent* event)
 {
+    const FrameSelection::Gesture during(frames());
     if (m_ignoredPress && event->buttons() != Qt::NoButton) {
         event->accept();
         return;
@@ -197,22 +171,43 @@ void DropList::mouseMoveEvent(QMouseEvent* event)
 
 void DropList::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_ignoredPress) {
-        m_ignoredPress = false;
-        event->accept();
-        return;
+    {
+        const FrameSelection::Gesture during(frames());
+        if (m_ignoredPress) {
+            m_ignoredPress = false;
+            event->accept();
+            return;
+        }
+        FrameRowList::mouseReleaseEvent(event);
     }
-    FrameRowList::mouseReleaseEvent(event);
+    if (m_pressedOnRow && event->button() == Qt::LeftButton) {
+        m_pressedOnRow = false;
+        reportChoice();
+    }
 }
 
 void DropList::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const FrameSelection::Gesture during(frames());
+    m_pressedOnRow = false;
     if (!indexAt(event->position().toPoint()).isValid() || event->button() != Qt::LeftButton) {
         m_ignoredPress = true;
         event->accept();
         return;
     }
     FrameRowList::mouseDoubleClickEvent(event);
+}
+
+void DropList::keyPressEvent(QKeyEvent* event)
+{
+    const int currentBefore = currentRow();
+    {
+        const FrameSelection::Gesture during(frames());
+        FrameRowList::keyPressEvent(event);
+    }
+    if (currentRow() != currentBefore) {
+        reportChoice();
+    }
 }
 
 } // namespace loopsmith

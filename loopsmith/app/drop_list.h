@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// `List2`: the display paths; takes local files dropped from a file manager, and a row
-// dragged within it to another place. Both are only reported: the frame list moves the rows.
+// `List2`: the display paths, single selection; takes local files dropped from a file manager,
+// and a row dragged within it to another place. Both are only reported: the frame list moves
+// the rows. A click on a row, or a key that moved the current row, is reported to the frames'
+// selection once the selection is where it put it.
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -18,7 +20,6 @@ public:
     // Every URL of `urls` that names a local file, as a path, in order; the others (another
     // host's file, a web address) are skipped. "file://localhost/..." names a local file.
     static QStringList localFiles(const QList<QUrl>& urls);
-    static QStringList localFiles(const QMimeData* data);
 
 signals:
     // A drop of local files: their paths in the drop's order, never empty.
@@ -35,13 +36,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Drags the current row; the view's own drag would take the row out of this list alone
     // once the drop is done.
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    static QStringList localFiles(const QMimeData* data);
     // Accepts a drop that holds a local file, as a copy; false (and ignored) for anything else.
     static bool acceptAsCopy(QDropEvent* event);
     // The row that a drag started in this list carries; -1 for any other drop.
@@ -50,6 +51,7 @@ private:
     int rowBefore(QPoint place) const;
 
     bool m_ignoredPress = false;
+    bool m_pressedOnRow = false; // a left press on a row, reported as a click on release
 };
 
 } // namespace loopsmith

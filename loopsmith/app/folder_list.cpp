@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/folder_list.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QStandardItemModel>
 #include <QStyle>
 
 #include "loopsmith/app/openable_folder.h"
@@ -27,22 +27,25 @@ QStringList ChainTo(const QString& folder)
     return chain;
 }
 
-QListWidgetItem* MakeRow(const QString& text, const QString& path, int level, const QIcon& icon)
+QStandardItem* MakeRow(const QString& text, const QString& path, int level, const QIcon& icon)
 {
-    auto* item = new QListWidgetItem(icon, QString(level * 2, QLatin1Char(' ')) + text);
-    item->setData(kPathRole, path);
+    auto* item = new QStandardItem(icon, QString(level * 2, QLatin1Char(' ')) + text);
+    item->setData(path, kPathRole);
     item->setToolTip(path);
+    item->setEditable(false);
     return item;
 }
 
 } // namespace
 
-FolderList::FolderList(QWidget* parent) : QListWidget(parent)
+FolderList::FolderList(QWidget* parent) : QListView(parent), m_rows(new QStandardItemModel(this))
 {
+    setModel(m_rows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { openRow(row(item)); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { openRow(index.row()); });
 }
 
 bool FolderList::setPath(const QString& folder)
@@ -60,35 +63,32 @@ bool FolderList::setPath(const QString& folder)
     return true;
 }
 
-QString FolderList::pathOfRow(int row) const
-{
-    const QListWidgetItem* it = item(row);
-    return it ? it->data(kPathRole).toString() : QString();
-}
-
 void FolderList::rebuild()
 {
-    clear();
+    m_rows->clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QStringList chain = ChainTo(m_path);
     for (int level = 0; level < chain.size(); ++level) {
         const QString name = level == 0 ? QStringLiteral("/") : QFileInfo(chain[level]).fileName();
-        addItem(MakeRow(name, chain[level], level, open));
+        m_rows->appendRow(MakeRow(name, chain[level], level, open));
     }
-    const int current = count() - 1;
+    const int current = m_rows->rowCount() - 1;
     const QDir dir(m_path);
-    const auto subfolders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : subfolders) {
-        addItem(MakeRow(sub.fileName(), sub.absoluteFilePath(), static_cast<int>(chain.size()), closed));
+    const auto entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& sub : entries) {
+        // a link is followed: one to a folder is a folder, one to a FIFO or a device is not
+        if (sub.isDir()) {
+            m_rows->appendRow(
+                MakeRow(sub.fileName(), sub.absoluteFilePath(), static_cast<int>(chain.size()), closed));
+        }
     }
-    setCurrentRow(current);
+    setCurrentIndex(m_rows->index(current, 0));
 }
 
 void FolderList::openRow(int row)
 {
-    const QString target = pathOfRow(row);
+    const QString target = m_rows->index(row, 0).data(kPathRole).toString();
     if (!target.isEmpty()) {
         setPath(target);
     }
@@ -97,10 +97,10 @@ void FolderList::openRow(int row)
 void FolderList::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        openRow(currentRow());
+        openRow(currentIndex().row());
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 } // namespace loopsmith

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `Dir1`: the current folder with its ancestors above it and its subfolders below it;
-// a double-click (or Enter) opens the folder of that row.
-#include <QListWidget>
+// a double-click (or Enter) opens the folder of that row. Only real folders are listed: a link
+// to a FIFO or a device is no folder.
+#include <QListView>
 #include <QString>
+
+class QStandardItemModel;
 
 namespace loopsmith {
 
-class FolderList : public QListWidget {
+class FolderList : public QListView {
     Q_OBJECT
 public:
     explicit FolderList(QWidget* parent = nullptr);
@@ -15,8 +18,6 @@ public:
     QString path() const { return m_path; }
     // Shows `folder`; false, and nothing changes, when it does not exist or cannot be read.
     bool setPath(const QString& folder);
-    // The full path a row stands for.
-    QString pathOfRow(int row) const;
 
 signals:
     // The shown folder really changed, by the user or by the program.
@@ -29,6 +30,7 @@ private:
     void rebuild();
     void openRow(int row);
 
+    QStandardItemModel* m_rows;
     QString m_path;
 };
 

@@ -8,11 +8,11 @@
 namespace loopsmith {
 
 FrameNameDelegate::FrameNameDelegate(PathOfRow pathOf, QObject* parent)
-    : QStyledItemDelegate(parent),
+    : FrameRowDelegate(Qt::DisplayRole, parent),
       m_pathOf(std::move(pathOf))
 {}
 
-QString FrameNameDelegate::shownText(const QString& displayPath, const QString& fullPath)
+QString ShownFrameName(const QString& displayPath, const QString& fullPath)
 {
     const QString name = QFileInfo(fullPath).fileName();
     if (name.isEmpty() || displayPath.endsWith(name)) {
@@ -23,8 +23,8 @@ QString FrameNameDelegate::shownText(const QString& displayPath, const QString& 
 
 void FrameNameDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->text = shownText(option->text, m_pathOf(index.row()));
+    FrameRowDelegate::initStyleOption(option, index);
+    option->text = ShownFrameName(option->text, m_pathOf(index.row()));
 }
 
 } // namespace loopsmith

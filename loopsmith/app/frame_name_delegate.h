@@ -5,11 +5,14 @@
 // the view elides in the middle, so that what is drawn always ends with the name.
 #include <functional>
 
-#include <QStyledItemDelegate>
+#include "loopsmith/app/frame_row_list.h"
 
 namespace loopsmith {
 
-class FrameNameDelegate : public QStyledItemDelegate {
+// The text drawn for a row that shows `displayPath` for the file at `fullPath`.
+QString ShownFrameName(const QString& displayPath, const QString& fullPath);
+
+class FrameNameDelegate : public FrameRowDelegate {
     Q_OBJECT
 public:
     // The full path of the file at `row`; empty when the row names none.
@@ -17,9 +20,6 @@ public:
 
     // Draws the rows of the list that owns this object; `pathOf` gives each row's full path.
     FrameNameDelegate(PathOfRow pathOf, QObject* parent);
-
-    // The text drawn for a row that shows `displayPath` for the file at `fullPath`.
-    static QString shownText(const QString& displayPath, const QString& fullPath);
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

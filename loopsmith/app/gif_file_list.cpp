@@ -3,15 +3,18 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QStringListModel>
 
 #include "loopsmith/app/openable_folder.h"
 
 namespace loopsmith {
 
-GifFileList::GifFileList(QWidget* parent) : QListWidget(parent)
+GifFileList::GifFileList(QWidget* parent) : QListView(parent), m_names(new QStringListModel(this))
 {
+    setModel(m_names);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit fileActivated(); });
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit fileActivated(); });
 }
 
 bool GifFileList::setFolder(const QString& folder)
@@ -21,45 +24,30 @@ bool GifFileList::setFolder(const QString& folder)
         return false;
     }
     m_folder = clean;
-    clear();
     // QDir name filters match regardless of letter case unless told otherwise
-    const QStringList names = QDir(m_folder).entryList(
+    const QFileInfoList entries = QDir(m_folder).entryInfoList(
         {QStringLiteral("*.gif")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    addItems(names);
-    return true;
-}
-
-QString GifFileList::selectedFileName() const
-{
-    const int row = firstSelectedRow();
-    return row < 0 ? QString() : item(row)->text();
-}
-
-int GifFileList::firstSelectedRow() const
-{
-    for (int row = 0; row < count(); ++row) {
-        if (item(row)->isSelected()) {
-            return row;
+    QStringList names;
+    for (const QFileInfo& entry : entries) {
+        // a link is followed: only what is a regular file in the end is listed
+        if (entry.isFile()) {
+            names << entry.fileName();
         }
     }
-    return -1;
+    m_names->setStringList(names);
+    return true;
 }
 
 QStringList GifFileList::selectedFilePaths() const
 {
+    QModelIndexList chosen = selectionModel()->selectedIndexes();
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList paths;
-    for (int row = 0; row < count(); ++row) {
-        if (item(row)->isSelected()) {
-            paths << QDir(m_folder).filePath(item(row)->text());
-        }
+    for (const QModelIndex& index : chosen) {
+        paths << QDir(m_folder).filePath(index.data().toString());
     }
     return paths;
-}
-
-QString GifFileList::selectedFilePath() const
-{
-    const QString name = selectedFileName();
-    return name.isEmpty() ? QString() : QDir(m_folder).filePath(name);
 }
 
 void GifFileList::keyPressEvent(QKeyEvent* event)
@@ -68,7 +56,7 @@ void GifFileList::keyPressEvent(QKeyEvent* event)
         emit fileActivated();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 } // namespace loopsmith

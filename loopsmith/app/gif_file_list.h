@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `File1`: the GIF files ("*.gif" in any letter case) of one folder, extended selection; a
-// double-click (or Enter) reports the selected files.
-#include <QListWidget>
+// double-click (or Enter) reports the selected files. Only regular files are listed: a link is
+// followed, and one to a FIFO or a device is left out.
+#include <QListView>
 #include <QString>
+
+class QStringListModel;
 
 namespace loopsmith {
 
-class GifFileList : public QListWidget {
+class GifFileList : public QListView {
     Q_OBJECT
 public:
     explicit GifFileList(QWidget* parent = nullptr);
@@ -15,10 +18,6 @@ public:
     QString folder() const { return m_folder; }
     // Lists `folder`; false, and nothing changes, when it does not exist or cannot be read.
     bool setFolder(const QString& folder);
-    // The name of the first selected file in the list's order; empty when none is selected.
-    QString selectedFileName() const;
-    // The folder joined with that name; empty when none is selected.
-    QString selectedFilePath() const;
     // The folder joined with each selected file's name, in the list's order.
     QStringList selectedFilePaths() const;
 
@@ -29,8 +28,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int firstSelectedRow() const;
-
+    QStringListModel* m_names;
     QString m_folder;
 };
 

@@ -3,13 +3,13 @@
 
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QListWidget>
 #include <QToolTip>
 
 namespace loopsmith {
 
-ListHoverTips::ListHoverTips(QListWidget* list, PathOfRow pathOf)
+ListHoverTips::ListHoverTips(QAbstractItemView* list, PathOfRow pathOf)
     : QObject(list),
       m_list(list),
       m_pathOf(std::move(pathOf))
@@ -25,17 +25,18 @@ bool ListHoverTips::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QListWidgetItem* item = m_list->itemAt(help->pos());
-    if (item == nullptr) {
+    const QModelIndex item = m_list->indexAt(help->pos());
+    if (!item.isValid()) {
         return false;
     }
-    const QString path = m_pathOf(m_list->row(item));
+    const QString path = m_pathOf(item.row());
     if (path.isEmpty()) {
         return false;
     }
-    const QString text = item->toolTip().isEmpty() ? m_list->toolTip() : item->toolTip();
+    const QString own = item.data(Qt::ToolTipRole).toString();
+    const QString text = own.isEmpty() ? m_list->toolTip() : own;
     QToolTip::showText(help->globalPos(), m_tips.tipFor(path, text), m_list->viewport(),
-                       m_list->visualItemRect(item));
+                       m_list->visualRect(item));
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 #include "loopsmith/app/gif_hover_tip.h"
 
-class QListWidget;
+class QAbstractItemView;
 
 namespace loopsmith {
 
@@ -20,13 +20,13 @@ public:
 
     // Watches the hovers over `list`, which owns this object. A hover over no row, or over a
     // row whose path is empty, shows what the list would show without it.
-    ListHoverTips(QListWidget* list, PathOfRow pathOf);
+    ListHoverTips(QAbstractItemView* list, PathOfRow pathOf);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QListWidget* m_list;
+    QAbstractItemView* m_list;
     PathOfRow m_pathOf;
     GifHoverTip m_tips;
 };

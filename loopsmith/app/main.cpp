@@ -40,6 +40,9 @@ int main(int argc, char* argv[])
     // made absolute here, as a running window knows nothing of this working folder
     const QStringList files = loopsmith::AbsoluteFiles(QApplication::arguments().mid(1));
     loopsmith::SingleInstance instance(folder.path);
+    if (!folder.notice.isEmpty()) {
+        std::fprintf(stderr, "loopsmith: %s\n", qPrintable(folder.notice));
+    }
     if (!folder.ok()) {
         Warn(folder.message);
     } else if (!instance.claim(files)) {

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/mainform.h"
 
-#include <functional>
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QUrl>
@@ -18,7 +15,9 @@
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/frame_list.h"
+#include "loopsmith/app/frame_model.h"
 #include "loopsmith/app/frame_name_delegate.h"
+#include "loopsmith/app/frame_row_list.h"
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/list_hover_tips.h"
 #include "loopsmith/app/mainform_layout.h"
@@ -26,11 +25,12 @@
 #include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/single_instance.h"
 #include "loopsmith/app/status_clock.h"
-#include "loopsmith/app/toolbar_button.h"
-#include "loopsmith/app/window_keys.h"
+#include "loopsmith/app/window_actions.h"
 #include "loopsmith/app/window_settings.h"
 
 namespace loopsmith {
+
+using Command = WindowActions::Command;
 
 mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell,
                    const QStringList& startFiles, QWidget* parent)
@@ -43,11 +43,12 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
       m_options(new OptionsBox(m_ui.Check1, m_ui.Option1, m_ui.Option2, m_ui.Text3, this)),
       m_maker(new AnimationMaker(this, std::move(places), *m_dialog, shell, m_ui.Check2, this)),
       m_settings(new WindowSettings(this, *m_browser, *m_dialog, m_ui.Check2, this)),
-      m_keys(new WindowKeys(this, {m_ui.Text2, m_ui.Text3}, this)),
+      m_actions(new WindowActions(this, m_frames->undoStack(), {m_ui.Text2, m_ui.Text3}, this)),
       m_preview(std::make_unique<PreviewWindow>())
 {
+    m_actions->fillToolbar(m_ui.Toolbar1);
     wireEvents();
-    buildActions();
+    wireActions();
     wireExtras();
     m_maker->writePreviewPageIfMissing();
     iniload();
@@ -58,57 +59,54 @@ mainform::~mainform() = default;
 
 void mainform::wireEvents()
 {
-    for (int index = 1; index < static_cast<int>(m_ui.toolbarButtons.size()); ++index) {
-        if (ToolbarButton* button = m_ui.toolbarButtons[index]) {
-            connect(button, &QToolButton::clicked, this, [this, index] { toolbarButtonClick(index); });
-        }
-    }
     connect(m_browser, &FolderBrowser::filesChosen, m_frames, &FrameList::addChosen);
     connect(m_frames, &FrameList::transparentIndexRead, m_options, &OptionsBox::showIndex);
     connect(m_maker, &AnimationMaker::made, m_ui.StatusBar1, &StatusClock::showNote);
     connect(m_maker, &AnimationMaker::notMade, m_ui.StatusBar1, &StatusClock::showNote);
     connect(m_frames, &FrameList::changed, this, &mainform::animationChanged);
     connect(m_options, &OptionsBox::changed, this, &mainform::animationChanged);
-    connect(m_ui.Command1, &QPushButton::clicked, this, &mainform::make);
+    connect(m_ui.Command1, &QPushButton::clicked, m_actions->action(Command::Make), &QAction::trigger);
     m_ui.List2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui.List2, &QWidget::customContextMenuRequested, this, &mainform::showFrameListMenu);
 }
 
-namespace {
-
-// " (Ctrl+M)": a tooltip names its key after its own text.
-QString KeySuffix(WindowKeys::Command command)
+void mainform::wireActions()
 {
-    return QStringLiteral(" (") + WindowKeys::keyName(command) + QLatin1Char(')');
-}
-
-} // namespace
-
-void mainform::buildActions()
-{
-    using Command = WindowKeys::Command;
-    const auto on = [this](Command command) { return m_keys->action(command); };
+    const auto on = [this](Command command) { return m_actions->action(command); };
     connect(on(Command::Make), &QAction::triggered, this, &mainform::make);
     connect(on(Command::Open), &QAction::triggered, this, &mainform::giffileopen);
-    connect(on(Command::Help), &QAction::triggered, this, [this] { toolbarButtonClick(8); });
-    connect(on(Command::Undo), &QAction::triggered, m_frames, &FrameList::undo);
-    connect(on(Command::Redo), &QAction::triggered, m_frames, &FrameList::redo);
-    connect(on(Command::Remove), &QAction::triggered, m_frames, &FrameList::removeCurrent);
-    connect(on(Command::MoveUp), &QAction::triggered, m_frames, [this] { m_frames->moveCurrent(-1); });
-    connect(on(Command::MoveDown), &QAction::triggered, m_frames, [this] { m_frames->moveCurrent(1); });
+    connect(on(Command::View), &QAction::triggered, this, &mainform::view);
+    connect(on(Command::ListClear), &QAction::triggered, m_frames, &FrameList::clear);
+    connect(on(Command::Help), &QAction::triggered, m_maker, &AnimationMaker::openHelp);
+    connect(on(Command::End), &QAction::triggered, this, &QWidget::close);
+    connect(on(Command::Remove), &QAction::triggered, m_frames,
+            [this] { m_frames->removeRow(commandRow()); });
+    connect(on(Command::MoveUp), &QAction::triggered, m_frames,
+            [this] { m_frames->moveRowBy(commandRow(), -1); });
+    connect(on(Command::MoveDown), &QAction::triggered, m_frames,
+            [this] { m_frames->moveRowBy(commandRow(), 1); });
     connect(on(Command::Preview), &QAction::triggered, this, &mainform::previewRequested);
 
-    m_ui.List2->setToolTip(m_ui.List2->toolTip() + KeySuffix(Command::Remove));
+    m_ui.List2->setToolTip(m_ui.List2->toolTip() + QStringLiteral(" (") +
+                           WindowActions::keyName(Command::Remove) + QLatin1Char(')'));
     // Enter in the file list adds the selected files, as a double-click does
     m_ui.File1->setToolTip(m_ui.File1->toolTip() + QStringLiteral(" (Enter)"));
-    const struct {
-        int index;
-        Command command;
-    } buttons[] = {{1, Command::Make}, {2, Command::Open}, {8, Command::Help}};
-    for (const auto& button : buttons) {
-        ToolbarButton* shown = m_ui.toolbarButtons[button.index];
-        shown->setToolTip(shown->text() + KeySuffix(button.command));
-    }
+}
+
+int mainform::commandRow() const
+{
+    return m_menuRow.value_or(m_frames->currentRow());
+}
+
+// Outside the context menu the keys act on the current frame and do nothing without one, as
+// before; the menu shows what it can do with its own frame.
+void mainform::updateFrameActions()
+{
+    const int row = commandRow();
+    const bool inMenu = m_menuRow.has_value();
+    m_actions->action(Command::Remove)->setEnabled(!inMenu || row >= 0);
+    m_actions->action(Command::MoveUp)->setEnabled(!inMenu || row > 0);
+    m_actions->action(Command::MoveDown)->setEnabled(!inMenu || (row >= 0 && row + 1 < m_frames->count()));
 }
 
 // The menu acts on the frame under the pointer (the current one when the pointer is on no
@@ -116,54 +114,46 @@ void mainform::buildActions()
 // current, so the heading tells which frame the menu means when it is not the highlighted one.
 void mainform::showFrameListMenu(QPoint place)
 {
-    using Command = WindowKeys::Command;
     const QModelIndex pointed = m_ui.List2->indexAt(place);
     const int row = pointed.isValid() ? pointed.row() : m_frames->currentRow();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("List2Menu"));
-    if (const QListWidgetItem* path = m_ui.List1->item(row)) {
-        menu.addSection(QFileInfo(path->text()).fileName());
+    if (row >= 0) {
+        const QString path = m_frames->model().index(row, 0).data(FrameModel::FullPathRole).toString();
+        menu.addSection(QFileInfo(path).fileName());
     }
-    // the menu's own entries, bound to that row; they show the window's keys, which act on the
-    // current frame
-    const auto entry = [&](Command command, bool enabled, std::function<void()> act) {
-        const QAction* shared = m_keys->action(command);
-        QAction* action = menu.addAction(shared->text());
-        action->setShortcuts(shared->shortcuts());
-        action->setShortcutContext(Qt::WidgetShortcut);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, std::move(act));
-    };
-    entry(Command::Remove, row >= 0, [this, row] { m_frames->removeRow(row); });
-    entry(Command::MoveUp, row > 0, [this, row] { m_frames->moveRowBy(row, -1); });
-    entry(Command::MoveDown, row >= 0 && row + 1 < m_frames->count(),
-          [this, row] { m_frames->moveRowBy(row, 1); });
+    menu.addAction(m_actions->action(Command::Remove));
+    menu.addAction(m_actions->action(Command::MoveUp));
+    menu.addAction(m_actions->action(Command::MoveDown));
     menu.addSeparator();
-    menu.addAction(m_keys->action(Command::Preview));
+    menu.addAction(m_actions->action(Command::Preview));
+    m_menuRow = row;
+    updateFrameActions();
     menu.exec(m_ui.List2->viewport()->mapToGlobal(place));
+    m_menuRow.reset();
+    updateFrameActions();
 }
 
 void mainform::wireExtras()
 {
     connect(this, &mainform::previewRequested, this, &mainform::showPreview);
     connect(this, &mainform::animationChanged, this, &mainform::updatePreview);
-    // the full path that List1 holds in the row of a List2 row
-    const auto fullPath = [list1 = m_ui.List1](int row) {
-        const QListWidgetItem* item = list1->item(row);
-        return item != nullptr ? item->text() : QString();
+    // the full path of a frame row
+    const auto fullPath = [frames = &m_frames->model()](int row) {
+        return frames->index(row, 0).data(FrameModel::FullPathRole).toString();
     };
     // a List2 row whose display path has lost the end of the name draws the name itself
     m_ui.List2->setItemDelegate(new FrameNameDelegate(fullPath, m_ui.List2));
-    // a List2 row shows the picture of List1's path in the same row
+    // a List2 row shows the picture of its frame's file
     new ListHoverTips(m_ui.List2, fullPath);
     new ListHoverTips(m_ui.File1, [file1 = m_ui.File1](int row) {
-        return QDir(file1->folder()).filePath(file1->item(row)->text());
+        return QDir(file1->folder()).filePath(file1->model()->index(row, 0).data().toString());
     });
 }
 
 void mainform::showPreview()
 {
-    m_preview->setFrames(m_frames->entries(), m_options->makeOptions());
+    m_preview->setFrames(m_frames->model().entries(), m_options->makeOptions());
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
@@ -172,13 +162,8 @@ void mainform::showPreview()
 void mainform::updatePreview()
 {
     if (m_preview->isVisible()) {
-        m_preview->setFrames(m_frames->entries(), m_options->makeOptions());
+        m_preview->setFrames(m_frames->model().entries(), m_options->makeOptions());
     }
-}
-
-void mainform::previwHtm(const QListWidget* imglist)
-{
-    m_maker->writeImageListPage(imglist);
 }
 
 void mainform::inisave()
@@ -213,12 +198,7 @@ void mainform::giffileopen()
 
 void mainform::make()
 {
-    m_maker->make(m_frames->entries(), m_options->makeOptions());
-}
-
-void mainform::clearList()
-{
-    m_frames->clear();
+    m_maker->make(m_frames->model().entries(), m_options->makeOptions());
 }
 
 void mainform::addStartFiles(const QStringList& files)
@@ -257,45 +237,9 @@ void mainform::bringToFront()
     front->activateWindow();
 }
 
-void mainform::toolbarButtonClick(int index)
-{
-    switch (index) {
-    case 1: make(); break;
-    case 2: giffileopen(); break;
-    case 4: view(); break;
-    case 7: clearList(); break;
-    case 8: m_maker->openHelp(); break;
-    case 9: close(); break;
-    default: break;
-    }
-}
-
 void mainform::view()
 {
-    m_maker->view(m_ui.List1);
-}
-
-int mainform::currentRow() const
-{
-    return m_frames->currentRow();
-}
-
-QAction* mainform::toolbarAction(int index) const
-{
-    if (index < 1 || index >= static_cast<int>(m_ui.toolbarActions.size())) {
-        return nullptr;
-    }
-    return m_ui.toolbarActions[index];
-}
-
-const FrameList& mainform::frameList() const
-{
-    return *m_frames;
-}
-
-MakeOptions mainform::makeOptions() const
-{
-    return m_options->makeOptions();
+    m_maker->view(m_frames->model());
 }
 
 void mainform::closeEvent(QCloseEvent* event)

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/mainform_layout.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,9 +18,10 @@
 #include "loopsmith/app/drive_list.h"
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/frame_model.h"
+#include "loopsmith/app/frame_row_list.h"
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/status_clock.h"
-#include "loopsmith/app/toolbar_button.h"
 #include "loopsmith/app/translation.h"
 
 // The icons are compiled into this static library, whose resources must be registered by hand.
@@ -106,34 +105,6 @@ void BuildToolbar(QWidget* window, MainformWidgets& ui)
     ui.Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ui.Toolbar1->setContentsMargins(0, 0, 0, 0);
     ui.Toolbar1->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; }"));
-    struct Button {
-        const char* caption;
-        const char* icon;
-    };
-    const Button buttons[] = {{QT_TRANSLATE_NOOP("loopsmith::mainform", "Make"), "make"},
-                              {QT_TRANSLATE_NOOP("loopsmith::mainform", "Open"), "open"},
-                              {nullptr, nullptr},
-                              {QT_TRANSLATE_NOOP("loopsmith::mainform", "View"), "view"},
-                              {nullptr, nullptr},
-                              {nullptr, nullptr},
-                              {QT_TRANSLATE_NOOP("loopsmith::mainform", "List Clear"), "clear"},
-                              {QT_TRANSLATE_NOOP("loopsmith::mainform", "Help"), "help"},
-                              {QT_TRANSLATE_NOOP("loopsmith::mainform", "END"), "end"}};
-    int index = 1;
-    for (const Button& button : buttons) {
-        if (!button.caption) {
-            ui.toolbarActions[index] = ui.Toolbar1->addSeparator();
-            ++index;
-            continue;
-        }
-        auto* widget =
-            new ToolbarButton(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))),
-                              WindowText(button.caption), ui.Toolbar1);
-        widget->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
-        ui.toolbarButtons[index] = widget;
-        ui.toolbarActions[index] = ui.Toolbar1->addWidget(widget);
-        ++index;
-    }
 }
 
 void BuildBrowser(QWidget* window, MainformWidgets& ui)
@@ -156,7 +127,7 @@ void BuildFrameList(QWidget* window, MainformWidgets& ui)
     ui.ListTime = new DelayList(window);
     ui.ListTime->setObjectName(QStringLiteral("ListTime"));
     ui.ListTime->setGeometry(248, 32, 41, 220);
-    ui.List1 = new QListWidget(window);
+    ui.List1 = new FrameRowList(FrameModel::FullPathRole, window);
     ui.List1->setObjectName(QStringLiteral("List1"));
     ui.List1->setGeometry(288, 32, 185, 220);
     ui.List1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -166,8 +137,8 @@ void BuildFrameList(QWidget* window, MainformWidgets& ui)
     ui.List2->setObjectName(QStringLiteral("List2"));
     ui.List2->setGeometry(288, 32, 185, 220);
     ui.List2->setToolTip(WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "DoubleClick to Remove")));
-    for (QListWidget* list :
-         {static_cast<QListWidget*>(ui.ListTime), ui.List1, static_cast<QListWidget*>(ui.List2)}) {
+    for (FrameRowList* list :
+         {static_cast<FrameRowList*>(ui.ListTime), ui.List1, static_cast<FrameRowList*>(ui.List2)}) {
         PaintFrameListBackground(list);
         // a long text is cut at the edge, as in a plain list box: a horizontal scroll bar in
         // one list only would shorten its rows' area and move them out of line with the other

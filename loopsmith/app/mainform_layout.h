@@ -10,7 +10,7 @@ namespace loopsmith {
 
 // Gives `window` its fixed size, palette and font, fills it and returns the elements, which
 // `window` owns. Nothing is wired: the initial texts and states are set before any handler
-// exists, and the browser shows no folder yet.
+// exists, the browser shows no folder yet, and the toolbar holds no commands yet.
 MainformWidgets BuildMainform(QWidget* window);
 
 } // namespace loopsmith

@@ -8,7 +8,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
@@ -19,22 +19,19 @@ class DelayList;
 class DriveList;
 class DropList;
 class FolderList;
+class FrameRowList;
 class GifFileList;
 class StatusClock;
 class ToolbarButton;
 
 struct MainformWidgets {
     QToolBar* Toolbar1 = nullptr;
-    // The toolbar's items by index, counted from 1 (slot 0 stays empty); separators included.
-    std::array<QAction*, 10> toolbarActions{};
-    // The buttons among them by the same index; empty at the separators.
-    std::array<ToolbarButton*, 10> toolbarButtons{};
     DriveList* Drive1 = nullptr;
     FolderList* Dir1 = nullptr;
     GifFileList* File1 = nullptr;
     DelayList* ListTime = nullptr;
     DropList* List2 = nullptr;
-    QListWidget* List1 = nullptr;
+    FrameRowList* List1 = nullptr;
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/options_box.h"
 
+#include <optional>
+#include <string>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -32,15 +35,18 @@ OptionsBox::OptionsBox(QCheckBox* Check1, QRadioButton* Option1, QRadioButton* O
 
 MakeOptions OptionsBox::makeOptions() const
 {
-    MakeOptions options;
-    options.transparent = m_check1->isChecked();
+    // 背景色: each frame keeps what its own file declares, so that a frame declaring no
+    // transparent colour stays opaque
+    const TransparencyRule rule = !m_check1->isChecked()   ? TransparencyRule::None
+                                  : m_option1->isChecked() ? TransparencyRule::ChosenIndex
+                                                           : TransparencyRule::AsDeclared;
+    std::optional<std::string> indexText;
     if (m_option1->isChecked()) {
-        options.indexText = ToStd(m_text3->text());
-    } else if (options.transparent) {
-        // 背景色: each frame keeps what its own file declares, so that a frame declaring no
-        // transparent colour stays opaque
-        options.asDeclared = true;
+        indexText = ToStd(m_text3->text());
     }
+    MakeOptions options;
+    options.transparency = ChooseTransparency(
+        rule, indexText, ToStd(QStringLiteral("the %1 box's text").arg(m_option1->text())));
     return options;
 }
 

@@ -23,7 +23,9 @@ public:
 
     // The options as the elements read at this moment: with Check1 ticked, 特定色 gives every
     // frame Text3's index, 背景色 gives each frame the transparency its own file declares (none
-    // when it declares none); unticked, no frame is transparent.
+    // when it declares none); unticked, no frame is transparent. While 特定色 is chosen, an
+    // index box that holds no whole number from 0 to 255 makes the transparency a refusal naming
+    // the box and its text, which Make and the preview then give.
     MakeOptions makeOptions() const;
     // Puts `text` into the index box.
     void showIndex(const QString& text);

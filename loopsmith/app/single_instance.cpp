@@ -2,6 +2,7 @@
 #include "loopsmith/app/single_instance.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QSaveFile>
 
 namespace loopsmith {
 namespace {
@@ -20,6 +23,8 @@ constexpr quint32 kMagic = 0x4C534D57;               // "LSMW" starts every hand
 constexpr qint64 kMostHandedOver = qint64(16) << 20; // bytes; a larger message is dropped
 constexpr char kTaken = 'K';                         // the window's answer once it has the files
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+// How long a start waits for others that choose the window at the same moment.
+constexpr int kLockWaitMs = 15000;
 
 QString Tr(const char* text)
 {
@@ -28,7 +33,7 @@ QString Tr(const char* text)
 
 InstanceFolder Refused(InstanceFault fault, const QString& path, const QString& reason)
 {
-    return {fault, path, QStringLiteral("%1: %2 (%3)").arg(path, describe(fault), reason)};
+    return {fault, path, QStringLiteral("%1: %2 (%3)").arg(path, describe(fault), reason), {}};
 }
 
 // A folder, not a link, owned by this user, with no permission for the group or others.
@@ -52,7 +57,52 @@ InstanceFolder CheckOwnFolder(const QString& path)
                        Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "mode %1, open to others"))
                            .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
     }
-    return {InstanceFault::None, path, {}};
+    return {InstanceFault::None, path, {}, {}};
+}
+
+// A folder that only this user may write: a folder, not a link, owned by this user, without
+// write permission for the group or others (made, mode 0700, when missing).
+InstanceFolder CheckWritableOnlyByUs(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        return Refused(InstanceFault::CannotMakeFolder, path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 022) != 0) {
+        return Refused(InstanceFault::ForeignFolder, path,
+                       Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance", "others may write there")));
+    }
+    return {InstanceFault::None, path, {}, {}};
+}
+
+// The folder that `record` names, when the record is a plain file of this user's and the folder
+// is still this user's own; empty otherwise.
+QString RecordedFolder(const QString& record)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(record).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+        return {};
+    }
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString folder = QFile::decodeName(file.read(4096).trimmed());
+    return !folder.isEmpty() && CheckOwnFolder(folder).ok() ? folder : QString();
+}
+
+// The file that keeps the name of a private folder: in the user's cache folder, which only they
+// may write.
+QString CacheRecord()
+{
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || QDir::isRelativePath(cache)) {
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    }
+    return cache + QStringLiteral("/loopsmith/instance-folder");
 }
 
 } // namespace
@@ -85,6 +135,41 @@ InstanceFolder OwnFolderUnder(const QString& base)
     return CheckOwnFolder(path);
 }
 
+InstanceFolder PrivateFolderUnder(const QString& base, const QString& record)
+{
+    const QString recordFolder = QFileInfo(record).absolutePath();
+    QDir().mkpath(QFileInfo(recordFolder).absolutePath());
+    if (InstanceFolder checked = CheckWritableOnlyByUs(recordFolder); !checked.ok()) {
+        checked.fault = InstanceFault::CannotMakeFolder;
+        return checked;
+    }
+    // starts at the same moment make one folder between them
+    QLockFile lock(record + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    lock.tryLock(kLockWaitMs);
+    if (const QString recorded = RecordedFolder(record); !recorded.isEmpty()) {
+        return {InstanceFault::None, recorded, {}, {}};
+    }
+    QByteArray pattern =
+        QFile::encodeName(QDir(base).filePath(QStringLiteral("loopsmith-%1-XXXXXX").arg(::geteuid())));
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return Refused(InstanceFault::CannotMakeFolder, QFile::decodeName(pattern),
+                       QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const QString folder = QFile::decodeName(pattern);
+    QSaveFile file(record);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pattern + '\n') != pattern.size() + 1 ||
+        !file.commit()) {
+        ::rmdir(pattern.constData());
+        return Refused(InstanceFault::CannotMakeFolder, record, file.errorString());
+    }
+    const QString notice = Tr(QT_TRANSLATE_NOOP("loopsmith::SingleInstance",
+                                                "the window meets later starts in the private folder %1 "
+                                                "instead, recorded in %2"))
+                               .arg(folder, record);
+    return {InstanceFault::None, folder, {}, notice};
+}
+
 InstanceFolder PrepareInstanceFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -95,6 +180,14 @@ InstanceFolder PrepareInstanceFolder()
         }
     }
     InstanceFolder folder = OwnFolderUnder(QDir::tempPath());
+    if (folder.fault == InstanceFault::ForeignFolder) {
+        // someone else's folder in the shared temporary folder must not turn the one window off
+        const QString refused = folder.message;
+        folder = PrivateFolderUnder(QDir::tempPath(), CacheRecord());
+        if (!folder.notice.isEmpty()) {
+            folder.notice = refused + QStringLiteral("; ") + folder.notice;
+        }
+    }
     if (folder.ok() && runtime.isEmpty()) {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path));
     }
@@ -188,10 +281,17 @@ bool SingleInstance::claim(const QStringList& files)
     if (handOver(files)) {
         return false;
     }
+    // starts at the same moment take turns: the first listens, each later one finds it
+    QLockFile lock(QFileInfo(m_socketPath).dir().filePath(QStringLiteral("loopsmith-window.lock")));
+    lock.setStaleLockTime(0); // a lock is stale only when its process has gone
+    lock.tryLock(kLockWaitMs);
+    if (handOver(files)) {
+        return false;
+    }
     if (listen()) {
         return true;
     }
-    // two starts at once: the other one listens now
+    // a start that could not wait for the lock: the other one listens now
     return !handOver(files);
 }
 

@@ -29,6 +29,8 @@ struct InstanceFolder {
     InstanceFault fault = InstanceFault::None;
     QString path;    // the folder, also on failure
     QString message; // on failure, names the folder and the cause
+    // On success, what a start that made a private folder in place of a refused one says once.
+    QString notice;
 
     bool ok() const { return fault == InstanceFault::None; }
 };
@@ -37,10 +39,21 @@ struct InstanceFolder {
 // unless it is a folder, not a link, owned by this user, that no one else may enter.
 InstanceFolder OwnFolderUnder(const QString& base);
 
+// When OwnFolderUnder(`base`) is refused (someone else made it first, say): a private folder
+// `base`/loopsmith-UID-XXXXXX of this user's (made by mkdtemp, mode 0700), whose name is kept in
+// `record`, a file in a folder that only this user may write, so that every later start finds
+// the same folder; a recorded folder that is still this user's own is taken again. The start that
+// makes the folder gets a notice naming the refused folder and the new one; later ones get none.
+// CannotMakeFolder naming what failed when the folder cannot be made or the record not written
+// (a folder just made is then removed again).
+InstanceFolder PrivateFolderUnder(const QString& base, const QString& record);
+
 // The socket's folder, chosen before the application object exists: $XDG_RUNTIME_DIR when it
 // names a folder of this user's that no one else may enter, else OwnFolderUnder the temporary
-// folder ($TMPDIR or /tmp). When XDG_RUNTIME_DIR is unset, it is pointed at that folder, so
-// that Qt finds a runtime folder and prints no warning about the missing one.
+// folder ($TMPDIR or /tmp), and when that is refused, PrivateFolderUnder it with its record in
+// the user's cache folder ($XDG_CACHE_HOME or ~/.cache, in loopsmith/instance-folder). When
+// XDG_RUNTIME_DIR is unset, it is pointed at that folder, so that Qt finds a runtime folder and
+// prints no warning about the missing one.
 InstanceFolder PrepareInstanceFolder();
 
 // Argument files made absolute against this process's working folder, in their order.
@@ -61,7 +74,9 @@ public:
     // errorString) when another window listens already or the socket cannot be set up.
     bool listen();
     // Both in one: true when this start is to open its window (also when it cannot listen:
-    // the reason is then in errorString), false when a running window took `files`.
+    // the reason is then in errorString), false when a running window took `files`. Starts at
+    // the same moment take turns under a lock file beside the socket, so that exactly one of them
+    // listens and every other one hands over to it.
     bool claim(const QStringList& files);
     QString socketPath() const;
     // Why listen failed; empty when it did not.

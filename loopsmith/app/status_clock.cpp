@@ -12,9 +12,10 @@ namespace {
 constexpr int kPanelHeight = 20;
 constexpr int kPanelGap = 2;
 
-QLabel* MakePanel(QWidget* parent, int width)
+QLabel* MakePanel(QWidget* parent, int width, const char* name)
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
     label->setFixedWidth(width);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setIndent(2);
@@ -25,9 +26,9 @@ QLabel* MakePanel(QWidget* parent, int width)
 
 StatusClock::StatusClock(QWidget* parent)
     : QStatusBar(parent),
-      m_date(MakePanel(this, 96)),
-      m_time(MakePanel(this, 96)),
-      m_empty(MakePanel(this, 280))
+      m_date(MakePanel(this, 96, "StatusBar1Date")),
+      m_time(MakePanel(this, 96, "StatusBar1Time")),
+      m_empty(MakePanel(this, 280, "StatusBar1Note"))
 {
     setSizeGripEnabled(false);
     // side by side with a 2-pixel gap, as a status bar's panels stand: 96 + 2 + 96 + 2 + 280
@@ -42,16 +43,6 @@ StatusClock::StatusClock(QWidget* parent)
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &StatusClock::refresh);
     m_timer.start();
-}
-
-QLabel* StatusClock::panel(int index) const
-{
-    switch (index) {
-    case 0: return m_date;
-    case 1: return m_time;
-    case 2: return m_empty;
-    default: return nullptr;
-    }
 }
 
 void StatusClock::showNote(const QString& text)

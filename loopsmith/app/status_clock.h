@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `StatusBar1`: the date and time panels, kept current by a timer, and a free panel that is
-// empty until the window has something to say there.
+// empty until the window has something to say there. The panels are named "StatusBar1Date",
+// "StatusBar1Time" and "StatusBar1Note".
 #include <QStatusBar>
 #include <QTimer>
 
@@ -14,14 +15,13 @@ class StatusClock : public QStatusBar {
 public:
     explicit StatusClock(QWidget* parent = nullptr);
 
-    // Panels counted from 0: date, time, empty.
-    QLabel* panel(int index) const;
-    // Writes the date and time of this moment into their panels.
-    void refresh();
     // Shows `text` in the free panel, until the next note.
     void showNote(const QString& text);
 
 private:
+    // Writes the date and time of this moment into their panels.
+    void refresh();
+
     QLabel* m_date;
     QLabel* m_time;
     QLabel* m_empty;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/toolbar_button.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionToolButton>
+#include <QToolBar>
 
 namespace loopsmith {
 
@@ -22,10 +24,18 @@ QFont CaptionFont(QFont font)
 
 } // namespace
 
-ToolbarButton::ToolbarButton(const QIcon& icon, const QString& caption, QWidget* parent) : QToolButton(parent)
+// The action's own tooltip is not taken (as a default action's would be): a button without a
+// key shows none.
+ToolbarButton::ToolbarButton(QAction* command, QWidget* parent) : QToolButton(parent)
 {
-    setIcon(icon);
-    setText(caption);
+    setIcon(command->icon());
+    setText(command->iconText());
+    if (command->toolTip() != command->iconText()) {
+        setToolTip(command->toolTip());
+    }
+    setEnabled(command->isEnabled());
+    connect(this, &QToolButton::clicked, command, &QAction::trigger);
+    connect(command, &QAction::enabledChanged, this, &QWidget::setEnabled);
     setIconSize(QSize(kIconSize, kIconSize));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
@@ -59,6 +69,21 @@ void ToolbarButton::paintEvent(QPaintEvent*)
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     const QRect textPlace(shift, kIconTop + kIconSize + shift, width(), kHeight - kIconTop - kIconSize);
     painter.drawText(textPlace, Qt::AlignHCenter | Qt::AlignTop, text());
+}
+
+ToolbarCommand::ToolbarCommand(const QIcon& icon, const QString& text, QObject* parent)
+    : QWidgetAction(parent)
+{
+    setIcon(icon);
+    setText(text);
+}
+
+QWidget* ToolbarCommand::createWidget(QWidget* parent)
+{
+    if (qobject_cast<QToolBar*>(parent) == nullptr) {
+        return nullptr;
+    }
+    return new ToolbarButton(this, parent);
 }
 
 } // namespace loopsmith

@@ -1,20 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A button of the window's toolbar: a 16 x 16 icon above its caption, 28 pixels high in all.
+// A button of the window's toolbar: a 16 x 16 icon above its caption, 28 pixels high in all,
+// showing one command's action; and that action, which gives a toolbar its button.
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace loopsmith {
 
 class ToolbarButton : public QToolButton {
     Q_OBJECT
 public:
-    ToolbarButton(const QIcon& icon, const QString& caption, QWidget* parent = nullptr);
+    // Shows the icon and text of `command` (which must outlive the button), triggers it when
+    // clicked and is enabled while it is.
+    ToolbarButton(QAction* command, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A command that a toolbar shows as a ToolbarButton; a menu shows it as a plain entry.
+class ToolbarCommand : public QWidgetAction {
+    Q_OBJECT
+public:
+    ToolbarCommand(const QIcon& icon, const QString& text, QObject* parent);
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
 };
 
 } // namespace loopsmith

@@ -347,6 +347,35 @@ void PrintPerFrameCost(const fs::path& folder, const std::string& program)
 
 } // namespace
 
+// Peak memory of a make whose second input is a small GIF followed by a sparse gigabyte after
+// its trailer, and of one whose input is a sparse gigabyte that is no GIF, beside gifsicle's on
+// the same inputs: an input is read only as far as its blocks need.
+void PrintSparseInputMemory(const fs::path& folder, const std::string& program, const fs::path& small)
+{
+    constexpr std::uintmax_t kGigabyte = std::uintmax_t{1} << 30;
+    const fs::path trailing = folder / "sparse-trailing.gif";
+    const fs::path noGif = folder / "sparse-nogif.gif";
+    fs::copy_file(small, trailing, fs::copy_options::overwrite_existing);
+    fs::resize_file(trailing, kGigabyte);
+    WriteFile(noGif, {'P', 'K', 3, 4});
+    fs::resize_file(noGif, kGigabyte);
+    const fs::path out = folder / "sparse-out.gif";
+    const long idle = ChildPeakKilobytes([] {});
+    for (const auto& [what, input] :
+         {std::pair{"1 GB after a trailer:", trailing}, std::pair{"1 GB, no GIF:", noGif}}) {
+        const long ours = ChildPeakKilobytes([&] {
+            RunProgram({program, "make", "-o", out.string(), small.string(), input.string()});
+        });
+        const long peer = ChildPeakKilobytes([&] {
+            RunProgram({"gifsicle", "-o", out.string(), small.string(), input.string()});
+        });
+        std::printf("%-34s peak memory loopsmith %8ld KB   gifsicle %8ld KB\n", what, ours - idle,
+                    peer - idle);
+    }
+    fs::remove(trailing);
+    fs::remove(noGif);
+}
+
 int main()
 {
     const fs::path folder = fs::temp_directory_path() / ("loopsmith-bench-" + std::to_string(getpid()));
@@ -408,6 +437,7 @@ int main()
     PrintRatio("two 8 x 8 frames:", tiny[0], tiny[1], "gifsicle");
     PrintRatio("200 frames, 25 MB (ours synced):", joined[0], joined[1], "cat");
     PrintPerFrameCost(folder, program);
+    PrintSparseInputMemory(folder, program, tinyA);
 
     std::error_code ec;
     fs::remove_all(folder, ec);

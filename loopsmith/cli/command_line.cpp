@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/cli/command_line.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
+#include <system_error>
 #include <utility>
 
 #include "loopsmith/core/make.h"
@@ -30,17 +34,21 @@ constexpr const char* kHelp =
     "                      /dev/stdout is written into; a symbolic link stays, and the file it\n"
     "                      points to gets the animation, unless the link lies in a\n"
     "                      world-writable sticky folder such as /tmp and belongs to neither\n"
-    "                      you nor the folder's owner: such a link is refused\n"
+    "                      you nor the folder's owner: such a link is refused, wherever it\n"
+    "                      stands in the name, and so is such a FIFO or device\n"
     "  -d, --delay DELAY   delay in hundredths of a second for the files that follow\n"
     "                      (read as the number the text begins with; 50 before any -d).\n"
     "                      Browsers play a delay of 0 or 1 as 10: such frames are written as\n"
-    "                      given, with a warning for each\n"
-    "  --transparent       as the window's transparent colour ticked: every frame is drawn with\n"
-    "                      a transparent colour, its file's own index (or 0 when it has none)\n"
+    "                      given, with a warning for each. A -d that no file follows is\n"
+    "                      refused\n"
+    "  --transparent       every frame is drawn with a transparent colour: the index byte of\n"
+    "                      its file's control block, taken even when that block's transparency\n"
+    "                      flag is off, and index 0 only for a file without a control block\n"
     "  --no-transparent    as the window's transparent colour unticked: no frame has one, nor\n"
     "                      any later image of an animated input\n"
     "  --index TEXT        every frame takes this transparent colour index (0 to 255), as the\n"
-    "                      window's specified colour; alone it means --transparent\n"
+    "                      window's specified colour; alone it means --transparent. A TEXT\n"
+    "                      that begins with no number is refused\n"
     "                      Without any of these three each frame keeps what its own file\n"
     "                      declares: a file whose control extension sets the transparent flag\n"
     "                      keeps that colour transparent, any other file has no transparent colour\n"
@@ -49,14 +57,19 @@ constexpr const char* kHelp =
     "\n"
     "Any other first argument is a file for the window; a file named make is given as ./make.\n"
     "\n"
+    "A file cut short inside its image data is completed (its codes kept up to the last whole\n"
+    "one, then index 0 for the missing pixels), with a warning.\n"
+    "\n"
     "Exit status: 0 when done (warnings may have been printed), 1 when make fails (the message\n"
-    "says why; an earlier OUT is kept), 2 for a wrong command line, 127 when the window cannot\n"
-    "be opened; ended by SIGINT, SIGTERM or SIGHUP, make removes its temporary file first.\n";
+    "says why; an earlier OUT is kept) or standard output cannot be written, 2 for a wrong\n"
+    "command line, 127 when the window cannot be opened; ended by SIGINT, SIGTERM or SIGHUP,\n"
+    "make removes its temporary file first.\n";
 
 struct MakeCommand {
     std::optional<std::string> output;
     MakeOptions options;
-    std::optional<bool> transparent; // --transparent or --no-transparent, the last one given
+    std::optional<bool> transparent;      // --transparent or --no-transparent, the last one given
+    std::optional<std::string> indexText; // --index
     std::vector<FrameEntry> frames;
 };
 
@@ -82,7 +95,7 @@ void ApplyOption(const std::string& option, const std::string& value, MakeComman
     } else if (option == "-d" || option == "--delay") {
         delay = value;
     } else {
-        command.options.indexText = value;
+        command.indexText = value;
     }
 }
 
@@ -91,12 +104,27 @@ Result<MakeCommand> WrongArguments(std::string problem)
     return FailureOf<MakeCommand>(Failure(ErrorCode::BadArguments, std::move(problem)));
 }
 
+// The window's modes when asked for: --index is the specified colour (with transparency unless
+// --no-transparent), --transparent each file's index as written; else each frame as its own
+// file declares.
+TransparencyRule RuleOf(const MakeCommand& command)
+{
+    if (command.indexText) {
+        return command.transparent.value_or(true) ? TransparencyRule::ChosenIndex : TransparencyRule::None;
+    }
+    if (command.transparent) {
+        return *command.transparent ? TransparencyRule::EachIndex : TransparencyRule::None;
+    }
+    return TransparencyRule::AsDeclared;
+}
+
 // Reads the arguments after "make"; a BadArguments failure says what is wrong.
 Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
 {
     Result<MakeCommand> result;
     MakeCommand& command = result.value;
     std::string delay = "50";
+    std::string unusedDelay; // a -d that no file has followed yet, as given
     bool filesOnly = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -106,6 +134,7 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
                                       ": an empty text names no GIF file");
             }
             command.frames.push_back({arg, delay});
+            unusedDelay.clear();
         } else if (arg == "--") {
             filesOnly = true;
         } else if (arg == "--transparent" || arg == "--no-transparent") {
@@ -117,10 +146,17 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
             if (args[i + 1].empty() && (arg == "-o" || arg == "--output")) {
                 return WrongArguments("option '" + arg + "' needs a file name, not an empty text");
             }
+            if (arg == "-d" || arg == "--delay") {
+                unusedDelay = arg + " " + args[i + 1];
+            }
             ApplyOption(arg, args[++i], command, delay);
         } else {
             return WrongArguments("unknown option '" + arg + "'");
         }
+    }
+    if (!unusedDelay.empty()) {
+        return WrongArguments("'" + unusedDelay +
+                              "' is followed by no file: a delay applies to the files after it");
     }
     if (!command.output) {
         return WrongArguments("make needs an output file: -o OUT");
@@ -128,14 +164,7 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
     if (command.frames.size() < 2) {
         return WrongArguments("make needs two or more GIF files");
     }
-    // the window's modes when asked for; else each frame as its own file declares
-    if (command.options.indexText) {
-        command.options.transparent = command.transparent.value_or(true);
-    } else if (command.transparent) {
-        command.options.transparent = *command.transparent;
-    } else {
-        command.options.asDeclared = true;
-    }
+    command.options.transparency = ChooseTransparency(RuleOf(command), command.indexText, "--index");
     command.options.warnShortDelays = true;
     return result;
 }
@@ -185,6 +214,29 @@ ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std:
 }
 
 } // namespace
+
+ExitStatus CloseStandardOutput(ExitStatus status, std::ostream& err)
+{
+    // a write that failed before leaves its bytes in the buffer: flushing tries them again and
+    // gives the reason anew
+    errno = 0;
+    std::cout.flush();
+    std::fflush(stdout);
+    int error = errno;
+    bool written = std::cout.good() && std::ferror(stdout) == 0;
+    // a close of a descriptor closed from the start, with nothing written, loses nothing
+    errno = 0;
+    if (std::fclose(stdout) != 0 && written && errno != EBADF) {
+        written = false;
+        error = errno;
+    }
+    if (written || status != ExitStatus::Done) {
+        return status;
+    }
+    err << "loopsmith: cannot write standard output: "
+        << (error != 0 ? std::generic_category().message(error) : std::string("write failed")) << "\n";
+    return ExitStatus::WriteFailed;
+}
 
 bool IsCommand(const std::vector<std::string>& args)
 {

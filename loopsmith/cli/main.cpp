@@ -14,5 +14,6 @@ int main(int argc, char* argv[])
     if (!loopsmith::IsCommand(args)) {
         return static_cast<int>(loopsmith::StartWindow(argv, std::cerr));
     }
-    return static_cast<int>(loopsmith::RunCommandLine(args, std::cout, std::cerr));
+    const loopsmith::ExitStatus status = loopsmith::RunCommandLine(args, std::cout, std::cerr);
+    return static_cast<int>(loopsmith::CloseStandardOutput(status, std::cerr));
 }

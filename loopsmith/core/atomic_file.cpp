@@ -13,6 +13,7 @@
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "loopsmith/core/interrupt_cleanup.h"
 
@@ -45,19 +46,38 @@ struct OutputName {
     fs::path plantedLink; // a link that must not be followed (see MayFollow)
 };
 
+// A file that someone else put into a world-writable sticky folder: one that belongs to neither
+// the caller nor the folder's owner. The folder's status unknown counts as such a folder.
+bool IsPlanted(const fs::path& file, const struct stat& fileInfo)
+{
+    struct stat folder = {};
+    const fs::path holder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::stat(holder.c_str(), &folder) != 0) {
+        return true;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && fileInfo.st_uid != ::geteuid() && fileInfo.st_uid != folder.st_uid;
+}
+
 // The kernel's own rule for links in shared folders (fs.protected_symlinks), applied here since
 // the link is read rather than opened: a link in a world-writable sticky folder such as /tmp is
 // followed only when it belongs to the caller or to the folder's owner, so that nobody can
 // redirect the write into a file of their choosing by planting a link.
 bool MayFollow(const fs::path& link, const struct stat& linkInfo)
 {
-    struct stat folder = {};
-    const fs::path holder = link.has_parent_path() ? link.parent_path() : fs::path(".");
-    if (::stat(holder.c_str(), &folder) != 0) {
-        return false;
+    return !IsPlanted(link, linkInfo);
+}
+
+// What a special file is, as messages name it.
+std::string KindOf(const struct stat& info)
+{
+    if (S_ISFIFO(info.st_mode)) {
+        return "FIFO";
     }
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        return "device";
+    }
+    return S_ISSOCK(info.st_mode) ? "socket" : "special file";
 }
 
 // N when `path` is entry N of this process's (or this thread's) folder of descriptors.
@@ -81,16 +101,42 @@ std::optional<int> DescriptorNamed(const fs::path& path)
     return descriptor;
 }
 
+// The parts of `path` after its root, in order; empty parts (of a doubled or trailing slash) and
+// "." left out.
+std::vector<fs::path> PartsOf(const fs::path& path)
+{
+    std::vector<fs::path> parts;
+    for (const fs::path& part : path.relative_path()) {
+        if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
+// Follows the links of `target` part by part, as the system does when it opens the name, so that
+// a link anywhere in it (a planted "frames" in "/tmp/shared/frames/out.gif") meets MayFollow, not
+// only one at its end. The folders walked through hold no link that was not checked: a link's
+// own parts are walked in its place.
 OutputName Resolve(const fs::path& target)
 {
-    fs::path current = target;
-    for (int hop = 0; hop <= kMostLinks; ++hop) {
-        if (const auto descriptor = DescriptorNamed(current)) {
-            return {current, descriptor, 0, {}};
+    fs::path done = target.root_path();
+    std::vector<fs::path> rest = PartsOf(target);
+    std::reverse(rest.begin(), rest.end()); // the next part is at the back
+    int hops = 0;
+    while (!rest.empty()) {
+        const fs::path current = done / rest.back();
+        rest.pop_back();
+        if (rest.empty()) {
+            if (const auto descriptor = DescriptorNamed(current)) {
+                return {current, descriptor, 0, {}};
+            }
         }
         struct stat info = {};
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return {current, std::nullopt, 0, {}};
+            // not a link, or nothing there yet: the rest is named as it stands
+            done = current;
+            continue;
         }
         if (!MayFollow(current, info)) {
             return {current, std::nullopt, 0, current};
@@ -100,10 +146,17 @@ OutputName Resolve(const fs::path& target)
         if (ec) {
             return {current, std::nullopt, 0, {}};
         }
+        if (++hops > kMostLinks) {
+            return {current, std::nullopt, ELOOP, {}};
+        }
         // a relative link is read from the folder that holds it
-        current = next.is_absolute() || !current.has_parent_path() ? next : current.parent_path() / next;
+        if (next.is_absolute()) {
+            done = next.root_path();
+        }
+        std::vector<fs::path> parts = PartsOf(next);
+        rest.insert(rest.end(), parts.rbegin(), parts.rend());
     }
-    return {current, std::nullopt, ELOOP, {}};
+    return {done.empty() ? fs::path(".") : done, std::nullopt, 0, {}};
 }
 
 // The temporary name's start when the output's own name leaves no room for its longer form.
@@ -228,12 +281,18 @@ Status AtomicFile::open(const fs::path& target)
         return openDescriptor(*name.descriptor);
     }
     struct stat existing = {};
-    if (::stat(target.c_str(), &existing) == 0) {
+    if (::stat(name.file.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) {
             return fail("it is a folder", 0);
         }
         if (!S_ISREG(existing.st_mode)) {
-            return openDirect(target);
+            if (IsPlanted(name.file, existing)) {
+                return fail("the " + KindOf(existing) + " " + name.file.string() +
+                                " is not opened: it lies in a folder anyone may write to and belongs to "
+                                "neither you nor the folder's owner",
+                            0);
+            }
+            return openDirect(name.file);
         }
     }
     m_target = name.file;

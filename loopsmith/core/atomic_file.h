@@ -26,8 +26,12 @@ public:
 
     // Opens the output `target`; the file at the end of its symbolic links is the one replaced
     // (or created, for a dangling link), and the links stay. A link in a world-writable sticky
-    // folder (/tmp) that belongs to neither the caller nor that folder's owner is not followed: a
-    // CannotWrite failure naming the link, as is a loop of links; the links stay as they are. A name of one
+    // folder (/tmp) that belongs to neither the caller nor that folder's owner is not followed,
+    // wherever it stands in the name (its last part or a folder on the way, also inside what
+    // another link points to): a CannotWrite failure naming the link, as is a loop of links; the
+    // links stay as they are. A FIFO or a device in such a folder that belongs to neither is not
+    // opened (it could block the write or take the animation): a CannotWrite failure naming it,
+    // before anything waits. A name of one
     // of this process's open descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written into that
     // descriptor. A CannotWrite failure naming it when the name is empty, when it is a folder, when an
     // existing regular file may not be written ("... is not writable"), or when the temporary file or the

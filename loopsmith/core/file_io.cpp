@@ -59,19 +59,29 @@ FileStamp StampOf(const struct stat& info)
 // one read into a buffer one byte larger. A read of a regular file that stops short of what was
 // asked has met the file's end, so a read ending where the size said is the last one; any other
 // (a file that grew or shrank meanwhile, a pipe) reads on until a read finds the end, the buffer
-// doubled as it fills, but past kMaxUnsizedBytes beyond the size it fails with EFBIG. 0, or the
-// error number.
+// doubled as it fills, but past kMaxUnsizedBytes beyond the size it fails with EFBIG. With
+// `enough` given, the buffer starts at kChunk bytes and doubles, and each time it is full
+// `enough` is asked whether the bytes so far will do: then the reading stops there, and
+// `stoppedEarly` is set. 0, or the error number.
 template <typename Buffer>
-int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
+int ReadToEnd(int fd, std::size_t expected, Buffer& bytes, const EnoughBytes& enough, bool& stoppedEarly)
 {
     std::size_t filled = 0;
-    bytes.resize(std::max(expected + 1, kChunk));
+    stoppedEarly = false;
+    bytes.resize(enough ? std::min(expected + 1, kChunk) : std::max(expected + 1, kChunk));
     for (;;) {
         if (filled == bytes.size()) {
+            if (enough && enough(std::span<const std::uint8_t>(bytes.data(), filled))) {
+                stoppedEarly = true;
+                bytes.resize(filled);
+                return 0;
+            }
             if (filled - std::min(filled, expected) >= kMaxUnsizedBytes) {
                 return EFBIG;
             }
-            bytes.resize(bytes.size() * 2);
+            const std::size_t doubled = bytes.size() * 2;
+            // the last growth of a regular file takes it whole, with the one byte that finds its end
+            bytes.resize(expected + 1 > bytes.size() ? std::min(doubled, expected + 1) : doubled);
         }
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
@@ -96,7 +106,7 @@ int ReadToEnd(int fd, std::size_t expected, Buffer& bytes)
 // and its descriptor too when `keepOpen`.
 template <typename Buffer>
 Result<FileKind> ReadInto(const std::string& file, Buffer& bytes, ReadSource* source = nullptr,
-                          bool keepOpen = false)
+                          bool keepOpen = false, const EnoughBytes& enough = {})
 {
     bytes.clear();
     struct stat info = {};
@@ -110,8 +120,9 @@ Result<FileKind> ReadInto(const std::string& file, Buffer& bytes, ReadSource* so
     try {
         // a regular file's size is where its bytes end; others (pipes, /proc files) say 0
         const auto expected = result.value == FileKind::Regular ? static_cast<std::size_t>(info.st_size) : 0;
-        if (const int error = ReadToEnd(fd.get(), expected, bytes); error == 0) {
-            if (bytes.size() != expected) {
+        bool stoppedEarly = false;
+        if (const int error = ReadToEnd(fd.get(), expected, bytes, enough, stoppedEarly); error == 0) {
+            if (!stoppedEarly && bytes.size() != expected) {
                 // a file that grew or shrank meanwhile, or a system file that makes its text as
                 // it is read (sizes of 0 or 4096): it may give other bytes the next time
                 result.value = FileKind::Other;
@@ -148,6 +159,12 @@ Result<FileKind> ReadWholeFileInto(const std::string& file, FileBytes& bytes, Re
                                    bool keepOpen)
 {
     return ReadInto(file, bytes, &source, keepOpen);
+}
+
+Result<FileKind> ReadFileStartInto(const std::string& file, FileBytes& bytes, ReadSource& source,
+                                   bool keepOpen, const EnoughBytes& enough)
+{
+    return ReadInto(file, bytes, &source, keepOpen, enough);
 }
 
 Result<FileDescriptor> ReopenUnchanged(const std::string& file, ReadSource& source)

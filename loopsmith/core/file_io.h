@@ -3,6 +3,7 @@
 // Whole-file reads and safe whole-file writes; the only places the engine touches the disk.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -83,6 +84,18 @@ Result<FileKind> ReadWholeFileInto(const std::filesystem::path& file, FileBytes&
 // kind).
 Result<FileKind> ReadWholeFileInto(const std::string& file, FileBytes& bytes, ReadSource& source,
                                    bool keepOpen);
+
+// Whether the first bytes of a file, read so far, are all that is needed of it.
+using EnoughBytes = std::function<bool(std::span<const std::uint8_t>)>;
+
+// The same, reading no more of the file than `enough` asks for: after the first 64 KiB, and after
+// each time as many again as were read before, `enough` is asked about the bytes so far, and the
+// reading stops once it says they will do. So a file whose first bytes tell that the rest is not
+// needed (no signature of the kind wanted, say) is never held whole, however large it is. A
+// regular file read only in part is still FileKind::Regular: its bytes are the file's own, from
+// its start.
+Result<FileKind> ReadFileStartInto(const std::string& file, FileBytes& bytes, ReadSource& source,
+                                   bool keepOpen, const EnoughBytes& enough);
 
 // The descriptor of a file read before as `source`, to copy from it again: the one kept open
 // there, which reaches the very file that was read even when another has taken its name since;

@@ -2,12 +2,22 @@
 #include "loopsmith/core/gif_layout.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+
+#include "loopsmith/core/cut_image.h"
 
 namespace loopsmith {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
+
+// "0x65": a byte as two hexadecimal digits.
+std::string HexByte(std::uint8_t byte)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0x0F];
+}
 
 // A sub-block of the longest kind: its length byte, 255, and 255 bytes of data.
 constexpr std::size_t kFullSubBlock = 256;
@@ -103,6 +113,8 @@ bool IsLoopingBlock(Bytes bytes, std::size_t pos)
 
 struct HeadWalk {
     ErrorCode error = ErrorCode::None;
+    bool atEnd = false;  // the walk met the end of the bytes, which more bytes would move
+    std::string message; // on failure, more than describe(error) says
     std::size_t separator = 0;
     std::optional<std::size_t> lastControl;
     std::vector<ByteRange> loopingBlocks;
@@ -119,12 +131,17 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
             return walk;
         }
         if (block != kExtensionIntroducer) {
-            walk.error = ErrorCode::NoImage; // the trailer, or a byte that starts no block
+            walk.error = ErrorCode::NoImage;
+            if (block != kTrailer) {
+                walk.message = describe(ErrorCode::NoImage) + ": byte " + HexByte(block) + " at offset " +
+                               std::to_string(pos) + " starts no block";
+            }
             return walk;
         }
         const auto next = SkipExtension(bytes, pos);
         if (!next) {
             walk.error = ErrorCode::Truncated;
+            walk.atEnd = true;
             return walk;
         }
         if (bytes[pos + 1] == kGraphicControlLabel) {
@@ -135,33 +152,18 @@ HeadWalk WalkToFirstImage(Bytes bytes, std::size_t pos)
         pos = *next;
     }
     walk.error = ErrorCode::NoImage;
+    walk.atEnd = true;
     return walk;
 }
 
-// The bytes that complete sub-blocks cut off by the end of `bytes`, the first of them at `pos`:
-// zeros for the rest of the last sub-block, then the terminator.
-std::vector<std::uint8_t> ClosingSubBlocks(Bytes bytes, std::size_t pos)
+// The image at `pos`, whose data the end of `bytes` cuts off, ends the body: completed so that
+// decoders read it whole, see CompleteCutImage.
+void CompleteInto(Bytes bytes, std::size_t pos, GifLayout& layout)
 {
-    while (pos < bytes.size()) {
-        const std::size_t end = pos + bytes[pos] + 1;
-        if (end > bytes.size()) {
-            std::vector<std::uint8_t> closing(end - bytes.size() + 1, 0x00);
-            return closing;
-        }
-        pos = end;
-    }
-    return {0x00};
-}
-
-// The same for an image at `pos` whose data the file cuts off; a missing LZW code size byte
-// becomes 8, which every colour table allows.
-std::vector<std::uint8_t> ClosingImage(Bytes bytes, std::size_t pos)
-{
-    const std::size_t codeSize = pos + kDescriptorSize + ColorTableBytes(bytes[pos + kDescriptorSize - 1]);
-    if (codeSize >= bytes.size()) {
-        return {0x08, 0x00};
-    }
-    return ClosingSubBlocks(bytes, codeSize + 1);
+    ImageCompletion completion = CompleteCutImage(bytes, pos);
+    layout.bodyEnd = completion.keptEnd;
+    layout.closing = std::move(completion.closing);
+    layout.endsEarly = true;
 }
 
 // From the end of the first image over every later block up to the trailer. An image whose
@@ -180,7 +182,8 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
             if (image.end == ImageEnd::Whole) {
                 next = image.next;
             } else if (image.end == ImageEnd::DataCut) {
-                layout.closing = ClosingImage(bytes, pos);
+                CompleteInto(bytes, pos, layout);
+                return;
             }
         } else if (block == kExtensionIntroducer) {
             next = SkipExtension(bytes, pos);
@@ -194,7 +197,7 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
             return;
         }
         if (!next) {
-            layout.bodyEnd = layout.closing.empty() ? pos : bytes.size();
+            layout.bodyEnd = pos;
             layout.endsEarly = true;
             return;
         }
@@ -203,9 +206,9 @@ void WalkRestOfBody(Bytes bytes, std::size_t pos, GifLayout& layout)
     layout.bodyEnd = bytes.size();
 }
 
-Result<GifLayout> LayoutFailure(ErrorCode error)
+Result<GifLayout> LayoutFailure(ErrorCode error, std::string message = {})
 {
-    return FailureOf<GifLayout>(Failure(error, describe(error)));
+    return FailureOf<GifLayout>(Failure(error, message.empty() ? describe(error) : std::move(message)));
 }
 
 } // namespace
@@ -228,9 +231,22 @@ std::size_t ColorTableBytes(std::uint8_t flags)
     return std::size_t{3} << ((flags & kColorTableSizeBits) + 1);
 }
 
-Result<GifLayout> ReadGifLayout(Bytes bytes)
+namespace {
+
+// ReadGifLayout, and in `needsMore` whether bytes after `bytes` could change what it gives: the
+// walk ended inside the header, the global table, a block or at the very end, not at the trailer
+// or a byte that ends the walk.
+Result<GifLayout> WalkLayout(Bytes bytes, bool& needsMore)
 {
-    if (bytes.size() < 3 || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F') {
+    needsMore = false;
+    static constexpr std::string_view kSignature = "GIF";
+    for (std::size_t i = 0; i < std::min(bytes.size(), kSignature.size()); ++i) {
+        if (bytes[i] != static_cast<std::uint8_t>(kSignature[i])) {
+            return LayoutFailure(ErrorCode::NotGif);
+        }
+    }
+    needsMore = true;
+    if (bytes.size() < kSignature.size()) {
         return LayoutFailure(ErrorCode::NotGif);
     }
     if (bytes.size() < kHeaderSize) {
@@ -244,7 +260,8 @@ Result<GifLayout> ReadGifLayout(Bytes bytes)
     }
     const HeadWalk head = WalkToFirstImage(bytes, kHeaderSize + layout.globalTableBytes);
     if (head.error != ErrorCode::None) {
-        return LayoutFailure(head.error);
+        needsMore = head.atEnd;
+        return LayoutFailure(head.error, head.message);
     }
     const ImageWalk first = WalkImage(bytes, head.separator);
     if (first.end == ImageEnd::DescriptorCut) {
@@ -263,15 +280,29 @@ Result<GifLayout> ReadGifLayout(Bytes bytes)
     }
     layout.images.push_back(0); // the first image starts the body
     if (first.end == ImageEnd::DataCut) {
-        layout.bodyEnd = bytes.size();
-        layout.endsEarly = true;
-        layout.closing = ClosingImage(bytes, head.separator);
+        CompleteInto(bytes, head.separator, layout);
     } else {
         WalkRestOfBody(bytes, first.next, layout);
     }
+    needsMore = layout.endsEarly || layout.bodyEnd == bytes.size();
     Result<GifLayout> result;
     result.value = std::move(layout);
     return result;
+}
+
+} // namespace
+
+Result<GifLayout> ReadGifLayout(Bytes bytes)
+{
+    bool needsMore = false;
+    return WalkLayout(bytes, needsMore);
+}
+
+bool GifLayoutNeedsMore(Bytes bytes)
+{
+    bool needsMore = false;
+    WalkLayout(bytes, needsMore);
+    return needsMore;
 }
 
 } // namespace loopsmith

@@ -49,9 +49,10 @@ struct GifLayout {
     // bodyBegin in file order.
     std::vector<ByteRange> bodyLoopingBlocks;
     bool endsEarly = false; // the file ends inside a block of the body
-    // When the file ends inside an image's data: the bytes that close it (zeros for the rest of
-    // the cut sub-block, then a terminator), to be written after the body. A block cut before
-    // its data is not in the body at all.
+    // When the file ends inside an image's data: the bytes that complete it (see
+    // CompleteCutImage: the rest of its data written again as codes a decoder takes, with codes
+    // for the pixels it lacks, then a terminator), to be written after the body, which then ends
+    // where they take over. A block cut before its data is not in the body at all.
     std::vector<std::uint8_t> closing;
 };
 
@@ -62,7 +63,15 @@ std::span<const std::uint8_t> BodyOf(std::span<const std::uint8_t> file, const G
 std::span<const std::uint8_t> GlobalTableOf(std::span<const std::uint8_t> file, const GifLayout& layout);
 
 // Walks header, extensions and images without decoding; never reads outside `bytes`.
-// NotGif, Truncated or NoImage (the message is describe(code)) with an empty layout on failure.
+// NotGif, Truncated or NoImage (the message is describe(code)) with an empty layout on failure;
+// a NoImage for a byte that starts no block before the first image names it and its offset,
+// "no image in the file: byte 0x65 at offset 13 starts no block".
 Result<GifLayout> ReadGifLayout(std::span<const std::uint8_t> bytes);
+
+// True when `bytes`, the start of a file, may be too few for ReadGifLayout: bytes after them
+// could change what it gives, since its walk ends inside the header, the global table or a
+// block, or at the very end of `bytes`. False once the signature is wrong or the walk has met the
+// trailer or a byte that ends it: the rest of the file, however large, is not needed.
+bool GifLayoutNeedsMore(std::span<const std::uint8_t> bytes);
 
 } // namespace loopsmith

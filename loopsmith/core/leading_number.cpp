@@ -167,4 +167,16 @@ double LeadingNumberValue(std::string_view text)
     return number.empty() ? 0.0 : ParseDecimal(number);
 }
 
+bool BeginsWithNumber(std::string_view text)
+{
+    const std::string kept = WithoutBlanks(text);
+    if (!kept.empty() && kept.front() == '&') {
+        const bool named = kept.size() >= 2 && (Upper(kept[1]) == 'H' || Upper(kept[1]) == 'O');
+        const int radix = named && Upper(kept[1]) == 'H' ? 16 : 8;
+        const std::size_t first = named ? 2 : 1;
+        return kept.size() > first && DigitValue(kept[first]) < radix;
+    }
+    return !DecimalNumber(kept).empty();
+}
+
 } // namespace loopsmith

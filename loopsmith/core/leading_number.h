@@ -13,4 +13,9 @@ namespace loopsmith {
 // Exponents past the range of a double give an infinite value (or 0), never a wrapped one.
 double LeadingNumberValue(std::string_view text);
 
+// True when the text, blanks skipped, begins with a number: a digit (after a sign or a point),
+// or &H, &O or & with a digit of its base; false for an empty text or one of letters, which
+// LeadingNumberValue reads as 0 all the same.
+bool BeginsWithNumber(std::string_view text);
+
 } // namespace loopsmith

@@ -25,8 +25,7 @@ constexpr std::uint8_t kTrailerBytes[] = {kTrailer};
 
 // Every value Make reads from texts, checked before any file is touched.
 struct MakePlan {
-    std::vector<std::int16_t> delays;       // one per frame, 0 ... 32767
-    std::optional<std::uint8_t> fixedIndex; // "特定色": the index every frame takes
+    std::vector<std::int16_t> delays; // one per frame, 0 ... 32767
 };
 
 // "frame 2 (/path/b.gif): <text>", the row counted from 1 for people.
@@ -67,12 +66,8 @@ MakeStatus PlanMake(const std::vector<FrameEntry>& frames, const MakeOptions& op
     if (frames.size() < 2) {
         return AboutNoFrame(Failure(ErrorCode::TooFewFrames, "two or more frames are needed"));
     }
-    if (options.indexText) {
-        plan.fixedIndex = RoundToByte(LeadingNumberValue(*options.indexText));
-        if (!plan.fixedIndex) {
-            return AboutNoFrame(Failure(ErrorCode::BadIndex,
-                                        "colour index \"" + *options.indexText + "\" is outside 0 to 255"));
-        }
+    if (!options.transparency.ok()) {
+        return AboutNoFrame(options.transparency);
     }
     for (std::size_t row = 0; row < frames.size(); ++row) {
         const auto delay = DelayOf(frames[row].delayText);
@@ -182,11 +177,15 @@ std::array<std::uint8_t, 8> DeclaredControlBlock(std::int16_t delay, const GifLa
 std::array<std::uint8_t, 8> ControlBlockOf(const MakeOptions& options, const MakePlan& plan, std::size_t row,
                                            const GifLayout& layout)
 {
-    if (options.asDeclared) {
-        return DeclaredControlBlock(plan.delays[row], layout);
+    const Transparency& transparency = options.transparency.value;
+    switch (transparency.rule) {
+    case TransparencyRule::None: return MakeControlBlock(plan.delays[row], 0, false);
+    case TransparencyRule::AsDeclared: return DeclaredControlBlock(plan.delays[row], layout);
+    case TransparencyRule::EachIndex:
+        return MakeControlBlock(plan.delays[row], layout.transparentIndex.value_or(0), true);
+    case TransparencyRule::ChosenIndex: return MakeControlBlock(plan.delays[row], transparency.index, true);
     }
-    const std::uint8_t index = plan.fixedIndex.value_or(layout.transparentIndex.value_or(0));
-    return MakeControlBlock(plan.delays[row], index, options.transparent);
+    return MakeControlBlock(plan.delays[row], 0, false);
 }
 
 // A failure to read row `row`'s file, "frame 3: cannot read /x/c.gif: ...": the reading's
@@ -214,8 +213,11 @@ MakeStatus ReadFrame(const std::vector<FrameEntry>& frames, std::size_t row, Fil
                      GifLayout& layout, FileKind& kind, ReadSource* source = nullptr, bool keepOpen = false)
 {
     ReadSource unused;
+    // the signature first, and then no more than the blocks up to the trailer: neither a large
+    // file that is no GIF nor whatever follows a GIF's trailer is read into memory
+    const auto enough = [](std::span<const std::uint8_t> start) { return !GifLayoutNeedsMore(start); };
     Result<FileKind> read =
-        ReadWholeFileInto(frames[row].path, file, source != nullptr ? *source : unused, keepOpen);
+        ReadFileStartInto(frames[row].path, file, source != nullptr ? *source : unused, keepOpen, enough);
     if (!read.ok()) {
         return FrameReadFailure(row, std::move(read));
     }
@@ -321,9 +323,11 @@ void WarnAboutFrame(const std::vector<FrameEntry>& frames, std::size_t row, cons
                            " images; only the first takes this frame's delay and transparency");
     }
     if (layout.endsEarly) {
-        warnings.push_back(FrameMessage(frames, row,
-                                        "the file is cut short inside a block; copied as far as it goes, the "
-                                        "block closed so that the frames after it still show"));
+        warnings.push_back(
+            FrameMessage(frames, row,
+                         "the file is cut short inside a block; kept as far as it goes, a cut "
+                         "image completed with colour index 0 for the pixels it lacks, so that "
+                         "it and the frames after it show"));
     }
     if (options.warnShortDelays && plan.delays[row] <= 1) {
         warnings.push_back(FrameMessage(frames, row,
@@ -342,7 +346,7 @@ MakeStatus AssembleAnimation(const std::vector<FrameEntry>& frames, const MakeOp
                              const MakePlan& plan, ByteSink& sink, Recording* recording,
                              std::optional<ScreenBytes>& grown)
 {
-    const bool opaque = !options.transparent && !options.asDeclared;
+    const bool opaque = options.transparency.value.rule == TransparencyRule::None;
     const std::size_t keep = recording != nullptr ? DescriptorsToKeep() : 0;
     FirstTable first;
     ScreenSize firstScreen;
@@ -391,7 +395,7 @@ MakeStatus WriteRecording(const std::vector<FrameEntry>& frames, const MakeOptio
                           const MakePlan& plan, const std::optional<ScreenBytes>& screen,
                           Recording& recording, AtomicFile& out)
 {
-    const bool opaque = !options.transparent && !options.asDeclared;
+    const bool opaque = options.transparency.value.rule == TransparencyRule::None;
     FileDescriptor source; // the file runs are copied from, one row at a time
     std::size_t sourceRow = frames.size();
     FileBytes file;
@@ -459,6 +463,24 @@ MakeStatus AssembleDirect(const std::vector<FrameEntry>& frames, const MakeOptio
 }
 
 } // namespace
+
+Result<Transparency> ChooseTransparency(TransparencyRule rule, const std::optional<std::string>& indexText,
+                                        const std::string& box)
+{
+    Result<Transparency> chosen;
+    chosen.value.rule = rule;
+    if (!indexText) {
+        return chosen;
+    }
+    const std::optional<std::uint8_t> index =
+        BeginsWithNumber(*indexText) ? RoundToByte(LeadingNumberValue(*indexText)) : std::nullopt;
+    if (!index) {
+        return FailureOf<Transparency>(Failure(
+            ErrorCode::BadIndex, box + " \"" + *indexText + "\" is not a whole number from 0 to 255"));
+    }
+    chosen.value.index = rule == TransparencyRule::ChosenIndex ? *index : std::uint8_t{0};
+    return chosen;
+}
 
 std::array<std::uint8_t, 8> MakeControlBlock(std::int16_t delay, std::uint8_t index, bool transparent)
 {

@@ -19,14 +19,39 @@ struct FrameEntry {
     std::string delayText; // hundredths of a second, read as its leading-number value
 };
 
-struct MakeOptions {
-    bool transparent = true;              // "透過色"
-    std::optional<std::string> indexText; // "特定色" with this text; nothing: each file's own index
-    // Each frame keeps what its own file declares instead: 0x09 and the file's index when the
+// Which frames are drawn with a transparent colour, and which colour.
+enum class TransparencyRule {
+    // No frame has a transparent colour, nor does any later image of an animated input.
+    None,
+    // Each frame keeps what its own file declares: the flag 0x09 and the file's index when the
     // file's last graphic control extension before its image sets the transparent-colour flag,
-    // else 0x08 (disposal 2, no transparent colour) and index 0. `transparent` is then not read;
-    // an `indexText` is still checked but not used.
-    bool asDeclared = false;
+    // else 0x08 (disposal 2, no transparent colour) and index 0.
+    AsDeclared,
+    // Every frame is transparent at its file's index as written: the index byte of its last
+    // control extension before its image, taken even when that extension's transparency flag is
+    // off, and 0 for a file without one.
+    EachIndex,
+    // Every frame is transparent at one chosen index.
+    ChosenIndex
+};
+
+struct Transparency {
+    TransparencyRule rule = TransparencyRule::EachIndex;
+    std::uint8_t index = 0; // the chosen index; read under ChosenIndex only
+};
+
+// Builds the transparency that a front end's choices ask for: `rule` with, when the chosen-index
+// option is taken, its text `indexText`, read as its leading-number value rounded half to even.
+// A given text is checked under every rule (and used under ChosenIndex only): one that begins
+// with no number (an empty box, say) or rounds outside 0 ... 255 gives BadIndex
+// "<box> \"<text>\" is not a whole number from 0 to 255", `box` naming where the text came from
+// ("--index", "the Index box's text"). ChosenIndex without a text takes index 0.
+Result<Transparency> ChooseTransparency(TransparencyRule rule, const std::optional<std::string>& indexText,
+                                        const std::string& box);
+
+struct MakeOptions {
+    // As ChooseTransparency built it; its failure is Make's, before any file is read.
+    Result<Transparency> transparency;
     // A warning for each frame whose delay is 0 or 1 hundredth, which browsers play as 10.
     bool warnShortDelays = false;
 };
@@ -44,8 +69,8 @@ struct MakeStatus : Status {
 };
 
 // Builds the whole animation in `out`. Fewer than 2 frames (TooFewFrames), a delay outside
-// 0 ... 32767 (BadDelay) or an index text outside 0 ... 255 (BadIndex) fail before any file is
-// read; then a frame that cannot be read or split fails with its file's code. A failure about
+// 0 ... 32767 (BadDelay) or a transparency that could not be built (its own failure) fail before
+// any file is read; then a frame that cannot be read or split fails with its file's code. A failure about
 // a frame names it (counted from 1) and its path and sets failedRow (from 0); `out` is then
 // empty.
 // When an image of any file reaches beyond the first file's logical screen (left + width above
@@ -61,10 +86,10 @@ struct MakeStatus : Status {
 // no image's colour indices or compressed data change. A head that needs none of this is written
 // as it is.
 // A file holding more than one image gives only its first image this frame's control block; its
-// later images keep their own, except that with transparency off (neither `transparent` nor
-// `asDeclared`) none of them keeps a transparent colour either.
+// later images keep their own, except that under TransparencyRule::None none of them keeps a
+// transparent colour either.
 // The warnings name frames whose file ends inside a block (copied to its end, an image whose data
-// is cut off is closed, see GifLayout::closing, a cut block before any data left out), frames of
+// is cut off completed, see GifLayout::closing, a cut block before any data left out), frames of
 // short delays when asked for, and once each file that holds more than one image
 // ("anim.gif: 3 images; only the first takes this frame's delay and transparency").
 MakeStatus BuildAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Transfold beside its peers, in one run of under three minutes:
+# Transfold beside its peers, in one run of under five minutes:
 #  1. the whole-process time of `transfold render` for every effect at widths 420, 1280 and 1920,
 #     beside ImageMagick 6 (`convert`, one process) composing the same frames from the same masks
 #     and beside ffmpeg's `xfade` on the two masters as stills for the same number of frames;
 #  2. the GIF export (`transfold render --animation`) beside ImageMagick's and ffmpeg's palette
 #     conversion (`palettegen`/`paletteuse`) of the same frames, with every frame's PSNR;
 #  3. `bmp2png --gif` on nine photo frames beside the same run with OMP_NUM_THREADS=1: its CPU
-#     time should stay within 1.5x and its wall time at most 0.65x of the single thread's.
+#     time should stay within 1.5x and its wall time at most 0.65x of the single thread's;
+#  4. the size of `transfold render --animation` (WebP and GIF, with and without --smallest) for
+#     every effect at widths 420, 1280 and 1920, beside libwebp's `img2webp -lossless -min_size` from
+#     the same bitmaps (also with `-m 6 -q 100`, the peer of --smallest), `gif2webp -min_size` and
+#     `gifsicle -O3` of the plain GIF (every frame whole, with the same colours, as Transfold wrote it
+#     before: bmp2png --gif's frames joined by gifsicle); a file larger than its peer counts as
+#     behind, and every GIF is checked to show the plain GIF's pixels and every WebP its bitmaps'.
+#     The cases run side by side; a peer that is not installed is skipped with a note.
 # Every time is the median of three interleaved runs (one run each once the machine is so busy
-# that three would pass the three minutes; the line says which). Where Transfold is behind a peer the line
+# that three would pass the budget; the line says which). Where Transfold is behind a peer the line
 # says by how much. The script exits 0 whatever the figures (2 when a tool is missing).
 # Usage: bash transfold/bench/render_bench.sh BUILD_DIR   (or BUILD_DIR=... bash ...; default build)
 # Needs the built transfold and bmp2png, ImageMagick and ffmpeg (scripts/setup.sh --bench).
@@ -251,6 +258,105 @@ else
     printf "    CPU %.2fx of one thread (goal at most 1.5x), wall %.2fx (goal at most 0.65x)\n", ca / co, wa / wo
   }'
 fi
+
+echo
+echo "== animation files: bytes of transfold render --animation beside its peers from the same bitmaps"
+have() { command -v "$1" >/dev/null; }
+for tool in img2webp gif2webp gifsicle gifdiff; do
+  have "$tool" || echo "   $tool is not installed: its figures are skipped (bash scripts/setup.sh --bench)"
+done
+
+# One effect at one width: "ours-webp img2webp ours-webp-smallest img2webp-m6 ours-gif
+# ours-gif-smallest gifsicle-O3 gif2webp pixels", a dash for a figure whose tool is missing.
+size_case() { # WIDTH EFFECT
+  local w=$1 e=$2 d="$work/s-$1-$2" f
+  mkdir -p "$d/bmp"
+  "$transfold" render -o "$d/bmp" --effect "$e" --width "$w" >/dev/null
+  local common=(--effect "$e" --width "$w")
+  "$transfold" render --animation "$d/ours.webp" "${common[@]}" >/dev/null
+  "$transfold" render --animation "$d/ours-s.webp" --smallest "${common[@]}" >/dev/null
+  "$transfold" render --animation "$d/ours.gif" "${common[@]}" >/dev/null
+  "$transfold" render --animation "$d/ours-s.gif" --smallest "${common[@]}" >/dev/null
+  local bmps=("$d"/bmp/fade*.bmp) pngs=() n
+  n=${#bmps[@]}
+  for f in "${bmps[@]}"; do
+    convert "$f" "PNG24:${f%.bmp}.png"
+    pngs+=("${f%.bmp}.png")
+  done
+  size() { if [[ -f $1 ]]; then stat -c %s "$1"; else echo -; fi; }
+  if have img2webp; then
+    img2webp -lossless -min_size "${pngs[@]}" -o "$d/i.webp" >/dev/null 2>&1 || true
+    img2webp -lossless -min_size -m 6 -q 100 "${pngs[@]}" -o "$d/j.webp" >/dev/null 2>&1 || true
+  fi
+  local pixels=ok plain=()
+  if have gifsicle; then
+    # the plain GIF: every frame whole with the colours bmp2png --gif gives it, shown as long as
+    # transfold shows it (the ends 2 s, the others 0.1 s)
+    "$bmp2png" --gif "$d/bmp/fade*.bmp" >/dev/null
+    for ((k = 0; k < n; ++k)); do
+      plain+=(-d "$( ((k == 0 || k == n - 1)) && echo 200 || echo 10)" "${bmps[$k]%.bmp}.gif")
+    done
+    gifsicle --loopcount=forever "${plain[@]}" -o "$d/plain.gif"
+    gifsicle -O3 "$d/plain.gif" -o "$d/o3.gif" 2>/dev/null
+    have gif2webp && { gif2webp -min_size "$d/plain.gif" -o "$d/g.webp" >/dev/null 2>&1 || true; }
+    if have gifdiff; then
+      for f in ours ours-s; do gifdiff "$d/plain.gif" "$d/$f.gif" >/dev/null || pixels="GIF-DIFFERS"; done
+    fi
+  fi
+  # ImageMagick composes the WebP's frames as a player does
+  for f in ours ours-s; do
+    convert "$d/$f.webp" -coalesce "$d/$f-%d.png"
+    for ((k = 0; k < n; ++k)); do
+      [[ "$(compare -metric AE "$d/$f-$k.png" "${bmps[$k]}" null: 2>&1)" == 0 ]] || pixels="WEBP-DIFFERS"
+    done
+  done
+  echo "$(size "$d/ours.webp") $(size "$d/i.webp") $(size "$d/ours-s.webp") $(size "$d/j.webp")" \
+    "$(size "$d/ours.gif") $(size "$d/ours-s.gif") $(size "$d/o3.gif") $(size "$d/g.webp") $pixels"
+  rm -rf "$d"
+}
+
+parallel=$(nproc)
+for w in "${widths[@]}"; do
+  for e in "${!labels[@]}"; do
+    if (( SECONDS - started > 240 )); then
+      echo "skipped" >"$work/size-$w-$e.txt"
+      continue
+    fi
+    size_case "$w" "$e" >"$work/size-$w-$e.txt" 2>/dev/null &
+    while (( $(jobs -rp | wc -l) >= parallel )); do wait -n || true; done
+  done
+done
+wait
+printf '   %-8s %5s %8s %8s %8s %8s  %8s %8s %8s %8s  %s\n' effect width webp img2webp \
+  webp-s "-m 6" gif gif-s "gifsicle" gif2webp pixels
+printf '   %-8s %5s %8s %8s %8s %8s  %8s %8s %8s %8s\n' "" "" "" "" "smallest" "-q 100" "" \
+  smallest "-O3" "-min_size"
+size_behind=0 size_lines=0
+for w in "${widths[@]}"; do
+  for e in "${!labels[@]}"; do
+    read -r ow iw sw jw og sg o3 g2 px <"$work/size-$w-$e.txt"
+    if [[ $ow == skipped ]]; then
+      printf '   %-8s %5s skipped, the time budget is spent\n' "${labels[$e]}" "$w"
+      continue
+    fi
+    notes=()
+    # ours against its peer: a larger file is behind; a missing figure is no comparison
+    for pair in "$ow $iw webp" "$sw $jw webp-s" "$og $o3 gif" "$sg $o3 gif-s"; do
+      read -r a b name <<<"$pair"
+      [[ $a == - || $b == - ]] && continue
+      size_lines=$((size_lines + 1))
+      if (( a > b )); then
+        size_behind=$((size_behind + 1))
+        notes+=("$name BEHIND by $((a - b)) bytes")
+      fi
+    done
+    printf '   %-8s %5s %8s %8s %8s %8s  %8s %8s %8s %8s  %s %s\n' "${labels[$e]}" "$w" "$ow" "$iw" "$sw" "$jw" \
+      "$og" "$sg" "$o3" "$g2" "$px" "${notes[*]}"
+  done
+done
+echo "   Transfold's file larger than its peer's in $size_behind of $size_lines comparisons"
+echo "   (gif2webp -min_size is a WebP of the plain GIF's pixels, beside the GIF for scale only)"
+
 echo
 echo "finished in $((SECONDS - started)) s"
 exit 0

@@ -80,6 +80,7 @@ struct RenderParser {
     QCommandLineOption hold{QStringLiteral("hold"), QString(), QStringLiteral("CS")};
     QCommandLineOption bounce{QStringLiteral("bounce")};
     QCommandLineOption quality{QStringLiteral("quality"), QString(), QStringLiteral("Q")};
+    QCommandLineOption smallest{QStringLiteral("smallest")};
     QCommandLineOption fit{QStringLiteral("fit"), QString(), QStringLiteral("stretch|fit|fill")};
     QCommandLineOption color[2] = {{QStringLiteral("color1"), QString(), QStringLiteral("#RRGGBB")},
                                    {QStringLiteral("color2"), QString(), QStringLiteral("#RRGGBB")}};
@@ -89,7 +90,7 @@ struct RenderParser {
     RenderParser()
     {
         parser.addOptions({output, effect, width, font, text[0], text[1], picture[0], picture[1], maxstep,
-                           luma, height, animation, delay, hold, bounce, quality});
+                           luma, height, animation, delay, hold, bounce, quality, smallest});
         parser.addOptions({fit, color[0], color[1], back[0], back[1]});
     }
 };
@@ -142,6 +143,10 @@ Status CheckAnimationValues(const RenderParser& p, RenderOptions& o)
         return BadArguments(QStringLiteral("--bounce is an option of --animation FILE"));
     }
     o.timing.bounce = p.parser.isSet(p.bounce);
+    if (p.parser.isSet(p.smallest) && !o.animation) {
+        return BadArguments(QStringLiteral("--smallest is an option of --animation FILE"));
+    }
+    o.timing.smallest = p.parser.isSet(p.smallest);
     if (o.timing.quality && !FindAnimationFormat(*o.animation)->takesQuality) {
         return BadArguments(QStringLiteral("--quality is for a %1 animation; a %2 has no quality to choose")
                                 .arg(QualityFormatNamesText(true), FindAnimationFormat(*o.animation)->name));
@@ -511,6 +516,9 @@ QString CommandLineHelp()
                "  --bounce             play there and back: A ... B ... A, the ends not doubled\n"
                "                       (2 x maxstep frames)\n"
                "  --quality Q          a lossy %12 of quality 0 ... 100 (default: lossless)\n"
+               "  --smallest           spend more time for a smaller file: a lossless WebP also\n"
+               "                       tries libwebp's slowest method and a GIF a wider search of\n"
+               "                       its compressed data; the frames stay the same\n"
                "\n"
                "A GIF keeps every frame's colours when it has at most 256 and otherwise chooses 256\n"
                "and dithers, as bmp2png --gif does; a lossless WebP gives back every pixel.\n"

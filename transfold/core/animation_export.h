@@ -20,6 +20,7 @@ struct AnimationOptions {
     std::optional<int> hold;    // then the first and the last picture for at least this long
     bool bounce = false;        // there and back: A ... B ... the frame after A, the ends not doubled
     std::optional<int> quality; // WebP lossy 0 ... 100; lossless when empty (GIF ignores it)
+    bool smallest = false;      // spend more time for the last bytes of a smaller file
 };
 
 // The preview's timing: the first and the last picture 200 hundredths, every other one 10.
@@ -46,7 +47,9 @@ std::vector<AnimationFrame> AnimationTimeline(int pictures, const AnimationOptio
 // count 0) with one frame per entry of AnimationTimeline, equal neighbours included. GIF frames
 // keep their colours exactly when they have at most 256, else get 256 chosen and dithered by
 // libimagequant, as bmp2png --gif makes them. WebP frames are lossless (decoded, every pixel equal
-// to the bitmap's) unless options.quality asks for lossy. NothingToSave for no frames or an empty
+// to the bitmap's) unless options.quality asks for lossy. Every GIF frame and lossless WebP frame
+// stores only the box that changed since the frame before, in the smallest of several ways;
+// options.smallest searches more of them. NothingToSave for no frames or an empty
 // picture; BadArgument for frames of different sizes, a quality outside 0 ... 100 or a size the
 // format cannot hold (GIF 65535, WebP 16383 on a side); Unwritable when an encoder fails.
 Result<QByteArray> EncodeAnimation(std::span<const Picture> frames, AnimationFormat format,

@@ -15,16 +15,17 @@
 #include "transfold/core/gif_frames.h"
 #include "transfold/core/picture.h"
 #include "transfold/core/result.h"
+#include "transfold/core/webp_frames.h"
 
 namespace transfold {
 
-class GifWriter;
+class OptimizedGif;
 
 // The file EncodeAnimation makes of `pictures` pictures, byte for byte, taken one at a time: each
 // picture is encoded as it comes (a few side by side, as many as GifWorkerCount()), and only the
-// encoded frames are held, with the picture before (a WebP frame holds only what changed since
-// it), so that memory does not grow with the pictures' size times their number. A bounce's way
-// back reuses the frames already encoded.
+// encoded frames are held, with the picture before (a frame holds only what changed since it),
+// so that memory does not grow with the pictures' size times their number. A bounce's way back is
+// encoded as the pictures come too: picture k - 1 after picture k, when picture k is taken.
 class AnimationStream {
 public:
     // An animation of `pictures` pictures in `format`, with the timing and quality of `options`.
@@ -45,7 +46,7 @@ public:
 
 private:
     struct WebPJob {
-        std::future<QByteArray> bitstream;
+        std::future<std::optional<WebPFrame>> frame;
         std::size_t position = 0; // in the timeline
     };
     Status check(const Picture& picture) const;
@@ -64,12 +65,10 @@ private:
     Status m_failed;
     // GIF: the pictures being indexed, in order, and the writer that takes each as it is done
     std::deque<std::future<std::optional<GifIndexedFrame>>> m_indexing;
-    std::unique_ptr<GifWriter> m_gif;
-    int m_written = 0;
-    // WebP: the stills being encoded, and every frame's still and place once encoded
+    std::unique_ptr<OptimizedGif> m_gif;
+    // WebP: the frames being encoded, and every frame once encoded
     std::deque<WebPJob> m_encoding;
-    std::vector<QByteArray> m_stills;
-    std::vector<QRect> m_rects;
+    std::vector<WebPFrame> m_frames;
 };
 
 } // namespace transfold

@@ -123,21 +123,6 @@ bool GifWriter::add(const GifIndexedFrame& frame, std::optional<int> delay)
     return !m_failed;
 }
 
-bool GifWriter::repeat(int index, int delay)
-{
-    m_failed =
-        m_failed || index < 0 || static_cast<std::size_t>(index) >= m_images.size() || !putDelay(delay);
-    if (m_failed) {
-        return false;
-    }
-    // giflib writes straight through to the bytes and keeps no position of its own, so an image
-    // already encoded is appended between its calls as it stands
-    const auto [start, size] = m_images[static_cast<std::size_t>(index)];
-    const QByteArray image = m_bytes.mid(start, size);
-    m_bytes.append(image);
-    return true;
-}
-
 QByteArray GifWriter::finish()
 {
     if (m_gif == nullptr) {

@@ -31,10 +31,6 @@ public:
     // 1 ... 256 colours, a pixel for each of width x height), has a size other than the first
     // image's, or giflib fails.
     bool add(const GifIndexedFrame& frame, std::optional<int> delay);
-    // Adds the image added as the `index`th (0 for the first) once more, shown for `delay`: its
-    // encoded bytes again, with its own table (the first's is the global one). False for an index
-    // not yet added or after a failure.
-    bool repeat(int index, int delay);
     // Ends the file; its bytes, or empty when no image was added or any step failed.
     QByteArray finish();
 

@@ -189,8 +189,10 @@ TEST_F(CommandLine, HelpExplainsMake)
         const Outcome run = RunWith(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find("make -o OUT"), std::string::npos);
-        for (const char* explained : {"--transparent", "--no-transparent", "--index", "declares", "0 or 1",
-                                      ".OUT.tmp-XXXXXXXX", "'-'", "./make"}) {
+        for (const char* explained :
+             {"--transparent", "--no-transparent", "--index", "declares", "0 or 1", ".OUT.tmp-XXXXXXXX",
+              "'-'", "./make", "taken even when that block's transparency\n                      flag is off",
+              "index 0 only for a file without a control block"}) {
             EXPECT_NE(run.out.find(explained), std::string::npos) << explained;
         }
         EXPECT_EQ(run.err, "");
@@ -211,6 +213,11 @@ TEST_F(CommandLine, MistakesAndFailuresWriteNothing)
         {"UnknownCommand", {"join", m_a, m_b}, 2, "unknown command 'join'"},
         {"UnknownOption", {"make", "-o", m_out, "--loop", m_a, m_b}, 2, "unknown option '--loop'"},
         {"MissingValue", {"make", "-o", m_out, m_a, m_b, "-d"}, 2, "'-d' needs a value"},
+        {"TrailingDelay", {"make", "-o", m_out, m_a, m_b, "-d", "40"}, 2, "'-d 40' is followed by no file"},
+        {"TrailingLongDelay",
+         {"make", "--delay", "5", m_a, m_b, "--delay", "40", "-o", m_out},
+         2,
+         "'--delay 40' is followed by no file"},
         {"NoOutput", {"make", m_a, m_b}, 2, "-o OUT"},
         {"EmptyOutput", {"make", "-o", "", m_a, m_b}, 2, "'-o' needs a file name"},
         {"EmptyLongOutput", {"make", "--output", "", m_a, m_b}, 2, "'--output' needs a file name"},

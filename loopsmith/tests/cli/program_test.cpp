@@ -26,8 +26,9 @@ namespace fs = std::filesystem;
 const std::vector<Rgb> kPalette = {{255, 0, 0}, {0, 255, 0}};
 
 struct Finished {
-    int exitStatus = -1; // when it exited
-    int signal = 0;      // when a signal ended it
+    int exitStatus = -1;    // when it exited
+    int signal = 0;         // when a signal ended it
+    long peakKilobytes = 0; // the most memory it held at once
     Bytes out;
     std::string err;
 };
@@ -68,8 +69,10 @@ pid_t Start(const fs::path& program, const std::vector<std::string>& args, const
 Finished Finish(pid_t child, const fs::path& folder)
 {
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage = {};
+    ::wait4(child, &status, 0, &usage);
     Finished run;
+    run.peakKilobytes = usage.ru_maxrss;
     if (WIFEXITED(status)) {
         run.exitStatus = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
@@ -137,6 +140,77 @@ TEST_F(Program, DashWritesTheAnimationAloneToStandardOutput)
     EXPECT_EQ(run.out, expected({{m_a, "0"}, {m_b, "7"}}));
     EXPECT_NE(run.err.find("warning: frame 1"), std::string::npos) << run.err; // the warning goes to stderr
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif"}));
+}
+
+// A sparse gigabyte costs no disk, but read whole it would take a gigabyte of memory.
+TEST_F(Program, MakeHoldsNoMoreOfAnInputThanItsPartsNeed)
+{
+    constexpr std::uintmax_t kGigabyte = std::uintmax_t{1} << 30;
+    constexpr long kMostKilobytes = 256 * 1024;
+    const Bytes gif = PlainGif(kPalette, 1);
+    const auto sparse = [&](const std::string& name, const Bytes& start) {
+        const fs::path file = m_folder.write(name, start);
+        fs::resize_file(file, kGigabyte);
+        return file.string();
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        int exitStatus;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"NoSignature", sparse("x.gif", {'P', 'K', 3, 4}), 1, "not a GIF file"},
+        // the signature, the screen and a global table of two colours: 19 bytes
+        {"NothingAfterTheTable", sparse("header.gif", Bytes(gif.begin(), gif.begin() + 19)), 1,
+         "byte 0x00 at offset 19 starts no block"},
+        {"ZerosAfterTheTrailer", sparse("trailing.gif", gif), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Finished run = RunProgram({"make", "-o", m_out, m_a, c.file}, m_folder.path());
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_LT(run.peakKilobytes, kMostKilobytes);
+        if (c.exitStatus == 0) {
+            m_folder.write("whole.gif", gif);
+            EXPECT_EQ(ReadBytes(m_out),
+                      expected({{m_a, "50"}, {(m_folder.path() / "whole.gif").string(), "50"}}));
+        }
+        fs::remove(c.file);
+    }
+}
+
+TEST_F(Program, StandardOutputThatCannotBeWrittenFailsWithAMessage)
+{
+    const auto onFullDevice = [] {
+        const int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, 1);
+    };
+    const auto closed = [] { ::close(1); };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void()> prepare;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"HelpOnAFullDevice", {"--help"}, onFullDevice, "No space left on device"},
+        {"MakeHelpOnAFullDevice", {"make", "--help"}, onFullDevice, "No space left on device"},
+        {"HelpIntoAClosedDescriptor", {"-h"}, closed, "Bad file descriptor"},
+        {"AnimationOnAFullDevice", {"make", "-o", "-", m_a, m_b}, onFullDevice, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Finished run = RunProgram(c.args, m_folder.path(), {}, c.prepare);
+        EXPECT_NE(run.exitStatus, 0);
+        EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    // a make that writes nothing to a closed standard output has lost nothing
+    const Finished quiet = RunProgram({"make", "-o", m_out, m_a, m_b}, m_folder.path(), {}, closed);
+    EXPECT_EQ(quiet.exitStatus, 0) << quiet.err;
+    EXPECT_EQ(ReadBytes(m_out), expected({{m_a, "50"}, {m_b, "50"}}));
 }
 
 TEST_F(Program, StandardOutputGetsEveryFrameWhenFewFilesMayBeKeptOpen)

@@ -290,18 +290,21 @@ Bytes ReadBytes(const fs::path& file)
 
 MakeOptions Options(bool transparent, const char* indexText)
 {
-    MakeOptions options;
-    options.transparent = transparent;
+    std::optional<std::string> text;
     if (indexText != nullptr) {
-        options.indexText = indexText;
+        text = indexText;
     }
+    const TransparencyRule chosen = text ? TransparencyRule::ChosenIndex : TransparencyRule::EachIndex;
+    MakeOptions options;
+    options.transparency =
+        ChooseTransparency(transparent ? chosen : TransparencyRule::None, text, "the index");
     return options;
 }
 
 MakeOptions AsDeclared()
 {
     MakeOptions options;
-    options.asDeclared = true;
+    options.transparency = ChooseTransparency(TransparencyRule::AsDeclared, std::nullopt, "the index");
     return options;
 }
 

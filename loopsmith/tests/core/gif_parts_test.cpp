@@ -160,6 +160,16 @@ TEST(GifParts, ReportsGlobalTableAndEveryImage)
     EXPECT_EQ(result.value.images, (std::vector<std::size_t>{0, first.size() + Comment("x").size()}));
 }
 
+// The body and its closing, put after `header` and before a trailer, read as whole blocks.
+void ExpectWholeBlocks(const Bytes& header, const GifParts& parts)
+{
+    const Bytes mended = Concat({header, parts.body, parts.closing, kTrailerByte});
+    const Result<GifLayout> layout = ReadGifLayout(mended);
+    ASSERT_TRUE(layout.ok()) << layout.message;
+    EXPECT_FALSE(layout.value.endsEarly);
+    EXPECT_EQ(layout.value.bodyEnd, mended.size() - 1);
+}
+
 TEST(GifParts, DataCutShortGivesRestOfFileAndSaysSo)
 {
     const Bytes header = Header();
@@ -168,8 +178,11 @@ TEST(GifParts, DataCutShortGivesRestOfFileAndSaysSo)
     const Bytes file = Concat({header, Image(options)});
     const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(file));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.value.body, Image(options));
     EXPECT_TRUE(result.value.endsEarly);
+    // the image up to its cut sub-block as it was, then that sub-block written again, completed
+    EXPECT_EQ(result.value.body,
+              Bytes(file.begin() + static_cast<std::ptrdiff_t>(header.size()), file.end() - 4));
+    ExpectWholeBlocks(header, result.value);
 }
 
 struct FailCase {
@@ -212,6 +225,75 @@ TEST(GifParts, MalformedFilesFailWithTheirOwnError)
     }
 }
 
+TEST(GifParts, AByteThatStartsNoBlockBeforeTheImageIsNamedWithItsOffset)
+{
+    const Bytes header = Header();
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"RightAfterTheHeader", Concat({header, Bytes{0x65}, Image()}),
+         "no image in the file: byte 0x65 at offset " + std::to_string(header.size()) + " starts no block"},
+        {"AfterAnExtension", Concat({header, Bytes{0x21, 0xFE, 0x01, 'a', 0x00, 0x00}, Image()}),
+         "no image in the file: byte 0x00 at offset " + std::to_string(header.size() + 5) +
+             " starts no block"},
+        {"TheTrailer", Concat({header, kTrailerByte}), "no image in the file"},
+        {"TheEnd", header, "no image in the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<GifParts> result = ReadGifParts(std::span<const std::uint8_t>(c.file));
+        EXPECT_EQ(result.code, ErrorCode::NoImage);
+        EXPECT_EQ(result.message, c.message);
+    }
+}
+
+// Make reads a file only as far as GifLayoutNeedsMore asks: whatever prefix it stops at must
+// give the very layout, or failure, that the whole file gives.
+TEST(GifParts, APrefixThatNeedsNoMoreGivesWhatTheWholeFileGives)
+{
+    const Bytes header = Header();
+    const Bytes junk(300, 0x00);
+    Bytes cut = Concat({header, Image()});
+    cut.resize(cut.size() - 2);
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool stopsBeforeTheEnd; // some prefix short of the whole file needs no more
+    };
+    const std::vector<Case> cases = {
+        {"JunkAfterTheTrailer", Concat({header, Control(0x01, 1), Image(), kTrailerByte, junk}), true},
+        {"Animated", Concat({header, Image(), Comment("x"), Control(0x00, 0), Image(), kTrailerByte}), false},
+        {"StrayByteAfterTheImage", Concat({header, Image(), Bytes{0x00}, junk}), true},
+        {"StrayByteBeforeTheImage", Concat({header, Bytes{0x65}, Image(), junk}), true},
+        {"NoSignature", Concat({Bytes{'P', 'K'}, junk}), true},
+        {"CutInsideTheImage", cut, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<GifLayout> whole = ReadGifLayout(c.file);
+        bool stopped = false;
+        for (std::size_t size = 0; size <= c.file.size(); ++size) {
+            const auto prefix = std::span<const std::uint8_t>(c.file).first(size);
+            if (GifLayoutNeedsMore(prefix)) {
+                continue;
+            }
+            SCOPED_TRACE(size);
+            stopped = stopped || size < c.file.size();
+            const Result<GifLayout> part = ReadGifLayout(prefix);
+            EXPECT_EQ(part.code, whole.code);
+            EXPECT_EQ(part.message, whole.message);
+            EXPECT_EQ(part.value.headEnd, whole.value.headEnd);
+            EXPECT_EQ(part.value.bodyEnd, whole.value.bodyEnd);
+            EXPECT_EQ(part.value.images, whole.value.images);
+            EXPECT_EQ(part.value.closing, whole.value.closing);
+        }
+        EXPECT_EQ(stopped, c.stopsBeforeTheEnd);
+    }
+}
+
 TEST(GifParts, ErrorsReadDistinctly)
 {
     EXPECT_EQ(describe(ErrorCode::NotGif), "not a GIF file");
@@ -247,15 +329,16 @@ TEST(GifParts, RunsOfFullSubBlocksEndAtTheirTerminator)
             if (full + rest == 0) {
                 continue;
             }
-            // the last data byte, terminator and trailer cut off: the cut sub-block is filled
-            // with a zero where its byte was and closed with a terminator
+            // the last data byte, terminator and trailer cut off: the body keeps what comes
+            // before the sub-block it completes, and everything then reads as whole blocks
             const Bytes cut(file.begin(), file.end() - 3);
             const Result<GifParts> closed = ReadGifParts(std::span<const std::uint8_t>(cut));
             ASSERT_TRUE(closed.ok()) << closed.message;
             EXPECT_TRUE(closed.value.endsEarly);
-            Bytes expected = Concat({image, image});
-            expected[expected.size() - 2] = 0x00;
-            EXPECT_EQ(Concat({closed.value.body, closed.value.closing}), expected);
+            const Bytes both = Concat({image, image});
+            ASSERT_LE(closed.value.body.size(), both.size());
+            EXPECT_TRUE(std::equal(closed.value.body.begin(), closed.value.body.end(), both.begin()));
+            ExpectWholeBlocks(Header(), closed.value);
         }
     }
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The animations Make writes, read back by giflib as an independent decoder.
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -65,6 +67,168 @@ std::vector<Rgb> Through(const std::vector<Rgb>& table, const Bytes& pixels)
     return colours;
 }
 
+const std::vector<Rgb> kTwoColors = {{0, 0, 0}, {255, 255, 255}};
+
+// Where the first image's separator lies in `file`.
+std::size_t HeadSize(const Bytes& file)
+{
+    return ReadGifParts(std::span<const std::uint8_t>(file)).value.head.size();
+}
+
+// giflib reading an animation held in memory.
+GifHandle DecodeBytes(const Bytes& bytes)
+{
+    struct Reader {
+        const Bytes* bytes;
+        std::size_t at = 0;
+    };
+    Reader reader{&bytes};
+    const auto read = [](GifFileType* gif, GifByteType* into, int wanted) {
+        auto* from = static_cast<Reader*>(gif->UserData);
+        const auto count = std::min(static_cast<std::size_t>(wanted), from->bytes->size() - from->at);
+        std::copy_n(from->bytes->begin() + static_cast<std::ptrdiff_t>(from->at), count, into);
+        from->at += count;
+        return static_cast<int>(count);
+    };
+    int error = 0;
+    GifHandle gif(DGifOpen(&reader, read, &error));
+    if (!gif) {
+        ADD_FAILURE() << "giflib cannot open: " << GifErrorString(error);
+        return nullptr;
+    }
+    if (DGifSlurp(gif.get()) != GIF_OK) {
+        ADD_FAILURE() << "giflib cannot read: " << GifErrorString(gif->Error);
+        return nullptr;
+    }
+    gif->UserData = nullptr;
+    return gif;
+}
+
+// An image cut off by the end of its file is completed with codes a decoder takes: giflib reads
+// every frame of the animation, the cut one showing its own pixels up to the cut and index 0 after.
+TEST(GiflibDecode, AFrameCutInsideItsDataIsCompletedAndEveryFrameReads)
+{
+    std::mt19937 random(11);
+    for (const std::uint8_t minCodeSize : {std::uint8_t{2}, std::uint8_t{5}, std::uint8_t{8}}) {
+        SCOPED_TRACE(int{minCodeSize});
+        const int colours = 1 << minCodeSize;
+        std::vector<Rgb> table(static_cast<std::size_t>(colours));
+        for (int i = 0; i < colours; ++i) {
+            table[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), 7,
+                                                  static_cast<std::uint8_t>(255 - i)};
+        }
+        ImageOptions image;
+        image.width = 40;
+        image.height = 30;
+        image.minCodeSize = minCodeSize;
+        image.pixels.resize(40 * 30);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+            // runs and noise, so that codes of many lengths and full tables occur
+            image.pixels[i] =
+                static_cast<std::uint8_t>(i % 97 < 40 ? (i / 13) % colours : random() % colours);
+        }
+        const Bytes whole = GifBuilder().screen(40, 30, table).image(image).trailer().bytes();
+        const std::size_t dataStart = HeadSize(whole) + kDescriptorSize;
+        TempFolder folder;
+        const std::string first = folder.write("whole.gif", whole).string();
+        for (std::size_t size = dataStart; size + 2 < whole.size(); ++size) {
+            SCOPED_TRACE(size);
+            const std::string cut =
+                folder
+                    .write("cut.gif", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)))
+                    .string();
+            Bytes out;
+            const MakeStatus made =
+                BuildAnimation({{first, "5"}, {cut, "5"}, {first, "5"}}, Options(false), out);
+            ASSERT_TRUE(made.ok()) << made.message;
+            ASSERT_EQ(made.warnings.size(), 1u);
+            const GifHandle gif = DecodeBytes(out);
+            ASSERT_TRUE(gif);
+            ASSERT_EQ(gif->ImageCount, 3);
+            const SavedImage& shown = gif->SavedImages[1];
+            const Bytes raster(shown.RasterBits, shown.RasterBits + image.pixels.size());
+            const auto differs = std::mismatch(raster.begin(), raster.end(), image.pixels.begin()).first;
+            EXPECT_TRUE(std::all_of(differs, raster.end(), [](std::uint8_t p) { return p == 0; }))
+                << "its own pixels up to the cut, then index 0";
+            EXPECT_EQ(
+                Bytes(gif->SavedImages[2].RasterBits, gif->SavedImages[2].RasterBits + image.pixels.size()),
+                image.pixels);
+        }
+    }
+}
+
+// ImageMagick, another decoder of its own design, reads every frame of such an animation too and
+// finds nothing to complain of.
+TEST(GiflibDecode, ImageMagickReadsEveryFrameAfterACompletedCut)
+{
+    if (std::system("command -v identify >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "ImageMagick's identify is not installed (scripts/setup.sh installs it)";
+    }
+    ImageOptions image;
+    image.width = 30;
+    image.height = 20;
+    image.minCodeSize = 3;
+    for (int i = 0; i < 600; ++i) {
+        image.pixels.push_back(static_cast<std::uint8_t>((i * 7 + i / 30) % 8));
+    }
+    std::vector<Rgb> table(8);
+    for (int i = 0; i < 8; ++i) {
+        table[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(30 * i), 0, 0};
+    }
+    const Bytes whole = GifBuilder().screen(30, 20, table).image(image).trailer().bytes();
+    TempFolder folder;
+    const std::string first = folder.write("whole.gif", whole).string();
+    const std::string cut =
+        folder
+            .write("cut.gif",
+                   Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)))
+            .string();
+    const std::filesystem::path out = folder.path() / "out.gif";
+    ASSERT_TRUE(MakeAnimation({{first, "5"}, {cut, "5"}, {first, "5"}}, Options(false), out).ok());
+    const std::filesystem::path said = folder.path() / "said.txt";
+    const std::string command = "identify " + out.string() + " > " + said.string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(said);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 3u) << (lines.empty() ? std::string() : lines.back());
+    for (std::size_t frame = 0; frame < lines.size(); ++frame) {
+        EXPECT_EQ(lines[frame].find(out.string() + "[" + std::to_string(frame) + "] GIF 30x20"), 0u)
+            << lines[frame];
+    }
+}
+
+// The pixels an image lacks may be most of a very large one: runs of zeros of growing length
+// cover them in a few codes per thousand pixels.
+TEST(GiflibDecode, ALargeImageCutEarlyIsCompletedCompactly)
+{
+    ImageOptions image;
+    image.width = 3000;
+    image.height = 2000;
+    image.minCodeSize = 2;
+    image.pixels.assign(3000 * 2000, 1);
+    const Bytes whole = GifBuilder().screen(3000, 2000, kTwoColors).image(image).trailer().bytes();
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(HeadSize(whole) + 40));
+    TempFolder folder;
+    const std::string small = folder.write("small.gif", PlainGif(kTwoColors, std::nullopt)).string();
+    const std::string path = folder.write("cut.gif", cut).string();
+    Bytes out;
+    const MakeStatus made = BuildAnimation({{small, "5"}, {path, "5"}}, Options(false), out);
+    ASSERT_TRUE(made.ok()) << made.message;
+    EXPECT_LT(out.size(), std::size_t{64} << 10);
+    const GifHandle gif = DecodeBytes(out);
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->ImageCount, 2);
+    const SavedImage& shown = gif->SavedImages[1];
+    const std::size_t pixels = 3000 * 2000;
+    const auto ones = static_cast<std::size_t>(std::count(shown.RasterBits, shown.RasterBits + pixels, 1));
+    EXPECT_GT(ones, 0u);
+    EXPECT_EQ(std::count(shown.RasterBits + ones, shown.RasterBits + pixels, 0),
+              static_cast<std::ptrdiff_t>(pixels - ones));
+}
+
 TEST(GiflibDecode, EveryFrameShowsItsOwnColorsAndTiming)
 {
     TempFolder folder;
@@ -120,8 +284,7 @@ TEST(GiflibDecode, LargeFramesKeepEveryPixel)
     const Bytes file = GifBuilder().screen(120, 90, table).control(0, 0, 0).image(image).trailer().bytes();
     const auto a = folder.write("noise.gif", file);
     const auto out = folder.path() / "out.gif";
-    MakeOptions opaque;
-    opaque.transparent = false;
+    const MakeOptions opaque = Options(false);
     ASSERT_TRUE(MakeAnimation({{a.string(), "1"}, {a.string(), "2"}}, opaque, out).ok());
 
     const GifHandle gif = Decode(out);

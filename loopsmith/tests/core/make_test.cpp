@@ -8,11 +8,13 @@
 #include <functional>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "loopsmith/core/gif_layout.h"
 #include "loopsmith/core/gif_parts.h"
 #include "loopsmith/tests/core/gif_builder.h"
 
@@ -111,6 +113,67 @@ TEST_F(MakeOutput, JoinsHeadLoopBlocksAndBodies)
         const Bytes out = build({{m_firstPath, c.delay1}, {m_secondPath, c.delay2}}, c.options);
         EXPECT_EQ(out, expectedOutput(c.block1, c.block2, m_second));
     }
+}
+
+TEST(ChooseTransparency, TakesAnIndexTextOnlyWhenItBeginsWithANumberThatFitsAByte)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::uint8_t> index; // nothing: refused
+    };
+    const Case cases[] = {
+        {"15", 15},
+        {" 7 ", 7},
+        {"&HFF", 255},
+        {"&O17", 15},
+        {"2.5", 2},
+        {"15abc", 15},
+        {".6", 1},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"&H", std::nullopt},
+        {"&HG", std::nullopt},
+        {"+", std::nullopt},
+        {"256", std::nullopt},
+        {"-1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Result<Transparency> chosen =
+            ChooseTransparency(TransparencyRule::ChosenIndex, c.text, "--index");
+        ASSERT_EQ(chosen.ok(), c.index.has_value()) << chosen.message;
+        if (c.index) {
+            EXPECT_EQ(chosen.value.rule, TransparencyRule::ChosenIndex);
+            EXPECT_EQ(chosen.value.index, *c.index);
+        } else {
+            EXPECT_EQ(chosen.code, ErrorCode::BadIndex);
+            EXPECT_EQ(chosen.message,
+                      std::string("--index \"") + c.text + "\" is not a whole number from 0 to 255");
+        }
+    }
+}
+
+TEST_F(MakeOutput, AnEmptyIndexBoxIsRefusedUnderEveryRuleInsteadOfMakingColourZeroTransparent)
+{
+    for (const TransparencyRule rule : {TransparencyRule::ChosenIndex, TransparencyRule::None}) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        MakeOptions options;
+        options.transparency = ChooseTransparency(rule, std::string(), "the Index box's text");
+        Bytes out;
+        const MakeStatus made = BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, options, out);
+        EXPECT_EQ(made.code, ErrorCode::BadIndex);
+        EXPECT_EQ(made.message, "the Index box's text \"\" is not a whole number from 0 to 255");
+        EXPECT_TRUE(out.empty());
+        const fs::path output = m_folder.path() / "out.gif";
+        EXPECT_EQ(MakeAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, options, output).code,
+                  ErrorCode::BadIndex);
+        EXPECT_FALSE(fs::exists(output));
+    }
+    // without the option's text, no text is checked and a chosen index is 0
+    const Result<Transparency> none = ChooseTransparency(TransparencyRule::ChosenIndex, std::nullopt, "x");
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(none.value.index, 0);
 }
 
 TEST_F(MakeOutput, KeepsGif87aAndRepeatsTheSameFile)
@@ -226,20 +289,22 @@ TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)
     struct Case {
         const char* name;
         Bytes file;
-        Bytes written; // what the animation holds of it
+        std::optional<Bytes> written; // what the animation holds of it; nothing: completed anew
     };
     const std::vector<Case> cases = {
-        // trailer, data terminator and the last data byte gone: a zero fills the sub-block
-        {"DataCut", Bytes(m_second.begin(), m_second.end() - 3),
-         Concat({Bytes(body.begin(), body.end() - 2), Bytes{0x00, 0x00}})},
+        // trailer, data terminator and the last data byte gone: the data is completed with codes
+        // (giflib's tests read it), the blocks after it stay blocks
+        {"DataCut", Bytes(m_second.begin(), m_second.end() - 3), std::nullopt},
         {"TerminatorCut", Bytes(m_second.begin(), m_second.end() - 2), Concat({body, Bytes{}})},
         // the descriptor whole, the LZW code size and the data gone
-        {"CodeSizeCut", Concat({head, Bytes(body.begin(), body.begin() + 10)}),
-         Concat({Bytes(body.begin(), body.begin() + 10), Bytes{0x08, 0x00}})},
+        {"CodeSizeCut", Concat({head, Bytes(body.begin(), body.begin() + 10)}), std::nullopt},
         // an animated file's later blocks cut before any data: left out
         {"LaterDescriptorCut", Concat({head, body, Bytes(body.begin(), body.begin() + 6)}), body},
         {"LaterExtensionCut", Concat({head, body, Bytes{0x21, 0xFE, 0x05, 'a'}}), body},
     };
+    const Bytes before = Concat(
+        {Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body, Control(0x09, 5, 0)});
+    const Bytes after = Concat({Control(0x09, 5, 3), Split(m_first).body, Bytes{0x3B}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = m_folder.write("cut.gif", c.file).string();
@@ -248,9 +313,22 @@ TEST_F(MakeOutput, FileEndingInsideABlockIsClosedSoTheFramesAfterItShow)
         ASSERT_TRUE(result.ok()) << result.message;
         ASSERT_EQ(result.warnings.size(), 1u);
         EXPECT_NE(result.warnings[0].find("frame 2 (" + path + ")"), std::string::npos) << result.warnings[0];
-        EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body,
-                               Control(0x09, 5, 0), c.written, Control(0x09, 5, 3), Split(m_first).body,
-                               Bytes{0x3B}}));
+        if (c.written) {
+            EXPECT_EQ(out, Concat({before, *c.written, after}));
+            continue;
+        }
+        ASSERT_GT(out.size(), before.size() + after.size());
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(before.size())), before);
+        EXPECT_EQ(Bytes(out.end() - static_cast<std::ptrdiff_t>(after.size()), out.end()), after);
+        // the frame written holds whole blocks: its image ends with a terminator where the next
+        // frame's control block starts
+        const Bytes written(out.begin() + static_cast<std::ptrdiff_t>(before.size()),
+                            out.end() - static_cast<std::ptrdiff_t>(after.size()));
+        const Bytes alone = Concat({head, written, Bytes{0x3B}});
+        const Result<GifLayout> layout = ReadGifLayout(alone);
+        ASSERT_TRUE(layout.ok()) << layout.message;
+        EXPECT_FALSE(layout.value.endsEarly);
+        EXPECT_EQ(layout.value.bodyEnd, alone.size() - 1);
     }
     Bytes out;
     EXPECT_TRUE(BuildAnimation({{m_firstPath, "5"}, {m_secondPath, "5"}}, {}, out).warnings.empty());
@@ -388,11 +466,12 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
 {
     const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
     const Bytes expected = build(frames);
-    fs::create_directory(m_folder.path() / "sub");
+    fs::create_directories(m_folder.path() / "sub" / "inner");
     struct Case {
         const char* name;
         std::vector<std::pair<const char*, const char*>> links; // name, what it points to
         const char* file;                                       // the file that gets the animation
+        const char* output = nullptr;                           // the name given; the first link
     };
     const std::vector<Case> cases = {
         {"ToAFile", {{"link.gif", "real.gif"}}, "real.gif"},
@@ -400,6 +479,10 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
         {"Chain", {{"chain.gif", "sub/next.gif"}, {"sub/next.gif", "../real.gif"}}, "real.gif"},
         // as a shell's redirection does, the missing file is created and the link stays
         {"Dangling", {{"dangling.gif", "sub/new.gif"}}, "sub/new.gif"},
+        // a link to a folder on the way, and ".." after it going up from where it points, not
+        // from the link
+        {"FolderLinkOnTheWay", {{"via", "sub"}}, "sub/new.gif", "via/new.gif"},
+        {"UpFromAFolderLink", {{"via", "sub/inner"}}, "sub/new.gif", "via/../new.gif"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,7 +490,7 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
         for (const auto& [name, to] : c.links) {
             fs::create_symlink(to, m_folder.path() / name);
         }
-        const fs::path output = m_folder.path() / c.links.front().first;
+        const fs::path output = m_folder.path() / (c.output != nullptr ? c.output : c.links.front().first);
         const Status result = MakeAnimation(frames, {}, output);
         ASSERT_TRUE(result.ok()) << result.message;
         for (const auto& link : c.links) {
@@ -418,6 +501,7 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
         fs::remove(m_folder.path() / c.file);
         fs::remove(m_folder.path() / "real.gif");
     }
+    fs::remove(m_folder.path() / "sub" / "inner");
     EXPECT_EQ(m_folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "sub"}));
     EXPECT_TRUE(fs::is_empty(m_folder.path() / "sub"));
 
@@ -483,6 +567,117 @@ TEST_F(MakeOutput, LinkPlantedInASharedFolderIsRefusedNamingIt)
         EXPECT_EQ(names, std::vector<std::string>{"out.gif"});
         fs::remove_all(shared);
         fs::remove(victim);
+    }
+}
+
+// The same rule for every part of the name, as the system follows them when it opens it.
+TEST_F(MakeOutput, LinkPlantedAnywhereInTheNameIsRefusedNamingIt)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link another owner needs root";
+    }
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+    const Bytes old = {'o', 'l', 'd'};
+    const fs::path shared = m_folder.path() / "shared";
+    const fs::path work = m_folder.path() / "work";
+    struct Case {
+        const char* name;
+        fs::path linkTarget; // of shared/frames
+        uid_t linkOwner;
+        fs::path output;
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"SomeoneElsesFolderLink", work, kNobody, shared / "frames" / "out.gif", false},
+        {"SomeoneElsesRelativeFolderLink", "../work", kNobody, shared / "frames" / "out.gif", false},
+        {"OwnLinkToANamePassingIt", work, kNobody, m_folder.path() / "mine.gif", false},
+        {"OwnFolderLinkToTheSharedFolder", work, kNobody, m_folder.path() / "via" / "frames" / "out.gif",
+         false},
+        {"OwnFolderLink", work, 0, shared / "frames" / "out.gif", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(shared);
+        fs::create_directory(work);
+        const fs::path victim = work / "out.gif";
+        m_folder.write("work/out.gif", old);
+        const fs::path link = shared / "frames";
+        fs::create_symlink(c.linkTarget, link);
+        fs::create_symlink(shared / "frames" / "out.gif", m_folder.path() / "mine.gif");
+        fs::create_directory_symlink(shared, m_folder.path() / "via");
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        const Status result = MakeAnimation(frames, {}, c.output);
+        EXPECT_EQ(result.ok(), c.followed) << result.message;
+        EXPECT_EQ(ReadBytes(victim), c.followed ? expected : old);
+        if (!c.followed) {
+            EXPECT_EQ(result.code, ErrorCode::CannotWrite);
+            EXPECT_NE(result.message.find("the link " + link.string() + " is not followed"),
+                      std::string::npos)
+                << result.message;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 1)
+            << "no temporary file is left";
+        fs::remove_all(shared);
+        fs::remove_all(work);
+        fs::remove(m_folder.path() / "mine.gif");
+        fs::remove(m_folder.path() / "via");
+    }
+}
+
+// A FIFO someone else put into a shared folder would hold the write until someone read it, and
+// that someone would get the animation; one of the caller's own stays a stream target.
+TEST_F(MakeOutput, FifoOrDevicePlantedInASharedFolderIsRefusedBeforeItIsOpened)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a FIFO another owner needs root";
+    }
+    const std::vector<FrameEntry> frames = {{m_firstPath, "5"}, {m_secondPath, "6"}};
+    const Bytes expected = build(frames);
+    struct Case {
+        const char* name;
+        bool device;
+        mode_t folderMode;
+        uid_t owner;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"SomeoneElsesFifoInASharedFolder", false, 01777, kNobody, false},
+        {"SomeoneElsesDeviceInASharedFolder", true, 01777, kNobody, false},
+        {"OwnFifoInASharedFolder", false, 01777, 0, true},
+        {"SomeoneElsesFifoInAPlainFolder", false, 0777, kNobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path shared = m_folder.path() / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        const fs::path special = shared / "out.gif";
+        ASSERT_EQ(c.device ? ::mknod(special.c_str(), S_IFCHR | 0666, makedev(1, 3))
+                           : ::mkfifo(special.c_str(), 0666),
+                  0);
+        ASSERT_EQ(::chown(special.c_str(), c.owner, 0), 0);
+        // a reader waits already, so that a wrong open would not block this test
+        const int reader = c.device ? -1 : ::open(special.c_str(), O_RDONLY | O_NONBLOCK);
+        const Status result = MakeAnimation(frames, {}, special);
+        EXPECT_EQ(result.ok(), c.opened) << result.message;
+        if (!c.opened) {
+            EXPECT_NE(result.message.find(std::string(c.device ? "the device " : "the FIFO ") +
+                                          special.string() + " is not opened"),
+                      std::string::npos)
+                << result.message;
+        }
+        if (reader >= 0) {
+            Bytes got(expected.size() + 1);
+            const ssize_t read = ::read(reader, got.data(), got.size());
+            got.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+            EXPECT_EQ(got, c.opened ? expected : Bytes{});
+            ::close(reader);
+        }
+        fs::remove_all(shared);
     }
 }
 
@@ -597,7 +792,8 @@ TEST_F(MakeOutput, AnimatedInputIsNamedOnceAndOnlyItsFirstImageTakesTheFrame)
     const std::vector<FrameEntry> frames = {
         {m_firstPath, "5"}, {animated, "6"}, {m_secondPath, "7"}, {animated, "8"}};
     for (const MakeOptions& options : {Options(true), AsDeclared()}) {
-        SCOPED_TRACE(options.asDeclared ? "as declared" : "transparent");
+        const bool declared = options.transparency.value.rule == TransparencyRule::AsDeclared;
+        SCOPED_TRACE(declared ? "as declared" : "transparent");
         Bytes out;
         const Status result = BuildAnimation(frames, options, out);
         ASSERT_TRUE(result.ok()) << result.message;
@@ -606,7 +802,7 @@ TEST_F(MakeOutput, AnimatedInputIsNamedOnceAndOnlyItsFirstImageTakesTheFrame)
                       animated + ": 3 images; only the first takes this frame's delay and transparency"});
         // the later images keep their own control extensions, byte for byte
         EXPECT_EQ(out, Concat({Split(m_first).head, Looping(), Control(0x09, 5, 3), Split(m_first).body,
-                               Control(0x09, 6, 2), body, Control(options.asDeclared ? 0x08 : 0x09, 7, 0),
+                               Control(0x09, 6, 2), body, Control(declared ? 0x08 : 0x09, 7, 0),
                                Split(m_second).body, Control(0x09, 8, 2), body, Bytes{0x3B}}));
     }
     // without transparency, no image keeps a transparent colour; the extension after the last

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser: the drive list, the folder list and the GIF file list.
+#include <sys/stat.h>
+
+#include <QAbstractItemView>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QTest>
 
 #include "loopsmith/app/drive_list.h"
@@ -36,6 +39,46 @@ TEST_F(Browser, FileListShowsGifFilesInAnyLetterCase)
     EXPECT_EQ(form.File1->toolTip(), QStringLiteral("DoubleClick to Add List (Enter)"));
 }
 
+// The full path a row of Dir1 stands for, which its tooltip shows.
+QString PathOfRow(const QAbstractItemView* dirs, int row)
+{
+    return dirs->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+}
+
+// A planted name must neither block the window (a FIFO opens only once a writer comes) nor fill
+// it (a device reads for ever): the file list holds regular files alone, a link counting as
+// what it leads to, and the folder list real folders alone.
+TEST_F(Browser, ListsHoldRegularFilesAndRealFoldersOnlyWhereverALinkLeads)
+{
+    const QString work = QDir::cleanPath(workFolder());
+    const QString plain = workFile(QStringLiteral("plain.gif"), OnePixelGif());
+    const QString sub = makeFolder(QStringLiteral("sub"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(work + QStringLiteral("/pipe.gif")).constData(), 0600), 0);
+    const struct {
+        const char* name;
+        QString target;
+    } links[] = {{"pipe-link.gif", work + QStringLiteral("/pipe.gif")},
+                 {"zero.gif", QStringLiteral("/dev/zero")},
+                 {"null-folder", QStringLiteral("/dev/null")},
+                 {"pipe-folder", work + QStringLiteral("/pipe.gif")},
+                 {"gone.gif", work + QStringLiteral("/nothing.gif")},
+                 {"to-plain.gif", plain},
+                 {"to-sub", sub}};
+    for (const auto& link : links) {
+        ASSERT_TRUE(QFile::link(link.target, work + QLatin1Char('/') + QLatin1String(link.name)))
+            << link.name;
+    }
+    const Shown form = window();
+    form.File1->setFolder(work);
+    EXPECT_EQ(RowTexts(form.File1), (QStringList{"plain.gif", "to-plain.gif"}));
+    const int depth = static_cast<int>(work.count(QLatin1Char('/')));
+    QStringList subfolders;
+    for (int row = depth + 1; row < Count(form.Dir1); ++row) {
+        subfolders << PathOfRow(form.Dir1, row);
+    }
+    EXPECT_EQ(subfolders, (QStringList{sub, work + QStringLiteral("/to-sub")}));
+}
+
 TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
 {
     const QString sub = makeFolder(QStringLiteral("zeta"));
@@ -45,12 +88,12 @@ TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
     FolderList* dirs = form.Dir1;
     const QString work = QDir::cleanPath(workFolder());
     const int depth = static_cast<int>(work.count(QLatin1Char('/')));
-    ASSERT_EQ(dirs->count(), depth + 1 + 2);
-    EXPECT_EQ(dirs->pathOfRow(0), QStringLiteral("/"));
-    EXPECT_EQ(dirs->pathOfRow(depth), work);
-    EXPECT_EQ(dirs->currentRow(), depth);
-    EXPECT_EQ(dirs->pathOfRow(depth + 1), work + QStringLiteral("/Alpha"));
-    EXPECT_EQ(dirs->pathOfRow(depth + 2), sub);
+    ASSERT_EQ(Count(dirs), depth + 1 + 2);
+    EXPECT_EQ(PathOfRow(dirs, 0), QStringLiteral("/"));
+    EXPECT_EQ(PathOfRow(dirs, depth), work);
+    EXPECT_EQ(CurrentRow(dirs), depth);
+    EXPECT_EQ(PathOfRow(dirs, depth + 1), work + QStringLiteral("/Alpha"));
+    EXPECT_EQ(PathOfRow(dirs, depth + 2), sub);
 
     DoubleClickRow(dirs, depth + 2);
     EXPECT_EQ(dirs->path(), sub);
@@ -73,8 +116,8 @@ TEST_F(Browser, StartFolderThatIsGoneLeavesTheBrowserAtHome)
     const QString home = QFileInfo(QDir::homePath()).isDir() ? QDir::homePath() : QDir::rootPath();
     EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(home));
     EXPECT_EQ(form.File1->folder(), form.Dir1->path());
-    EXPECT_EQ(form.Drive1->drive(), form.Drive1->driveOf(home));
-    EXPECT_GT(form.Dir1->count(), 0);
+    EXPECT_EQ(form.Drive1->currentData().toString(), form.Drive1->driveOf(home));
+    EXPECT_GT(Count(form.Dir1), 0);
 }
 
 TEST_F(Browser, FolderThatCannotBeOpenedChangesNothing)
@@ -123,7 +166,7 @@ TEST_F(Browser, DriveThatCannotBeReadGivesTheChoiceBack)
     ASSERT_TRUE(QDir(volume).removeRecursively());
     form.Drive1->setCurrentIndex(form.Drive1->findData(volume));
     EXPECT_EQ(form.Dir1->path(), before);
-    EXPECT_EQ(form.Drive1->drive(), QStringLiteral("/"));
+    EXPECT_EQ(form.Drive1->currentData().toString(), QStringLiteral("/"));
 }
 
 TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
@@ -135,8 +178,8 @@ TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
     form.Drive1->setVolumes({QStringLiteral("/"), volume});
     form.Drive1->setDriveOf(QStringLiteral("/"));
     m_dialogs.openAnswers.push_back(QStringList{pics + QStringLiteral("/p.gif")});
-    form->giffileopen();
-    EXPECT_EQ(form.Drive1->drive(), volume);
+    Trigger(*form, "actionOpen");
+    EXPECT_EQ(form.Drive1->currentData().toString(), volume);
     EXPECT_EQ(form.Dir1->path(), pics);
     EXPECT_EQ(form.File1->folder(), pics);
     EXPECT_EQ(RowTexts(form.File1), QStringList{"p.gif"});

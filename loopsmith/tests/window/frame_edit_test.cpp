@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
@@ -97,7 +97,7 @@ protected:
         const std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(from, 0)}));
         QPoint place(10, 200);
         if (onto >= 0) {
-            const QRect row = list->visualItemRect(list->item(onto));
+            const QRect row = RowRect(list, onto);
             place = QPoint(row.center().x(), lowerHalf ? row.bottom() - 1 : row.top() + 1);
         }
         QDragEnterEvent enter(place, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -121,7 +121,7 @@ protected:
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             shown = true;
-            seen.currentRow = window()->currentRow();
+            seen.currentRow = CurrentRow(window().List1);
             QAction* chosen = nullptr;
             for (QAction* action : menu->actions()) {
                 if (action->isSeparator()) {
@@ -192,7 +192,7 @@ TEST_F(FrameEdit, RowsMoveInAllThreeListsByDragAltArrowAndTheContextMenu)
         // the file's name (under a long TMPDIR). Each row then shows its own file's text.
         QStringList shown;
         for (int file = 0; file < 4; ++file) {
-            const QString text = form.List2->item(file)->text();
+            const QString text = RowText(form.List2, file);
             if (m_paths[file].size() <= 30) {
                 EXPECT_EQ(text, m_paths[file]) << "short paths stay whole";
             } else {
@@ -210,11 +210,10 @@ TEST_F(FrameEdit, RowsMoveInAllThreeListsByDragAltArrowAndTheContextMenu)
         EXPECT_EQ(RowTexts(form.List1), expected.paths);
         EXPECT_EQ(RowTexts(form.ListTime), expected.delays);
         for (int row = 0; row < 4; ++row) {
-            EXPECT_EQ(form.List2->item(row)->text(), shown[c.order[row]])
-                << "the shown path moves with its row";
+            EXPECT_EQ(RowText(form.List2, row), shown[c.order[row]]) << "the shown path moves with its row";
         }
-        EXPECT_EQ(form->currentRow(), c.current);
-        EXPECT_EQ(form.ListTime->currentRow(), c.current);
+        EXPECT_EQ(CurrentRow(form.List1), c.current);
+        EXPECT_EQ(CurrentRow(form.ListTime), c.current);
         EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{c.current});
         EXPECT_EQ(form.Text2->text(), expected.delays[c.current]);
     }
@@ -240,7 +239,7 @@ TEST_F(FrameEdit, EveryChangeIsUndoneAndRedoneAsOneStep)
              ClickRow(window().List2, 2);
              press(Qt::Key_Delete, Qt::ControlModifier);
          }},
-        {"List Clear", [this] { window()->toolbarButtonClick(7); }},
+        {"List Clear", [this] { Trigger(*window(), "actionListClear"); }},
         {"Alt+Up", [] { press(Qt::Key_Up, Qt::AltModifier); }},
         {"drag", [this] { dragRow(0, 3, true); }},
         {"delay typed in three keys", [this] { QTest::keyClicks(window().Text2, "125"); }},
@@ -296,15 +295,15 @@ TEST_F(FrameEdit, UndoStepsBackOneEditAtATimeAndTheDelayBoxFollows)
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"7", "50"}));
     EXPECT_EQ(form.Text2->text(), QStringLiteral("50")) << "the box shows the current row's delay";
-    EXPECT_EQ(form->currentRow(), 1);
+    EXPECT_EQ(CurrentRow(form.List1), 1);
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"15", "50"})) << "leaving the box ended an edit";
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50"}));
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(form.List1->count(), 0) << "the drop of two files was one step";
+    EXPECT_EQ(Count(form.List1), 0) << "the drop of two files was one step";
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(form.List1->count(), 0) << "nothing more to undo";
+    EXPECT_EQ(Count(form.List1), 0) << "nothing more to undo";
 
     press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[1]}));
@@ -312,6 +311,33 @@ TEST_F(FrameEdit, UndoStepsBackOneEditAtATimeAndTheDelayBoxFollows)
     DoubleClickRow(form.List2, 0);
     press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[1]});
+}
+
+// Undo and Redo are enabled exactly while there is a step to take back or to make again; with
+// nothing to undo, Ctrl+Z in the delay box does not undo the box's own typing either.
+TEST_F(FrameEdit, UndoAndRedoAreEnabledOnlyWithAStepToTake)
+{
+    const Shown form = openWindow();
+    QAction* undo = Action(*form, "actionUndo");
+    QAction* redo = Action(*form, "actionRedo");
+    const auto states = [&] { return std::pair{undo->isEnabled(), redo->isEnabled()}; };
+    EXPECT_EQ(states(), std::pair(false, false));
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QKeySequence::Undo)));
+
+    form.Text2->setFocus();
+    form.Text2->selectAll();
+    QTest::keyClicks(form.Text2, QStringLiteral("35"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("35")) << "an edit with no rows is no step";
+
+    dropFiles({m_paths[0]});
+    EXPECT_EQ(states(), std::pair(true, false));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Count(form.List1), 0);
+    EXPECT_EQ(states(), std::pair(false, true));
+    redo->trigger();
+    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]});
+    EXPECT_EQ(states(), std::pair(true, false));
 }
 
 // Ctrl+Delete removes the current frame wherever the keyboard is; in the delay box a plain
@@ -324,14 +350,14 @@ TEST_F(FrameEdit, CtrlDeleteRemovesTheCurrentFrameAndDeleteStillEditsTheDelay)
     ASSERT_EQ(QApplication::focusWidget(), form.Text2);
     press(Qt::Key_Delete, Qt::NoModifier);
     EXPECT_EQ(form.Text2->text(), QString());
-    EXPECT_EQ(form.List1->count(), 4);
-    EXPECT_EQ(form.ListTime->item(1)->text(), QString());
+    EXPECT_EQ(Count(form.List1), 4);
+    EXPECT_EQ(RowText(form.ListTime, 1), QString());
 
     press(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[2], m_paths[3]}));
-    EXPECT_EQ(form->currentRow(), -1);
+    EXPECT_EQ(CurrentRow(form.List1), -1);
     press(Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(form.List1->count(), 3) << "no row is current: nothing is removed";
+    EXPECT_EQ(Count(form.List1), 3) << "no row is current: nothing is removed";
 
     ClickRow(form.List2, 0);
     form.File1->setFocus();
@@ -347,7 +373,7 @@ TEST_F(FrameEdit, ContextMenuOffersRemoveMoveUpMoveDownAndPreview)
     listFour();
     ClickRow(form.List2, 0);
     QSignalSpy previews(&*form, &mainform::previewRequested);
-    const auto onRow = [&](int row) { return form.List2->visualItemRect(form.List2->item(row)).center(); };
+    const auto onRow = [&](int row) { return RowRect(form.List2, row).center(); };
     const auto choose = [&](QPoint place, const QString& wanted, const QList<bool>& enabled) {
         const MenuSeen seen = chooseInMenu(place, wanted);
         EXPECT_EQ(seen.texts, (QStringList{"Remove", "Move Up", "Move Down", "Preview"}));
@@ -356,7 +382,7 @@ TEST_F(FrameEdit, ContextMenuOffersRemoveMoveUpMoveDownAndPreview)
 
     choose(onRow(0), QStringLiteral("Move Down"), {true, false, true, true});
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[1], m_paths[0], m_paths[2], m_paths[3]}));
-    EXPECT_EQ(form->currentRow(), 1) << "the moved frame stays current";
+    EXPECT_EQ(CurrentRow(form.List1), 1) << "the moved frame stays current";
     choose(onRow(1), QStringLiteral("Move Up"), {true, true, true, true});
     EXPECT_EQ(RowTexts(form.List1), m_paths);
     choose(onRow(0), QStringLiteral("Remove"), {true, false, true, true});
@@ -399,7 +425,7 @@ TEST_F(FrameEdit, ContextMenuActsOnTheRowUnderThePointer)
         listFour();
         ClickRow(form.List2, 1);
         const Rows before = rows();
-        const QPoint place = form.List2->visualItemRect(form.List2->item(c.pointed)).center();
+        const QPoint place = RowRect(form.List2, c.pointed).center();
         // the right button's press and release, which select nothing
         QTest::mouseClick(form.List2->viewport(), Qt::RightButton, Qt::NoModifier, place);
         const MenuSeen seen = chooseInMenu(place, QString::fromLatin1(c.chosen));
@@ -416,11 +442,11 @@ TEST_F(FrameEdit, ContextMenuActsOnTheRowUnderThePointer)
         }
         EXPECT_EQ(RowTexts(form.List1), paths);
         EXPECT_EQ(RowTexts(form.ListTime), delays);
-        EXPECT_EQ(form->currentRow(), c.current);
-        EXPECT_EQ(form.List2->currentRow(), c.current);
-        EXPECT_EQ(form.ListTime->currentRow(), c.current);
+        EXPECT_EQ(CurrentRow(form.List1), c.current);
+        EXPECT_EQ(CurrentRow(form.List2), c.current);
+        EXPECT_EQ(CurrentRow(form.ListTime), c.current);
         if (c.current >= 0) {
-            EXPECT_EQ(form.List1->item(c.current)->text(), m_paths[1]) << "b is still the current frame";
+            EXPECT_EQ(RowText(form.List1, c.current), m_paths[1]) << "b is still the current frame";
             EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{c.current});
         }
         EXPECT_EQ(form.Text2->text(), QStringLiteral("20"));
@@ -456,7 +482,7 @@ TEST_F(FrameEdit, TheWindowTellsOfEveryChangeOfTheAnimation)
         {"透過色 unticked", [this] { QTest::mouseClick(window().Check1, Qt::LeftButton); }, true},
         {"特定色 chosen", [this] { window().Option1->setChecked(true); }, true},
         {"an index typed", [this] { window().Text3->setText(QStringLiteral("3")); }, true},
-        {"View", [this] { window()->toolbarButtonClick(4); }, false},
+        {"View", [this] { Trigger(*window(), "actionView"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,9 +490,9 @@ TEST_F(FrameEdit, TheWindowTellsOfEveryChangeOfTheAnimation)
         c.act();
         EXPECT_EQ(!changes.isEmpty(), c.changes) << changes.count();
     }
-    EXPECT_EQ(form->frameList().entries().size(), 2u);
-    EXPECT_EQ(form->frameList().entries()[0].path, m_paths[1].toStdString());
-    EXPECT_EQ(form->makeOptions().transparent, false);
+    EXPECT_EQ(Count(form.List1), 2);
+    EXPECT_EQ(RowText(form.List1, 0), m_paths[1]);
+    EXPECT_FALSE(form.Check1->isChecked()) << "Make writes no transparency";
 }
 
 TEST_F(FrameEdit, KeysRunMakeOpenAndHelpWhereverTheKeyboardIs)
@@ -492,12 +518,16 @@ TEST_F(FrameEdit, ToolbarTooltipsNameTheirKeys)
 {
     const Shown form = openWindow();
     const struct {
-        int index;
+        const char* action;
         const char* tip;
-    } cases[] = {{1, "Make (Ctrl+M)"}, {2, "Open (Ctrl+O)"}, {8, "Help (F1)"}};
+    } cases[] = {{"actionMake", "Make (Ctrl+M)"},
+                 {"actionOpen", "Open (Ctrl+O)"},
+                 {"actionHelp", "Help (F1)"},
+                 {"actionView", ""},
+                 {"actionEnd", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tip);
-        EXPECT_EQ(form.Toolbar1->widgetForAction(form->toolbarAction(c.index))->toolTip(),
+        EXPECT_EQ(form.Toolbar1->widgetForAction(Action(*form, c.action))->toolTip(),
                   QString::fromLatin1(c.tip));
     }
 }
@@ -510,9 +540,7 @@ TEST_F(FrameEdit, SeveralFilesAtOnceFromTheFileListAndTheOpenDialog)
     const Shown form = openWindow();
     GifFileList* files = form.File1;
     files->setFolder(files->folder());
-    const auto rowOf = [&](const QString& file) {
-        return files->row(files->findItems(file, Qt::MatchExactly)[0]);
-    };
+    const auto rowOf = [&](const QString& file) { return RowOf(files, file); };
     ClickRow(files, rowOf(QStringLiteral("t9.gif")));
     ClickRow(files, rowOf(name(1)), Qt::ControlModifier);
     ClickRow(files, rowOf(name(3)), Qt::ControlModifier);
@@ -521,19 +549,19 @@ TEST_F(FrameEdit, SeveralFilesAtOnceFromTheFileListAndTheOpenDialog)
     const QString t9 = workFolder() + QStringLiteral("/t9.gif");
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[1], m_paths[3], t9})) << "in the list's order";
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
-    EXPECT_EQ(form->currentRow(), 2);
+    EXPECT_EQ(CurrentRow(form.List1), 2);
     EXPECT_EQ(form.Text3->text(), QStringLiteral("9")) << "the index of the last file added";
 
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(form.List1->count(), 0) << "one step";
+    EXPECT_EQ(Count(form.List1), 0) << "one step";
 
     const QString missing = workFolder() + QStringLiteral("/gone.gif");
     m_dialogs.openAnswers.push_back(QStringList{m_paths[2], missing, m_paths[0]});
-    form->giffileopen();
+    Trigger(*form, "actionOpen");
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[2], m_paths[0]}))
         << "a file gone meanwhile is skipped";
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"100", "100"}));
-    EXPECT_EQ(form->currentRow(), 1);
+    EXPECT_EQ(CurrentRow(form.List1), 1);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the frame lists show: the highlight on the screen always matches the selection, a
 // delay is shown whole however many rows there are, and a path's row ends with its file's name.
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -38,12 +38,12 @@ protected:
     void expectShownSelection()
     {
         const Shown form = window();
-        for (QListWidget* list :
-             {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
+        for (QAbstractItemView* list :
+             {static_cast<QAbstractItemView*>(form.ListTime), static_cast<QAbstractItemView*>(form.List2)}) {
             SCOPED_TRACE(list->objectName().toStdString());
             QList<int> selectedInView;
             for (const int row : SelectedRows(list)) {
-                if (list->visualItemRect(list->item(row)).intersects(list->viewport()->rect())) {
+                if (RowRect(list, row).intersects(list->viewport()->rect())) {
                     selectedInView << row;
                 }
             }
@@ -103,7 +103,7 @@ TEST_F(FrameListPaint, TypingADelayThenMakeLeavesTheRowsItChangesHighlighted)
     expectShownSelection();
 
     m_dialogs.saveAnswers.push_back(workFolder() + QStringLiteral("/out.gif"));
-    QTest::mouseClick(form.Toolbar1->widgetForAction(form->toolbarAction(1)), Qt::LeftButton);
+    QTest::mouseClick(form.Toolbar1->widgetForAction(Action(*form, "actionMake")), Qt::LeftButton);
     ASSERT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
     ASSERT_TRUE(QFileInfo::exists(workFolder() + QStringLiteral("/out.gif")));
     expectShownSelection();
@@ -162,9 +162,9 @@ TEST_F(FrameListPaint, ManyRowsLeaveTheDelaysTheirWholeWidth)
     EXPECT_TRUE(form.List2->verticalScrollBar()->isVisible());
     EXPECT_FALSE(form.ListTime->verticalScrollBar()->isVisible());
     EXPECT_EQ(form.ListTime->viewport()->width(), form.ListTime->width() - 2 * form.ListTime->frameWidth());
-    const int row = form->currentRow();
-    ASSERT_EQ(form.ListTime->item(row)->text(), QStringLiteral("100"));
-    const QRect place = form.ListTime->visualItemRect(form.ListTime->item(row));
+    const int row = CurrentRow(form.List1);
+    ASSERT_EQ(RowText(form.ListTime, row), QStringLiteral("100"));
+    const QRect place = RowRect(form.ListTime, row);
     // the item's text stands between margins of the style's focus frame and one pixel
     const int margin =
         form.ListTime->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form.ListTime) + 1;
@@ -214,14 +214,12 @@ TEST_F(FrameNames, EachDrawnRowEndsWithTheFilesName)
     ClickRow(form.ListTime, 0);
     form.Text2->setFocus();
     const QImage shown = form.List2->viewport()->grab().toImage();
-    const auto rowImage = [&](int row) {
-        return shown.copy(form.List2->visualItemRect(form.List2->item(row)));
-    };
+    const auto rowImage = [&](int row) { return shown.copy(RowRect(form.List2, row)); };
     const QFontMetrics metrics(form.List2->font());
-    ASSERT_GT(metrics.horizontalAdvance(form.List2->item(1)->text()), form.List2->viewport()->width())
+    ASSERT_GT(metrics.horizontalAdvance(RowText(form.List2, 1)), form.List2->viewport()->width())
         << "the display path must not fit, or nothing is elided";
     EXPECT_NE(rowImage(1), rowImage(2)) << "08 and 09 are told apart";
-    EXPECT_TRUE(form.List2->item(1)->text().endsWith(names[1])) << form.List2->item(1)->text().toStdString();
+    EXPECT_TRUE(RowText(form.List2, 1).endsWith(names[1])) << RowText(form.List2, 1).toStdString();
 }
 
 // A name too long for the display budget is cut at its end by the compaction, extension and
@@ -234,14 +232,12 @@ TEST_F(FrameNames, ANameCutByTheCompactionIsDrawnWholeElidedInTheMiddle)
                             "frame_with_a_rather_long_name_0001.gif"};
     ASSERT_NO_FATAL_FAILURE(dropNamed(QStringLiteral("holiday"), names));
     const Shown form = window();
-    ASSERT_EQ(form.List2->item(0)->text(), form.List2->item(1)->text())
-        << "the compaction leaves the two names alike: " << form.List2->item(0)->text().toStdString();
+    ASSERT_EQ(RowText(form.List2, 0), RowText(form.List2, 1))
+        << "the compaction leaves the two names alike: " << RowText(form.List2, 0).toStdString();
     ClickRow(form.ListTime, 2);
     form.Text2->setFocus();
     const QImage shown = form.List2->viewport()->grab().toImage();
-    const auto rowImage = [&](int row) {
-        return shown.copy(form.List2->visualItemRect(form.List2->item(row)));
-    };
+    const auto rowImage = [&](int row) { return shown.copy(RowRect(form.List2, row)); };
     EXPECT_NE(rowImage(0), rowImage(1)) << "0001 and 0002 are told apart";
 }
 
@@ -261,7 +257,7 @@ TEST(FrameNameDelegate, DrawsTheDisplayPathUnlessItLostTheEndOfTheName)
         {"/", "/", "/"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FrameNameDelegate::shownText(QString::fromUtf8(c.display), QString::fromUtf8(c.full)),
+        EXPECT_EQ(ShownFrameName(QString::fromUtf8(c.display), QString::fromUtf8(c.full)),
                   QString::fromUtf8(c.drawn))
             << c.full;
     }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame list: insertion, the current row, the delay box and the delay rows, removal.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -31,12 +31,12 @@ protected:
     void expectCurrent(int row)
     {
         const Shown form = window();
-        EXPECT_EQ(form->currentRow(), row);
-        EXPECT_EQ(form.List2->currentRow(), row);
-        EXPECT_EQ(form.ListTime->currentRow(), row);
+        EXPECT_EQ(CurrentRow(form.List1), row);
+        EXPECT_EQ(CurrentRow(form.List2), row);
+        EXPECT_EQ(CurrentRow(form.ListTime), row);
         EXPECT_EQ(SelectedRows(form.List2), QList<int>{row});
         EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{row});
-        EXPECT_EQ(form.Text2->text(), form.ListTime->item(row)->text());
+        EXPECT_EQ(form.Text2->text(), RowText(form.ListTime, row));
         EXPECT_EQ(QApplication::focusWidget(), form.Text2);
         EXPECT_EQ(form.Text2->selectedText(), form.Text2->text());
     }
@@ -91,7 +91,7 @@ TEST_F(FrameListOfThree, AdditionsLandOneAfterAnotherWithTheLastCurrent)
     const Shown form = window();
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[1], m_paths[2]}));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
-    EXPECT_EQ(form.List2->count(), 3);
+    EXPECT_EQ(Count(form.List2), 3);
     expectCurrent(2);
 }
 
@@ -108,14 +108,14 @@ TEST_F(FrameListOfThree, AdditionGoesDirectlyAfterTheClickedRow)
 TEST_F(FrameListOfThree, AfterRemovalNoRowIsCurrentAndTheNextAdditionGoesToTheTop)
 {
     const Shown form = window();
-    form.ListTime->item(1)->setText(QStringLiteral("70"));
+    SetDelayText(form, 1, QStringLiteral("70"));
     DoubleClickRow(form.List2, 1);
     EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[2]}));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50"}));
-    EXPECT_EQ(form.List2->count(), 2);
-    EXPECT_EQ(form->currentRow(), -1);
-    EXPECT_EQ(form.List2->currentRow(), -1);
-    EXPECT_EQ(form.ListTime->currentRow(), -1);
+    EXPECT_EQ(Count(form.List2), 2);
+    EXPECT_EQ(CurrentRow(form.List1), -1);
+    EXPECT_EQ(CurrentRow(form.List2), -1);
+    EXPECT_EQ(CurrentRow(form.ListTime), -1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("70"));
 
     addFromFileList(QStringLiteral("e.gif"));
@@ -129,15 +129,15 @@ TEST_F(FrameListOfThree, FocusAfterARemovalMakesNoRowCurrent)
 {
     const Shown form = window();
     DoubleClickRow(form.List2, 1);
-    ASSERT_EQ(form->currentRow(), -1);
+    ASSERT_EQ(CurrentRow(form.List1), -1);
     for (QWidget* list : {static_cast<QWidget*>(form.List2), static_cast<QWidget*>(form.ListTime)}) {
         SCOPED_TRACE(list->objectName().toStdString());
         for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
             form.Text2->setFocus();
             list->setFocus(reason);
-            EXPECT_EQ(form->currentRow(), -1);
-            EXPECT_EQ(form.List2->currentRow(), -1);
-            EXPECT_EQ(form.ListTime->currentRow(), -1);
+            EXPECT_EQ(CurrentRow(form.List1), -1);
+            EXPECT_EQ(CurrentRow(form.List2), -1);
+            EXPECT_EQ(CurrentRow(form.ListTime), -1);
         }
     }
     addFromFileList(QStringLiteral("e.gif"));
@@ -150,8 +150,8 @@ TEST_F(FrameList, DoubleClickBelowTheRowsRemovesNothing)
     addFromFileList(QStringLiteral("a.gif"));
     addFromFileList(QStringLiteral("b.gif"));
     QTest::mouseDClick(form.List2->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 200));
-    EXPECT_EQ(form.List1->count(), 2);
-    EXPECT_EQ(form.ListTime->count(), 2);
+    EXPECT_EQ(Count(form.List1), 2);
+    EXPECT_EQ(Count(form.ListTime), 2);
 }
 
 TEST_F(FrameList, ClearEmptiesTheListsAndKeepsTheBoxes)
@@ -160,11 +160,11 @@ TEST_F(FrameList, ClearEmptiesTheListsAndKeepsTheBoxes)
     addFromFileList(QStringLiteral("a.gif"));
     addFromFileList(QStringLiteral("b.gif"));
     form.Text3->setText(QStringLiteral("9"));
-    form->toolbarButtonClick(7);
-    EXPECT_EQ(form.List1->count(), 0);
-    EXPECT_EQ(form.List2->count(), 0);
-    EXPECT_EQ(form.ListTime->count(), 0);
-    EXPECT_EQ(form->currentRow(), -1);
+    Trigger(*form, "actionListClear");
+    EXPECT_EQ(Count(form.List1), 0);
+    EXPECT_EQ(Count(form.List2), 0);
+    EXPECT_EQ(Count(form.ListTime), 0);
+    EXPECT_EQ(CurrentRow(form.List1), -1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("50"));
     EXPECT_EQ(form.Text3->text(), QStringLiteral("9"));
     typeDelay(QStringLiteral("30"));
@@ -186,15 +186,15 @@ TEST_F(FrameList, AdditionsTakeTheDelayBoxOnlyWhenItReadsAsOneOrMore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         for (const bool byDrop : {false, true}) {
-            form->clearList();
+            Trigger(*form, "actionListClear");
             typeDelay(QString::fromLatin1(c.box));
             if (byDrop) {
                 dropFiles({m_paths[0]});
             } else {
                 addFromFileList(QStringLiteral("a.gif"));
             }
-            ASSERT_EQ(form.ListTime->count(), 1);
-            EXPECT_EQ(form.ListTime->item(0)->text(), QString::fromLatin1(c.expected)) << byDrop;
+            ASSERT_EQ(Count(form.ListTime), 1);
+            EXPECT_EQ(RowText(form.ListTime, 0), QString::fromLatin1(c.expected)) << byDrop;
             EXPECT_EQ(form.Text2->text(), QString::fromLatin1(c.expected));
         }
     }
@@ -214,7 +214,7 @@ TEST_F(FrameList, DropAddsEveryLocalFileInOrderWhateverItsType)
     EXPECT_EQ(form.Text3->text(), QStringLiteral("4")) << "a drop does not read the file";
 
     dropFiles({QStringLiteral("http://example.invalid/x.gif")});
-    EXPECT_EQ(form.List1->count(), 3) << "a drop without a local file adds nothing";
+    EXPECT_EQ(Count(form.List1), 3) << "a drop without a local file adds nothing";
     ClickRow(form.List2, 0);
     dropFiles({QStringLiteral("http://example.invalid/x.gif"), m_paths[2]});
     EXPECT_EQ(RowTexts(form.List1), (QStringList{text, m_paths[2], m_paths[0], m_paths[1]}))
@@ -234,17 +234,17 @@ TEST_F(FrameList, ALargeDropMovesTheCurrentRowOnceToItsLastFile)
     for (int i = 0; i < 1000; ++i) {
         many << workFolder() + QStringLiteral("/many/g%1.gif").arg(i, 4, 10, QLatin1Char('0'));
     }
-    QSignalSpy moves(form.List1, &QListWidget::currentRowChanged);
-    QSignalSpy shownMoves(form.List2, &QListWidget::currentRowChanged);
+    QSignalSpy moves(form.List1->selectionModel(), &QItemSelectionModel::currentChanged);
+    QSignalSpy shownMoves(form.List2->selectionModel(), &QItemSelectionModel::currentChanged);
     dropFiles(many);
     EXPECT_EQ(moves.count(), 1);
     EXPECT_EQ(shownMoves.count(), 1);
     QStringList expected = QStringList{m_paths[0]} + many + QStringList{m_paths[1]};
     EXPECT_EQ(RowTexts(form.List1), expected);
     EXPECT_EQ(RowTexts(form.ListTime), QStringList(1002, QStringLiteral("50")));
-    EXPECT_EQ(form.List2->count(), 1002);
-    EXPECT_TRUE(form.List2->item(1)->text().endsWith(QStringLiteral("g0000.gif")));
-    EXPECT_TRUE(form.List2->item(1000)->text().endsWith(QStringLiteral("g0999.gif")));
+    EXPECT_EQ(Count(form.List2), 1002);
+    EXPECT_TRUE(RowText(form.List2, 1).endsWith(QStringLiteral("g0000.gif")));
+    EXPECT_TRUE(RowText(form.List2, 1000).endsWith(QStringLiteral("g0999.gif")));
     expectCurrent(1000);
 
     QTest::keyClick(form.Text2, Qt::Key_Z, Qt::ControlModifier);
@@ -289,7 +289,7 @@ TEST_F(FrameList, DropIsTakenAsACopyNeverAMove)
     QDropEvent moveOnly(QPointF(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &moveOnly);
     EXPECT_FALSE(moveOnly.isAccepted());
-    EXPECT_EQ(form.List1->count(), 1) << "a drop that can only move is refused";
+    EXPECT_EQ(Count(form.List1), 1) << "a drop that can only move is refused";
 }
 
 TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
@@ -299,11 +299,11 @@ TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
     const QString longPath = workFolder() + QStringLiteral("/a-rather-long-file-name-for-the-list.gif");
     dropFiles({shortPath});
     dropFiles({longPath});
-    EXPECT_EQ(form.List2->item(0)->text(), shortPath);
-    EXPECT_EQ(form.List1->item(1)->text(), longPath);
-    EXPECT_LE(form.List2->item(1)->text().size(), 31);
-    EXPECT_TRUE(form.List2->item(1)->text().contains(QStringLiteral("...")))
-        << form.List2->item(1)->text().toStdString();
+    EXPECT_EQ(RowText(form.List2, 0), shortPath);
+    EXPECT_EQ(RowText(form.List1, 1), longPath);
+    EXPECT_LE(RowText(form.List2, 1).size(), 31);
+    EXPECT_TRUE(RowText(form.List2, 1).contains(QStringLiteral("...")))
+        << RowText(form.List2, 1).toStdString();
 }
 
 // A path too wide for List2 must not give it a horizontal scroll bar of its own: its rows would
@@ -316,18 +316,16 @@ TEST_F(FrameList, DelayRowsStayBesideTheirPathsWhenTheListsScroll)
         dropFiles({wide});
     }
     QCoreApplication::processEvents();
-    ASSERT_EQ(form->currentRow(), 29);
-    const auto top = [](const QListWidget* list, int row) {
-        return list->visualItemRect(list->item(row)).top();
-    };
-    const auto firstShown = [](const QListWidget* list) { return list->indexAt(QPoint(2, 2)).row(); };
+    ASSERT_EQ(CurrentRow(form.List1), 29);
+    const auto top = [](const QAbstractItemView* list, int row) { return RowRect(list, row).top(); };
+    const auto firstShown = [](const QAbstractItemView* list) { return list->indexAt(QPoint(2, 2)).row(); };
     {
         SCOPED_TRACE("the last row made current");
         EXPECT_EQ(top(form.ListTime, 29), top(form.List2, 29));
         EXPECT_EQ(firstShown(form.ListTime), firstShown(form.List2));
     }
-    for (QListWidget* moved :
-         {static_cast<QListWidget*>(form.List2), static_cast<QListWidget*>(form.ListTime)}) {
+    for (QAbstractItemView* moved :
+         {static_cast<QAbstractItemView*>(form.List2), static_cast<QAbstractItemView*>(form.ListTime)}) {
         SCOPED_TRACE(moved->objectName().toStdString() + " scrolled by its scroll bar");
         moved->verticalScrollBar()->setValue(moved == form.List2 ? 4 : 9);
         QCoreApplication::processEvents();
@@ -341,15 +339,15 @@ TEST_F(FrameListOfFour, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsT
     const Shown form = window();
     const QStringList delays{"10", "20", "30", "40"};
     for (int row = 0; row < 4; ++row) {
-        form.ListTime->item(row)->setText(delays[row]);
+        SetDelayText(form, row, delays[row]);
     }
 
     ClickRow(form.ListTime, 1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("20"));
-    EXPECT_EQ(form->currentRow(), 1);
+    EXPECT_EQ(CurrentRow(form.List1), 1);
     ClickRow(form.ListTime, 3, Qt::ShiftModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3}));
-    EXPECT_EQ(form->currentRow(), 3);
+    EXPECT_EQ(CurrentRow(form.List1), 3);
     EXPECT_EQ(SelectedRows(form.List2), QList<int>{3});
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "40", "40", "40"}));
 
@@ -361,7 +359,7 @@ TEST_F(FrameListOfFour, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsT
 TEST_F(FrameListOfThree, WideningTheSelectionWritesEvenWhenTheBoxAlreadyShowsThatDelay)
 {
     const Shown form = window();
-    form.ListTime->item(1)->setText(QStringLiteral("99"));
+    SetDelayText(form, 1, QStringLiteral("99"));
     ClickRow(form.ListTime, 0);
     ClickRow(form.ListTime, 2, Qt::ShiftModifier);
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
@@ -372,19 +370,19 @@ TEST_F(FrameListOfFour, CtrlClickAddsAndTakesSingleRows)
     const Shown form = window();
     const QStringList delays{"10", "20", "30", "40"};
     for (int row = 0; row < 4; ++row) {
-        form.ListTime->item(row)->setText(delays[row]);
+        SetDelayText(form, row, delays[row]);
     }
 
     ClickRow(form.ListTime, 0);
     ClickRow(form.ListTime, 2, Qt::ControlModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 2}));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"30", "20", "30", "40"}));
-    EXPECT_EQ(form->currentRow(), 2);
+    EXPECT_EQ(CurrentRow(form.List1), 2);
 
     // Ctrl+click on a selected row takes it out; the focus mark stays on it
     ClickRow(form.ListTime, 0, Qt::ControlModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), QList<int>{2});
-    EXPECT_EQ(form->currentRow(), 0);
+    EXPECT_EQ(CurrentRow(form.List1), 0);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("30"));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"30", "20", "30", "40"}));
 }
@@ -398,7 +396,7 @@ TEST_F(FrameListOfFour, ShiftExtendsFromTheRowTheProgramMadeCurrent)
     ClickRow(form.List2, 0);
     ClickRow(form.ListTime, 1, Qt::ShiftModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1}));
-    EXPECT_EQ(form->currentRow(), 1);
+    EXPECT_EQ(CurrentRow(form.List1), 1);
 
     ClickRow(form.ListTime, 2, Qt::ShiftModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1, 2})) << "the anchor stays where it was";
@@ -412,7 +410,7 @@ TEST_F(FrameListOfFour, ShiftExtendsFromTheRowTheProgramMadeCurrent)
     form.ListTime->setFocus();
     QTest::keyClick(form.ListTime, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2}));
-    EXPECT_EQ(form->currentRow(), 2);
+    EXPECT_EQ(CurrentRow(form.List1), 2);
     EXPECT_EQ(SelectedRows(form.List2), QList<int>{2});
 }
 
@@ -427,19 +425,18 @@ TEST_F(FrameListOfThree, ClicksThatSelectNothingKeepTheListsInStep)
         Qt::MouseButton button;
         int row; // -1: below the rows
     };
-    for (QListWidget* list :
-         {static_cast<QListWidget*>(form.ListTime), static_cast<QListWidget*>(form.List2)}) {
+    for (QAbstractItemView* list :
+         {static_cast<QAbstractItemView*>(form.ListTime), static_cast<QAbstractItemView*>(form.List2)}) {
         for (const Click click :
              {Click{Qt::LeftButton, -1}, Click{Qt::RightButton, 2}, Click{Qt::MiddleButton, 0}}) {
             SCOPED_TRACE(list->objectName().toStdString() + " row " + std::to_string(click.row));
-            const QPoint place =
-                click.row < 0 ? QPoint(5, 200) : list->visualItemRect(list->item(click.row)).center();
+            const QPoint place = click.row < 0 ? QPoint(5, 200) : RowRect(list, click.row).center();
             QTest::mouseClick(list->viewport(), click.button, Qt::NoModifier, place);
             EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1}));
             EXPECT_EQ(SelectedRows(form.List2), QList<int>{1});
-            EXPECT_EQ(form.List2->currentRow(), 1);
-            EXPECT_EQ(form.ListTime->currentRow(), 1);
-            EXPECT_EQ(form->currentRow(), 1);
+            EXPECT_EQ(CurrentRow(form.List2), 1);
+            EXPECT_EQ(CurrentRow(form.ListTime), 1);
+            EXPECT_EQ(CurrentRow(form.List1), 1);
         }
     }
 }
@@ -447,7 +444,7 @@ TEST_F(FrameListOfThree, ClicksThatSelectNothingKeepTheListsInStep)
 TEST_F(FrameListOfThree, PathRowClickSelectsItsDelayRowAlone)
 {
     const Shown form = window();
-    form.ListTime->item(0)->setText(QStringLiteral("15"));
+    SetDelayText(form, 0, QStringLiteral("15"));
     ClickRow(form.ListTime, 1);
     ClickRow(form.ListTime, 2, Qt::ShiftModifier);
     ClickRow(form.List2, 0);
@@ -464,8 +461,8 @@ TEST_F(FrameListOfThree, PathRowClickSelectsItsDelayRowAlone)
 TEST_F(FrameListOfThree, KeyboardMovesRunTheirClickHandling)
 {
     const Shown form = window();
-    form.ListTime->item(0)->setText(QStringLiteral("11"));
-    form.ListTime->item(1)->setText(QStringLiteral("22"));
+    SetDelayText(form, 0, QStringLiteral("11"));
+    SetDelayText(form, 1, QStringLiteral("22"));
 
     form.List2->setFocus();
     QTest::keyClick(form.List2, Qt::Key_Up);
@@ -474,7 +471,7 @@ TEST_F(FrameListOfThree, KeyboardMovesRunTheirClickHandling)
 
     form.ListTime->setFocus();
     QTest::keyClick(form.ListTime, Qt::Key_Up);
-    EXPECT_EQ(form->currentRow(), 0);
+    EXPECT_EQ(CurrentRow(form.List1), 0);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("11"));
 }
 
@@ -482,15 +479,16 @@ TEST_F(FrameListOfThree, KeyboardMovesRunTheirClickHandling)
 TEST_F(FrameListOfThree, ProgramChangesToTheCurrentRowRunTheirClickHandling)
 {
     const Shown form = window();
-    form.ListTime->item(0)->setText(QStringLiteral("11"));
-    form.ListTime->item(1)->setText(QStringLiteral("22"));
+    SetDelayText(form, 0, QStringLiteral("11"));
+    SetDelayText(form, 1, QStringLiteral("22"));
 
-    form.List2->setCurrentRow(1);
+    form.List2->setCurrentIndex(form.List2->model()->index(1, 0));
     expectCurrent(1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("22"));
 
-    form.ListTime->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(form->currentRow(), 0);
+    form.ListTime->selectionModel()->setCurrentIndex(form.ListTime->model()->index(0, 0),
+                                                     QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(CurrentRow(form.List1), 0);
     EXPECT_EQ(SelectedRows(form.List2), QList<int>{0});
     EXPECT_EQ(form.Text2->text(), QStringLiteral("11"));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"11", "22", "50"}));
@@ -500,7 +498,7 @@ TEST_F(FrameList, ProgramChangesToTheDelayBoxRunTheDelayEdit)
 {
     const Shown form = window();
     form.Text2->setText(QStringLiteral("12"));
-    EXPECT_EQ(form.ListTime->count(), 0) << "an edit with no rows changes nothing";
+    EXPECT_EQ(Count(form.ListTime), 0) << "an edit with no rows changes nothing";
     addFromFileList(QStringLiteral("a.gif"));
     addFromFileList(QStringLiteral("b.gif"));
     form.Text2->setText(QStringLiteral("x5"));
@@ -522,7 +520,7 @@ TEST_F(FrameList, FileListAdditionShowsTheFilesTransparentIndex)
         addFromFileList(QString::fromLatin1(c.file));
         EXPECT_EQ(form.Text3->text(), QString::fromLatin1(c.text3));
     }
-    EXPECT_EQ(form.List1->count(), 4) << "a file that cannot be split stays in the list";
+    EXPECT_EQ(Count(form.List1), 4) << "a file that cannot be split stays in the list";
 }
 
 TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
@@ -535,7 +533,7 @@ TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
     form.Dialog1->setFileName(QStringLiteral("/somewhere/last.gif"));
     typeDelay(QStringLiteral("30"));
     m_dialogs.openAnswers.push_back(QStringList{chosen});
-    form->toolbarButtonClick(2);
+    Trigger(*form, "actionOpen");
 
     ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.openRequests[0].fileName, QStringLiteral("/somewhere/last.gif"));
@@ -551,14 +549,14 @@ TEST_F(FrameList, OpenDialogCancelOrAMissingFileAddsNothing)
 {
     const Shown form = window();
     m_dialogs.openAnswers.push_back(QStringList{QString()});
-    form->giffileopen();
-    EXPECT_EQ(form.List1->count(), 0);
+    Trigger(*form, "actionOpen");
+    EXPECT_EQ(Count(form.List1), 0);
     EXPECT_EQ(form.Dialog1->fileName(), QString());
 
     const QString missing = workFolder() + QStringLiteral("/gone.gif");
     m_dialogs.openAnswers.push_back(QStringList{missing});
-    form->giffileopen();
-    EXPECT_EQ(form.List1->count(), 0);
+    Trigger(*form, "actionOpen");
+    EXPECT_EQ(Count(form.List1), 0);
     EXPECT_EQ(form.Dialog1->fileName(), missing) << "a failure after the dialog keeps its choice";
 }
 

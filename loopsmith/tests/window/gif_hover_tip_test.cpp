@@ -7,9 +7,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QHelpEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStringListModel>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -141,7 +142,8 @@ protected:
     {
         list.setToolTip(QStringLiteral("DoubleClick to Remove"));
         list.resize(185, 220);
-        list.addItems({QStringLiteral("a"), QStringLiteral("b")});
+        rows.setStringList({QStringLiteral("a"), QStringLiteral("b")});
+        list.setModel(&rows);
         paths = {Path(folder.write("a.gif", PlainGif(kFourColors, std::nullopt, {0, 0, 0, 0}, 2, 2))),
                  Path(folder.write("b.gif", PlainGif(kFourColors, 3, Bytes(25, 1), 5, 5)))};
         new ListHoverTips(&list, [this](int row) { return row < paths.size() ? paths[row] : QString(); });
@@ -158,19 +160,20 @@ protected:
     }
 
     TempFolder folder;
-    QListWidget list;
+    QStringListModel rows;
+    QListView list;
     QStringList paths;
 };
 
 TEST_F(ListHoverTipsTest, AHoverOverARowShowsTheListsTextWithThatRowsFile)
 {
-    Hover(list.visualItemRect(list.item(1)).center());
+    Hover(list.visualRect(rows.index(1, 0)).center());
     const QString shown = QToolTip::text();
     EXPECT_TRUE(shown.contains(QStringLiteral("DoubleClick to Remove")));
     EXPECT_TRUE(shown.contains(QStringLiteral("5 × 5 pixels")));
     EXPECT_TRUE(shown.contains(QStringLiteral("index 3")));
 
-    Hover(list.visualItemRect(list.item(0)).center());
+    Hover(list.visualRect(rows.index(0, 0)).center());
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("2 × 2 pixels"))) << QToolTip::text().toStdString();
 }
 
@@ -179,7 +182,7 @@ TEST_F(ListHoverTipsTest, AHoverBelowTheRowsOrOverARowWithoutAFileShowsThePlainT
     Hover(QPoint(10, 200));
     EXPECT_FALSE(QToolTip::text().contains(QStringLiteral("pixels")));
     paths[0].clear();
-    Hover(list.visualItemRect(list.item(0)).center());
+    Hover(list.visualRect(rows.index(0, 0)).center());
     EXPECT_FALSE(QToolTip::text().contains(QStringLiteral("pixels")));
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A later start of the program while the window shows one of its modal dialogs: the files it
 // hands over are still added, and the dialog, not the window it blocks, comes to the front.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -95,10 +95,10 @@ TEST_F(LaterStart, FilesHandedOverWhileADialogIsOpenAreAddedAndTheDialogStaysInF
             if (QFile::exists(output)) {
                 m_dialogs.confirmAnswers.push_back(true);
             }
-            form->make();
+            Trigger(*form, "actionMake");
         } else {
             m_dialogs.openAnswers.push_back({opened});
-            form->giffileopen();
+            Trigger(*form, "actionOpen");
         }
         m_dialogs.whileShown = nullptr;
         EXPECT_TRUE(ran);
@@ -110,8 +110,8 @@ TEST_F(LaterStart, FilesHandedOverWhileADialogIsOpenAreAddedAndTheDialogStaysInF
         if (c.make) {
             // Make writes the frames of the moment it was asked for
             EXPECT_EQ(m_dialogs.messages, QStringList());
-            EXPECT_TRUE(form.StatusBar1->panel(2)->text().startsWith(QStringLiteral("2 frames")))
-                << form.StatusBar1->panel(2)->text().toStdString();
+            EXPECT_TRUE(Panel(form, "StatusBar1Note")->text().startsWith(QStringLiteral("2 frames")))
+                << Panel(form, "StatusBar1Note")->text().toStdString();
         }
     }
 }

@@ -2,16 +2,17 @@
 // The window's layout: each element's place, size, text and tooltip, the toolbar and the
 // status bar.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "loopsmith/app/frame_row_list.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
@@ -86,13 +87,18 @@ TEST_F(Layout, ElementsStandWhereTheLayoutPutsThem)
 TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
 {
     const char* captions[] = {"Make", "Open", nullptr, "View", nullptr, nullptr, "List Clear", "Help", "END"};
+    // the window's own command actions, which its keys and menus use as well
+    const char* commands[] = {"actionMake", "actionOpen",      nullptr,      "actionView", nullptr,
+                              nullptr,      "actionListClear", "actionHelp", "actionEnd"};
     const Shown form = window();
     EXPECT_EQ(form.Toolbar1->actions().size(), 9);
     for (int index = 1; index <= 9; ++index) {
         SCOPED_TRACE(index);
-        QAction* action = form->toolbarAction(index);
+        QAction* action = form.Toolbar1->actions().at(index - 1);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(form.Toolbar1->actions().at(index - 1), action);
+        if (commands[index - 1] != nullptr) {
+            EXPECT_EQ(action, Action(*form, commands[index - 1]));
+        }
         const char* caption = captions[index - 1];
         EXPECT_EQ(action->isSeparator(), caption == nullptr);
         if (!caption) {
@@ -110,25 +116,26 @@ TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)
 
 TEST_F(Layout, StatusBarShowsTheDateAndTimeInTheShortForms)
 {
-    const Shown form = window();
     const QLocale locale = QLocale::system();
     const QDateTime before = QDateTime::currentDateTime();
-    form.StatusBar1->refresh();
+    const Shown form = window();
+    const QString date = Panel(form, "StatusBar1Date")->text();
+    const QString time = Panel(form, "StatusBar1Time")->text();
     const QDateTime after = QDateTime::currentDateTime();
     const QStringList dates{locale.toString(before.date(), QLocale::ShortFormat),
                             locale.toString(after.date(), QLocale::ShortFormat)};
     const QStringList times{locale.toString(before.time(), QLocale::ShortFormat),
                             locale.toString(after.time(), QLocale::ShortFormat)};
-    EXPECT_TRUE(dates.contains(form.StatusBar1->panel(0)->text()));
-    EXPECT_TRUE(times.contains(form.StatusBar1->panel(1)->text()));
-    EXPECT_EQ(form.StatusBar1->panel(2)->text(), QString());
-    EXPECT_EQ(form.StatusBar1->panel(0)->width(), 96);
-    EXPECT_EQ(form.StatusBar1->panel(1)->width(), 96);
-    EXPECT_EQ(form.StatusBar1->panel(2)->width(), 280);
+    EXPECT_TRUE(dates.contains(date)) << date.toStdString();
+    EXPECT_TRUE(times.contains(time)) << time.toStdString();
+    EXPECT_EQ(Panel(form, "StatusBar1Note")->text(), QString());
+    EXPECT_EQ(Panel(form, "StatusBar1Date")->width(), 96);
+    EXPECT_EQ(Panel(form, "StatusBar1Time")->width(), 96);
+    EXPECT_EQ(Panel(form, "StatusBar1Note")->width(), 280);
     // the panels lie side by side inside the window
-    EXPECT_EQ(form.StatusBar1->panel(0)->geometry(), QRect(0, 0, 96, 20));
-    EXPECT_EQ(form.StatusBar1->panel(1)->geometry(), QRect(98, 0, 96, 20));
-    EXPECT_EQ(form.StatusBar1->panel(2)->geometry(), QRect(196, 0, 280, 20));
+    EXPECT_EQ(Panel(form, "StatusBar1Date")->geometry(), QRect(0, 0, 96, 20));
+    EXPECT_EQ(Panel(form, "StatusBar1Time")->geometry(), QRect(98, 0, 96, 20));
+    EXPECT_EQ(Panel(form, "StatusBar1Note")->geometry(), QRect(196, 0, 280, 20));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Make through the window: its messages, the dialogs, the output's bytes, prev.gif, the beep.
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
@@ -79,7 +80,7 @@ TEST_F(Make, FewerThanTwoEntriesAsksForTwoImages)
     for (int entries = 0; entries < 2; ++entries) {
         SCOPED_TRACE(entries);
         m_dialogs.messages.clear();
-        form->toolbarButtonClick(1);
+        Trigger(*form, "actionMake");
         EXPECT_EQ(m_dialogs.messages, QStringList{QStringLiteral("2つ以上の画像を選択してください。")});
         EXPECT_TRUE(m_dialogs.saveRequests.empty());
         addFromFileList(QStringLiteral("first.gif"));
@@ -92,7 +93,7 @@ TEST_F(Make, WritesTheFramesCopiesPrevGifAndBeeps)
     const Shown form = window();
     listBoth();
     m_dialogs.saveAnswers.push_back(m_output);
-    form->toolbarButtonClick(1);
+    Trigger(*form, "actionMake");
 
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests[0].fileName, QStringLiteral("loopout.gif"));
@@ -140,10 +141,36 @@ TEST_F(Make, ReadsTheTransparencyOptionsWhenItRuns)
         form.Text3->setText(QString::fromLatin1(c.indexText));
         m_dialogs.saveAnswers.push_back(m_output);
         m_dialogs.confirmAnswers.push_back(true);
-        form->make();
+        Trigger(*form, "actionMake");
         EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
         EXPECT_EQ(ReadBytes(m_output), expectedOutput(c.flags1, c.i1, c.flags2, c.i2));
     }
+}
+
+TEST_F(Make, AnIndexBoxEmptiedByAFileWithoutAnIndexIsRefusedByMakeAndThePreview)
+{
+    const Shown form = window();
+    form.Option1->setChecked(true);
+    listBoth(); // the second file has no index of its own: the box is emptied
+    ASSERT_EQ(form.Text3->text(), QString());
+    const QString refusal = QStringLiteral("the %1 box's text \"\" is not a whole number from 0 to 255")
+                                .arg(form.Option1->text());
+    m_dialogs.saveAnswers.push_back(m_output);
+    Trigger(*form, "actionMake");
+    EXPECT_EQ(m_dialogs.messages, QStringList{refusal});
+    EXPECT_FALSE(QFileInfo::exists(m_output));
+    EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("prev.gif"))));
+    EXPECT_EQ(m_shell.beeps, 0);
+
+    QTest::keyClick(form.window, Qt::Key_P, Qt::ControlModifier);
+    PreviewWindow* preview = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        preview = preview != nullptr ? preview : qobject_cast<PreviewWindow*>(widget);
+    }
+    ASSERT_NE(preview, nullptr);
+    QTRY_COMPARE(preview->message(), refusal);
+    EXPECT_EQ(preview->frameCount(), 0);
+    preview->close();
 }
 
 TEST_F(Make, ExistingOutputAnsweredWithCancelIsLeftAlone)
@@ -154,7 +181,7 @@ TEST_F(Make, ExistingOutputAnsweredWithCancelIsLeftAlone)
     WriteBytes(m_output, old);
     m_dialogs.saveAnswers.push_back(m_output);
     m_dialogs.confirmAnswers.push_back(false);
-    form->make();
+    Trigger(*form, "actionMake");
     EXPECT_EQ(m_dialogs.confirmations, QStringList{QStringLiteral("OverWrite OK?")});
     EXPECT_EQ(ReadBytes(m_output), old);
     EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("prev.gif"))));
@@ -166,7 +193,7 @@ TEST_F(Make, CancelledSaveDialogDoesNothing)
     const Shown form = window();
     listBoth();
     m_dialogs.saveAnswers.push_back(QString());
-    form->make();
+    Trigger(*form, "actionMake");
     EXPECT_FALSE(QFileInfo::exists(m_output));
     EXPECT_TRUE(m_dialogs.messages.isEmpty());
     EXPECT_EQ(m_shell.beeps, 0);
@@ -207,7 +234,7 @@ TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
         m_dialogs.messages.clear();
         m_dialogs.saveAnswers.push_back(m_output);
         m_dialogs.confirmAnswers.push_back(true);
-        form->make();
+        Trigger(*form, "actionMake");
 
         ASSERT_EQ(m_dialogs.messages.size(), 1);
         EXPECT_TRUE(m_dialogs.messages[0].contains(QString::fromLatin1(c.named)))
@@ -230,7 +257,7 @@ TEST_F(Make, FrameFromADamagedFileIsMadeAndThenReported)
     addFromFileList(QStringLiteral("first.gif"));
     dropFiles({damaged});
     m_dialogs.saveAnswers.push_back(m_output);
-    form->make();
+    Trigger(*form, "actionMake");
     EXPECT_EQ(m_shell.beeps, 1);
     EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), ReadBytes(m_output));
     ASSERT_EQ(m_dialogs.messages.size(), 1);
@@ -245,7 +272,7 @@ TEST_F(Make, WithCheck2TheNewAnimationIsOpenedInThePreviewPage)
     form.Check2->setChecked(true);
     QFile::remove(programFile(QString::fromLatin1(kPreviewPageName)));
     m_dialogs.saveAnswers.push_back(m_output);
-    form->make();
+    Trigger(*form, "actionMake");
     EXPECT_EQ(m_shell.opened, QStringList{programFile(QString::fromLatin1(kPreviewPageName))});
     EXPECT_EQ(ReadBytes(programFile(QString::fromLatin1(kPreviewPageName))), PreviewPageBytes())
         << "a preview page deleted meanwhile is written again";
@@ -259,7 +286,7 @@ TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
     // a folder in the way of prev.gif
     ASSERT_TRUE(QDir(programFolder()).mkdir(QStringLiteral("prev.gif")));
     m_dialogs.saveAnswers.push_back(m_output);
-    form->make();
+    Trigger(*form, "actionMake");
     EXPECT_EQ(ReadBytes(m_output), declaredOutput());
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("prev.gif")));
@@ -269,7 +296,7 @@ TEST_F(Make, PrevGifThatCannotBeReplacedIsReported)
     EXPECT_TRUE(message.contains(QStringLiteral("out.gif was made"))) << message.toStdString();
     EXPECT_EQ(message.count(programFile(QStringLiteral("prev.gif"))), 1) << message.toStdString();
     EXPECT_FALSE(message.contains(m_output)) << message.toStdString();
-    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral(": out.gif")));
+    EXPECT_TRUE(Panel(form, "StatusBar1Note")->text().endsWith(QStringLiteral(": out.gif")));
 }
 
 // The free panel of the status bar says what Make wrote: frames, size and file name.
@@ -279,10 +306,10 @@ TEST_F(Make, StatusBarSaysWhatWasWritten)
     listBoth();
     addFromFileList(QStringLiteral("first.gif"));
     m_dialogs.saveAnswers.push_back(m_output);
-    form->make();
+    Trigger(*form, "actionMake");
     ASSERT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
     const qint64 size = QFileInfo(m_output).size();
-    EXPECT_EQ(form.StatusBar1->panel(2)->text(),
+    EXPECT_EQ(Panel(form, "StatusBar1Note")->text(),
               QStringLiteral("3 frames, %1 bytes: out.gif").arg(QLocale().toString(size)));
 }
 
@@ -300,14 +327,14 @@ TEST_F(Make, StatusBarNeverClaimsTheLastAnimationAfterAMakeThatWroteNothing)
         {"the save dialog is cancelled",
          [this](const Shown& form) {
              m_dialogs.saveAnswers.push_back(QString());
-             form->make();
+             Trigger(*form, "actionMake");
          },
          QString()},
         {"overwriting is declined",
          [this](const Shown& form) {
              m_dialogs.saveAnswers.push_back(m_output);
              m_dialogs.confirmAnswers.push_back(false);
-             form->make();
+             Trigger(*form, "actionMake");
          },
          QString()},
         {"a frame cannot be split",
@@ -315,13 +342,13 @@ TEST_F(Make, StatusBarNeverClaimsTheLastAnimationAfterAMakeThatWroteNothing)
              dropFiles({broken});
              m_dialogs.saveAnswers.push_back(m_output);
              m_dialogs.confirmAnswers.push_back(true);
-             form->make();
+             Trigger(*form, "actionMake");
          },
          QStringLiteral("Make failed: out.gif")},
         {"fewer than two frames",
          [](const Shown& form) {
-             form->clearList();
-             form->make();
+             Trigger(*form, "actionListClear");
+             Trigger(*form, "actionMake");
          },
          QStringLiteral("Make failed")},
     };
@@ -331,11 +358,11 @@ TEST_F(Make, StatusBarNeverClaimsTheLastAnimationAfterAMakeThatWroteNothing)
         listBoth();
         QFile::remove(m_output);
         m_dialogs.saveAnswers.push_back(m_output);
-        form->make();
-        ASSERT_TRUE(form.StatusBar1->panel(2)->text().startsWith(QStringLiteral("2 frames")));
+        Trigger(*form, "actionMake");
+        ASSERT_TRUE(Panel(form, "StatusBar1Note")->text().startsWith(QStringLiteral("2 frames")));
         m_dialogs.messages.clear();
         c.make(form);
-        EXPECT_EQ(form.StatusBar1->panel(2)->text(), c.note);
+        EXPECT_EQ(Panel(form, "StatusBar1Note")->text(), c.note);
         EXPECT_EQ(m_dialogs.messages.size(), c.note.isEmpty() ? 0 : 1)
             << m_dialogs.messages.join('\n').toStdString();
     }
@@ -349,14 +376,14 @@ TEST_F(Make, ShortDelaysAreShownAsWarnings)
     listBoth();
     form.Text2->setText(QStringLiteral("1"));
     m_dialogs.saveAnswers.push_back(m_output);
-    form->make();
+    Trigger(*form, "actionMake");
     EXPECT_EQ(m_shell.beeps, 1);
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(m_dialogs.messages[0].contains(QStringLiteral("second.gif")))
         << m_dialogs.messages[0].toStdString();
     EXPECT_FALSE(m_dialogs.messages[0].contains(QStringLiteral("first.gif"))) << "its delay is 50";
-    EXPECT_TRUE(form.StatusBar1->panel(2)->text().endsWith(QStringLiteral("(1 warning)")))
-        << form.StatusBar1->panel(2)->text().toStdString();
+    EXPECT_TRUE(Panel(form, "StatusBar1Note")->text().endsWith(QStringLiteral("(1 warning)")))
+        << Panel(form, "StatusBar1Note")->text().toStdString();
 }
 
 TEST_F(Make, OutputThatCannotBeReadBackStillGivesPrevGifTheAnimation)
@@ -367,7 +394,7 @@ TEST_F(Make, OutputThatCannotBeReadBackStillGivesPrevGifTheAnimation)
     WriteBytes(programFile(QStringLiteral("prev.gif")), Bytes{'p', 'r', 'e', 'v'});
     m_dialogs.saveAnswers.push_back(QStringLiteral("/dev/null"));
     m_dialogs.confirmAnswers.push_back(true);
-    form->make();
+    Trigger(*form, "actionMake");
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
     EXPECT_EQ(ReadBytes(programFile(QStringLiteral("prev.gif"))), declaredOutput());
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pages beside the program: written at start, by View, deleted at exit; Help.
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
@@ -40,7 +40,7 @@ TEST_F(Pages, StartKeepsAPreviewPageAlreadyThere)
 TEST_F(Pages, ViewWithAnEmptyListWritesTheHeadAndTailAndOpensIt)
 {
     const Shown form = window();
-    form->toolbarButtonClick(4);
+    Trigger(*form, "actionView");
     const Bytes page = ReadBytes(imageListPage());
     const std::string empty = ImageListPage({}, ToStd(programFolder()));
     EXPECT_EQ(page, Bytes(empty.begin(), empty.end()));
@@ -56,8 +56,8 @@ TEST_F(Pages, ViewListsTheFullPathsRelativeToTheProgramFolder)
     const QString deep = workFolder() + QStringLiteral("/a-long-folder-name/and-a-long-file-name.gif");
     dropFiles({inProgram});
     dropFiles({deep});
-    ASSERT_NE(form.List2->item(1)->text(), deep);
-    QTest::mouseClick(form.Toolbar1->widgetForAction(form->toolbarAction(4)), Qt::LeftButton);
+    ASSERT_NE(RowText(form.List2, 1), deep);
+    QTest::mouseClick(form.Toolbar1->widgetForAction(Action(*form, "actionView")), Qt::LeftButton);
 
     const Bytes page = ReadBytes(imageListPage());
     const std::string expected = ImageListPage({ToStd(inProgram), ToStd(deep)}, ToStd(programFolder()));
@@ -74,7 +74,7 @@ TEST_F(Pages, PagesThatCannotBeWrittenLeaveAWorkingWindow)
     ASSERT_TRUE(QDir(programFolder()).mkdir(QString::fromLatin1(kImageListPageName)));
     const Shown form = window();
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << "the start goes on without its page";
-    form->toolbarButtonClick(4);
+    Trigger(*form, "actionView");
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(m_dialogs.messages[0].contains(QString::fromLatin1(kImageListPageName)));
     EXPECT_TRUE(m_shell.opened.isEmpty()) << "no stale page is opened";
@@ -88,11 +88,11 @@ TEST_F(Pages, ExitDeletesBothPagesAndSavesTheSettings)
         SCOPED_TRACE(byEndButton ? "END" : "close box");
         QSettings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith")).clear();
         const Shown form = openWindow();
-        form->toolbarButtonClick(4);
+        Trigger(*form, "actionView");
         ASSERT_TRUE(QFileInfo::exists(imageListPage()));
         ASSERT_TRUE(QFileInfo::exists(previewPage()));
         if (byEndButton) {
-            QTest::mouseClick(form.Toolbar1->widgetForAction(form->toolbarAction(9)), Qt::LeftButton);
+            QTest::mouseClick(form.Toolbar1->widgetForAction(Action(*form, "actionEnd")), Qt::LeftButton);
         } else {
             form->close();
         }
@@ -107,13 +107,13 @@ TEST_F(Pages, ExitDeletesBothPagesAndSavesTheSettings)
 TEST_F(Pages, HelpOpensThePageBesideTheProgramOrTheInstalledOne)
 {
     const Shown form = window();
-    form->toolbarButtonClick(8);
+    Trigger(*form, "actionHelp");
     EXPECT_EQ(m_shell.opened, QStringList{programFile(QStringLiteral("lsmhelp.htm"))})
         << "with no installed page the program folder's is asked for";
 
     m_shell.opened.clear();
     WriteBytes(programFile(QStringLiteral("lsmhelp.htm")), Bytes{'h'});
-    form->toolbarButtonClick(8);
+    Trigger(*form, "actionHelp");
     EXPECT_EQ(m_shell.opened, QStringList{programFile(QStringLiteral("lsmhelp.htm"))});
 }
 

@@ -5,9 +5,12 @@
 #include <QSettings>
 #include <QTest>
 
+#include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/folder_list.h"
 #include "loopsmith/app/gif_file_list.h"
+#include "loopsmith/app/window_settings.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
@@ -34,10 +37,13 @@ TEST_F(Settings, FirstRunStartsAtTheTopLeftInTheCurrentFolder)
     EXPECT_EQ(form->pos(), QPoint(0, 0));
     EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
     EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));
-    EXPECT_EQ(form.Drive1->drive(), form.Drive1->driveOf(workFolder()));
+    EXPECT_EQ(form.Drive1->currentData().toString(), form.Drive1->driveOf(workFolder()));
     EXPECT_FALSE(form.Check2->isChecked());
-    EXPECT_EQ(form.Dialog1->initialFolder(), QString());
     EXPECT_EQ(form.Dialog1->fileName(), QString());
+    m_dialogs.openAnswers.push_back(QStringList{QString()});
+    Trigger(*form, "actionOpen");
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(m_dialogs.openRequests[0].initialFolder, QString());
 }
 
 TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
@@ -63,8 +69,11 @@ TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
     EXPECT_EQ(again.File1->folder(), saved);
     EXPECT_EQ(again->pos(), QPoint(40, 20));
     EXPECT_TRUE(again.Check2->isChecked());
-    EXPECT_EQ(again.Dialog1->initialFolder(), QStringLiteral("/out/anim.gif"));
     EXPECT_EQ(again.Dialog1->fileName(), QString()) << "only the initial folder is restored";
+    m_dialogs.openAnswers.push_back(QStringList{QString()});
+    Trigger(*again, "actionOpen");
+    ASSERT_FALSE(m_dialogs.openRequests.empty());
+    EXPECT_EQ(m_dialogs.openRequests.back().initialFolder, QStringLiteral("/out/anim.gif"));
 }
 
 TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)
@@ -73,15 +82,22 @@ TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)
     const QString inside = volume + QStringLiteral("/pics");
     ASSERT_TRUE(QDir().mkpath(inside));
     store(QStringLiteral("dir"), inside);
-    ProgramPlaces places{programFolder(), QString()};
-    mainform window(places, m_dialogs, m_shell);
-    const Shown form(window);
-    form.Drive1->setVolumes({QStringLiteral("/"), volume});
-    form.Drive1->setDriveOf(QStringLiteral("/"));
-    form->iniload();
-    EXPECT_EQ(form.Dir1->path(), inside);
-    EXPECT_EQ(form.File1->folder(), inside);
-    EXPECT_EQ(form.Drive1->drive(), QStringLiteral("/"));
+    // the window's browser and settings over a drive list that holds the volume
+    QWidget host;
+    auto* Drive1 = new DriveList(&host);
+    Drive1->setVolumes({QStringLiteral("/"), volume});
+    Drive1->setDriveOf(QStringLiteral("/"));
+    auto* Dir1 = new FolderList(&host);
+    auto* File1 = new GifFileList(&host);
+    FolderBrowser browser(Drive1, Dir1, File1, nullptr);
+    Drive1->setDriveOf(QStringLiteral("/"));
+    CommonDialog dialog(m_dialogs, &host);
+    auto* Check2 = new QCheckBox(&host);
+    WindowSettings settings(&host, browser, dialog, Check2, nullptr);
+    settings.load();
+    EXPECT_EQ(Dir1->path(), inside);
+    EXPECT_EQ(File1->folder(), inside);
+    EXPECT_EQ(Drive1->currentData().toString(), QStringLiteral("/"));
 }
 
 TEST_F(Settings, GarbageOrAVanishedFolderLeavesAWorkingWindow)
@@ -116,7 +132,7 @@ TEST_F(Settings, GarbageOrAVanishedFolderLeavesAWorkingWindow)
         EXPECT_EQ(form.Check2->isChecked(), c.check2);
         EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
         EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));
-        EXPECT_GT(form.Dir1->count(), 0);
+        EXPECT_GT(Count(form.Dir1), 0);
     }
 }
 

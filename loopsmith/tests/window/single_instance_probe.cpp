@@ -16,6 +16,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(folder.message));
         return 3;
     }
+    if (!folder.notice.isEmpty()) {
+        std::fprintf(stderr, "notice %s\n", qPrintable(folder.notice));
+    }
     loopsmith::SingleInstance instance(folder.path);
     if (!instance.claim(loopsmith::AbsoluteFiles(QCoreApplication::arguments().mid(1)))) {
         return 0;

@@ -4,6 +4,7 @@
 // process that died never blocks the next start; the socket's folder is the user's own.
 #include "loopsmith/app/single_instance.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -235,6 +236,91 @@ TEST_F(TwoStarts, ASocketLeftByAWindowThatDiedNeverBlocksTheNextStart)
     QProcess& next = StartFirst();
     HandOver({QStringLiteral("/x.gif")}, work.path());
     EXPECT_EQ(NextLine(next), QStringLiteral("files /x.gif"));
+}
+
+TEST_F(TwoStarts, SixStartsAtOnceAfterADeadWindowGiveExactlyOneWindowThatGetsEveryOtherStartsFile)
+{
+    // a socket left by a window that died, which every start finds and may take over
+    QProcess& dead = StartFirst();
+    dead.kill();
+    ASSERT_TRUE(dead.waitForFinished(5000));
+    processes.clear();
+    constexpr int kStarts = 6;
+    std::vector<QProcess*> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        starts.push_back(
+            &Start(QStringLiteral(LOOPSMITH_PROBE), {QStringLiteral("/%1.gif").arg(i)}, work.path()));
+    }
+    const auto ended = [&] {
+        return std::count_if(starts.begin(), starts.end(),
+                             [](QProcess* start) { return start->state() == QProcess::NotRunning; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended() >= kStarts - 1; }, 20000));
+    QTest::qWait(200); // time for a second window to show itself, were there one
+    QProcess* window = nullptr;
+    int handedOver = 0;
+    for (QProcess* start : starts) {
+        if (start->state() == QProcess::NotRunning) {
+            EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
+            EXPECT_TRUE(start->readAllStandardOutput().isEmpty()) << "a start that ended never listened";
+            ++handedOver;
+        } else {
+            EXPECT_EQ(window, nullptr) << "a second window";
+            window = start;
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(handedOver, kStarts - 1);
+    EXPECT_TRUE(NextLine(*window).startsWith(QStringLiteral("listening ")));
+    QStringList files;
+    while (files.size() < kStarts - 1) {
+        const QString line = NextLine(*window);
+        if (line == QStringLiteral("(nothing)")) {
+            break;
+        }
+        if (line.startsWith(QStringLiteral("files "))) {
+            files << line.mid(6);
+        }
+    }
+    EXPECT_EQ(files.size(), kStarts - 1) << files.join(QLatin1Char(' ')).toStdString();
+}
+
+// Someone who makes /tmp/loopsmith-UID first must not turn the one window off: the first start
+// makes a private folder, says so, and records it where only the user may write, so that every
+// later start finds the same window there without a word.
+TEST_F(TwoStarts, AFolderSomeoneElseMadeFirstGivesWayToAPrivateFolderSaidOnce)
+{
+    const QString cache = temp.filePath(QStringLiteral("cache"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    const QByteArray planted = QFile::encodeName(OwnName(temp.path()));
+    ASSERT_EQ(::mkdir(planted.constData(), 0777), 0);
+    ::chmod(planted.constData(), 0777);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(planted.constData(), 4242, 4242), 0); // another user's, as a hostile one makes it
+    }
+    QProcess& first = Start(QStringLiteral(LOOPSMITH_PROBE), {}, work.path());
+    const QString listening = NextLine(first);
+    ASSERT_TRUE(listening.startsWith(QStringLiteral("listening ")))
+        << first.readAllStandardError().toStdString();
+    const QString socket = listening.mid(10);
+    const QString folder = QFileInfo(socket).path();
+    EXPECT_TRUE(folder.startsWith(OwnName(temp.path()) + QLatin1Char('-'))) << folder.toStdString();
+    EXPECT_EQ(ModeOf(folder) & 07777, 0700u);
+    const QString said = QString::fromLocal8Bit(first.readAllStandardError());
+    EXPECT_EQ(said.count(QStringLiteral("notice ")), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(OwnName(temp.path())) && said.contains(folder)) << said.toStdString();
+    QFile record(cache + QStringLiteral("/loopsmith/instance-folder"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QFile::decodeName(record.readAll().trimmed()), folder);
+    EXPECT_EQ(ModeOf(QFileInfo(record).path()) & 022, 0u);
+
+    QProcess& later = Start(QStringLiteral(LOOPSMITH_PROBE), {QStringLiteral("/x.gif")}, work.path());
+    ASSERT_TRUE(later.waitForFinished(10000));
+    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_TRUE(later.readAllStandardError().isEmpty()) << "said once";
+    EXPECT_EQ(NextLine(first), QStringLiteral("files /x.gif"));
+    // the planted folder is left as it was
+    EXPECT_EQ(ModeOf(OwnName(temp.path())) & 07777, 0777u);
 }
 
 TEST_F(TwoStarts, TheRealWindowTakesALaterStartsFilesAndSaysNothingAboutTheRuntimeFolder)

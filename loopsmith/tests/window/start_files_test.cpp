@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files given to the program at start: each is added as a drop of that one file adds it.
+#include <QAbstractItemView>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
@@ -24,8 +24,8 @@ TEST_F(StartFiles, AreAddedInOrderAsDropsOfOneFileEach)
     const QStringList expected{a, b, notes, make, a};
     EXPECT_EQ(RowTexts(started.List1), expected);
     EXPECT_EQ(RowTexts(started.ListTime), (QStringList{"50", "50", "50", "50", "50"}));
-    EXPECT_EQ(started.List2->count(), 5);
-    EXPECT_EQ(started->currentRow(), 4);
+    EXPECT_EQ(Count(started.List2), 5);
+    EXPECT_EQ(CurrentRow(started.List1), 4);
     EXPECT_EQ(SelectedRows(started.ListTime), QList<int>{4});
     EXPECT_EQ(started.Text3->text(), QStringLiteral("0")) << "a drop does not read the file";
 
@@ -41,8 +41,8 @@ TEST_F(StartFiles, AreAddedInOrderAsDropsOfOneFileEach)
 TEST_F(StartFiles, NoFilesOrEmptyNamesAddNothing)
 {
     const Shown form = openWindow({QString(), QString()});
-    EXPECT_EQ(form.List1->count(), 0);
-    EXPECT_EQ(form->currentRow(), -1);
+    EXPECT_EQ(Count(form.List1), 0);
+    EXPECT_EQ(CurrentRow(form.List1), -1);
     EXPECT_EQ(form.Text2->text(), QStringLiteral("50"));
 }
 

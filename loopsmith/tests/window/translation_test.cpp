@@ -78,7 +78,7 @@ TEST_F(EnglishFace, TheCLocaleKeepsTheTextsAsTheyAre)
     EXPECT_EQ(form.Option2->text(), QStringLiteral("背景色"));
     EXPECT_EQ(form.Option1->text(), QStringLiteral("特定色"));
     EXPECT_EQ(form.Check2->text(), QStringLiteral("確認（ｈｔｍ）"));
-    form->make();
+    Trigger(*form, "actionMake");
     EXPECT_EQ(m_dialogs.messages, QStringList{QStringLiteral("2つ以上の画像を選択してください。")});
 }
 
@@ -106,7 +106,7 @@ TEST_F(EnglishFace, TheEnglishTranslationGivesEveryTextInEnglish)
         EXPECT_TRUE(AllAscii(text)) << text.toStdString();
     }
     ASSERT_TRUE(QCoreApplication::installTranslator(english.get()));
-    form->make();
+    Trigger(*form, "actionMake");
     QCoreApplication::removeTranslator(english.get());
     ASSERT_EQ(m_dialogs.messages.size(), 1);
     EXPECT_TRUE(AllAscii(m_dialogs.messages.first())) << m_dialogs.messages.first().toStdString();

@@ -2,12 +2,12 @@
 // The window's preview and hover pictures: Ctrl+P opens the preview over the frame list, which
 // then follows every change of the list, the delays and the options; a hover over a List2 row
 // or a File1 file shows the file's picture beside the element's own tooltip.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 #include <QToolTip>
 
@@ -50,10 +50,10 @@ protected:
         return cells->grab().toImage().pixelColor(cells->cellRect(0).center());
     }
 
-    static QString HoverText(QListWidget* list, int row)
+    static QString HoverText(QAbstractItemView* list, int row)
     {
         QToolTip::hideText();
-        const QPoint pos = list->visualItemRect(list->item(row)).center();
+        const QPoint pos = RowRect(list, row).center();
         QHelpEvent event(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(list->viewport(), &event);
         return QToolTip::text();
@@ -95,12 +95,12 @@ TEST_F(WindowExtras, CtrlPOpensThePreviewWhichFollowsTheListTheDelaysAndTheOptio
     Settle();
     EXPECT_EQ(WhiteCellCentre(preview), QColor(Qt::black)); // no transparency: the pixel is black
 
-    form.List2->setCurrentRow(0);
+    form.List2->setCurrentIndex(form.List2->model()->index(0, 0));
     DoubleClickRow(form.List2, 0); // a removal: two frames are left
     Settle();
     EXPECT_EQ(preview->frameCount(), 2);
 
-    form->clearList();
+    Trigger(*form, "actionListClear");
     Settle();
     EXPECT_EQ(preview->frameCount(), 0);
     EXPECT_FALSE(preview->message().isEmpty());
@@ -120,9 +120,8 @@ TEST_F(WindowExtras, AHoverOverAListRowOrAFileShowsItsPictureBesideTheTooltip)
     EXPECT_TRUE(row.contains(QStringLiteral("<img")));
 
     form.File1->setFolder(workFolder());
-    const QList<QListWidgetItem*> files = form.File1->findItems(QStringLiteral("a.gif"), Qt::MatchExactly);
-    ASSERT_EQ(files.size(), 1);
-    const QString file = HoverText(form.File1, form.File1->row(files.first()));
+    ASSERT_EQ(RowTexts(form.File1).count(QStringLiteral("a.gif")), 1);
+    const QString file = HoverText(form.File1, RowOf(form.File1, QStringLiteral("a.gif")));
     EXPECT_TRUE(file.contains(QStringLiteral("DoubleClick to Add List"))) << file.toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral("1 × 1 pixels, 2 colours")));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/tests/window/window_test_support.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
@@ -9,7 +11,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include "loopsmith/app/drive_list.h"
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_list.h"
+#include "loopsmith/app/frame_model.h"
+#include "loopsmith/app/frame_row_list.h"
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/status_clock.h"
 
@@ -119,7 +122,7 @@ Shown::Shown(mainform& form)
       File1(Named<GifFileList>(form, "File1")),
       ListTime(Named<DelayList>(form, "ListTime")),
       List2(Named<DropList>(form, "List2")),
-      List1(Named<QListWidget>(form, "List1")),
+      List1(Named<FrameRowList>(form, "List1")),
       Frame1(Named<QGroupBox>(form, "Frame1")),
       Frame2(Named<QGroupBox>(form, "Frame2")),
       Frame3(Named<QGroupBox>(form, "Frame3")),
@@ -185,9 +188,8 @@ void WindowTest::addFromFileList(const QString& name)
 {
     GifFileList* files = window().File1;
     files->setFolder(files->folder());
-    const QList<QListWidgetItem*> found = files->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << name.toStdString();
-    const int row = files->row(found.first());
+    const int row = RowOf(files, name);
+    ASSERT_GE(row, 0) << name.toStdString();
     DoubleClickRow(files, row);
 }
 
@@ -207,40 +209,103 @@ void WindowTest::dropFiles(const QStringList& paths)
     QCoreApplication::sendEvent(target, &drop);
 }
 
-void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers)
+QLabel* Panel(const Shown& form, const char* name)
 {
-    const QRect place = list->visualItemRect(list->item(row));
+    auto* panel = form.StatusBar1->findChild<QLabel*>(QString::fromLatin1(name));
+    EXPECT_NE(panel, nullptr) << name;
+    return panel;
+}
+
+QAction* Action(const mainform& window, const char* name)
+{
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}
+
+void Trigger(const mainform& window, const char* name)
+{
+    if (QAction* action = Action(window, name)) {
+        action->trigger();
+    }
+}
+
+void ClickRow(QAbstractItemView* list, int row, Qt::KeyboardModifiers modifiers)
+{
+    const QRect place = RowRect(list, row);
     ASSERT_TRUE(place.isValid()) << "row " << row;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, place.center());
 }
 
-void DoubleClickRow(QListWidget* list, int row)
+void DoubleClickRow(QAbstractItemView* list, int row)
 {
-    const QRect place = list->visualItemRect(list->item(row));
+    const QRect place = RowRect(list, row);
     ASSERT_TRUE(place.isValid()) << "row " << row;
     // the platform delivers the first click of a double-click as a click of its own
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
 }
 
-QStringList RowTexts(const QListWidget* list)
+int Count(const QAbstractItemView* list)
+{
+    return list->model()->rowCount();
+}
+
+QString RowText(const QAbstractItemView* list, int row)
+{
+    int role = Qt::DisplayRole;
+    if (list->objectName() == QLatin1String("List1")) {
+        role = FrameModel::FullPathRole;
+    } else if (list->objectName() == QLatin1String("ListTime")) {
+        role = FrameModel::DelayRole;
+    }
+    return list->model()->index(row, 0).data(role).toString();
+}
+
+QStringList RowTexts(const QAbstractItemView* list)
 {
     QStringList texts;
-    for (int row = 0; row < list->count(); ++row) {
-        texts << list->item(row)->text();
+    for (int row = 0; row < Count(list); ++row) {
+        texts << RowText(list, row);
     }
     return texts;
 }
 
-QList<int> SelectedRows(const QListWidget* list)
+int RowOf(const QAbstractItemView* list, const QString& text)
+{
+    const int row = static_cast<int>(RowTexts(list).indexOf(text));
+    EXPECT_GE(row, 0) << text.toStdString();
+    return row;
+}
+
+QRect RowRect(const QAbstractItemView* list, int row)
+{
+    return list->visualRect(list->model()->index(row, 0));
+}
+
+int CurrentRow(const QAbstractItemView* list)
+{
+    return list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+}
+
+QList<int> SelectedRows(const QAbstractItemView* list)
 {
     QList<int> rows;
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->isSelected()) {
+    for (int row = 0; row < Count(list); ++row) {
+        const bool single = list->selectionMode() == QAbstractItemView::SingleSelection;
+        if (list->selectionModel()->isSelected(list->model()->index(row, 0)) &&
+            (!single || row == CurrentRow(list))) {
             rows << row;
         }
     }
     return rows;
+}
+
+void SetDelayText(const Shown& form, int row, const QString& text)
+{
+    auto* frames = qobject_cast<FrameModel*>(form.ListTime->model());
+    ASSERT_NE(frames, nullptr);
+    frames->setDelays({row}, text);
 }
 
 } // namespace loopsmith::test
@@ -251,12 +316,12 @@ namespace {
 
 // The rows of `list` whose place in `image` (the list's viewport at `origin`) is mostly the
 // highlight colour.
-QList<int> HighlightedRowsIn(const QListWidget* list, const QImage& image, QPoint origin)
+QList<int> HighlightedRowsIn(const QAbstractItemView* list, const QImage& image, QPoint origin)
 {
     const QRgb highlight = list->palette().color(QPalette::Active, QPalette::Highlight).rgb();
     QList<int> rows;
-    for (int row = 0; row < list->count(); ++row) {
-        const QRect place = list->visualItemRect(list->item(row)).intersected(list->viewport()->rect());
+    for (int row = 0; row < Count(list); ++row) {
+        const QRect place = RowRect(list, row).intersected(list->viewport()->rect());
         if (place.isEmpty()) {
             continue;
         }
@@ -275,7 +340,7 @@ QList<int> HighlightedRowsIn(const QListWidget* list, const QImage& image, QPoin
 
 } // namespace
 
-QList<int> ShownHighlightedRows(const QListWidget* list)
+QList<int> ShownHighlightedRows(const QAbstractItemView* list)
 {
     // the repaints that changes asked for, and their showing, are posted events
     for (int pass = 0; pass < 3; ++pass) {
@@ -286,7 +351,7 @@ QList<int> ShownHighlightedRows(const QListWidget* list)
     return HighlightedRowsIn(list, shown, list->viewport()->mapTo(window, QPoint(0, 0)));
 }
 
-QList<int> GrabbedHighlightedRows(QListWidget* list)
+QList<int> GrabbedHighlightedRows(QAbstractItemView* list)
 {
     const QImage painted = list->grab().toImage();
     return HighlightedRowsIn(list, painted, list->viewport()->mapTo(list, QPoint(0, 0)));

@@ -24,7 +24,8 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QAbstractItemView;
+class QAction;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
@@ -39,6 +40,7 @@ class DelayList;
 class DriveList;
 class DropList;
 class FolderList;
+class FrameRowList;
 class GifFileList;
 class StatusClock;
 } // namespace loopsmith
@@ -105,7 +107,7 @@ struct Shown {
     GifFileList* File1;
     DelayList* ListTime;
     DropList* List2;
-    QListWidget* List1;
+    FrameRowList* List1;
     QGroupBox* Frame1;
     QGroupBox* Frame2;
     QGroupBox* Frame3;
@@ -152,15 +154,38 @@ private:
     std::vector<std::unique_ptr<mainform>> m_windows;
 };
 
+// The panel of StatusBar1 named `name` ("StatusBar1Date", "StatusBar1Time", "StatusBar1Note").
+QLabel* Panel(const Shown& form, const char* name);
+
+// The window's action named `name` ("actionMake", …); null (a test failure) when there is none.
+QAction* Action(const mainform& window, const char* name);
+// Runs the window's command named `name`, as its button, menu entry or key does.
+void Trigger(const mainform& window, const char* name);
+
 // Mouse clicks on the rows of a list, as the user gives them.
-void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-void DoubleClickRow(QListWidget* list, int row);
-QStringList RowTexts(const QListWidget* list);
-QList<int> SelectedRows(const QListWidget* list);
+void ClickRow(QAbstractItemView* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void DoubleClickRow(QAbstractItemView* list, int row);
+// The number of rows a list shows.
+int Count(const QAbstractItemView* list);
+// The text that row `row` of a list shows: List1 the full path, ListTime the delay text, any
+// other list its display text.
+QString RowText(const QAbstractItemView* list, int row);
+QStringList RowTexts(const QAbstractItemView* list);
+// The row of `list` that shows `text`; -1 (a test failure) when none does.
+int RowOf(const QAbstractItemView* list, const QString& text);
+// The place of row `row` in the list's viewport.
+QRect RowRect(const QAbstractItemView* list, int row);
+// The row holding the list's focus mark; -1 for none.
+int CurrentRow(const QAbstractItemView* list);
+// The rows a list shows selected: for a list of single selection (List1, List2), the current
+// row when it is selected.
+QList<int> SelectedRows(const QAbstractItemView* list);
+// Puts `text` into the delay of frame row `row` directly, as the window itself never does.
+void SetDelayText(const Shown& form, int row, const QString& text);
 // The rows of `list` that the screen shows highlighted: read from what the window last painted
 // and showed (its backing store), after the pending repaints have run, not from a fresh paint.
-QList<int> ShownHighlightedRows(const QListWidget* list);
+QList<int> ShownHighlightedRows(const QAbstractItemView* list);
 // The rows that a fresh paint of `list` (its grab()) shows highlighted.
-QList<int> GrabbedHighlightedRows(QListWidget* list);
+QList<int> GrabbedHighlightedRows(QAbstractItemView* list);
 
 } // namespace loopsmith::test

@@ -99,6 +99,7 @@ TEST(AnimationCommand, BadSizesAndAnimationOptionsFailWithStatus2AndWriteNothing
         {{"--animation", ""}, ".gif or .webp"},
         {{"-o", out, "--delay", "5"}, "--delay"},
         {{"-o", out, "--bounce"}, "--bounce"},
+        {{"-o", out, "--smallest"}, "--smallest"},
         {{"--animation", gif, "--delay", "0"}, "--delay"},
         {{"--animation", gif, "--delay", "65536"}, "--delay"},
         {{"--animation", gif, "--hold", "long"}, "long"},
@@ -157,6 +158,36 @@ TEST(AnimationCommand, WithOutputItWritesTheBitmapsAndTheGif)
         EXPECT_GE(test::Psnr(bitmap, decoded.frames[static_cast<std::size_t>(k)]), 40.0);
         EXPECT_EQ(decoded.delays[static_cast<std::size_t>(k)], 4);
     }
+}
+
+// --smallest changes how the files are stored, never what they show: the WebP still decodes to
+// the bitmaps and the GIF to the GIF made without it, frame for frame, there and back.
+TEST(AnimationCommand, SmallestKeepsEveryFrameOfBothFormats)
+{
+    QTemporaryDir dir;
+    const QStringList effect = {"--effect", "Circle2", "--width", "240"};
+    const std::vector<QImage> bitmaps = Bitmaps(dir.filePath(QStringLiteral("bmp")), effect);
+    ASSERT_EQ(bitmaps.size(), 7u);
+    const QString webp = dir.filePath(QStringLiteral("a.webp"));
+    const QString gif = dir.filePath(QStringLiteral("a.gif"));
+    const QString plainGif = dir.filePath(QStringLiteral("b.gif"));
+    ASSERT_EQ(Cli(QStringList{"render", "--animation", webp, "--smallest", "--bounce"} + effect).status, 0);
+    ASSERT_EQ(Cli(QStringList{"render", "--animation", gif, "--smallest", "--bounce"} + effect).status, 0);
+    ASSERT_EQ(Cli(QStringList{"render", "--animation", plainGif, "--bounce"} + effect).status, 0);
+    const std::vector<std::size_t> order = {0, 1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1};
+    const test::DecodedAnimation decoded = test::DecodeWebP(test::FileBytes(webp));
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    ASSERT_EQ(decoded.frames.size(), order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(decoded.frames[k], bitmaps[order[k]]);
+    }
+    const test::DecodedAnimation widest = test::DecodeGif(test::FileBytes(gif));
+    const test::DecodedAnimation usual = test::DecodeGif(test::FileBytes(plainGif));
+    ASSERT_TRUE(widest.ok && usual.ok) << widest.error << usual.error;
+    ASSERT_EQ(widest.frames.size(), order.size());
+    EXPECT_EQ(widest.frames, usual.frames);
+    EXPECT_EQ(widest.delays, usual.delays);
 }
 
 TEST(AnimationCommand, AnAnimationThatCannotBeWrittenLeavesTheFramesUnwritten)

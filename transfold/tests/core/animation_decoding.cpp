@@ -62,18 +62,36 @@ DecodedAnimation DecodeGif(const QByteArray& bytes)
         if (k == 0) {
             out.loopCount = LoopCountOf(saved);
         }
+        GraphicsControlBlock control{};
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        const bool controlled = DGifSavedExtensionToGCB(gif, k, &control) == GIF_OK;
         const ColorMapObject* map = saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : gif->SColorMap;
         const GifImageDesc& d = saved.ImageDesc;
+        const QImage before = canvas.copy();
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
                 const int index = saved.RasterBits[y * d.Width + x];
+                if (index == control.TransparentColor) {
+                    continue; // the canvas shows through
+                }
                 const GifColorType c = index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
                 canvas.setPixel(d.Left + x, d.Top + y, qRgb(c.Red, c.Green, c.Blue));
             }
         }
-        GraphicsControlBlock control{};
-        out.delays.push_back(DGifSavedExtensionToGCB(gif, k, &control) == GIF_OK ? control.DelayTime : -1);
+        out.delays.push_back(controlled ? control.DelayTime : -1);
         out.frames.push_back(canvas.copy());
+        // what the next image is drawn over: the image's box cleared to the background (black
+        // here, as the canvas starts) or put back as it was, else the canvas as it stands
+        const QRect box(d.Left, d.Top, d.Width, d.Height);
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (control.DisposalMode == DISPOSE_BACKGROUND) {
+                    canvas.setPixel(x, y, qRgb(0, 0, 0));
+                } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
+                    canvas.setPixel(x, y, before.pixel(x, y));
+                }
+            }
+        }
     }
     DGifCloseFile(gif, &error);
     out.ok = true;

@@ -18,7 +18,8 @@ struct DecodedAnimation {
     std::vector<int> delays;    // hundredths of a second
 };
 
-// giflib's reading of a GIF: each image drawn over the canvas at its place with its colour map.
+// giflib's reading of a GIF: each image drawn over the canvas at its place with its colour map,
+// its transparent pixels letting the canvas show, then disposed as its control block says.
 DecodedAnimation DecodeGif(const QByteArray& bytes);
 
 // WebPAnimDecoder's frames, their durations turned to hundredths.

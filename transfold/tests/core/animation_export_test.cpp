@@ -222,8 +222,8 @@ TEST(AnimationExport, WebPQualityGivesLossyFramesStillOnePerBitmap)
 }
 
 // A bounce's way back reuses the frames of the way there: a lossless WebP still decodes to every
-// picture pixel for pixel where a different part changes at each step, and the GIF is byte for byte
-// the one whose every played frame is encoded anew.
+// picture pixel for pixel where a different part changes at each step, and the GIF shows, frame for
+// frame, the pixels of the plain GIF whose every played frame is its picture's whole image.
 TEST(AnimationExport, ABounceDecodesFrameForFrameFromTheFramesOfTheWayThere)
 {
     std::vector<Picture> frames;
@@ -263,7 +263,16 @@ TEST(AnimationExport, ABounceDecodesFrameForFrameFromTheFramesOfTheWayThere)
         played.push_back(*indexed);
         delays.push_back(entry.delay);
     }
-    EXPECT_EQ(gif.value(), EncodeGifAnimation(played, delays));
+    const test::DecodedAnimation ours = test::DecodeGif(gif.value());
+    const test::DecodedAnimation plain = test::DecodeGif(EncodeGifAnimation(played, delays));
+    ASSERT_TRUE(ours.ok && plain.ok) << ours.error << plain.error;
+    ASSERT_EQ(ours.frames.size(), plain.frames.size());
+    for (std::size_t k = 0; k < plain.frames.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(ours.frames[k], plain.frames[k]);
+        EXPECT_EQ(ours.delays[k], plain.delays[k]);
+    }
+    EXPECT_EQ(ours.loopCount, plain.loopCount);
 }
 
 // A stream refuses a picture past its count, and then gives no file, and a file asked for before

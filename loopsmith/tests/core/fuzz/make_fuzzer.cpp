@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -79,12 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     const int count = input.ConsumeIntegralInRange(2, 3);
     const auto mode = input.ConsumeIntegral<std::uint8_t>();
-    loopsmith::MakeOptions options;
-    options.transparent = (mode & 0x01) != 0;
-    options.asDeclared = (mode & 0x02) != 0;
+    using loopsmith::TransparencyRule;
+    constexpr TransparencyRule kRules[] = {TransparencyRule::None, TransparencyRule::AsDeclared,
+                                           TransparencyRule::EachIndex, TransparencyRule::ChosenIndex};
+    std::optional<std::string> indexText;
     if ((mode & 0x04) != 0) {
-        options.indexText = std::to_string(input.ConsumeIntegral<std::uint8_t>());
+        indexText = std::to_string(input.ConsumeIntegral<std::uint8_t>());
     }
+    loopsmith::MakeOptions options;
+    options.transparency = loopsmith::ChooseTransparency(kRules[mode & 0x03], indexText, "the index");
     std::vector<loopsmith::FrameEntry> frames;
     for (int i = 0; i < count; ++i) {
         const std::string bytes = i + 1 < count ? input.ConsumeRandomLengthString(kLargestFile)

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loopsmith/app/window_actions.h"
+
+#include <optional>
+
+#include <QAction>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QWidget>
+
+#include "loopsmith/app/toolbar_button.h"
+#include "loopsmith/app/translation.h"
+
+namespace loopsmith {
+
+namespace {
+
+using Command = WindowActions::Command;
+
+struct CommandRow {
+    Command command;
+    const char* name; // the action's object name
+    const char* text; // in the window's translation context
+    const char* icon; // the toolbar icon in the resources; null: not on the toolbar
+    // the standard key, when one means this command; QKeySequence::UnknownKey: none
+    QKeySequence::StandardKey standard;
+    QList<QKeySequence> keys; // the keys besides (or in place of) the standard one
+    const char* keyName;      // the key as a tooltip names it; null: no key
+};
+
+const std::array<CommandRow, 12>& Commands()
+{
+    static const std::array<CommandRow, 12> table = {{
+        {Command::Make,
+         "actionMake",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Make"),
+         "make",
+         QKeySequence::UnknownKey,
+         {QKeySequence(Qt::CTRL | Qt::Key_M)},
+         "Ctrl+M"},
+        {Command::Open,
+         "actionOpen",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Open"),
+         "open",
+         QKeySequence::Open,
+         {QKeySequence(Qt::CTRL | Qt::Key_O)},
+         "Ctrl+O"},
+        {Command::View,
+         "actionView",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "View"),
+         "view",
+         QKeySequence::UnknownKey,
+         {},
+         nullptr},
+        {Command::ListClear,
+         "actionListClear",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "List Clear"),
+         "clear",
+         QKeySequence::UnknownKey,
+         {},
+         nullptr},
+        {Command::Help,
+         "actionHelp",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Help"),
+         "help",
+         QKeySequence::HelpContents,
+         {QKeySequence(Qt::Key_F1)},
+         "F1"},
+        {Command::End,
+         "actionEnd",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "END"),
+         "end",
+         QKeySequence::UnknownKey,
+         {},
+         nullptr},
+        {Command::Undo,
+         "actionUndo",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Undo"),
+         nullptr,
+         QKeySequence::Undo,
+         {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+         "Ctrl+Z"},
+        {Command::Redo,
+         "actionRedo",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Redo"),
+         nullptr,
+         QKeySequence::Redo,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         "Ctrl+Shift+Z"},
+        {Command::Remove,
+         "actionRemove",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Remove"),
+         nullptr,
+         QKeySequence::UnknownKey,
+         {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+         "Ctrl+Delete"},
+        {Command::MoveUp,
+         "actionMoveUp",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Move Up"),
+         nullptr,
+         QKeySequence::UnknownKey,
+         {QKeySequence(Qt::ALT | Qt::Key_Up)},
+         "Alt+Up"},
+        {Command::MoveDown,
+         "actionMoveDown",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Move Down"),
+         nullptr,
+         QKeySequence::UnknownKey,
+         {QKeySequence(Qt::ALT | Qt::Key_Down)},
+         "Alt+Down"},
+        {Command::Preview,
+         "actionPreview",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Preview"),
+         nullptr,
+         QKeySequence::UnknownKey,
+         {QKeySequence(Qt::CTRL | Qt::Key_P)},
+         "Ctrl+P"},
+    }};
+    return table;
+}
+
+// The toolbar's order: its buttons by command, a separator where none is given.
+const std::optional<Command> kToolbar[] = {Command::Make,      Command::Open, std::nullopt,
+                                           Command::View,      std::nullopt,  std::nullopt,
+                                           Command::ListClear, Command::Help, Command::End};
+
+// The standard key first (where the platform has one), then the command's own keys, each once.
+QList<QKeySequence> KeysOf(const CommandRow& row)
+{
+    QList<QKeySequence> keys;
+    if (row.standard != QKeySequence::UnknownKey) {
+        keys = QKeySequence::keyBindings(row.standard);
+    }
+    for (const QKeySequence& key : row.keys) {
+        if (!keys.contains(key)) {
+            keys << key;
+        }
+    }
+    return keys;
+}
+
+QAction* MakeAction(const CommandRow& row, QWidget* window, QUndoStack* steps)
+{
+    const QString text = WindowText(row.text);
+    switch (row.command) {
+    case Command::Undo: return steps->createUndoAction(window, text);
+    case Command::Redo: return steps->createRedoAction(window, text);
+    default: break;
+    }
+    if (row.icon != nullptr) {
+        return new ToolbarCommand(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(row.icon))), text,
+                                  window);
+    }
+    return new QAction(text, window);
+}
+
+} // namespace
+
+WindowActions::WindowActions(QWidget* window, QUndoStack* steps, const QList<QLineEdit*>& boxes,
+                             QObject* parent)
+    : QObject(parent)
+{
+    for (const CommandRow& row : Commands()) {
+        QAction* action = MakeAction(row, window, steps);
+        action->setObjectName(QLatin1String(row.name));
+        action->setShortcuts(KeysOf(row));
+        action->setShortcutContext(Qt::WindowShortcut);
+        // a button's tooltip names its key after its own text
+        if (row.keyName != nullptr) {
+            action->setToolTip(action->text() + QStringLiteral(" (") + keyName(row.command) +
+                               QLatin1Char(')'));
+        }
+        window->addAction(action);
+        m_actions[static_cast<std::size_t>(row.command)] = action;
+    }
+    for (QLineEdit* box : boxes) {
+        box->installEventFilter(this);
+    }
+}
+
+QAction* WindowActions::action(Command which) const
+{
+    return m_actions[static_cast<std::size_t>(which)];
+}
+
+QString WindowActions::keyName(Command which)
+{
+    const char* name = Commands()[static_cast<std::size_t>(which)].keyName;
+    return name != nullptr ? QLatin1String(name) : QString();
+}
+
+void WindowActions::fillToolbar(QToolBar* toolbar) const
+{
+    int index = 1;
+    for (const std::optional<Command>& item : kToolbar) {
+        if (!item) {
+            toolbar->addSeparator();
+        } else {
+            toolbar->addAction(action(*item));
+            toolbar->widgetForAction(action(*item))->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
+        }
+        ++index;
+    }
+}
+
+// A text box is asked first whether it takes a key for its own editing (Ctrl+Z, Ctrl+Delete
+// and the like); for the window's keys it is told no, so that the window's action runs. Such a
+// key reaches the box itself only while its action is disabled (Undo with nothing to undo),
+// and then does nothing there either.
+bool WindowActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : m_actions) {
+            if (action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace loopsmith
