@@ -15,6 +15,7 @@
 #include "transfold/app/captions_controller.h"
 #include "transfold/app/commands_controller.h"
 #include "transfold/app/form_main.h"
+#include "transfold/app/form_main_sizes.h"
 #include "transfold/app/masters_controller.h"
 #include "transfold/app/translation.h"
 #include "transfold/app/window_services.h"
@@ -22,8 +23,6 @@
 namespace transfold::app {
 
 namespace {
-
-constexpr QSize kWrittenInnerSize{754, 549};
 
 // A kept place must leave the window's top-left corner on a screen, so that a place from a larger
 // or vanished screen still gives a window one can reach.

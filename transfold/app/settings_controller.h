@@ -3,7 +3,6 @@
 // The window's choices kept between runs: restored at start, written when the window closes, and
 // put back to a first start's by File > Start Afresh.
 #include <array>
-#include <optional>
 
 #include <QObject>
 #include <QRect>
@@ -23,7 +22,6 @@ namespace transfold::app {
 
 class CaptionsController;
 class CommandsController;
-class FramesController;
 class MastersController;
 class MessageSink;
 

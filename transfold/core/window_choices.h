@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "transfold/core/color.h"
+#include "transfold/core/effect_catalogue.h"
 #include "transfold/core/picture_fit.h"
 #include "transfold/core/result.h"
 
@@ -34,8 +35,8 @@ struct WindowChoices {
     QString font; // the font list's family
     int width = 360;
     PictureFit fit = PictureFit::Stretch;
-    int effect = 6;
-    int maxstep = 5;
+    int effect = kStartEffect;
+    int maxstep = kStartMaxstep;
     QString framesFolder; // empty: AniBase in the program's folder
     // The outer frame's top-left corner and the inner area's size (when maximized: the place it
     // takes again once it is not); nothing: where and as large as a first start opens it.
