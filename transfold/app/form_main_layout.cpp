@@ -140,8 +140,8 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
     SetColors(back, studio.Master(i).backColor(), kWindowText);
     w.Bcolor[i] = back;
 
-    // beside the swatches, over Bold and Shadow while a colour is picked
-    auto* code = Place(new QLineEdit(frame), 196, 10, 66, 22);
+    // beside the swatches, over Bold while a colour is picked
+    auto* code = Place(new QLineEdit(frame), 196, 7, 66, 19);
     code->setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
     code->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("#[0-9A-Fa-f]{0,6}")), code));
