@@ -87,8 +87,9 @@ void SettingsController::restore()
     }
 }
 
-// The values are set as the user would set them, each running the handling its element's change
-// runs; the captions are drawn once all of them are in place.
+// The values go to the elements and the studio without each element's change handling, which would
+// draw the captions once a value; the font pick then applies the width and draws them with all of
+// the values in place.
 void SettingsController::apply(const WindowChoices& choices, QStringList& skipped)
 {
     for (const Side side : {Side::Left, Side::Right}) {
