@@ -18,5 +18,13 @@ if(SANITIZE)
   target_link_options(project_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Every libFuzzer target links project_fuzzing: coverage for the fuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and no recovery from either, so that a report of undefined behaviour
+# stops the run and keeps its input as a finding instead of only being printed.
+add_library(project_fuzzing INTERFACE)
+set(fuzzing_flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+target_compile_options(project_fuzzing INTERFACE ${fuzzing_flags})
+target_link_options(project_fuzzing INTERFACE ${fuzzing_flags})
+
 add_library(project_options INTERFACE)
 target_link_libraries(project_options INTERFACE project_warnings project_sanitizers)

@@ -6,8 +6,9 @@
 #   loopsmith_make_fuzzer       the whole of Make: two or three fuzzed files joined in memory and
 #                               the animation read back (images per frame, screen, one loop block)
 #   bmp2png_bmp_reader_fuzzer   the BMP decoder of bmp2png and Transfold's picture loading
-# The corpus grows in build-fuzz/corpus/NAME between runs; an input that crashes, leaks or hangs
-# is kept as build-fuzz/findings/NAME-crash-... (or leak-, timeout-, oom-) and the script fails.
+# The corpus grows in build-fuzz/corpus/NAME between runs; an input that crashes, leaks or hangs,
+# or whose run the undefined-behaviour checks report (the targets recover from none), is kept as
+# build-fuzz/findings/NAME-crash-... (or leak-, timeout-, oom-) and the script fails.
 # Needs clang and its runtime: bash scripts/setup.sh --fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +31,9 @@ done
 
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j2 --target "${targets[@]}"
+
+# a report of undefined behaviour ends the run as a crash does, with where it happened
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 failed=0
 for entry in "${fuzzers[@]}"; do

@@ -12,7 +12,7 @@
 #include "loopsmith/app/frame_model.h"
 #include "loopsmith/app/frame_selection.h"
 #include "loopsmith/app/std_text.h"
-#include "loopsmith/core/gif_parts.h"
+#include "loopsmith/app/window_file_reader.h"
 #include "loopsmith/core/leading_number.h"
 
 namespace loopsmith {
@@ -225,8 +225,9 @@ QString FrameList::delayForAddition() const
     return LeadingNumberValue(ToStd(text)) >= 1.0 ? text : QStringLiteral("50");
 }
 
-// A file that cannot be split stays in the list (Make names it if it is still there) and
-// reports no index, as a file without a transparent index does.
+// A file that cannot be split, or is no regular file, stays in the list (Make names it if it is
+// still there) and reports no index, as a file without a transparent index does. Only the head
+// of the file is read, without waiting on a FIFO or a device.
 void FrameList::addChosen(const QStringList& paths)
 {
     QStringList added = paths;
@@ -235,12 +236,8 @@ void FrameList::addChosen(const QStringList& paths)
     if (added.isEmpty()) {
         return;
     }
-    const Result<GifParts> split = ReadGifParts(ToFsPath(added.last()));
-    if (split.ok() && split.value.transparentIndex) {
-        emit transparentIndexRead(QString::number(*split.value.transparentIndex));
-    } else {
-        emit transparentIndexRead(QString());
-    }
+    const std::optional<int> index = ReadControlIndex(added.last());
+    emit transparentIndexRead(index ? QString::number(*index) : QString());
 }
 
 void FrameList::addDropped(const QStringList& paths)

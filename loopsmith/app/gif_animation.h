@@ -2,6 +2,7 @@
 #pragma once
 // The frames of a GIF as a browser shows them: decoded by giflib and painted one after another
 // on a canvas that starts transparent, each frame's disposal applied before the next is drawn.
+// Every size is checked from the descriptors before any pixel is decoded.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,8 +14,9 @@
 namespace loopsmith {
 
 // NotGif: giflib cannot open the data (no signature, a cut screen descriptor). Damaged: a block
-// or image ends early or is malformed. NoImage: the data holds no image. TooLarge: the canvas, or
-// all frames together, would need more memory than a preview may take.
+// or image ends early or is malformed. NoImage: the data holds no image. TooLarge: the canvas or
+// an image is beyond kMaxDecodedPixels, or all frames together would need more memory than a
+// preview may take.
 enum class AnimationFault {
     None,
     NotGif,
@@ -27,7 +29,8 @@ enum class AnimationFault {
 QString describe(AnimationFault fault);
 
 struct AnimationFrame {
-    QImage image; // the whole canvas after this frame is drawn, ARGB32; unpainted pixels transparent
+    // the whole canvas after this frame is drawn, 32-bit premultiplied; unpainted pixels transparent
+    QImage image;
     int delayHundredths = 0;  // the delay the file declares
     int disposal = 0;         // the disposal method the file declares (0 ... 7)
     bool transparent = false; // the frame declares a transparent colour
@@ -43,7 +46,8 @@ struct DecodedAnimation {
 
 // Decodes `bytes` and composites at most `maxFrames` frames (0: every frame) over a canvas of the
 // logical screen's size (the first image's when the screen is empty). Pixels outside the canvas
-// are cut off; a colour index beyond its table paints black. On failure the frames are empty.
+// are cut off; a colour index beyond its table paints black. On failure (any frame that cannot be
+// shown whole) the frames are empty and the message begins with describe(fault).
 DecodedAnimation DecodeAnimation(std::span<const std::uint8_t> bytes, std::size_t maxFrames = 0);
 
 // The time, in milliseconds, a browser shows a frame declaring `hundredths`: delays of 0 and 1

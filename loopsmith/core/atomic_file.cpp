@@ -59,6 +59,20 @@ bool IsPlanted(const fs::path& file, const struct stat& fileInfo)
     return shared && fileInfo.st_uid != ::geteuid() && fileInfo.st_uid != folder.st_uid;
 }
 
+// The error number of reading the status of the folder that holds `file`, or 0: a link or a
+// special file there is refused, and the message says why.
+int FolderStatusError(const fs::path& file)
+{
+    struct stat folder = {};
+    const fs::path holder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return ::stat(holder.c_str(), &folder) == 0 ? 0 : errno;
+}
+
+std::string FolderOf(const fs::path& file)
+{
+    return (file.has_parent_path() ? file.parent_path() : fs::path(".")).string();
+}
+
 // The kernel's own rule for links in shared folders (fs.protected_symlinks), applied here since
 // the link is read rather than opened: a link in a world-writable sticky folder such as /tmp is
 // followed only when it belongs to the caller or to the folder's owner, so that nobody can
@@ -271,6 +285,12 @@ Status AtomicFile::open(const fs::path& target)
         return fail("cannot follow its links", name.error);
     }
     if (!name.plantedLink.empty()) {
+        if (const int error = FolderStatusError(name.plantedLink); error != 0) {
+            return fail("the link " + name.plantedLink.string() +
+                            " is not followed: the status of its folder " + FolderOf(name.plantedLink) +
+                            " could not be read",
+                        error);
+        }
         return fail("the link " + name.plantedLink.string() +
                         " is not followed: it lies in a folder anyone may write to and belongs to neither "
                         "you nor the folder's owner",
@@ -286,6 +306,12 @@ Status AtomicFile::open(const fs::path& target)
             return fail("it is a folder", 0);
         }
         if (!S_ISREG(existing.st_mode)) {
+            if (const int error = FolderStatusError(name.file); error != 0) {
+                return fail("the " + KindOf(existing) + " " + name.file.string() +
+                                " is not opened: the status of its folder " + FolderOf(name.file) +
+                                " could not be read",
+                            error);
+            }
             if (IsPlanted(name.file, existing)) {
                 return fail("the " + KindOf(existing) + " " + name.file.string() +
                                 " is not opened: it lies in a folder anyone may write to and belongs to "

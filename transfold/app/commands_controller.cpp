@@ -158,7 +158,11 @@ bool CommandsController::saveInto(const QString& folder)
         QStringLiteral("\r\n") +
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 files written"))
             .arg(result.value().paths.size()) +
-        DrewAgainNote(result.value().drewAgain));
+        DrewAgainNote(result.value().drewAgain) +
+        // what the save left in the folder, and why
+        (result.warnings().isEmpty()
+             ? QString()
+             : QStringLiteral("\r\n\r\n") + result.warnings().join(QStringLiteral("\r\n"))));
     return true;
 }
 

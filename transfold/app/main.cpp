@@ -15,6 +15,7 @@
 #include "transfold/app/window_services.h"
 #include "transfold/cli/command_line.h"
 #include "transfold/core/native_name.h"
+#include "transfold/core/standard_output.h"
 
 namespace {
 
@@ -33,7 +34,13 @@ int RunHeadless(int argc, char* argv[])
     const QStringList args = transfold::NativeArguments(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return static_cast<int>(transfold::RunCommandLine(args, out, err));
+    const transfold::ExitCode code = transfold::RunCommandLine(args, out, err);
+    // the help, the version and a render's report must reach a redirection as the frames do
+    if (const transfold::Status closed = transfold::CloseStandardOutput(out); !closed.ok()) {
+        err << "transfold: " << closed.message() << Qt::endl;
+        return static_cast<int>(transfold::ExitCode::Failed);
+    }
+    return static_cast<int>(code);
 }
 
 // The window, with the given pictures dropped on its sides once start-up has run.

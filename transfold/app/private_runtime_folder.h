@@ -10,7 +10,12 @@ namespace transfold::app {
 class PrivateRuntimeFolder {
 public:
     // When XDG_RUNTIME_DIR is unset or empty: makes a new folder only we may enter (mode 0700) in
-    // the temporary folder and points XDG_RUNTIME_DIR at it. Otherwise does nothing.
+    // the temporary folder and points XDG_RUNTIME_DIR at it. Otherwise does nothing. The folder
+    // (while empty) is removed on every way out the process lives to handle: the destructor, exit(),
+    // and the ending signals (SIGINT, SIGTERM and SIGHUP through RemoveTemporaryFilesOnSignals,
+    // which this sets up, and SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+    // SIGXCPU and SIGABRT where they are left at their default), each of which then ends the
+    // process as it would have. One at a time.
     PrivateRuntimeFolder();
     // Removes the folder again (only when it is empty) and unsets the variable it set.
     ~PrivateRuntimeFolder();
@@ -20,6 +25,7 @@ public:
 
 private:
     QByteArray m_path;
+    int m_slot = -1; // its registration for the signal cleanup
 };
 
 } // namespace transfold::app

@@ -82,18 +82,22 @@ QString UsageText()
         "in its folder and renamed over the file of that name only when every byte reached it,\n"
         "so a failed write (a full disk) leaves an earlier file as it was and no temporary file.\n"
         "A symbolic link stays a link and the file it points to is written (a link another\n"
-        "user planted in a shared folder such as /tmp, or a loop of links, is refused); an\n"
-        "existing output that is not a regular file (a FIFO, a device) is written into, never\n"
-        "replaced; a read-only existing output is refused. A file whose output name would be\n"
-        "the file itself is refused. No BMP file and no other file is deleted or changed.\n"
+        "user planted in a shared folder such as /tmp, in any part of the name, or a loop of\n"
+        "links, is refused); an existing output that is not a regular file (a FIFO, a device)\n"
+        "is written into, never replaced, unless another user planted it in such a folder; a\n"
+        "read-only existing output is refused. A file whose output name would be the file\n"
+        "itself is refused. No BMP file and no other file is deleted or changed. A file made\n"
+        "from an unchanged frame that Transfold listed in its folder's .transfold-frames is\n"
+        "added to that record, so that the next frame set there takes it away with the frame.\n"
         "\n"
         "A BMP that ends before its pixels do (compressed or not) is refused as truncated; pixels\n"
         "that RLE codes skip are palette index 0. Pictures of up to 512 MB decoded (32 bits a\n"
         "pixel) are read, as Transfold reads them; a PNG is written for at most 1000000 pixels\n"
         "on a side.\n"
         "\n"
-        "Exit status: 0 when every file was converted; 1 when a file could not be converted or\n"
-        "a pattern matched no file; 2 for a bad command line.\n");
+        "Exit status: 0 when every file was converted; 1 when a file could not be converted,\n"
+        "a pattern matched no file or standard output could not be written; 2 for a bad\n"
+        "command line.\n");
 }
 
 } // namespace bmp2png

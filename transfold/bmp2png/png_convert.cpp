@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/bmp2png/png_convert.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QImageWriter>
 
 #include "transfold/bmp2png/bmp_input.h"
+#include "transfold/core/frame_set_record.h"
 #include "transfold/core/native_name.h"
 #include "transfold/core/output_file.h"
 
@@ -50,13 +53,71 @@ Status WritePng(const QString& bmpPath, const QString& pngPath, const QImage& im
 
 } // namespace
 
+namespace {
+
+struct RecordUpdate {
+    transfold::FrameSetRecord record;
+    QString path; // where it goes
+};
+
+// The record that lists `target` beside the rest, when `bmpPath` is a frame its folder's record lists
+// as still written and `target` is a file of the frames' naming in that folder (not a link): a later
+// frame set then takes it away with the frame it was made from. Nothing otherwise.
+std::optional<RecordUpdate> RecordWith(const QString& bmpPath, const QString& target,
+                                       const transfold::FileStamp& stamp)
+{
+    const QString frame = transfold::AbsoluteName(bmpPath);
+    const QString made = transfold::AbsoluteName(target);
+    const QString folder = transfold::FolderOfName(frame);
+    const QString name = made.mid(folder.size() + 1);
+    if (transfold::FolderOfName(made) != folder || !transfold::IsFrameSetName(name)) {
+        return std::nullopt;
+    }
+    const transfold::FollowedName place = transfold::FollowLinks(transfold::NativeName(folder));
+    if (place.loop || !place.refusal.isEmpty()) {
+        return std::nullopt;
+    }
+    transfold::FrameSetRecord record = transfold::FrameSetRecord::Read(place.path);
+    struct stat info {};
+    const bool link = ::lstat(transfold::NativeName(made).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+    if (record.state() != transfold::FrameSetRecord::State::Read || link ||
+        !record.stillAsWritten(place.path, frame.mid(folder.size() + 1))) {
+        return std::nullopt;
+    }
+    record.put(name, stamp);
+    return RecordUpdate{record, transfold::RecordPath(place.path)};
+}
+
+Status Unwritable(const transfold::Status& step)
+{
+    return Status{StatusCode::Unwritable, step.message()};
+}
+
+} // namespace
+
 Status WriteConverted(const QString& bmpPath, const QString& target, const QByteArray& bytes)
 {
-    const transfold::Status step = transfold::WriteWholeFile(target, bytes, bmpPath);
+    transfold::OutputFile file(target, bmpPath);
+    transfold::Status step = file.open();
+    step = step.ok() ? file.write(bytes) : step;
+    step = step.ok() ? file.sync() : step;
     if (!step.ok()) {
-        return Status{StatusCode::Unwritable, step.message()};
+        return Unwritable(step);
     }
-    return {};
+    const std::optional<RecordUpdate> update =
+        file.stamp() ? RecordWith(bmpPath, target, *file.stamp()) : std::nullopt;
+    if (!update) {
+        step = file.commit();
+        return step.ok() ? Status() : Unwritable(step);
+    }
+    // the file and the record that lists it are put in place together, or neither
+    transfold::OutputFile recordFile(update->path);
+    if (step = transfold::WriteRecord(recordFile, update->record); !step.ok()) {
+        return Unwritable(step);
+    }
+    transfold::OutputFile* const both[] = {&file, &recordFile};
+    step = transfold::CommitTogether(both, {});
+    return step.ok() ? Status() : Unwritable(step);
 }
 
 QString WithSuffix(const QString& path, const QString& suffix)

@@ -32,8 +32,11 @@ struct Conversion {
 // Writes `bytes` as the file `target`, converted from `bmpPath`, through Transfold's one writer
 // (transfold::OutputFile: a temporary file renamed into place once every byte is on the disk; a
 // link's file written, a planted link or a loop refused; a FIFO or device written into), which
-// never writes over `bmpPath` itself. Failures are Unwritable, the message naming `bmpPath`, the
-// target and the system's reason.
+// never writes over `bmpPath` itself. Where `bmpPath` is a frame that its folder's record
+// (transfold::FrameSetRecord) lists as still written and `target` a file of the frames' naming in
+// that folder, the record lists `target` too, put in place in the same step, so that the next frame
+// set there takes it away. Failures are Unwritable, the message naming `bmpPath`, the target and the
+// system's reason.
 Status WriteConverted(const QString& bmpPath, const QString& target, const QByteArray& bytes);
 
 // Reads `bmpPath` as a BMP (ReadBmp) and writes the PNG of PngPathFor() with WriteConverted(). With

@@ -323,7 +323,16 @@ ExitCode WriteFramesAndAnimation(const RenderOptions& o, Studio& studio, const L
     std::optional<FrameSetWriter> writer;
     Status drawn;
     if (!o.outDir.isEmpty()) {
-        drawn = writer.emplace(o.outDir, maxstep + 1).begin();
+        writer.emplace(o.outDir, maxstep + 1);
+        // the pictures this run reads are never replaced or taken away with an earlier set
+        QStringList read;
+        for (const std::optional<QString>& input : {o.picture[0], o.picture[1], o.luma}) {
+            if (input) {
+                read << *input;
+            }
+        }
+        writer->setReadFiles(read);
+        drawn = writer->begin();
     }
     const auto take = [&](const Picture& frame) {
         if (stream) {
@@ -525,14 +534,19 @@ QString CommandLineHelp()
                "\n"
                "Writes maxstep + 1 frames fade01.bmp, fade02.bmp, ... (two digits; three for every frame,\n"
                "fade001.bmp ... fade100.bmp, when there are 100, as --maxstep 99 makes them, so that\n"
-               "fade*.bmp lists them in order either way), replacing files of those names. An\n"
-               "earlier set's other files of that naming (fade and two or three digits) go with it:\n"
-               "bitmaps beyond the new frames and every .png and .gif made from old frames; every other\n"
-               "file in DIR stays as it is. Each frame is written to a temporary name as it is drawn;\n"
+               "fade*.bmp lists them in order either way), replacing files of those names. What an\n"
+               "earlier set wrote there and nobody changed since goes with it: bitmaps beyond the new\n"
+               "frames and the .png and .gif files bmp2png made from them, as listed in the folder's\n"
+               "record DIR/.transfold-frames (name, size, modification time and inode of each file),\n"
+               "which each set puts in place with its frames. A file the run reads (--picture1,\n"
+               "--picture2, --luma) is never replaced or taken away. In a folder without a record\n"
+               "nothing goes, and a note names the older fade files that stay; every other file in DIR\n"
+               "stays as it is. Each frame is written to a temporary name as it is drawn;\n"
                "only when all are complete and on the disk are they renamed into place, together. A\n"
                "frame name that is a FIFO or a device is written into, a read-only one is refused, and\n"
-               "so is a symbolic link that another user planted in a shared folder such as /tmp, or a\n"
-               "loop of links. On bad arguments (status 2), or a picture, luma file or folder that\n"
+               "so is a symbolic link that another user planted in a shared folder such as /tmp (in any\n"
+               "part of the name), a FIFO or device of another user there, or a loop of links. On bad\n"
+               "arguments (status 2), or a picture, luma file or folder that\n"
                "cannot be read or written (status 1, with the system's reason), every earlier file\n"
                "stays as it was. An interrupt that arrives while the frames are put in place waits\n"
                "until all are there; the run then ends with status 0 and a note. With --animation and\n"

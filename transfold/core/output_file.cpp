@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/output_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -39,26 +40,26 @@ QByteArray NameOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-// Six random letters and digits for a temporary name.
+// Eight random characters of [0-9a-z] for a hidden name beside a file.
 QByteArray RandomSuffix()
 {
     static std::mt19937 generator{std::random_device{}()};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
-    QByteArray suffix(6, '\0');
+    QByteArray suffix(8, '\0');
     for (char& c : suffix) {
         c = kLetters[pick(generator)];
     }
     return suffix;
 }
 
-// A free hidden name beside `path` for `kind` ("tmp", "old"): ".NAME.kind-XXXXXX", or the shorter
-// ".tf-XXXXXX" where the long one would pass the folder's longest name.
+// A free hidden name beside `path` for `kind` ("tmp", "old"): ".NAME.kind-XXXXXXXX", or the shorter
+// ".kind-XXXXXXXX" where the long one would pass the folder's longest name.
 QByteArray SideName(const QByteArray& path, const char* kind, bool shortName)
 {
     const QByteArray folder = FolderOf(path) + '/';
     if (shortName) {
-        return folder + ".tf-" + RandomSuffix();
+        return folder + '.' + kind + '-' + RandomSuffix();
     }
     return folder + '.' + NameOf(path) + '.' + kind + '-' + RandomSuffix();
 }
@@ -66,7 +67,8 @@ QByteArray SideName(const QByteArray& path, const char* kind, bool shortName)
 bool TooLongBeside(const QByteArray& path)
 {
     const long most = ::pathconf(FolderOf(path).constData(), _PC_NAME_MAX);
-    return NameOf(path).size() + 12 > (most > 0 ? most : NAME_MAX);
+    // the dot before the name, ".tmp-" and the eight characters
+    return NameOf(path).size() + 14 > (most > 0 ? most : NAME_MAX);
 }
 
 // Every byte to `fd`, retrying short writes; the errno of the failure, or 0.
@@ -98,17 +100,128 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-// The rule of the kernel's protected_symlinks: a link in a world-writable sticky folder is only
-// followed when it belongs to the caller or to the folder's owner.
-bool IsPlantedLink(const QByteArray& link, const struct stat& linkInfo)
+bool IsSharedFolder(const struct stat& folder)
 {
-    struct stat folder {};
-    if (::stat(FolderOf(link).constData(), &folder) != 0) {
-        return false;
-    }
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return shared && linkInfo.st_uid != ::geteuid() && linkInfo.st_uid != folder.st_uid;
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
 }
+
+QString StatusUnreadable(const QByteArray& folder, int error)
+{
+    return QStringLiteral("the status of its folder %1 could not be read (%2)")
+        .arg(NameFromNative(folder), SystemReason(error));
+}
+
+// The rule of the kernel's protected_symlinks, for a link anywhere in a name: a link in a
+// world-writable sticky folder is only followed when it belongs to the caller or to the folder's
+// owner. Empty when `link` (in `folder`) may be followed, else why not; a folder whose status
+// cannot be read follows nothing.
+QString PlantedLinkRefusal(const QByteArray& folder, const QByteArray& link, const struct stat& linkInfo)
+{
+    struct stat holder {};
+    if (::stat(folder.constData(), &holder) != 0) {
+        return QStringLiteral("%1 is a symbolic link that is not followed: %2")
+            .arg(NameFromNative(link), StatusUnreadable(folder, errno));
+    }
+    if (IsSharedFolder(holder) && linkInfo.st_uid != ::geteuid() && linkInfo.st_uid != holder.st_uid) {
+        return QStringLiteral("%1 is a symbolic link of another user in a shared folder; it is not followed")
+            .arg(NameFromNative(link));
+    }
+    return {};
+}
+
+// The same rule for a FIFO or a device, which would block or take the bytes of whoever planted it
+// (the kernel's protected_fifos): one in a world-writable sticky folder that belongs to neither the
+// caller nor the folder's owner is not opened. Empty when `target` may be opened, else why not.
+QString PlantedSpecialRefusal(const QByteArray& target, const struct stat& info)
+{
+    struct stat holder {};
+    const QByteArray folder = FolderOf(target);
+    if (::stat(folder.constData(), &holder) != 0) {
+        return StatusUnreadable(folder, errno);
+    }
+    if (!IsSharedFolder(holder) || info.st_uid == ::geteuid() || info.st_uid == holder.st_uid) {
+        return {};
+    }
+    const QString kind = S_ISFIFO(info.st_mode) ? QStringLiteral("a FIFO") : QStringLiteral("a device");
+    return QStringLiteral("%1 is %2 of another user in a shared folder; it is not opened")
+        .arg(NameFromNative(target), kind);
+}
+
+QByteArray CurrentFolder()
+{
+    QByteArray folder(PATH_MAX, '\0');
+    if (::getcwd(folder.data(), static_cast<size_t>(folder.size())) == nullptr) {
+        return QByteArrayLiteral(".");
+    }
+    return QByteArray(folder.constData());
+}
+
+// What the link `link` holds; nothing, with errno set, when it cannot be read.
+std::optional<QByteArray> LinkText(const QByteArray& link)
+{
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.constData(), text.data(), static_cast<size_t>(text.size()));
+    if (length < 0) {
+        return std::nullopt;
+    }
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+FollowedName FollowLinks(const QByteArray& name)
+{
+    // the parts still to walk, the next one last
+    QList<QByteArray> rest = (name.startsWith('/') ? name : CurrentFolder() + '/' + name).split('/');
+    std::reverse(rest.begin(), rest.end());
+    QByteArray done; // the walked part, free of links; empty for the root folder
+    int links = 0;
+    while (!rest.isEmpty()) {
+        const QByteArray part = rest.takeLast();
+        if (part.isEmpty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            done.truncate(std::max<qsizetype>(0, done.lastIndexOf('/')));
+            continue;
+        }
+        const QByteArray at = done + '/' + part;
+        struct stat info {};
+        if (::lstat(at.constData(), &info) != 0) {
+            // not there (yet): nothing below it can be a link, so the rest stands as written
+            done = at;
+            for (auto it = rest.crbegin(); it != rest.crend(); ++it) {
+                done += '/' + *it;
+            }
+            break;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            done = at;
+            continue;
+        }
+        if (QString why = PlantedLinkRefusal(done.isEmpty() ? QByteArrayLiteral("/") : done, at, info);
+            !why.isEmpty()) {
+            return {at, why, false};
+        }
+        if (++links > kMostLinks) {
+            return {at, QString(), true};
+        }
+        const std::optional<QByteArray> next = LinkText(at);
+        if (!next) {
+            return {at, SystemReason(errno), false};
+        }
+        if (next->startsWith('/')) {
+            done.clear(); // walked again from the root
+        }
+        QList<QByteArray> parts = next->split('/');
+        std::reverse(parts.begin(), parts.end());
+        rest += parts; // the link's own parts are walked in its place
+    }
+    return {done.isEmpty() ? QByteArrayLiteral("/") : done, QString(), false};
+}
+
+namespace {
 
 // Syncs a folder so that the renames in it are on the disk too; a folder that cannot be synced
 // (some file systems refuse) leaves the files in place all the same.
@@ -243,33 +356,19 @@ Status OutputFile::failure(int error)
     return failure(SystemReason(error));
 }
 
-// Follows the links from the name to the file that gets the bytes, refusing planted ones and loops.
+// Follows the links of every part of the name to the file that gets the bytes, refusing planted
+// ones and loops.
 Status OutputFile::resolveTarget(QByteArray& target)
 {
-    target = NativeName(m_path);
-    for (int hops = 0; hops <= kMostLinks; ++hops) {
-        struct stat info {};
-        if (::lstat(target.constData(), &info) != 0) {
-            return errno == ENOENT ? Status() : failure(errno);
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            return {};
-        }
-        const QString link = NameFromNative(target);
-        if (IsPlantedLink(target, info)) {
-            return failure(QStringLiteral("%1 is a symbolic link of another user in a shared folder; "
-                                          "it is not followed")
-                               .arg(link));
-        }
-        QByteArray next(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(target.constData(), next.data(), static_cast<size_t>(next.size()));
-        if (length < 0) {
-            return failure(errno);
-        }
-        next.truncate(length);
-        target = next.startsWith('/') ? next : FolderOf(target) + '/' + next;
+    const FollowedName followed = FollowLinks(NativeName(m_path));
+    if (followed.loop) {
+        return failure(QStringLiteral("%1 is a loop of symbolic links; left as it is").arg(m_path));
     }
-    return failure(QStringLiteral("%1 is a loop of symbolic links; left as it is").arg(m_path));
+    if (!followed.refusal.isEmpty()) {
+        return failure(followed.refusal);
+    }
+    target = followed.path;
+    return {};
 }
 
 Status OutputFile::openTemporary(const QByteArray& target, bool exists, unsigned mode)
@@ -336,6 +435,10 @@ Status OutputFile::open()
         return {StatusCode::Unwritable, QStringLiteral("%1%2 is not writable").arg(prefix, m_path)};
     }
     if (exists && !S_ISREG(existing.st_mode)) {
+        // checked before the open, which would wait for a FIFO's reader
+        if (const QString why = PlantedSpecialRefusal(target, existing); !why.isEmpty()) {
+            return failure(why);
+        }
         m_direct = true;
         m_fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
         return m_fd < 0 ? failure(errno) : Status();
@@ -365,6 +468,9 @@ Status OutputFile::sync()
     // on the disk before it takes the name, so that a power cut cannot leave an empty file there
     if (!m_direct && ::fsync(m_fd) != 0) {
         return failure(errno);
+    }
+    if (struct stat info{}; !m_direct && ::fstat(m_fd, &info) == 0) {
+        m_stamp = FileStamp{info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
     }
     const int fd = m_fd;
     m_fd = -1;

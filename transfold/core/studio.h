@@ -208,10 +208,11 @@ public:
     Status DrawSequence(int ptn, int maxstep, const FrameTaker& take);
     Status DrawLumaSequence(const LumaWipe& luma, int maxstep, const FrameTaker& take);
     // SAVE: the frames of framesToWrite(), drawn again first when stale, written as
-    // folder/fade01.bmp ... (SaveFrameFiles: the earlier set's other bitmaps, PNG and GIF files of
-    // that naming go with it). The folder is made when missing. Nothing is replaced unless every
-    // file could be written and synced. The value is the files' absolute paths in frame order and
-    // whether the frames were drawn again; on failure the message names the file or folder.
+    // folder/fade01.bmp ... (SaveFrameFiles: what the folder's record lists of an earlier set goes
+    // with it, and warnings name what stays). The folder is made when missing. Nothing is replaced
+    // unless every file could be written and synced. The value is the files' absolute paths in
+    // frame order and whether the frames were drawn again; on failure the message names the file or
+    // folder.
     struct SavedFrames {
         QStringList paths;
         bool drewAgain = false;

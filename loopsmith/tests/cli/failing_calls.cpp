@@ -3,9 +3,13 @@
 // file on the disk and in place fail, as a failing device, a full quota or NFS makes them fail:
 //   FAIL_FSYNC=ERRNO    every fsync and fdatasync fails with ERRNO (5 EIO, 28 ENOSPC)
 //   FAIL_RENAME=ERRNO   every rename fails with ERRNO
+//   FAIL_STAT_OF=PATH   stat of exactly PATH fails with EACCES, as for a folder whose status a
+//                       network file system will not give
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,4 +55,15 @@ extern "C" int rename(const char* from, const char* to)
     }
     static const auto real = Real<int (*)(const char*, const char*)>("rename");
     return real(from, to);
+}
+
+extern "C" int stat(const char* path, struct stat* info)
+{
+    if (const char* failing = std::getenv("FAIL_STAT_OF");
+        failing != nullptr && std::strcmp(path, failing) == 0) {
+        errno = EACCES;
+        return -1;
+    }
+    static const auto real = Real<int (*)(const char*, struct stat*)>("stat");
+    return real(path, info);
 }

@@ -304,6 +304,26 @@ TEST_F(Program, AFailedSyncOrRenameKeepsTheEarlierFile)
     }
 }
 
+// A link in a folder whose status cannot be read is not followed: the message says which folder
+// and why, and the file the link names is left as it was.
+TEST_F(Program, ALinkInAFolderWhoseStatusCannotBeReadIsRefused)
+{
+    const fs::path folder = m_folder.path() / "links";
+    fs::create_directory(folder);
+    const fs::path real = m_folder.write("real.gif", {'o', 'l', 'd'});
+    fs::create_symlink(real, folder / "out.gif");
+    const std::string preload = std::string("LD_PRELOAD=") + LOOPSMITH_FAILING_CALLS;
+    const std::string failing = "FAIL_STAT_OF=" + folder.string();
+    const Finished run = RunProgram({"make", "-o", (folder / "out.gif").string(), m_a, m_b}, m_folder.path(),
+                                    {preload, failing, "ASAN_OPTIONS=verify_asan_link_order=0"});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find("the status of its folder " + folder.string() +
+                           " could not be read: " + std::strerror(EACCES)),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(real), (Bytes{'o', 'l', 'd'}));
+}
+
 TEST_F(Program, DevStdoutWritesIntoTheStreamTheShellOpened)
 {
     // "(echo HEAD; loopsmith make -o /dev/stdout ...) > file": the file keeps its start

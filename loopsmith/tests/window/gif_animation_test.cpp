@@ -38,6 +38,16 @@ std::vector<QRgb> Pixels(const QImage& image)
     return pixels;
 }
 
+// 46000 x 46000 pixels declared, with a few bytes of data that are never decoded.
+ImageOptions HugeImage()
+{
+    ImageOptions image;
+    image.width = 46000;
+    image.height = 46000;
+    image.afterCodeSize = Bytes{0x02, 0x4C, 0x01, 0x00};
+    return image;
+}
+
 DecodedAnimation Decode(const Bytes& bytes, std::size_t maxFrames = 0)
 {
     return DecodeAnimation(bytes, maxFrames);
@@ -117,6 +127,9 @@ TEST(GifAnimation, DataThatCannotBeDecodedGivesItsFaultAndNoFrames)
         {"cut inside the image", Bytes(good.begin(), good.end() - 4), AnimationFault::Damaged},
         {"a screen too large to hold",
          GifBuilder().screen(60000, 60000, kRedGreenBlue).image(Row(0, 1, 0)).trailer().bytes(),
+         AnimationFault::TooLarge},
+        {"an image beyond 4096 × 4096 on a small screen: its size is checked before decoding",
+         GifBuilder().screen(1, 1, kRedGreenBlue).image(HugeImage()).trailer().bytes(),
          AnimationFault::TooLarge},
     };
     for (const Case& c : cases) {

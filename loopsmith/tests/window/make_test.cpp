@@ -22,6 +22,7 @@
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
+#include "loopsmith/tests/window/preview_probe.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
@@ -168,8 +169,8 @@ TEST_F(Make, AnIndexBoxEmptiedByAFileWithoutAnIndexIsRefusedByMakeAndThePreview)
         preview = preview != nullptr ? preview : qobject_cast<PreviewWindow*>(widget);
     }
     ASSERT_NE(preview, nullptr);
-    QTRY_COMPARE(preview->message(), refusal);
-    EXPECT_EQ(preview->frameCount(), 0);
+    QTRY_COMPARE(PreviewMessage(*preview), refusal);
+    EXPECT_EQ(PreviewFrameCount(*preview), 0);
     preview->close();
 }
 

@@ -16,6 +16,7 @@
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/preview_cells.h"
 #include "loopsmith/app/preview_window.h"
+#include "loopsmith/tests/window/preview_probe.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
@@ -34,13 +35,21 @@ protected:
         return nullptr;
     }
 
-    // Lets the gathered changes reach the preview and the preview assemble them: each of the
-    // two gathers waits for one pass of the event loop.
+    // Lets the gathered changes reach the preview: each of the two gathers waits for one pass
+    // of the event loop.
     static void Settle()
     {
         for (int pass = 0; pass < 3; ++pass) {
             QCoreApplication::processEvents();
         }
+    }
+
+    // Whether `holds` comes true while the preview assembles and composites its frames on its
+    // own thread.
+    template <typename Condition>
+    static bool Eventually(Condition holds)
+    {
+        return QTest::qWaitFor(holds, 10000);
     }
 
     // The colour at the centre of the preview's white cell.
@@ -56,6 +65,9 @@ protected:
         const QPoint pos = RowRect(list, row).center();
         QHelpEvent event(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(list->viewport(), &event);
+        // a file that takes a moment to read is named by a "being read" tip until it is
+        EXPECT_TRUE(
+            Eventually([] { return !QToolTip::text().contains(QStringLiteral("reading the file")); }));
         return QToolTip::text();
     }
 };
@@ -73,37 +85,40 @@ TEST_F(WindowExtras, CtrlPOpensThePreviewWhichFollowsTheListTheDelaysAndTheOptio
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->isWindow());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Loopsmith Preview"));
-    EXPECT_EQ(preview->frameCount(), 2);
+    EXPECT_TRUE(Eventually([&] { return PreviewFrameCount(*preview) == 2; }));
 
     dropFiles({workFile(QStringLiteral("c.gif"), OnePixelGif(0))});
     Settle();
-    EXPECT_EQ(preview->frameCount(), 3);
+    EXPECT_TRUE(Eventually([&] { return PreviewFrameCount(*preview) == 3; }));
 
-    preview->pause();
-    preview->stepForward(); // frame 1 of 3: row 1 of the list
+    PreviewPause(*preview);
+    PreviewStepForward(*preview); // frame 1 of 3: row 1 of the list
     ClickRow(form.List2, 1);
     form.Text2->selectAll();
     QTest::keyClicks(form.Text2, QStringLiteral("30"));
     Settle();
-    EXPECT_EQ(preview->currentFrame(), 1);
     auto* position = preview->findChild<QLabel*>(QStringLiteral("PreviewPosition"));
-    EXPECT_TRUE(position->text().contains(QStringLiteral("0.30 s"))) << position->text().toStdString();
+    EXPECT_TRUE(Eventually([&] { return position->text().contains(QStringLiteral("0.30 s")); }))
+        << position->text().toStdString();
+    EXPECT_EQ(PreviewCurrentFrame(*preview), 1);
 
     ASSERT_TRUE(form.Check1->isChecked());
-    EXPECT_EQ(WhiteCellCentre(preview), QColor(Qt::white)); // the pixel is transparent
+    // the pixel is transparent
+    EXPECT_TRUE(Eventually([&] { return WhiteCellCentre(preview) == QColor(Qt::white); }));
     form.Check1->click();
     Settle();
-    EXPECT_EQ(WhiteCellCentre(preview), QColor(Qt::black)); // no transparency: the pixel is black
+    // no transparency: the pixel is black
+    EXPECT_TRUE(Eventually([&] { return WhiteCellCentre(preview) == QColor(Qt::black); }));
 
     form.List2->setCurrentIndex(form.List2->model()->index(0, 0));
     DoubleClickRow(form.List2, 0); // a removal: two frames are left
     Settle();
-    EXPECT_EQ(preview->frameCount(), 2);
+    EXPECT_TRUE(Eventually([&] { return PreviewFrameCount(*preview) == 2; }));
 
     Trigger(*form, "actionListClear");
     Settle();
-    EXPECT_EQ(preview->frameCount(), 0);
-    EXPECT_FALSE(preview->message().isEmpty());
+    EXPECT_TRUE(Eventually([&] { return PreviewFrameCount(*preview) == 0; }));
+    EXPECT_TRUE(Eventually([&] { return !PreviewMessage(*preview).isEmpty(); }));
 
     form->close();
     EXPECT_FALSE(preview->isVisible());

@@ -310,6 +310,25 @@ TEST_F(ConverterRun, GifFlagWritesGifFramesBesideTheBitmaps)
     EXPECT_EQ(QImage(base + "/fade01.gif").convertToFormat(QImage::Format_RGB32), Frame(0));
 }
 
+// Standard output on a full disk: the -i lines and the help cannot be written, so the run ends with
+// status 1 and says why on standard error; the files are converted all the same.
+TEST_F(ConverterRun, AStandardOutputThatCannotBeWrittenFailsTheRun)
+{
+    ASSERT_TRUE(QFile::remove(base + "/fade02.bmp"));
+    const QStringList runs[] = {{"-i", base + "/fade*.bmp"}, {"--help"}};
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(BMP2PNG_EXE), args);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
+                  QStringLiteral("bmp2png: standard output: cannot write (No space left on device)\n"));
+    }
+    EXPECT_TRUE(Converted("fade01.png", 0));
+}
+
 // The second file's PNG is a FIFO, so the run waits on it after converting the first: the first
 // file's line must already be out, not held in a buffer until the run ends (or is interrupted).
 TEST_F(ConverterRun, EachFileIsReportedAsItIsDone)

@@ -224,8 +224,8 @@ TEST(AnimationCommand, AnInterruptLeavesEveryFileOrNoneAndNoTemporary)
         const QStringList written = Entries(frames);
         if (top.contains(QStringLiteral("a.gif"))) {
             EXPECT_EQ(top, (QStringList{"a.gif", "frames"}));
-            EXPECT_EQ(written, (QStringList{"fade01.bmp", "fade02.bmp", "fade03.bmp", "fade04.bmp",
-                                            "fade05.bmp", "fade06.bmp"}));
+            EXPECT_EQ(written, (QStringList{".transfold-frames", "fade01.bmp", "fade02.bmp", "fade03.bmp",
+                                            "fade04.bmp", "fade05.bmp", "fade06.bmp"}));
         } else {
             // nothing but perhaps the empty folder
             EXPECT_TRUE(top.isEmpty() || top == QStringList{"frames"}) << top.join(' ').toStdString();

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -302,6 +303,63 @@ TEST(CommandLine, HelpDescribesMaxstepAndLuma)
     EXPECT_TRUE(r.out.contains(QStringLiteral("1 ... 99")));
 }
 
+// Pictures of the frames' naming in the output folder, given to the run as its pictures, and an
+// animation of the user's: none of them was written by a frame set of ours, so all stay, unchanged,
+// and the note names them; a later render with fewer frames takes away only the extra frames the
+// first one wrote.
+TEST(CommandLine, RenderKeepsThePicturesItReadsAndFilesItDidNotWrite)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("fr"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    QImage plasma(40, 30, QImage::Format_RGB32);
+    QImage gradient(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            plasma.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) % 256));
+            gradient.setPixel(x, y, qRgb(x * 6, x * 6, x * 6));
+        }
+    }
+    const QString picture = out + QStringLiteral("/fade01.png");
+    const QString luma = out + QStringLiteral("/fade02.png");
+    ASSERT_TRUE(plasma.save(picture) && gradient.save(luma));
+    {
+        QFile animation(out + QStringLiteral("/fade01.gif"));
+        ASSERT_TRUE(animation.open(QIODevice::WriteOnly));
+        animation.write("GIF89a the user's animation");
+    }
+    const QByteArray pictureBytes = test::FileBytes(picture);
+    const QByteArray lumaBytes = test::FileBytes(luma);
+
+    const CliRun r = Cli({"render", "-o", out, "--picture1", picture, "--luma", luma});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("holds no record"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral(": fade01.gif, fade01.png, fade02.png\n")))
+        << r.err.toStdString();
+    EXPECT_EQ(test::FileBytes(picture), pictureBytes);
+    EXPECT_EQ(test::FileBytes(luma), lumaBytes);
+    EXPECT_EQ(test::FileBytes(out + QStringLiteral("/fade01.gif")), "GIF89a the user's animation");
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/fade09.bmp")));
+
+    const CliRun later = Cli({"render", "-o", out, "--maxstep", "2"});
+    ASSERT_EQ(later.status, 0) << later.err.toStdString();
+    EXPECT_TRUE(later.err.isEmpty()) << later.err.toStdString();
+    EXPECT_EQ(
+        QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList{QStringLiteral(".transfold-frames"), QStringLiteral("fade01.bmp"),
+                     QStringLiteral("fade01.gif"), QStringLiteral("fade01.png"), QStringLiteral("fade02.bmp"),
+                     QStringLiteral("fade02.png"), QStringLiteral("fade03.bmp")}));
+    EXPECT_EQ(test::FileBytes(picture), pictureBytes);
+
+    // a frame name that the run reads is refused, and nothing changes
+    const QByteArray first = test::FileBytes(out + QStringLiteral("/fade01.bmp"));
+    const CliRun reads = Cli({"render", "-o", out, "--picture2", out + QStringLiteral("/fade01.bmp")});
+    EXPECT_EQ(reads.status, 1);
+    EXPECT_TRUE(reads.err.contains(QStringLiteral("fade01.bmp: cannot write (this run reads it")))
+        << reads.err.toStdString();
+    EXPECT_EQ(test::FileBytes(out + QStringLiteral("/fade01.bmp")), first);
+}
+
 // A frame name linked to /dev/full: the write fails part-way with the system's reason, status 1,
 // and the earlier frames are as they were.
 TEST(CommandLine, AFrameThatCannotBeWrittenWholeFailsWithTheSystemsReason)
@@ -320,7 +378,7 @@ TEST(CommandLine, AFrameThatCannotBeWrittenWholeFailsWithTheSystemsReason)
     EXPECT_EQ(QDir(dir.path())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                   .size(),
-              6);
+              7); // six frames and their record
 }
 
 // Under a file-size limit (ulimit -f) render fails with "File too large" instead of dying of

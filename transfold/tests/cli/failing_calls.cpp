@@ -12,10 +12,13 @@
 //                            first raises SIGINT
 //   FAIL_CLOSE=ERRNO         closing a file that was synced fails with ERRNO after it is closed,
 //                            as NFS reports a write that failed on the server
+//   FAIL_STAT_OF=PATH        stat of exactly PATH fails with EACCES, as for a folder whose status
+//                            a network file system will not give
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,4 +136,16 @@ extern "C" int close(int fd)
         return -1;
     }
     return result;
+}
+
+extern "C" int stat(const char* path, struct stat* info)
+{
+    if (const char* failing = std::getenv("FAIL_STAT_OF");
+        failing != nullptr && std::strcmp(path, failing) == 0) {
+        errno = EACCES;
+        return -1;
+    }
+    using Real = int (*)(const char*, struct stat*);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "stat"));
+    return real(path, info);
 }

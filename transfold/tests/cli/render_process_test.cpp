@@ -66,7 +66,8 @@ TEST(RenderProcess, AFailedSyncOrRenameLeavesTheWholeEarlierSet)
         {"fsync fails with EIO", "FAIL_FSYNC=5", "Input/output error"},
         {"fsync fails with ENOSPC", "FAIL_FSYNC=28", "No space left on device"},
         {"the fifth rename fails with EIO", "FAIL_RENAME=5:5", "Input/output error"},
-        {"the last rename fails with ENOSPC", "FAIL_RENAME=9:28", "No space left on device"},
+        {"the last frame's rename fails with ENOSPC", "FAIL_RENAME=8:28", "No space left on device"},
+        {"the record's rename after the frames fails", "FAIL_RENAME=9:5", "Input/output error"},
         // NFS tells of a write the server could not make only when the file is closed
         {"close fails with EIO after the writes", "FAIL_CLOSE=5", "Input/output error"},
         {"close fails with EDQUOT after the writes", "FAIL_CLOSE=122", "Disk quota exceeded"},
@@ -85,9 +86,35 @@ TEST(RenderProcess, AFailedSyncOrRenameLeavesTheWholeEarlierSet)
             Render(scratch, {"-o", native, "--text1", "Later"}, {Preload(), c.setting});
         EXPECT_EQ(r.status, 1) << r.out.toStdString();
         EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("fade0")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("fade0") || r.err.contains(".transfold-frames: cannot write"))
+            << r.err.toStdString();
         EXPECT_FALSE(r.out.contains("wrote")) << r.out.toStdString();
         EXPECT_TRUE(test::FolderContents(folder) == before);
+    }
+}
+
+// A link whose folder's status cannot be read is not followed, whether it is the frames folder or a
+// frame name: the run says which folder and why, and writes nothing.
+TEST(RenderProcess, ALinkInAFolderWhoseStatusCannotBeReadIsRefused)
+{
+    QTemporaryDir scratch;
+    const QString work = scratch.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString inner = scratch.filePath(QStringLiteral("inner"));
+    ASSERT_TRUE(QDir().mkpath(inner));
+    ASSERT_TRUE(QFile::link(work, inner + QStringLiteral("/frames")));
+    ASSERT_TRUE(QFile::link(work + QStringLiteral("/real.bmp"), work + QStringLiteral("/fade01.bmp")));
+    for (const QString& output : {inner + QStringLiteral("/frames"), work}) {
+        SCOPED_TRACE(output.toStdString());
+        const QString unreadable = output == work ? work : inner;
+        const test::ProgramRun r = Render(scratch, {"-o", QFile::encodeName(output), "--maxstep", "2"},
+                                          {Preload(), "FAIL_STAT_OF=" + QFile::encodeName(unreadable)});
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("the status of its folder " + QFile::encodeName(unreadable) +
+                                   " could not be read (Permission denied)"))
+            << r.err.toStdString();
+        EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("fade01.bmp")});
     }
 }
 
@@ -107,8 +134,11 @@ TEST(RenderProcess, AnInterruptDuringTheRenamesEndsTheRunWithANoteAndEveryFrameI
     const test::ProgramRun again =
         Render(scratch, {"-o", scratch.filePath(QStringLiteral("again")).toUtf8(), "--text1", "Later"});
     ASSERT_EQ(again.status, 0);
-    const auto placed = test::FolderContents(folder);
-    const auto expected = test::FolderContents(scratch.filePath(QStringLiteral("again")));
+    auto placed = test::FolderContents(folder);
+    auto expected = test::FolderContents(scratch.filePath(QStringLiteral("again")));
+    // each folder's record lists its own files' inodes and times
+    EXPECT_EQ(placed.erase(QStringLiteral(".transfold-frames")), 1u);
+    EXPECT_EQ(expected.erase(QStringLiteral(".transfold-frames")), 1u);
     EXPECT_TRUE(placed == expected);
 }
 
@@ -222,13 +252,13 @@ TEST(RenderProcess, AFailureAnywhereLeavesTheEarlierFramesAndAnimationBoth)
     ASSERT_EQ(Render(scratch, {"-o", frames, "--animation", animation, "--maxstep", "5"}).status, 0);
     const auto before = test::FolderContents(work);
     const auto framesBefore = test::FolderContents(QString::fromLocal8Bit(frames));
-    ASSERT_EQ(framesBefore.size(), 6u);
+    ASSERT_EQ(framesBefore.size(), 7u); // six frames and their record
     const std::vector<QByteArray> later = {"-o", frames, "--animation", animation, "--effect", "3"};
     std::vector<QByteArray> settings;
-    for (int n = 1; n <= 7; ++n) { // fade06.bmp kept aside, fade01 ... fade05, an.gif
+    for (int n = 1; n <= 8; ++n) { // fade06.bmp kept aside, fade01 ... fade05, an.gif, the record
         settings.push_back("FAIL_RENAME=" + QByteArray::number(n) + ":5");
     }
-    for (int n = 1; n <= 6; ++n) { // the five frames and the animation
+    for (int n = 1; n <= 7; ++n) { // the five frames, the animation and the record
         settings.push_back("FAIL_FSYNC_AT=" + QByteArray::number(n) + ":5");
     }
     for (const QByteArray& setting : settings) {
@@ -243,11 +273,11 @@ TEST(RenderProcess, AFailureAnywhereLeavesTheEarlierFramesAndAnimationBoth)
         EXPECT_TRUE(test::FolderContents(QString::fromLocal8Bit(frames)) == framesBefore);
     }
     // one rename past the last, and the whole new set is in place
-    const test::ProgramRun r = Render(scratch, later, {Preload(), "FAIL_RENAME=8:5"});
+    const test::ProgramRun r = Render(scratch, later, {Preload(), "FAIL_RENAME=9:5"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("wrote 5 frames")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("wrote " + animation)) << r.out.toStdString();
-    EXPECT_EQ(test::FolderContents(QString::fromLocal8Bit(frames)).size(), 5u);
+    EXPECT_EQ(test::FolderContents(QString::fromLocal8Bit(frames)).size(), 6u);
     EXPECT_NE(test::FolderContents(work)[QStringLiteral("an.gif")], before.at(QStringLiteral("an.gif")));
 }
 
@@ -261,7 +291,7 @@ TEST(RenderProcess, EarlierFramesThatCannotBePutBackAreNamedAndKept)
     const QByteArray native = QFile::encodeName(folder);
     ASSERT_EQ(Render(scratch, {"-o", native, "--maxstep", "5"}).status, 0);
     const auto before = test::FolderContents(folder);
-    ASSERT_EQ(before.size(), 6u);
+    ASSERT_EQ(before.size(), 7u); // six frames and their record
     // fade01 ... fade03 take their new files; from fade04 on no rename succeeds, putting back included
     const test::ProgramRun r = Render(scratch, {"-o", native, "--maxstep", "5", "--text1", "Later"},
                                       {Preload(), "FAIL_RENAMES_FROM=4:5"});
@@ -277,7 +307,7 @@ TEST(RenderProcess, EarlierFramesThatCannotBePutBackAreNamedAndKept)
         const QString name = QStringLiteral("fade0%1.bmp").arg(k);
         SCOPED_TRACE(name.toStdString());
         const QRegularExpressionMatch kept =
-            QRegularExpression(QStringLiteral("the earlier \\S*/%1 is kept as (\\.%2\\.old-\\w{6})")
+            QRegularExpression(QStringLiteral("the earlier \\S*/%1 is kept as (\\.%2\\.old-[0-9a-z]{8})")
                                    .arg(QRegularExpression::escape(name), QRegularExpression::escape(name)))
                 .match(err);
         if (k <= 3) {
@@ -290,7 +320,8 @@ TEST(RenderProcess, EarlierFramesThatCannotBePutBackAreNamedAndKept)
             EXPECT_EQ(after.at(name), before.at(name));
         }
     }
-    EXPECT_EQ(after.size(), 9u); // six frames and the three earlier ones kept aside, no temporary file
+    // six frames, their record and the three earlier frames kept aside, no temporary file
+    EXPECT_EQ(after.size(), 10u);
 }
 
 // A SIGINT that arrives as the animation takes its name, alone or last after the frames, waits

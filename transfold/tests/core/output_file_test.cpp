@@ -196,7 +196,8 @@ TEST(SpecialTargets, AFifoIsWrittenIntoAndALinkKeptWhileItsFileIsReplaced)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("fade03.bmp"))).isSymLink());
     EXPECT_EQ(test::FileBytes(real), EncodeBmp(frames[2]));
-    EXPECT_EQ(Names(dir.path()), (QStringList{QStringLiteral("fade01.bmp"), QStringLiteral("fade02.bmp"),
+    EXPECT_EQ(Names(dir.path()), (QStringList{QString::fromLatin1(kFrameSetRecordName),
+                                              QStringLiteral("fade01.bmp"), QStringLiteral("fade02.bmp"),
                                               QStringLiteral("fade03.bmp"), QStringLiteral("real.bmp")}));
 
     ASSERT_TRUE(

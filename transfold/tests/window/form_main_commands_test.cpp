@@ -101,6 +101,37 @@ TEST_F(FormMainCommands, SaveMessageCountsTheFilesWritten)
     }
 }
 
+// SAVE into a folder that holds older fade files but no record of ours takes none of them away,
+// and its message names them; the next SAVE, with the record there, takes away its own extra frames.
+TEST_F(FormMainCommands, SaveLeavesFadeFilesItDidNotWriteAndSaysWhich)
+{
+    ASSERT_TRUE(QDir().mkpath(AniBase()));
+    for (const char* name : {"fade10.bmp", "fade01.png"}) {
+        QFile f(AniBase() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write("the user's own"), 14);
+    }
+    w().Combo1->setCurrentIndex(0); // 9 frames
+    ClickDraw();
+    Save();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown[0].startsWith(AniBase() + "\r\n" + kSaved + "\r\n9 files written\r\n\r\n"))
+        << m_messages.shown[0].toStdString();
+    EXPECT_TRUE(m_messages.shown[0].contains("holds no record")) << m_messages.shown[0].toStdString();
+    EXPECT_TRUE(m_messages.shown[0].endsWith(": fade01.png, fade10.bmp"))
+        << m_messages.shown[0].toStdString();
+    EXPECT_TRUE(QFile::exists(AniBase() + "/fade01.png"));
+
+    w().Combo1->setCurrentIndex(3); // 5 frames
+    ClickDraw();
+    Save();
+    ASSERT_EQ(m_messages.shown.size(), 2);
+    EXPECT_EQ(m_messages.shown[1], AniBase() + "\r\n" + kSaved + "\r\n5 files written");
+    EXPECT_EQ(BitmapsIn(AniBase()), (QStringList{"fade01.bmp", "fade02.bmp", "fade03.bmp", "fade04.bmp",
+                                                 "fade05.bmp", "fade10.bmp"}));
+    EXPECT_TRUE(QFile::exists(AniBase() + "/fade01.png"));
+}
+
 // Save Frames To… saves into the chosen folder at once, and from then on, for this run, SAVE,
 // the next Save Frames To… and Open Frames Folder use that folder; AniBase is never made.
 TEST_F(FormMainCommands, SaveFramesToMakesTheChosenFolderTheFramesFolderForThisRun)

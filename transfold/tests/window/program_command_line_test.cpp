@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The transfold program itself run headless: quiet on success, wherever it is started from.
+#include <csignal>
 #include <cstdio>
+#include <string>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,71 @@ TEST(ProgramCommandLine, PrivateRuntimeFolderOnlyWhenNoneIsSet)
         EXPECT_TRUE(QDir(tmp.path()).isEmpty()); // no folder of its own made
     }
     EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/run/user/elsewhere"));
+}
+
+// Standard output on a full disk: the help, the version and a render's report cannot be written, so
+// the run ends with status 1 and says why on standard error (the frames are written all the same).
+TEST(ProgramCommandLine, AStandardOutputThatCannotBeWrittenFailsTheRun)
+{
+    QTemporaryDir tmp;
+    const QStringList commands[] = {
+        {QStringLiteral("--help")},
+        {QStringLiteral("--version")},
+        {QStringLiteral("render"), QStringLiteral("-o"), tmp.filePath(QStringLiteral("frames"))},
+    };
+    for (const QStringList& arguments : commands) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(TRANSFOLD_EXE), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
+                        .endsWith(QStringLiteral(
+                            "transfold: standard output: cannot write (No space left on device)\n")));
+    }
+    EXPECT_TRUE(QFileInfo(tmp.filePath(QStringLiteral("frames/fade06.bmp"))).isFile());
+}
+
+// The runtime folder the program made for itself, in `tmp`; empty when there is none.
+QStringList RuntimeFolders(const QString& tmp)
+{
+    return QDir(tmp).entryList({QStringLiteral("transfold-runtime-*")}, QDir::Dirs | QDir::Hidden);
+}
+
+// A signal that ends the program, in the window or in a long render, leaves no runtime folder: the
+// program removes it and then ends by that signal, as it would have.
+TEST(ProgramCommandLine, AnEndingSignalLeavesNoRuntimeFolder)
+{
+    const QStringList modes[] = {
+        {},
+        {QStringLiteral("render"), QStringLiteral("-o"), QStringLiteral("frames"), QStringLiteral("--width"),
+         QStringLiteral("3840"), QStringLiteral("--maxstep"), QStringLiteral("99")},
+    };
+    for (const QStringList& arguments : modes) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1}) {
+            SCOPED_TRACE(
+                (arguments.isEmpty() ? QStringLiteral("window") : QStringLiteral("render")).toStdString() +
+                " " + std::to_string(signal));
+            QTemporaryDir tmp;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("TMPDIR"), tmp.path());
+            QProcess process;
+            process.setProcessEnvironment(env);
+            process.setWorkingDirectory(tmp.path());
+            process.start(QStringLiteral(TRANSFOLD_EXE), arguments);
+            ASSERT_TRUE(process.waitForStarted(10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !RuntimeFolders(tmp.path()).isEmpty(); }, 10000));
+            QTest::qWait(200); // past the start-up
+            ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+            ASSERT_TRUE(process.waitForFinished(20000));
+            EXPECT_EQ(process.exitStatus(), QProcess::CrashExit)
+                << process.readAllStandardError().toStdString();
+            EXPECT_EQ(RuntimeFolders(tmp.path()), QStringList());
+        }
+    }
 }
 
 // The window started from a login without a runtime folder says nothing about it.

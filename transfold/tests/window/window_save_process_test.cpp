@@ -32,8 +32,10 @@ TEST(WindowSaveProcess, TheWindowEndsByTheSignalOnceEveryFrameIsInPlace)
     const test::ProgramRun plain = RunProbe(scratch.filePath(QStringLiteral("plain")), {});
     ASSERT_EQ(plain.status, 0);
     ASSERT_TRUE(plain.out.contains("fade**.bmp")) << plain.out.toStdString();
-    const auto expected = test::FolderContents(scratch.filePath(QStringLiteral("plain/AniBase")));
-    ASSERT_EQ(expected.size(), 6u);
+    auto expected = test::FolderContents(scratch.filePath(QStringLiteral("plain/AniBase")));
+    ASSERT_EQ(expected.size(), 7u); // six frames and their record
+    // the record lists each folder's own inodes and times
+    expected.erase(QStringLiteral(".transfold-frames"));
 
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
@@ -45,7 +47,9 @@ TEST(WindowSaveProcess, TheWindowEndsByTheSignalOnceEveryFrameIsInPlace)
                                QByteArray("INTERRUPT_AT_RENAME=2:") + QByteArray::number(signal)});
         EXPECT_EQ(r.signal, signal) << "exit status " << r.status << ": " << r.out.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-        EXPECT_TRUE(test::FolderContents(program + QStringLiteral("/AniBase")) == expected);
+        auto placed = test::FolderContents(program + QStringLiteral("/AniBase"));
+        EXPECT_EQ(placed.erase(QStringLiteral(".transfold-frames")), 1u);
+        EXPECT_TRUE(placed == expected);
     }
 }
 

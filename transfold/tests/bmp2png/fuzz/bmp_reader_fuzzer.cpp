@@ -35,8 +35,13 @@ bool LargeButTaken(const std::uint8_t* data, std::size_t size)
     const std::int64_t width = core ? Le(data, 18, 2) : Le(data, 18, 4);
     std::int64_t height = core ? Le(data, 20, 2) : Le(data, 22, 4);
     height = height < 0 ? -height : height;
+    // each side below 2^31, so the product of both and 4 could pass 2^63: a side past what the
+    // limit allows with the other side at 1 settles the answer before any multiplication
+    if (width <= 0 || height <= 0 || width > kLimitBytes / 4 || height > kLimitBytes / 4) {
+        return false;
+    }
     const std::int64_t bytes = width * height * 4;
-    return width > 0 && bytes > kLargestFuzzedBytes && bytes <= kLimitBytes;
+    return bytes > kLargestFuzzedBytes && bytes <= kLimitBytes;
 }
 
 } // namespace
