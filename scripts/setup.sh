@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian/Ubuntu package the build, the programs and the tests need.
 # Idempotent: asks apt only for what is missing, and does nothing when all is there.
-# --fuzz adds clang for the libFuzzer targets, --bench the peers of the benchmarks, --x11 a
+# --fuzz adds clang for the libFuzzer targets, --bench the peers of the benchmarks (ffmpeg, libwebp's
+# img2webp and gif2webp, gifsicle, ImageMagick, Chromium), --x11 a
 # virtual X server and xdotool for scripts/check_windows_x11.sh and check_loopsmith_x11.sh.
 set -euo pipefail
 
@@ -19,7 +20,7 @@ packages=(
 for flag in "$@"; do
   case "$flag" in
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    --bench) packages+=(ffmpeg webp gifsicle imagemagick) ;; # transfold/bench/render_bench.sh's peers
+    --bench) packages+=(ffmpeg webp gifsicle imagemagick chromium) ;; # render_bench.sh, size_bench.sh
     --x11) packages+=(xvfb xdotool) ;; # scripts/check_windows_x11.sh, check_loopsmith_x11.sh
   esac
 done

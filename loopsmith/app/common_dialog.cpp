@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "loopsmith/app/translation.h"
+
 namespace loopsmith {
 
 namespace {
@@ -105,14 +107,17 @@ CommonDialog::CommonDialog(DialogHost& host, QWidget* parent)
     setObjectName(QStringLiteral("Dialog1"));
 }
 
-FileDialogRequest CommonDialog::request() const
+// The program's name, then what the dialog opens or saves.
+FileDialogRequest CommonDialog::request(const char* purpose) const
 {
-    return FileDialogRequest{kTitle, m_filter, m_fileName, m_initialFolder};
+    return FileDialogRequest{kTitle + QStringLiteral(": ") + WindowText(purpose), m_filter, m_fileName,
+                             m_initialFolder};
 }
 
 bool CommonDialog::showOpen()
 {
-    const auto chosen = m_host.openFiles(m_parent, request());
+    const auto chosen = m_host.openFiles(
+        m_parent, request(QT_TRANSLATE_NOOP("loopsmith::mainform", "Add GIF files as frames")));
     if (!chosen || chosen->isEmpty()) {
         return false;
     }
@@ -123,7 +128,8 @@ bool CommonDialog::showOpen()
 
 bool CommonDialog::showSave()
 {
-    const auto chosen = m_host.saveFile(m_parent, request());
+    const auto chosen = m_host.saveFile(
+        m_parent, request(QT_TRANSLATE_NOOP("loopsmith::mainform", "Save the animated GIF as")));
     if (!chosen) {
         return false;
     }

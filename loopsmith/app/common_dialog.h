@@ -13,7 +13,7 @@ class QWidget;
 namespace loopsmith {
 
 struct FileDialogRequest {
-    QString title;         // "Loopsmith"
+    QString title;         // "Loopsmith: " and what the dialog opens or saves
     QString filter;        // "description|pattern", e.g. "*.gif|*.gif"
     QString fileName;      // proposed name, may be a full path
     QString initialFolder; // empty: the platform's choice
@@ -64,7 +64,7 @@ public:
     DialogHost& host() { return m_host; }
 
 private:
-    FileDialogRequest request() const;
+    FileDialogRequest request(const char* purpose) const;
 
     DialogHost& m_host;
     QWidget* m_parent;

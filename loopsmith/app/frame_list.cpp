@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QUndoStack>
 
+#include "loopsmith/app/delay_box_keys.h"
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/frame_list_change.h"
@@ -46,6 +47,7 @@ FrameList::FrameList(DelayList* ListTime, QListView* List1, DropList* List2, QLi
     connect(List2, &DropList::filesDropped, this, &FrameList::addDropped);
     connect(List2, &DropList::rowDragged, this, &FrameList::moveRow);
     connect(m_text2, &QLineEdit::textChanged, this, &FrameList::delayEdit);
+    new DelayBoxKeys(m_text2, ListTime, this);
     // leaving the box (or Enter) ends an edit: typing there again is an edit of its own
     connect(m_text2, &QLineEdit::editingFinished, this, [this] { ++m_delayEdit; });
 }

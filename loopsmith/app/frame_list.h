@@ -2,7 +2,8 @@
 #pragma once
 // The frame list: the frame model shown by List1 (full paths), List2 (display paths) and
 // ListTime (delay texts) over one shared selection, and the delay box Text2, whose every change
-// is written into the selected delay rows. Only this class changes the model's rows, and every
+// is written into the selected delay rows, and whose arrow, page, Home and End keys move
+// through the frames. Only this class changes the model's rows, and every
 // change it makes (an addition, a removal, Clear, a move, a delay edit) is one step of its undo
 // stack.
 #include <QObject>

@@ -8,9 +8,11 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <QStyleFactory>
+#include <QToolTip>
 
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/mainform.h"
+#include "loopsmith/app/mainform_layout.h"
 #include "loopsmith/app/program_places.h"
 #include "loopsmith/app/shell_services.h"
 #include "loopsmith/app/single_instance.h"
@@ -35,6 +37,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("loopsmith"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     loopsmith::InstallTranslation(app);
+    // the message boxes, dialogs, menus, tooltips and the preview window in the window's face
+    QApplication::setFont(loopsmith::WindowFont());
+    QToolTip::setFont(loopsmith::WindowFont());
 
     // Qt has taken its own options (such as -style) out of the arguments already; the names are
     // made absolute here, as a running window knows nothing of this working folder

@@ -35,7 +35,7 @@ using Command = WindowActions::Command;
 mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell,
                    const QStringList& startFiles, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_ui(BuildMainform(this)),
       m_dialog(new CommonDialog(dialogs, this)),
       m_browser(new FolderBrowser(m_ui.Drive1, m_ui.Dir1, m_ui.File1, this)),
@@ -46,6 +46,8 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
       m_actions(new WindowActions(this, m_frames->undoStack(), {m_ui.Text2, m_ui.Text3}, this)),
       m_preview(std::make_unique<PreviewWindow>())
 {
+    // a window of its own, which takes no font from this one by itself
+    m_preview->setFont(font());
     m_actions->fillToolbar(m_ui.Toolbar1);
     wireEvents();
     wireActions();
@@ -63,6 +65,8 @@ void mainform::wireEvents()
     connect(m_frames, &FrameList::transparentIndexRead, m_options, &OptionsBox::showIndex);
     connect(m_maker, &AnimationMaker::made, m_ui.StatusBar1, &StatusClock::showNote);
     connect(m_maker, &AnimationMaker::notMade, m_ui.StatusBar1, &StatusClock::showNote);
+    // the report of the last Make no longer tells of the frames once they change
+    connect(m_frames, &FrameList::changed, m_ui.StatusBar1, &StatusClock::clearNote);
     connect(m_frames, &FrameList::changed, this, &mainform::animationChanged);
     connect(m_options, &OptionsBox::changed, this, &mainform::animationChanged);
     connect(m_ui.Command1, &QPushButton::clicked, m_actions->action(Command::Make), &QAction::trigger);
@@ -118,6 +122,8 @@ void mainform::showFrameListMenu(QPoint place)
     const int row = pointed.isValid() ? pointed.row() : m_frames->currentRow();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("List2Menu"));
+    // a menu is a window of its own, which takes no font from this one by itself
+    menu.setFont(font());
     if (row >= 0) {
         const QString path = m_frames->model().index(row, 0).data(FrameModel::FullPathRole).toString();
         menu.addSection(QFileInfo(path).fileName());
@@ -240,6 +246,12 @@ void mainform::bringToFront()
 void mainform::view()
 {
     m_maker->view(m_frames->model());
+}
+
+void mainform::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceMainform(m_ui, size());
 }
 
 void mainform::closeEvent(QCloseEvent* event)

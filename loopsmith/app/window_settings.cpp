@@ -72,6 +72,7 @@ void WindowSettings::load()
         left && OnSomeScreen(QPoint(*left, m_window->y()))) {
         m_window->move(*left, m_window->y());
     }
+    loadSize(settings);
     m_dialog.setInitialFolder(ReadText(settings, QStringLiteral("savedir")));
     const auto htm = RoundToInt16(LeadingNumberValue(ToStd(ReadText(settings, QStringLiteral("htm")))));
     if (htm && (*htm == 0 || *htm == 1)) {
@@ -79,13 +80,41 @@ void WindowSettings::load()
     }
 }
 
+// A size from a larger screen, or below the window's smallest, is brought within both.
+void WindowSettings::loadSize(QSettings& settings)
+{
+    const auto width = PixelsFromTwips(ReadText(settings, QStringLiteral("width")));
+    const auto height = PixelsFromTwips(ReadText(settings, QStringLiteral("height")));
+    if (width && height) {
+        QSize size = QSize(*width, *height).expandedTo(m_window->minimumSize());
+        if (const QScreen* screen = m_window->screen(); screen != nullptr) {
+            size = size.boundedTo(screen->availableSize().expandedTo(m_window->minimumSize()));
+        }
+        m_window->resize(size);
+    }
+    const auto maximized =
+        RoundToInt16(LeadingNumberValue(ToStd(ReadText(settings, QStringLiteral("maximized")))));
+    if (maximized && *maximized == 1) {
+        m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
+    }
+}
+
+// A maximized window keeps the place and size it comes back to when restored.
 void WindowSettings::save()
 {
+    const bool maximized = m_window->isMaximized();
+    const QRect normal = maximized ? m_window->normalGeometry() : m_window->geometry();
+    // the window's place counts its frame; its size is its client area
+    const QPoint frameOffset = m_window->geometry().topLeft() - m_window->pos();
+    const QPoint place = maximized ? normal.topLeft() - frameOffset : m_window->pos();
     QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
     settings.beginGroup(QStringLiteral("open"));
     settings.setValue(QStringLiteral("dir"), m_browser.folder());
-    settings.setValue(QStringLiteral("top"), QString::number(m_window->y() * kTwipsPerPixel));
-    settings.setValue(QStringLiteral("left"), QString::number(m_window->x() * kTwipsPerPixel));
+    settings.setValue(QStringLiteral("top"), QString::number(place.y() * kTwipsPerPixel));
+    settings.setValue(QStringLiteral("left"), QString::number(place.x() * kTwipsPerPixel));
+    settings.setValue(QStringLiteral("width"), QString::number(normal.width() * kTwipsPerPixel));
+    settings.setValue(QStringLiteral("height"), QString::number(normal.height() * kTwipsPerPixel));
+    settings.setValue(QStringLiteral("maximized"), maximized ? QStringLiteral("1") : QStringLiteral("0"));
     settings.setValue(QStringLiteral("savedir"), m_dialog.fileName());
     settings.setValue(QStringLiteral("htm"),
                       m_check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

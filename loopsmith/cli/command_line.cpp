@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "loopsmith/core/make.h"
+#include "loopsmith/encode/encoded_make.h"
 
 namespace loopsmith {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kHelp =
     "Usage: loopsmith [FILE ...]      open the window (with these GIF files)\n"
     "       loopsmith make -o OUT [--transparent | --no-transparent] [--index TEXT]\n"
-    "                      [-d DELAY] FILE [-d DELAY] FILE ...\n"
+    "                      [--optimize | --smallest] [-d DELAY] FILE [-d DELAY] FILE ...\n"
     "       loopsmith --help\n"
     "\n"
     "make joins two or more single-image GIF files, in the order given, into one looping\n"
@@ -52,6 +53,15 @@ constexpr const char* kHelp =
     "                      Without any of these three each frame keeps what its own file\n"
     "                      declares: a file whose control extension sets the transparent flag\n"
     "                      keeps that colour transparent, any other file has no transparent colour\n"
+    "  --optimize          store the joined frames again as a smaller GIF: every frame shows\n"
+    "                      the same pixels for the same time as the plain join, looping the\n"
+    "                      same; equal neighbouring frames become one. Never larger than the\n"
+    "                      plain join, which is written when nothing smaller is found\n"
+    "  --smallest          as --optimize, searching longer for the last bytes\n"
+    "                      An OUT ending in .webp is a lossless animated WebP of the same\n"
+    "                      frames, shown as browsers show the GIF (a delay of 0 or 1 as 10);\n"
+    "                      --smallest makes it smaller and slower. When the optimised GIF would\n"
+    "                      be smaller, a line on standard error gives both sizes\n"
     "  --                  everything after it is a file\n"
     "  -h, --help          show this text\n"
     "\n"
@@ -70,6 +80,8 @@ struct MakeCommand {
     MakeOptions options;
     std::optional<bool> transparent;      // --transparent or --no-transparent, the last one given
     std::optional<std::string> indexText; // --index
+    bool optimize = false;                // --optimize, or --smallest
+    Effort effort = Effort::Default;      // Smallest with --smallest
     std::vector<FrameEntry> frames;
 };
 
@@ -139,6 +151,9 @@ Result<MakeCommand> ParseMake(const std::vector<std::string>& args)
             filesOnly = true;
         } else if (arg == "--transparent" || arg == "--no-transparent") {
             command.transparent = arg == "--transparent";
+        } else if (arg == "--optimize" || arg == "--smallest") {
+            command.optimize = true;
+            command.effort = arg == "--smallest" ? Effort::Smallest : command.effort;
         } else if (TakesValue(arg)) {
             if (i + 1 >= args.size()) {
                 return WrongArguments("option '" + arg + "' needs a value");
@@ -198,17 +213,21 @@ ExitStatus RunMake(const std::vector<std::string>& args, std::ostream& out, std:
     }
     const MakeCommand& command = parsed.value;
     AllowAllDescriptors();
+    const EncodeOptions encode = {KindForOutput(*command.output, command.optimize), command.effort};
     // "-": the animation alone goes to standard output
-    const MakeStatus result =
+    const EncodedStatus result =
         *command.output == "-"
-            ? MakeAnimationInto(command.frames, command.options, kStandardOutput, "standard output")
-            : MakeAnimation(command.frames, command.options, *command.output);
+            ? MakeEncodedInto(command.frames, command.options, encode, kStandardOutput, "standard output")
+            : MakeEncoded(command.frames, command.options, encode, *command.output);
     if (!result.ok()) {
         err << "loopsmith: " << result.message << "\n";
         return ExitStatus::MakeFailed;
     }
     for (const std::string& warning : result.warnings) {
         err << "loopsmith: warning: " << warning << "\n";
+    }
+    if (result.smallerGifBytes) {
+        err << "loopsmith: " << SmallerGifNote(result) << "\n";
     }
     return ExitStatus::Done;
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/commands_controller.h"
 
-#include <vector>
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +11,8 @@
 
 #include "transfold/app/program_paths.h"
 #include "transfold/app/translation.h"
-#include "transfold/core/animation_export.h"
+#include "transfold/core/animation_formats.h"
+#include "transfold/core/studio_export.h"
 
 namespace transfold::app {
 
@@ -195,17 +194,17 @@ void CommandsController::openFramesFolder()
 
 void CommandsController::exportAnimation()
 {
-    const QString firstFolder = m_env.exportFolder.isEmpty() ? m_env.programFolder : m_env.exportFolder;
-    const QString start = m_exportPath.isEmpty()
-                              ? QDir(firstFolder).filePath(DefaultAnimationName(QStringLiteral("transfold")))
-                              : m_exportPath;
-    const QString path = m_env.dialogs->chooseSaveFile(
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Export Animation")), start,
-        AnimationDialogFilter(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Animations"))));
-    if (path.isEmpty()) {
+    if (m_exportChoices.path.isEmpty()) {
+        const QString folder = m_env.exportFolder.isEmpty() ? m_env.programFolder : m_env.exportFolder;
+        m_exportChoices.path = QDir(folder).filePath(DefaultAnimationName(QStringLiteral("transfold")));
+    }
+    const std::optional<ExportChoices> chosen =
+        m_env.exportDialogs->chooseExport(m_exportChoices, m_studio.maxstep());
+    if (!chosen) {
         return;
     }
-    m_exportPath = path;
+    m_exportChoices = *chosen;
+    const QString path = WithAnimationEnding(chosen->path);
     if (FindAnimationFormat(path) == nullptr) {
         m_env.messages->showMessage(
             WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
@@ -213,24 +212,18 @@ void CommandsController::exportAnimation()
                 .arg(path, AnimationEndingsText()));
         return;
     }
-    const Result<Studio::FramesToWrite> drawn = m_studio.framesToWrite();
-    if (!drawn.ok()) {
-        m_env.messages->showMessage(drawn.describe());
-        return;
-    }
-    const std::vector<Picture>& frames = drawn.value().frames;
-    const Status written = WriteAnimation(path, frames, AnimationOptions{});
-    if (!written.ok()) {
-        m_env.messages->showMessage(written.describe());
+    const Result<ExportedAnimation> done = ExportAnimation(m_studio, *chosen);
+    if (!done.ok()) {
+        m_env.messages->showMessage(done.describe());
         return;
     }
     m_env.messages->showMessage(
-        path + QStringLiteral("\r\n") +
+        done.value().path + QStringLiteral("\r\n") +
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 frames of %2 x %3, looping"))
-            .arg(frames.size())
-            .arg(frames.empty() ? 0 : frames.front().width())
-            .arg(frames.empty() ? 0 : frames.front().height()) +
-        DrewAgainNote(drawn.value().drewAgain));
+            .arg(done.value().frames)
+            .arg(done.value().size.width)
+            .arg(done.value().size.height) +
+        DrewAgainNote(done.value().drewAgain));
 }
 
 // The converter gets the pattern unexpanded, as one argument; it expands it itself.

@@ -66,12 +66,14 @@ private:
     // when nothing has been saved there yet or the desktop cannot open it, at once or once it has
     // found that it cannot (with the desktop's words).
     void openFramesFolder();
-    // Export Animation…: the frames SAVE writes (drawn again first when stale, as SAVE does), as
-    // one looping file of the format table's format that the ending of the name chosen in a save
-    // dialog names, with the preview's timing. A message says what was written, or names the file
+    // Export Animation…: the export dialog's choices (the format by the name's ending, the first
+    // format's ending added to a name without one; the size, timing, quality and luma picture),
+    // written as ExportAnimation writes them: as drawn, the frames SAVE writes (drawn again first
+    // when stale, and the message says so). A message says what was written, or names the file
     // and the cause when nothing was; a name of another kind is refused and nothing is written.
-    // Nothing happens when the user cancels. The dialog starts at transfold with the table's first
-    // ending in the environment's export folder, then at the last name chosen.
+    // Nothing happens when the user cancels. The dialog starts from render's defaults with
+    // transfold and the table's first ending in the environment's export folder, then from the
+    // last choices made.
     void exportAnimation();
     // BMP to PNG: old PNG frames removed, then the converter started on the frames folder's
     // bitmaps. The window goes on at once; when the converter ends, a message says where and how
@@ -92,9 +94,9 @@ private:
     Studio& m_studio;
     CommandElements m_e;
     WindowEnvironment m_env;
-    QString m_converter;    // the converter found at start-up; empty when none was
-    QString m_chosenFolder; // the frames folder once Save Frames To… has saved there; empty before
-    QString m_exportPath;
+    QString m_converter;           // the converter found at start-up; empty when none was
+    QString m_chosenFolder;        // the frames folder once Save Frames To… has saved there; empty before
+    ExportChoices m_exportChoices; // the last choices made; no path before the first export
 };
 
 } // namespace transfold::app

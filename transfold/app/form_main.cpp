@@ -59,11 +59,11 @@ FormMain::FormMain(Studio& studio, const WindowEnvironment& environment, QWidget
                                                                       {&m_colorBar[0], &m_colorBar[1]},
                                                                       m_w.Label5},
                                                       this);
-    m_masters = std::make_unique<MastersController>(m_studio,
-                                                    MasterElements{m_w.HScroll1, m_w.Wlabel, m_w.picMode,
-                                                                   m_w.Frame2, m_w.DropPic, m_w.Picture1,
-                                                                   m_w.PicV, m_w.Master, m_w.Frame1},
-                                                    this);
+    m_masters = std::make_unique<MastersController>(
+        m_studio,
+        MasterElements{m_w.HScroll1, m_w.Wlabel, m_w.picMode, m_w.Frame2, m_w.DropPic, m_w.Picture1, m_w.PicV,
+                       m_w.Master, m_w.Frame1, m_w.mnfit},
+        this);
     m_frames = std::make_unique<FramesController>(
         m_studio,
         FrameElements{m_w.Combo1, m_w.actionDraw, m_w.actionPreview, m_w.Command4, m_w.Timer1, m_w.Frame4,

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -283,6 +284,22 @@ void BuildBottomRow(FormMainWidgets& w, QWidget* inner)
     w.Label3 = Label(inner, FormMain::tr("MODE"), 232, 528, 41, 17);
 }
 
+// One entry per fit in PictureFit's order, in one exclusive group; Stretch, the first, is checked.
+void BuildPictureMenu(FormMainWidgets& w, QMainWindow* window)
+{
+    w.mnpicture = window->menuBar()->addMenu(FormMain::tr("画像"));
+    auto* fits = new QActionGroup(w.mnpicture);
+    const char* const names[] = {QT_TRANSLATE_NOOP("transfold::app::FormMain", "引き伸ばし"),
+                                 QT_TRANSLATE_NOOP("transfold::app::FormMain", "全体を収める"),
+                                 QT_TRANSLATE_NOOP("transfold::app::FormMain", "全面を埋める")};
+    for (std::size_t k = 0; k < w.mnfit.size(); ++k) {
+        w.mnfit[k] = w.mnpicture->addAction(FormMain::tr(names[k]));
+        w.mnfit[k]->setCheckable(true);
+        fits->addAction(w.mnfit[k]);
+    }
+    w.mnfit[0]->setChecked(true);
+}
+
 void BuildMenus(FormMainWidgets& w, QMainWindow* window)
 {
     w.mnfile = window->menuBar()->addMenu(FormMain::tr("File"));
@@ -296,6 +313,7 @@ void BuildMenus(FormMainWidgets& w, QMainWindow* window)
     w.mnafresh = w.mnfile->addAction(FormMain::tr("Start Afresh"));
     w.mnend = w.mnfile->addAction(FormMain::tr("End"));
     w.mnend->setShortcut(QKeySequence::Quit);
+    BuildPictureMenu(w, window);
     w.mnh = window->menuBar()->addMenu(FormMain::tr("Help"));
     w.mnhelp = w.mnh->addAction(FormMain::tr("Help"));
     w.mnhelp->setShortcut(QKeySequence::HelpContents);
@@ -367,6 +385,8 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.mnexport, "mnexport");
     Name(w.mnafresh, "mnafresh");
     Name(w.mnend, "mnend");
+    Name(w.mnpicture, "mnpicture");
+    Name(w.mnfit, "mnfit");
     Name(w.mnh, "mnh");
     Name(w.mnhelp, "mnhelp");
     Name(w.mnabout, "mnabout");

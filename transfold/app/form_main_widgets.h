@@ -80,6 +80,10 @@ struct FormMainWidgets {
     QAction* mnexport = nullptr;
     QAction* mnafresh = nullptr; // Start Afresh
     QAction* mnend = nullptr;
+    // Picture: how the masters show their pictures, one checkable entry each, in PictureFit's order
+    // (Stretch, Fit, Fill), of which one is checked
+    QMenu* mnpicture = nullptr;
+    std::array<QAction*, 3> mnfit{};
     QMenu* mnh = nullptr;
     QAction* mnhelp = nullptr;
     QAction* mnabout = nullptr;

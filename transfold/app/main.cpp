@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <QTranslator>
 
+#include "transfold/app/export_dialog.h"
 #include "transfold/app/form_main.h"
 #include "transfold/app/look.h"
 #include "transfold/app/private_runtime_folder.h"
@@ -64,6 +65,7 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     transfold::app::MessageBoxSink messages;
     transfold::app::WatchedProcessStarter processes;
     transfold::app::QtFileDialogs dialogs;
+    transfold::app::QtExportDialogs exportDialogs(dialogs);
     transfold::app::DesktopDocumentOpener documents;
     transfold::app::WindowEnvironment environment;
     environment.programFolder = transfold::app::ResolveProgramFolder(executableFolder);
@@ -77,11 +79,13 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     environment.processes = &processes;
     environment.documents = &documents;
     environment.dialogs = &dialogs;
+    environment.exportDialogs = &exportDialogs;
 
     transfold::Studio studio;
     transfold::app::FormMain window(studio, environment);
     messages.setOwner(&window);
     dialogs.setOwner(&window);
+    exportDialogs.setOwner(&window);
     for (const QString& refused : transfold::app::DropStartPictures(window, start.pictures)) {
         QTextStream(stderr) << "transfold: not opened: " << transfold::ShownName(refused) << Qt::endl;
     }

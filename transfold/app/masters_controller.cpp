@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -21,6 +22,11 @@ namespace {
 int MasterLeft(Side side)
 {
     return side == Side::Left ? 16 : 0;
+}
+
+QAction* FitAction(const MasterElements& e, PictureFit fit)
+{
+    return e.mnfit[static_cast<std::size_t>(fit)];
 }
 
 } // namespace
@@ -48,6 +54,21 @@ void MastersController::wire()
         connect(m_e.PicV[i], &QScrollBar::valueChanged, this,
                 [this, side] { Scroll(side, scrollValue(side)); });
     }
+    for (const PictureFit fit : {PictureFit::Stretch, PictureFit::Fit, PictureFit::Fill}) {
+        connect(FitAction(m_e, fit), &QAction::triggered, this, [this, fit] { FitChange(fit); });
+    }
+    showFit();
+}
+
+void MastersController::FitChange(PictureFit fit)
+{
+    m_studio.setPictureFit(fit);
+    emit viewsChanged();
+}
+
+void MastersController::showFit()
+{
+    FitAction(m_e, m_studio.pictureFit())->setChecked(true);
 }
 
 void MastersController::ApplyWidth()

@@ -161,4 +161,9 @@ QString QtFileDialogs::chooseSaveFile(const QString& title, const QString& start
     return QFileDialog::getSaveFileName(m_owner, title, startPath, filter);
 }
 
+QString QtFileDialogs::chooseOpenFile(const QString& title, const QString& startPath, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(m_owner, title, startPath, filter);
+}
+
 } // namespace transfold::app

@@ -2,12 +2,15 @@
 #pragma once
 // What the window asks of the desktop, behind interfaces so that tests can answer and observe.
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "transfold/core/studio_export.h"
 
 class QWidget;
 
@@ -60,6 +63,17 @@ public:
     // A file name to write, starting at `startPath`; `filter` as QFileDialog takes it. Asking
     // whether to replace an existing file is the dialog's.
     virtual QString chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) = 0;
+    // An existing file to read, starting at `startPath`; `filter` as QFileDialog takes it.
+    virtual QString chooseOpenFile(const QString& title, const QString& startPath, const QString& filter) = 0;
+};
+
+// Export Animation's dialog: the user's choices for one export, starting from `start`, or nothing
+// when the user cancels. `maxstep` is the selected effect's last step, from which the dialog counts
+// the frames and the playing time it shows.
+class ExportDialogs {
+public:
+    virtual ~ExportDialogs() = default;
+    virtual std::optional<ExportChoices> chooseExport(const ExportChoices& start, int maxstep) = 0;
 };
 
 class MessageBoxSink : public MessageSink {
@@ -105,6 +119,7 @@ public:
     void setOwner(QWidget* owner) { m_owner = owner; }
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) override;
+    QString chooseOpenFile(const QString& title, const QString& startPath, const QString& filter) override;
 
 private:
     QWidget* m_owner;
@@ -122,6 +137,7 @@ struct WindowEnvironment {
     ProcessStarter* processes = nullptr;
     DocumentOpener* documents = nullptr;
     FileDialogs* dialogs = nullptr;
+    ExportDialogs* exportDialogs = nullptr;
 };
 
 } // namespace transfold::app

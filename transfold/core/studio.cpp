@@ -34,6 +34,11 @@ float Ratio(const Picture& p)
 
 } // namespace
 
+QString Studio::StartFamily()
+{
+    return ResolveFamily(QStringLiteral("Impact"));
+}
+
 QString Studio::StartCaption(int i)
 {
     return i == 0 ? QStringLiteral("Transfold 1.0") : QStringLiteral("Welcome!");
@@ -41,7 +46,7 @@ QString Studio::StartCaption(int i)
 
 Studio::Studio()
 {
-    const QString family = ResolveFamily(QStringLiteral("Impact"));
+    const QString family = StartFamily();
     const std::array<std::pair<Color, Color>, 2> colors{{{kBlack, kWhite}, {kBlue, kYellow}}};
     for (int i = 0; i < 2; ++i) {
         Surface& m = m_ws.Master[i];

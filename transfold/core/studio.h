@@ -75,6 +75,8 @@ public:
 
     // The captions' texts before the user types, the start texts of Text1(0) and Text1(1).
     static QString StartCaption(int i);
+    // The masters' face before start-up: ResolveFamily("Impact").
+    static QString StartFamily();
 
     Workspace& workspace() { return m_ws; }
     const Workspace& workspace() const { return m_ws; }

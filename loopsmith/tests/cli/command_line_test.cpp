@@ -8,6 +8,7 @@
 
 #include "loopsmith/core/gif_parts.h"
 #include "loopsmith/core/make.h"
+#include "loopsmith/encode/encoded_make.h"
 #include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
@@ -146,6 +147,46 @@ TEST_F(CommandLine, EachAnimatedInputGetsOneLineOnStandardError)
                            three + ": 3 images; only the first takes this frame's delay and transparency\n");
 }
 
+TEST_F(CommandLine, OptimizeSmallestAndWebPWriteWhatTheEncodersWrite)
+{
+    const std::string webp = (m_folder.path() / "out.webp").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string output;
+        EncodeOptions encode;
+    };
+    const std::vector<Case> cases = {
+        {"Optimize", {"make", "--optimize", "-o", m_out, m_a, m_b}, m_out, {OutputKind::OptimizedGif}},
+        {"Smallest",
+         {"make", "-o", m_out, "--smallest", m_a, m_b},
+         m_out,
+         {OutputKind::OptimizedGif, Effort::Smallest}},
+        {"WebPByItsEnding", {"make", "-o", webp, m_a, m_b}, webp, {OutputKind::WebP}},
+        {"WebPIsOptimisedAnyway", {"make", "--optimize", "-o", webp, m_a, m_b}, webp, {OutputKind::WebP}},
+        {"SmallestWebP",
+         {"make", "--smallest", "-o", webp, m_a, m_b},
+         webp,
+         {OutputKind::WebP, Effort::Smallest}},
+    };
+    MakeOptions options = AsDeclared();
+    options.warnShortDelays = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunWith(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        Bytes expected;
+        const EncodedStatus encoded =
+            EncodeAnimation({{m_a, "50"}, {m_b, "50"}}, options, c.encode, expected);
+        ASSERT_TRUE(encoded.ok());
+        EXPECT_EQ(ReadBytes(c.output), expected);
+        // two 2x2 frames: the optimised GIF is smaller than any WebP of them, and a line says so
+        const std::string note =
+            c.encode.kind == OutputKind::WebP ? "loopsmith: " + SmallerGifNote(encoded) + "\n" : "";
+        EXPECT_EQ(run.err, note);
+    }
+}
+
 TEST(CommandLineOrWindow, CommandsRunHereAndFilesGoToTheWindow)
 {
     struct Case {
@@ -192,7 +233,7 @@ TEST_F(CommandLine, HelpExplainsMake)
         for (const char* explained :
              {"--transparent", "--no-transparent", "--index", "declares", "0 or 1", ".OUT.tmp-XXXXXXXX",
               "'-'", "./make", "taken even when that block's transparency\n                      flag is off",
-              "index 0 only for a file without a control block"}) {
+              "index 0 only for a file without a control block", "--optimize", "--smallest", ".webp"}) {
             EXPECT_NE(run.out.find(explained), std::string::npos) << explained;
         }
         EXPECT_EQ(run.err, "");

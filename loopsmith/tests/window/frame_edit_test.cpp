@@ -514,21 +514,22 @@ TEST_F(FrameEdit, KeysRunMakeOpenAndHelpWhereverTheKeyboardIs)
     EXPECT_EQ(m_shell.opened, QStringList{programFile(QStringLiteral("lsmhelp.htm"))});
 }
 
+// Each button's tooltip says what it does, and then its key where it has one.
 TEST_F(FrameEdit, ToolbarTooltipsNameTheirKeys)
 {
     const Shown form = openWindow();
     const struct {
         const char* action;
-        const char* tip;
-    } cases[] = {{"actionMake", "Make (Ctrl+M)"},
-                 {"actionOpen", "Open (Ctrl+O)"},
-                 {"actionHelp", "Help (F1)"},
-                 {"actionView", ""},
-                 {"actionEnd", ""}};
+        const char* key;
+    } cases[] = {{"actionMake", " (Ctrl+M)"}, {"actionOpen", " (Ctrl+O)"}, {"actionHelp", " (F1)"},
+                 {"actionView", ""},          {"actionListClear", ""},     {"actionEnd", ""}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tip);
-        EXPECT_EQ(form.Toolbar1->widgetForAction(Action(*form, c.action))->toolTip(),
-                  QString::fromLatin1(c.tip));
+        SCOPED_TRACE(c.action);
+        QAction* action = Action(*form, c.action);
+        const QString tip = form.Toolbar1->widgetForAction(action)->toolTip();
+        EXPECT_TRUE(tip.endsWith(QString::fromLatin1(c.key))) << tip.toStdString();
+        EXPECT_FALSE(tip.endsWith(QLatin1Char(')')) && *c.key == '\0') << tip.toStdString();
+        EXPECT_GT(tip.size(), action->text().size() + 10) << "says what it does: " << tip.toStdString();
     }
 }
 

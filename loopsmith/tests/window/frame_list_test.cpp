@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -356,6 +357,87 @@ TEST_F(FrameListOfFour, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsT
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3})) << "rewriting keeps the selection";
 }
 
+// In the delay box the moving keys walk the frames: each lands on a frame, which is current,
+// selected alone, and whose delay the box shows selected, ready to be typed over.
+TEST_F(FrameListOfFour, TheDelayBoxsMovingKeysWalkTheFramesSoDelaysAreTypedDownTheList)
+{
+    const Shown form = window();
+    for (int row = 0; row < 4; ++row) {
+        SetDelayText(form, row, QString::number(10 * (row + 1)));
+    }
+    ClickRow(form.List2, 1);
+    struct Case {
+        Qt::Key key;
+        int current;
+    };
+    const Case cases[] = {{Qt::Key_Down, 2}, {Qt::Key_Up, 1},   {Qt::Key_Up, 0},       {Qt::Key_Up, 0},
+                          {Qt::Key_End, 3},  {Qt::Key_Home, 0}, {Qt::Key_PageDown, 3}, {Qt::Key_PageUp, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        QTest::keyClick(form.Text2, c.key);
+        expectCurrent(c.current);
+    }
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "20", "30", "40"})) << "moving writes nothing";
+
+    // typing down the list: a delay, Down, a delay
+    QTest::keyClicks(form.Text2, QStringLiteral("5"));
+    QTest::keyClick(form.Text2, Qt::Key_Down);
+    QTest::keyClicks(form.Text2, QStringLiteral("6"));
+    QTest::keyClick(form.Text2, Qt::Key_Down);
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"5", "6", "30", "40"}));
+    expectCurrent(2);
+}
+
+// Shift with a moving key extends the delay rows from the current frame, as Shift+click does:
+// the range takes the new current frame's delay, and typing then sets them all.
+TEST_F(FrameListOfFour, ShiftWithAMovingKeyInTheDelayBoxExtendsTheSelection)
+{
+    const Shown form = window();
+    for (int row = 0; row < 4; ++row) {
+        SetDelayText(form, row, QString::number(10 * (row + 1)));
+    }
+    ClickRow(form.List2, 1);
+    QTest::keyClick(form.Text2, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2}));
+    EXPECT_EQ(CurrentRow(form.List1), 2);
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "30", "30", "40"}));
+    QTest::keyClick(form.Text2, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("40"));
+    EXPECT_EQ(form.Text2->selectedText(), QStringLiteral("40"));
+    EXPECT_EQ(QApplication::focusWidget(), form.Text2);
+    QTest::keyClicks(form.Text2, QStringLiteral("8"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "8", "8", "8"}));
+}
+
+// Ctrl+A in the delay box selects every frame and leaves the box's text, selected; typing
+// then gives every frame that delay. With no frames the keys are the box's own.
+TEST_F(FrameList, CtrlAInTheDelayBoxSelectsEveryFrame)
+{
+    const Shown form = openWindow();
+    form.Text2->setFocus();
+    form.Text2->setText(QStringLiteral("70"));
+    form.Text2->setCursorPosition(1);
+    QTest::keyClick(form.Text2, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("70"));
+    EXPECT_EQ(form.Text2->selectedText(), QStringLiteral("70")) << "with no frames the box selects its text";
+    QTest::keyClick(form.Text2, Qt::Key_Home);
+    EXPECT_EQ(form.Text2->cursorPosition(), 0) << "and Home is the box's own";
+    EXPECT_EQ(Count(form.ListTime), 0);
+
+    dropFiles(m_paths.mid(0, 3));
+    SetDelayText(form, 0, QStringLiteral("11"));
+    ClickRow(form.List2, 1);
+    QTest::keyClick(form.Text2, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(CurrentRow(form.List1), 1);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("70"));
+    EXPECT_EQ(form.Text2->selectedText(), QStringLiteral("70"));
+    EXPECT_EQ(RowText(form.ListTime, 0), QStringLiteral("11")) << "selecting writes nothing";
+    QTest::keyClicks(form.Text2, QStringLiteral("9"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"9", "9", "9"}));
+}
+
 TEST_F(FrameListOfThree, WideningTheSelectionWritesEvenWhenTheBoxAlreadyShowsThatDelay)
 {
     const Shown form = window();
@@ -537,7 +619,7 @@ TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
 
     ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.openRequests[0].fileName, QStringLiteral("/somewhere/last.gif"));
-    EXPECT_EQ(m_dialogs.openRequests[0].title, QStringLiteral("Loopsmith"));
+    EXPECT_EQ(m_dialogs.openRequests[0].title, QStringLiteral("Loopsmith: Add GIF files as frames"));
     EXPECT_EQ(RowTexts(form.List1), QStringList{chosen});
     EXPECT_EQ(RowTexts(form.ListTime), QStringList{"100"});
     expectCurrent(0);

@@ -99,7 +99,7 @@ TEST_F(Make, WritesTheFramesCopiesPrevGifAndBeeps)
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests[0].fileName, QStringLiteral("loopout.gif"));
     EXPECT_EQ(m_dialogs.saveRequests[0].filter, QStringLiteral("*.gif|*.gif"));
-    EXPECT_EQ(m_dialogs.saveRequests[0].title, QStringLiteral("Loopsmith"));
+    EXPECT_EQ(m_dialogs.saveRequests[0].title, QStringLiteral("Loopsmith: Save the animated GIF as"));
     EXPECT_TRUE(m_dialogs.confirmations.isEmpty());
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
     EXPECT_EQ(ReadBytes(m_output), declaredOutput());
@@ -312,6 +312,39 @@ TEST_F(Make, StatusBarSaysWhatWasWritten)
     const qint64 size = QFileInfo(m_output).size();
     EXPECT_EQ(Panel(form, "StatusBar1Note")->text(),
               QStringLiteral("3 frames, %1 bytes: out.gif").arg(QLocale().toString(size)));
+}
+
+// The report stands until the frames change: any change of the list clears it. A report wider
+// than its panel ends in "…" there, and the panel's tooltip holds it whole.
+TEST_F(Make, TheReportClearsWhenTheListChangesAndALongOneIsCutWithItsTextInTheTooltip)
+{
+    const Shown form = window();
+    listBoth();
+    m_dialogs.saveAnswers.push_back(m_output);
+    Trigger(*form, "actionMake");
+    QLabel* note = Panel(form, "StatusBar1Note");
+    ASSERT_TRUE(note->text().startsWith(QStringLiteral("2 frames"))) << note->text().toStdString();
+    form.Text2->setFocus();
+    QTest::keyClicks(form.Text2, QStringLiteral("7"));
+    EXPECT_EQ(note->text(), QString()) << "a delay edit changes what Make would write";
+    EXPECT_EQ(note->toolTip(), QString());
+
+    const QString longName =
+        m_output.left(m_output.lastIndexOf(QLatin1Char('/'))) +
+        QStringLiteral("/an_animation_whose_name_is_far_too_long_for_the_panel_beside_the_clock.gif");
+    m_dialogs.saveAnswers.push_back(longName);
+    Trigger(*form, "actionMake");
+    ASSERT_TRUE(note->toolTip().endsWith(QStringLiteral("for_the_panel_beside_the_clock.gif")))
+        << note->toolTip().toStdString();
+    EXPECT_TRUE(note->text().endsWith(QChar(0x2026))) << note->text().toStdString();
+    EXPECT_TRUE(note->toolTip().startsWith(note->text().chopped(1)));
+    EXPECT_LE(note->fontMetrics().horizontalAdvance(note->text()), note->contentsRect().width());
+    // a wider window shows more of it
+    const qsizetype shownBefore = note->text().size();
+    form->resize(form->width() + 300, form->height());
+    EXPECT_GT(note->text().size(), shownBefore);
+    Trigger(*form, "actionListClear");
+    EXPECT_EQ(note->text(), QString());
 }
 
 // A Make that writes nothing never leaves the last animation's report standing, as if it had

@@ -243,5 +243,105 @@
         <source>The settings were not kept: %1</source>
         <translation>設定を保存できませんでした：%1</translation>
     </message>
+    <message>
+        <source> 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アニメーションの書き出し</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参照…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>描いたまま</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>既定: 両端 2 秒、途中 0.1 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>往復 (A … B … A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小のファイル (時間をかけて、コマはそのまま)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可逆 (画素はそのまま)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非可逆の WebP では字幕が大きく、粗くなります: 1280 px で品質 80 は 615 KB、20–29 dB (可逆なら 143 KB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>なし (効果のまま)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ファイル:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>形式:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大きさ:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>表示時間 (全コマ):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>両端の表示 (最短):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>品質:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ワイプの濃淡画像:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ワイプの濃淡画像を選ぶ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>画像ファイル</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 コマ、一巡 %2 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>画像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>引き伸ばし</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全体を収める</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全面を埋める</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

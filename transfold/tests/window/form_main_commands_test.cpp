@@ -324,7 +324,7 @@ TEST_F(FormMainCommands, ExportAnimationRefusesOtherNamesAndSaysWhyAWriteFailed)
     const Case cases[] = {
         {"cancelled", QString(), QString()},
         {"not an animation's name", scratch() + "/banner.png", ".gif or .webp"},
-        {"no extension", scratch() + "/banner", ".gif or .webp"},
+        {"another ending after the last dot", scratch() + "/banner.v2", ".gif or .webp"},
         {"a folder that does not exist", scratch() + "/missing/banner.gif", scratch() + "/missing"},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -104,10 +105,33 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.mnexport, "mnexport");
     Find(window, w.mnafresh, "mnafresh");
     Find(window, w.mnend, "mnend");
+    Find(window, w.mnpicture, "mnpicture");
+    Find(window, w.mnfit, "mnfit");
     Find(window, w.mnh, "mnh");
     Find(window, w.mnhelp, "mnhelp");
     Find(window, w.mnabout, "mnabout");
     return w;
+}
+
+std::optional<ExportChoices> DialogExports::chooseExport(const ExportChoices& start, int maxstep)
+{
+    started.append(start);
+    ExportDialog dialog(start, maxstep, m_files);
+    dialog.show();
+    bool accept = false;
+    if (fill) {
+        accept = fill(dialog);
+    } else {
+        accept = !m_files.answers.isEmpty() && !m_files.answers.first().isEmpty();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("exportNameBrowse"), Qt::LeftButton);
+    }
+    auto* buttons = dialog.findChild<QDialogButtonBox*>("exportButtons");
+    QTest::mouseClick(buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
+    if (dialog.result() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.choices();
 }
 
 int StackIndex(const QWidget* widget)
@@ -144,6 +168,11 @@ Color ShownColor(QWidget* widget, QPoint at)
            (static_cast<Color>(qBlue(c)) << 16);
 }
 
+void ClickCheck(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->height() / 2, box->height() / 2));
+}
+
 void Tick(QTimer* timer)
 {
     ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
@@ -177,6 +206,7 @@ void WindowTest::Open()
     env.processes = &m_processes;
     env.documents = &m_documents;
     env.dialogs = &m_dialogs;
+    env.exportDialogs = &m_exports;
     m_window = std::make_unique<FormMain>(*m_studio, env);
     m_elements = FindElements(*m_window);
     m_window->showInPlace();

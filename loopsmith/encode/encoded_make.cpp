@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loopsmith/encode/encoded_make.h"
+
+#include <algorithm>
+#include <cctype>
+#include <future>
+
+#include "loopsmith/core/atomic_file.h"
+#include "loopsmith/core/leading_number.h"
+#include "loopsmith/core/rounding.h"
+#include "loopsmith/encode/composites.h"
+#include "loopsmith/encode/gif_optimizer.h"
+#include "loopsmith/encode/webp_writer.h"
+
+namespace loopsmith {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+EncodedStatus FromStatus(MakeStatus status)
+{
+    EncodedStatus encoded;
+    static_cast<MakeStatus&>(encoded) = std::move(status);
+    return encoded;
+}
+
+// Make's status carrying `status`, about no frame in particular.
+MakeStatus AboutNoFrameStatus(Status status)
+{
+    MakeStatus made;
+    static_cast<Status&>(made) = std::move(status);
+    return made;
+}
+
+// A failure to store the join's frames again, saying so.
+MakeStatus AboutJoin(Status status)
+{
+    status.message = "cannot store the joined frames again: " + status.message;
+    return AboutNoFrameStatus(std::move(status));
+}
+
+// A WebP shows a delay of 0 or 1 as browsers play it in a GIF, and says so.
+void WarnShortDelays(const std::vector<FrameEntry>& frames, std::vector<std::string>& warnings)
+{
+    for (std::size_t row = 0; row < frames.size(); ++row) {
+        const auto delay = RoundToInt16(LeadingNumberValue(frames[row].delayText));
+        if (delay && *delay >= 0 && *delay <= 1) {
+            warnings.push_back("frame " + std::to_string(row + 1) + " (" + frames[row].path + "): delay " +
+                               std::to_string(*delay) +
+                               ": browsers play a delay of 0 or 1 as 10 hundredths; written as 10 (100 ms)");
+        }
+    }
+}
+
+// The optimised GIF of `composites`, or `join` itself when that is no larger.
+EncodedStatus OptimizedOrJoin(const Composites& composites, Effort effort, Bytes& join, Bytes& out)
+{
+    Result<Bytes> optimized = OptimizeGif(composites, effort);
+    EncodedStatus status;
+    if (!optimized.ok()) {
+        status.warnings.push_back(optimized.message + "; the frames are joined as they are");
+    }
+    if (optimized.ok() && optimized.value.size() < join.size()) {
+        out = std::move(optimized.value);
+        status.written = OutputKind::OptimizedGif;
+    } else {
+        out = std::move(join);
+        status.written = OutputKind::PlainGif;
+    }
+    status.bytes = out.size();
+    return status;
+}
+
+EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                             const EncodeOptions& encode, Bytes& join, Bytes& out)
+{
+    Result<Composites> composites = CompositeFrames(join);
+    if (!composites.ok()) {
+        return FromStatus(AboutJoin(std::move(composites)));
+    }
+    if (encode.kind == OutputKind::OptimizedGif) {
+        return OptimizedOrJoin(composites.value, encode.effort, join, out);
+    }
+    // a quick GIF beside, to say when an optimised one would be smaller
+    auto gif = std::async(std::launch::async, [&] { return QuickOptimizedGifBytes(composites.value); });
+    Result<Bytes> webp = EncodeWebP(composites.value, encode.effort);
+    const std::size_t quickGif = gif.get();
+    if (!webp.ok()) {
+        return FromStatus(AboutJoin(std::move(webp)));
+    }
+    EncodedStatus status;
+    out = std::move(webp.value);
+    status.written = OutputKind::WebP;
+    status.bytes = out.size();
+    const std::size_t gifBytes = quickGif > 0 ? std::min(quickGif, join.size()) : join.size();
+    if (gifBytes < out.size()) {
+        status.smallerGifBytes = gifBytes;
+    }
+    if (options.warnShortDelays) {
+        WarnShortDelays(frames, status.warnings);
+    }
+    return status;
+}
+
+} // namespace
+
+OutputKind KindForOutput(const std::filesystem::path& output, bool optimize)
+{
+    std::string ending = output.extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ending == ".webp") {
+        return OutputKind::WebP;
+    }
+    return optimize ? OutputKind::OptimizedGif : OutputKind::PlainGif;
+}
+
+EncodedStatus EncodeAnimation(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                              const EncodeOptions& encode, Bytes& out)
+{
+    out.clear();
+    MakeOptions joinOptions = options;
+    joinOptions.warnShortDelays = options.warnShortDelays && encode.kind != OutputKind::WebP;
+    Bytes join;
+    MakeStatus joined = BuildAnimation(frames, joinOptions, join);
+    if (!joined.ok() || encode.kind == OutputKind::PlainGif) {
+        EncodedStatus status = FromStatus(std::move(joined));
+        out = std::move(join);
+        status.bytes = out.size();
+        return status;
+    }
+    EncodedStatus status = EncodeFromJoin(frames, options, encode, join, out);
+    if (!status.ok()) {
+        out.clear();
+        return status;
+    }
+    joined.warnings.insert(joined.warnings.end(), status.warnings.begin(), status.warnings.end());
+    status.warnings = std::move(joined.warnings);
+    return status;
+}
+
+EncodedStatus MakeEncoded(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                          const EncodeOptions& encode, const std::filesystem::path& output)
+{
+    if (encode.kind == OutputKind::PlainGif) {
+        return FromStatus(MakeAnimation(frames, options, output));
+    }
+    Bytes bytes;
+    EncodedStatus status = EncodeAnimation(frames, options, encode, bytes);
+    if (!status.ok()) {
+        return status;
+    }
+    AtomicFile file;
+    if (Status opened = file.open(output); !opened.ok()) {
+        return FromStatus(AboutNoFrameStatus(std::move(opened)));
+    }
+    if (!file.write(bytes)) {
+        return FromStatus(AboutNoFrameStatus(file.lastFailure()));
+    }
+    if (Status committed = file.commit(); !committed.ok()) {
+        return FromStatus(AboutNoFrameStatus(std::move(committed)));
+    }
+    return status;
+}
+
+EncodedStatus MakeEncodedInto(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                              const EncodeOptions& encode, int fd, const std::string& name)
+{
+    if (encode.kind == OutputKind::PlainGif) {
+        return FromStatus(MakeAnimationInto(frames, options, fd, name));
+    }
+    Bytes bytes;
+    EncodedStatus status = EncodeAnimation(frames, options, encode, bytes);
+    if (!status.ok()) {
+        return status;
+    }
+    AtomicFile file;
+    if (Status opened = file.openStream(fd, name); !opened.ok()) {
+        return FromStatus(AboutNoFrameStatus(std::move(opened)));
+    }
+    if (!file.write(bytes)) {
+        return FromStatus(AboutNoFrameStatus(file.lastFailure()));
+    }
+    if (Status committed = file.commit(); !committed.ok()) {
+        return FromStatus(AboutNoFrameStatus(std::move(committed)));
+    }
+    return status;
+}
+
+std::string SmallerGifNote(const EncodedStatus& status)
+{
+    return "an optimised GIF of these frames would be smaller: " +
+           std::to_string(status.smallerGifBytes.value_or(0)) + " bytes against this WebP's " +
+           std::to_string(status.bytes);
+}
+
+} // namespace loopsmith

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loopsmith/encode/gif_optimizer.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <numeric>
+#include <thread>
+
+#include "loopsmith/core/make.h"
+#include "loopsmith/encode/frame_plan.h"
+#include "loopsmith/encode/image_search.h"
+
+namespace loopsmith {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Result<Bytes> OptimizeFailure(const std::string& cause)
+{
+    return FailureOf<Bytes>(Failure(ErrorCode::CannotWrite, "cannot optimise the GIF: " + cause));
+}
+
+// Counts the colours of `frames`, stopping (false) at the 257th.
+bool CountColors(const std::vector<Composite>& frames, std::size_t count, ColorTable& seen,
+                 std::vector<std::size_t>& counts)
+{
+    for (std::size_t f = 0; f < count; ++f) {
+        Argb last = kTransparent;
+        int lastIndex = -1;
+        for (const Argb pixel : frames[f].pixels) {
+            if (pixel == kTransparent) {
+                continue;
+            }
+            if (pixel != last) {
+                lastIndex = seen.indexOf(pixel);
+                if (lastIndex < 0) {
+                    if (!seen.add(pixel)) {
+                        return false;
+                    }
+                    lastIndex = seen.size() - 1;
+                    counts.push_back(0);
+                }
+                last = pixel;
+            }
+            ++counts[static_cast<std::size_t>(lastIndex)];
+        }
+    }
+    return true;
+}
+
+// The colours of every frame when they fit one table, else those of the first frame; the most
+// used first, so that images of a few common colours need small codes. An image takes for its
+// transparent colour an entry it does not draw.
+ColorTable GlobalTableFor(const Composites& composites)
+{
+    ColorTable seen;
+    std::vector<std::size_t> counts;
+    if (!CountColors(composites.frames, composites.frames.size(), seen, counts)) {
+        seen = ColorTable();
+        counts.clear();
+        CountColors(composites.frames, 1, seen, counts);
+    }
+    std::vector<int> order(counts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return counts[a] > counts[b]; });
+    ColorTable table;
+    for (const int index : order) {
+        table.add(seen.colorAt(index));
+    }
+    return table;
+}
+
+// One frame of the output: what it draws and how, once searched.
+struct OutputFrame {
+    FramePlan plan;
+    std::optional<EncodedImage> image;
+};
+
+// The plan of each frame, with the disposal of the frame before it that makes it smallest when
+// encoded at `depth`.
+Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const ColorTable& global,
+                                            SearchDepth depth)
+{
+    const int width = composites.width;
+    const int height = composites.height;
+    Result<std::vector<OutputFrame>> result;
+    std::vector<OutputFrame>& out = result.value;
+    LzwEncoder encoder;
+    std::vector<Argb> before(static_cast<std::size_t>(width) * height,
+                             kTransparent); // before the last frame drew
+    for (std::size_t k = 0; k < composites.frames.size(); ++k) {
+        const std::vector<Argb>& frame = composites.frames[k].pixels;
+        std::optional<FramePlan> best;
+        std::size_t bestCost = 0;
+        Disposal bestDisposal = Disposal::Keep;
+        std::vector<Argb> bestBefore;
+        std::optional<EncodedImage> bestImage;
+        const auto consider = [&](const std::vector<Argb>& canvas, Disposal disposal) {
+            std::optional<FramePlan> plan = PlanFrame(canvas, frame, width, height);
+            // a quick search measures another disposal only where it leaves a smaller box to draw
+            if (!plan ||
+                (depth == SearchDepth::Quick && best && plan->colors.size() >= best->colors.size())) {
+                return;
+            }
+            const std::optional<EncodedImage> quick = EncodeImage(*plan, global, depth, encoder);
+            const std::size_t cost = quick ? quick->cost() : SIZE_MAX;
+            if (!best || cost < bestCost) {
+                best = std::move(plan);
+                bestCost = cost;
+                bestDisposal = disposal;
+                bestBefore = canvas;
+                bestImage = quick;
+            }
+        };
+        if (k == 0) {
+            consider(before, Disposal::Keep);
+        } else {
+            const std::vector<Argb>& shown = composites.frames[k - 1].pixels;
+            consider(shown, Disposal::Keep);
+            consider(Cleared(shown, width, out.back().plan.box), Disposal::Background);
+            consider(before, Disposal::Previous);
+        }
+        if (!best) {
+            return FailureOf<std::vector<OutputFrame>>(
+                Failure(ErrorCode::CannotWrite, "frame " + std::to_string(k + 1) + " cannot be drawn"));
+        }
+        if (k > 0) {
+            out.back().plan.disposal = bestDisposal;
+        }
+        best->delay = composites.frames[k].delay;
+        out.push_back({std::move(*best), std::move(bestImage)});
+        before = std::move(bestBefore);
+    }
+    return result;
+}
+
+// The global table's colours again, in the order the frames need them: the images of fewest
+// colours (the larger first among equals) take the lowest indices, so that they need the
+// shortest codes; colours no image draws keep their order after them.
+ColorTable ReorderedForFrames(const ColorTable& global, const std::vector<OutputFrame>& frames)
+{
+    std::vector<std::vector<int>> used(frames.size());
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        std::array<bool, ColorTable::kMostEntries> seen{};
+        Argb last = kTransparent;
+        for (const Argb color : frames[k].plan.colors) {
+            if (color == kTransparent || color == last) {
+                continue;
+            }
+            last = color;
+            const int index = global.indexOf(color);
+            if (index >= 0 && !seen[static_cast<std::size_t>(index)]) {
+                seen[static_cast<std::size_t>(index)] = true;
+                used[k].push_back(index);
+            }
+        }
+    }
+    std::vector<std::size_t> order(frames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (used[a].size() != used[b].size()) {
+            return used[a].size() < used[b].size();
+        }
+        return frames[a].plan.colors.size() > frames[b].plan.colors.size();
+    });
+    ColorTable table;
+    for (const std::size_t k : order) {
+        for (const int index : used[k]) {
+            table.add(global.colorAt(index));
+        }
+    }
+    for (int index = 0; index < global.size(); ++index) {
+        table.add(global.colorAt(index));
+    }
+    return table;
+}
+
+// Searches every frame's encodings, frames side by side.
+void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, SearchDepth depth)
+{
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        LzwEncoder encoder;
+        for (std::size_t k = next++; k < frames.size(); k = next++) {
+            frames[k].image = EncodeImage(frames[k].plan, global, depth, encoder);
+        }
+    };
+    // a thread for every so many pixels to search, as far as the machine has them
+    constexpr std::size_t kPixelsPerThread = 1 << 16;
+    std::size_t pixels = 0;
+    for (const OutputFrame& frame : frames) {
+        pixels += frame.plan.colors.size();
+    }
+    const std::size_t threads = std::clamp<std::size_t>(pixels / kPixelsPerThread, 1,
+                                                        std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+}
+
+void PutWord(Bytes& out, int value)
+{
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void WriteFrame(const OutputFrame& frame, Bytes& out)
+{
+    const EncodedImage& image = *frame.image;
+    const bool transparent = image.transparentIndex >= 0;
+    const auto disposal = static_cast<std::uint8_t>(frame.plan.disposal);
+    // without a delay, a disposal or transparency the control extension says nothing
+    if (frame.plan.delay != 0 || disposal != 0 || transparent) {
+        out.insert(out.end(),
+                   {0x21, 0xF9, 0x04, static_cast<std::uint8_t>(disposal << 2 | (transparent ? 1 : 0))});
+        PutWord(out, frame.plan.delay);
+        out.push_back(static_cast<std::uint8_t>(transparent ? image.transparentIndex : 0));
+        out.push_back(0x00);
+    }
+    const Box& box = frame.plan.box;
+    out.push_back(0x2C);
+    PutWord(out, box.left);
+    PutWord(out, box.top);
+    PutWord(out, box.width);
+    PutWord(out, box.height);
+    out.push_back(image.localTable.empty() ? 0x00 : static_cast<std::uint8_t>(0x80 | image.localSizeBits));
+    out.insert(out.end(), image.localTable.begin(), image.localTable.end());
+    out.push_back(static_cast<std::uint8_t>(image.codeSize));
+    const Bytes blocks = SubBlocks(image.data);
+    out.insert(out.end(), blocks.begin(), blocks.end());
+}
+
+Bytes WriteGif(const Composites& composites, const ColorTable& global, const std::vector<OutputFrame>& frames)
+{
+    Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+    PutWord(out, composites.width);
+    PutWord(out, composites.height);
+    // the global table flag and its size, colour resolution 8 bits; background 0, no aspect ratio
+    out.push_back(global.size() > 0 ? static_cast<std::uint8_t>(0xF0 | global.sizeBits()) : 0x70);
+    out.insert(out.end(), {0x00, 0x00});
+    if (global.size() > 0) {
+        const Bytes table = global.bytes();
+        out.insert(out.end(), table.begin(), table.end());
+    }
+    if (frames.size() > 1) {
+        out.insert(out.end(), LoopingBlock().begin(), LoopingBlock().end());
+    }
+    for (const OutputFrame& frame : frames) {
+        WriteFrame(frame, out);
+    }
+    out.push_back(0x3B);
+    return out;
+}
+
+// The GIF of `composites`, its disposals chosen at `planDepth` and its images then searched at
+// `searchDepth`, or, without one, kept as the disposals were measured; not yet read back.
+Result<Bytes> BuildOptimized(const Composites& composites, SearchDepth planDepth,
+                             std::optional<SearchDepth> searchDepth)
+{
+    const ColorTable global = GlobalTableFor(composites);
+    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
+    if (!planned.ok()) {
+        return OptimizeFailure(planned.message);
+    }
+    std::vector<OutputFrame>& frames = planned.value;
+    const ColorTable ordered = searchDepth ? ReorderedForFrames(global, frames) : global;
+    if (searchDepth) {
+        SearchFrames(frames, ordered, *searchDepth);
+    }
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        if (!frames[k].image) {
+            return OptimizeFailure("frame " + std::to_string(k + 1) +
+                                   " needs more than 256 colours in one image");
+        }
+    }
+    Result<Bytes> result;
+    result.value = WriteGif(composites, ordered, frames);
+    return result;
+}
+
+} // namespace
+
+Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
+{
+    const bool smallest = effort == Effort::Smallest;
+    Result<Bytes> result =
+        BuildOptimized(composites, smallest ? SearchDepth::Default : SearchDepth::Quick, DepthFor(effort));
+    if (result.ok() && !ShowsFrames(result.value, composites)) {
+        return OptimizeFailure("the re-encoded frames would differ");
+    }
+    return result;
+}
+
+std::size_t QuickOptimizedGifBytes(const Composites& composites)
+{
+    const Result<Bytes> quick = BuildOptimized(composites, SearchDepth::Quick, std::nullopt);
+    return quick.ok() ? quick.value.size() : 0;
+}
+
+} // namespace loopsmith

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// GIF's variable-length LZW, with a choice of value at pixels that may show either of two
+// indices, and a choice of when the code table starts afresh.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace loopsmith {
+
+// When the code table is cleared. A decoder that meets a full table (4096 codes) goes on with it
+// as it is, adding nothing, until a clear code comes.
+struct ResetPolicy {
+    // Clear as soon as the table holds this many codes (at most 4096); 0 keeps a full table.
+    int clearAt = 4096;
+    // With a full table kept: clear once the codes of the last `window` pixels take more than
+    // `worsen` times the bits per pixel they took while the table filled; 0 never clears.
+    double worsen = 0;
+    int window = 4096;
+};
+
+// The pixels of one image: each either a fixed index (`first[i] == second[i]`) or one of two,
+// `first[i]` preferred when both continue a code equally.
+struct LzwPixels {
+    std::span<const std::uint8_t> first;
+    std::span<const std::uint8_t> second;
+};
+
+// How the pixels are cut into codes.
+enum class LzwParse {
+    Greedy,   // each code as long as the table allows
+    Flexible, // a code up to 8 pixels shorter where the next code then reaches further
+    Deep,     // a code of any shorter length where the next two codes then reach further
+    Deeper    // the same, looking three codes ahead
+};
+
+class LzwEncoder {
+public:
+    LzwEncoder() = default;
+
+    // The image's compressed codes, a clear code first and the end code last, packed from the
+    // lowest bit, without the code-size byte or sub-block lengths. Every index must be below
+    // 2^codeSize; codeSize is 2 ... 8. Where a pixel has two values the one that makes the
+    // current code longer is taken.
+    std::vector<std::uint8_t> encode(const LzwPixels& pixels, int codeSize, const ResetPolicy& policy,
+                                     LzwParse parse = LzwParse::Greedy);
+
+    // True when the last encode() filled the code table, so that its reset policy mattered.
+    bool filled() const { return m_filled; }
+
+private:
+    std::uint16_t child(std::uint16_t code, std::uint8_t value) const;
+    // The code after `node` for pixel i, of its values the one that goes on longer; 0: none.
+    std::uint16_t step(const LzwPixels& pixels, std::uint16_t node, std::size_t i) const;
+    // How many pixels from pixel j on continue the code `node`, up to a lookahead.
+    std::size_t reach(const LzwPixels& pixels, std::uint16_t node, std::size_t j) const;
+    // The value pixel i takes when it starts a code.
+    std::uint8_t startOf(const LzwPixels& pixels, std::size_t i) const;
+    // The codes of the longest string from pixel `at` on, beginning with `first`, into m_path;
+    // returns its length.
+    std::size_t longestMatch(const LzwPixels& pixels, std::size_t at, std::uint8_t first);
+    // How far `codes` greedy codes from pixel `at` on reach, as the table stands.
+    std::size_t reachOfCodes(const LzwPixels& pixels, std::size_t at, int codes) const;
+    // Of the longest string's prefixes in m_path, the length whose following codes reach furthest.
+    std::size_t parsedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest,
+                             LzwParse parse) const;
+    void addChild(std::uint16_t code, std::uint8_t value, std::uint16_t next);
+    void clearTable();
+
+    int m_stride = 0;                  // 2^codeSize: the values one code may be followed by
+    std::vector<std::uint16_t> m_next; // code * m_stride + value -> longer code, 0: none
+    std::vector<std::uint32_t> m_used; // the entries of m_next set since the last clear
+    bool m_filled = false;
+    std::vector<std::uint16_t> m_path; // the codes of each prefix of the current string
+};
+
+// Data split into GIF sub-blocks of at most 255 bytes each, with the zero-length one that ends them.
+std::vector<std::uint8_t> SubBlocks(std::span<const std::uint8_t> data);
+
+// The bytes SubBlocks gives for `size` bytes of data.
+std::size_t SubBlockedSize(std::size_t size);
+
+} // namespace loopsmith

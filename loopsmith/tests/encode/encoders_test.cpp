@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The optimised GIF and the WebP read back frame by frame (giflib; libwebp's demuxer and decoder)
+// against the plain join's frames, on the inputs that make re-encoding hard.
+#include <random>
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <webp/demux.h>
+
+#include "loopsmith/encode/composites.h"
+#include "loopsmith/encode/encoded_make.h"
+#include "loopsmith/encode/timeline.h"
+#include "loopsmith/tests/core/gif_builder.h"
+
+namespace loopsmith::test {
+namespace {
+
+const std::vector<Rgb> kWarm = {{255, 0, 0}, {255, 128, 0}, {255, 255, 0}, {128, 0, 0}};
+const std::vector<Rgb> kCool = {{0, 0, 255}, {0, 255, 255}, {0, 128, 0}, {64, 0, 128}};
+
+Bytes Pattern(std::size_t count, unsigned seed, int values = 4)
+{
+    std::mt19937 random(seed);
+    Bytes pixels(count);
+    for (auto& p : pixels) {
+        p = static_cast<std::uint8_t>(random() % static_cast<unsigned>(values));
+    }
+    return pixels;
+}
+
+// A single-image GIF of `width` x `height` at `left`, `top` on a screen of its own size.
+Bytes Placed(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height,
+             const Bytes& pixels, const std::vector<Rgb>& local = {})
+{
+    ImageOptions image;
+    image.left = left;
+    image.top = top;
+    image.width = width;
+    image.height = height;
+    image.pixels = pixels;
+    image.localTable = local;
+    return GifBuilder().screen(width, height, kWarm).control(0x01, 0, 2).image(image).trailer().bytes();
+}
+
+// A 256-colour table and a noisy frame over all of it.
+std::vector<Rgb> WideTable(std::uint8_t salt)
+{
+    std::vector<Rgb> table(256);
+    for (int i = 0; i < 256; ++i) {
+        table[i] = {static_cast<std::uint8_t>(i), salt, static_cast<std::uint8_t>(255 - i)};
+    }
+    return table;
+}
+
+Bytes Wide(std::uint8_t salt, std::optional<std::uint8_t> transparent, unsigned seed)
+{
+    ImageOptions image;
+    image.width = 20;
+    image.height = 20;
+    image.minCodeSize = 8;
+    image.pixels = Pattern(400, seed, 256);
+    GifBuilder gif;
+    gif.screen(20, 20, WideTable(salt));
+    if (transparent) {
+        gif.control(0x01, 0, *transparent);
+    }
+    return gif.image(image).trailer().bytes();
+}
+
+// An animated input whose own later images dispose of themselves with `disposal`.
+Bytes Animated(std::uint8_t disposal)
+{
+    ImageOptions base;
+    base.width = 4;
+    base.height = 4;
+    base.pixels = Pattern(16, 3);
+    ImageOptions spot;
+    spot.left = 1;
+    spot.top = 1;
+    spot.pixels = {2, 2, 2, 0};
+    ImageOptions after;
+    after.width = 4;
+    after.height = 1;
+    after.pixels = {1, 1, 2, 2};
+    return GifBuilder()
+        .screen(4, 4, kWarm)
+        .control(0x00, 10, 0)
+        .image(base)
+        .control(static_cast<std::uint8_t>(disposal << 2 | 1), 10, 0)
+        .image(spot)
+        .control(0x01, 10, 0)
+        .image(after)
+        .trailer()
+        .bytes();
+}
+
+struct Case {
+    const char* name;
+    std::vector<Bytes> files;
+    MakeOptions options;
+    std::vector<const char*> delays = {};
+};
+
+std::vector<Case> HardCases()
+{
+    return {
+        {"SizesAndPlacesBeyondTheFirstScreen",
+         {Placed(0, 0, 2, 2, {0, 1, 2, 3}), Placed(0, 0, 6, 5, Pattern(30, 1)),
+          Placed(5, 6, 2, 2, {3, 3, 0, 1})},
+         AsDeclared()},
+        {"LocalTables",
+         {Placed(0, 0, 4, 4, Pattern(16, 2)), Placed(0, 0, 4, 4, Pattern(16, 3), kCool),
+          Placed(1, 1, 3, 3, Pattern(9, 4), kCool)},
+         AsDeclared()},
+        {"DeclaredTransparency",
+         {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), PlainGif(kWarm, 2, Pattern(16, 6), 4, 4),
+          PlainGif(kWarm, std::nullopt, Pattern(16, 7), 4, 4)},
+         AsDeclared()},
+        {"EveryFrameTransparent",
+         {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), PlainGif(kWarm, 2, Pattern(16, 6), 4, 4),
+          PlainGif(kWarm, std::nullopt, Pattern(16, 7), 4, 4)},
+         Options(true)},
+        {"NoTransparent", {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), Animated(3)}, Options(false)},
+        {"OneTransparentIndex",
+         {PlainGif(kWarm, 1, Pattern(16, 5), 4, 4), PlainGif(kCool, 0, Pattern(16, 8), 4, 4)},
+         Options(true, "3")},
+        {"DisposalBackgroundInsideAnInput",
+         {Animated(2), PlainGif(kWarm, std::nullopt, Pattern(16, 9), 4, 4)},
+         AsDeclared()},
+        {"DisposalPreviousInsideAnInput",
+         {Animated(3), Animated(3), PlainGif(kWarm, 0, Pattern(16, 9), 4, 4)},
+         AsDeclared()},
+        {"AFrameEqualToTheOneBefore",
+         {PlainGif(kWarm, std::nullopt, Pattern(16, 10), 4, 4),
+          PlainGif(kWarm, std::nullopt, Pattern(16, 10), 4, 4),
+          PlainGif(kWarm, std::nullopt, Pattern(16, 11), 4, 4)},
+         AsDeclared(),
+         {"0", "7", "1"}},
+        {"ASingleFrame",
+         {PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4),
+          PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4)},
+         AsDeclared()},
+        {"WideFramesWithoutTransparency",
+         {Wide(1, std::nullopt, 13), Wide(2, std::nullopt, 14)},
+         AsDeclared()},
+        {"WideFramesWithATransparentIndex",
+         {Wide(1, 7, 15), Wide(2, 200, 16), Wide(2, std::nullopt, 17)},
+         AsDeclared()},
+    };
+}
+
+struct Encoding {
+    const char* name;
+    EncodeOptions options;
+};
+
+const Encoding kEncodings[] = {
+    {"OptimizedGif", {OutputKind::OptimizedGif, Effort::Default}},
+    {"SmallestGif", {OutputKind::OptimizedGif, Effort::Smallest}},
+    {"WebP", {OutputKind::WebP, Effort::Default}},
+    {"SmallestWebP", {OutputKind::WebP, Effort::Smallest}},
+};
+
+std::vector<FrameEntry> Entries(const TempFolder& folder, const Case& c)
+{
+    std::vector<FrameEntry> frames;
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+        const auto path = folder.write("f" + std::to_string(i) + ".gif", c.files[i]);
+        frames.push_back({path.string(), i < c.delays.size() ? c.delays[i] : std::to_string(5 + i)});
+    }
+    return frames;
+}
+
+// giflib opens the whole file, as strict as it is about images confined to the screen.
+void ExpectGiflibReads(const Bytes& gif)
+{
+    struct Input {
+        const Bytes* bytes;
+        std::size_t at = 0;
+    } input{&gif};
+    const auto read = [](GifFileType* file, GifByteType* into, int length) {
+        auto* in = static_cast<Input*>(file->UserData);
+        const std::size_t count =
+            std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
+        std::copy_n(in->bytes->data() + in->at, count, into);
+        in->at += count;
+        return static_cast<int>(count);
+    };
+    int error = 0;
+    GifFileType* file = DGifOpen(&input, read, &error);
+    ASSERT_NE(file, nullptr) << GifErrorString(error);
+    EXPECT_EQ(DGifSlurp(file), GIF_OK) << GifErrorString(file->Error);
+    DGifCloseFile(file, &error);
+}
+
+TEST(Encoders, EveryFrameShowsWhatThePlainJoinShows)
+{
+    for (const Case& c : HardCases()) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::vector<FrameEntry> frames = Entries(folder, c);
+        Bytes join;
+        const MakeStatus joined = BuildAnimation(frames, c.options, join);
+        ASSERT_TRUE(joined.ok()) << joined.message;
+        const Result<Composites> composites = CompositeFrames(join);
+        ASSERT_TRUE(composites.ok()) << composites.message;
+        const Timeline expected = TimelineOf(composites.value);
+        for (const Encoding& encoding : kEncodings) {
+            SCOPED_TRACE(encoding.name);
+            Bytes out;
+            const EncodedStatus status = EncodeAnimation(frames, c.options, encoding.options, out);
+            ASSERT_TRUE(status.ok()) << status.message;
+            EXPECT_EQ(status.warnings, joined.warnings);
+            EXPECT_EQ(status.bytes, out.size());
+            const Result<Timeline> got = ReadTimeline(out);
+            ASSERT_TRUE(got.ok()) << got.message;
+            EXPECT_EQ(TimelineDifference(expected, got.value), "");
+            if (encoding.options.kind == OutputKind::OptimizedGif) {
+                EXPECT_LE(out.size(), join.size());
+                EXPECT_EQ(status.written, out == join ? OutputKind::PlainGif : OutputKind::OptimizedGif);
+                ExpectGiflibReads(out);
+            } else {
+                EXPECT_EQ(status.written, OutputKind::WebP);
+            }
+        }
+    }
+}
+
+// Frames whose changes are small and repeat: the optimised file must be well below the join.
+TEST(Encoders, TheOptimisedGifStoresOnlyWhatChanges)
+{
+    TempFolder folder;
+    std::vector<FrameEntry> frames;
+    const Bytes background = Pattern(64 * 64, 20, 2);
+    for (int i = 0; i < 6; ++i) {
+        Bytes pixels = background;
+        for (int y = 10; y < 14; ++y) {
+            for (int x = 8 * i; x < 8 * i + 4; ++x) {
+                pixels[static_cast<std::size_t>(y) * 64 + x] = 3;
+            }
+        }
+        frames.push_back(
+            {folder.write("f" + std::to_string(i) + ".gif", PlainGif(kWarm, std::nullopt, pixels, 64, 64))
+                 .string(),
+             "10"});
+    }
+    Bytes join;
+    ASSERT_TRUE(BuildAnimation(frames, AsDeclared(), join).ok());
+    Bytes out;
+    const EncodedStatus status = EncodeAnimation(frames, AsDeclared(), {OutputKind::OptimizedGif}, out);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(status.written, OutputKind::OptimizedGif);
+    EXPECT_LT(out.size() * 3, join.size());
+}
+
+// A sprite that moves over a transparent canvas: each WebP frame after the first is best drawn
+// after the one before has cleared its box, and the frames still show what the join shows.
+TEST(Encoders, AWebPFrameMayFollowAClearedOne)
+{
+    TempFolder folder;
+    std::vector<FrameEntry> frames;
+    constexpr std::uint16_t kWidth = 48, kHeight = 8;
+    for (int i = 0; i < 5; ++i) {
+        Bytes pixels(std::size_t{kWidth} * kHeight, 0); // index 0 is transparent
+        for (int y = 2; y < 6; ++y) {
+            for (int x = 8 * i + 2; x < 8 * i + 8; ++x) {
+                pixels[static_cast<std::size_t>(y) * kWidth + x] = static_cast<std::uint8_t>(1 + (x + y) % 3);
+            }
+        }
+        frames.push_back(
+            {folder.write("f" + std::to_string(i) + ".gif", PlainGif(kWarm, 0, pixels, kWidth, kHeight))
+                 .string(),
+             "10"});
+    }
+    Bytes join;
+    ASSERT_TRUE(BuildAnimation(frames, Options(true), join).ok());
+    const Result<Composites> composites = CompositeFrames(join);
+    ASSERT_TRUE(composites.ok());
+    for (const Effort effort : {Effort::Default, Effort::Smallest}) {
+        SCOPED_TRACE(effort == Effort::Default ? "default" : "smallest");
+        Bytes out;
+        ASSERT_TRUE(EncodeAnimation(frames, Options(true), {OutputKind::WebP, effort}, out).ok());
+        const Result<Timeline> got = ReadTimeline(out);
+        ASSERT_TRUE(got.ok());
+        EXPECT_EQ(TimelineDifference(TimelineOf(composites.value), got.value), "");
+        const WebPData data = {out.data(), out.size()};
+        WebPDemuxer* demux = WebPDemux(&data);
+        ASSERT_NE(demux, nullptr);
+        int cleared = 0;
+        WebPIterator frame;
+        if (WebPDemuxGetFrame(demux, 1, &frame) != 0) {
+            do {
+                cleared += frame.dispose_method == WEBP_MUX_DISPOSE_BACKGROUND ? 1 : 0;
+            } while (WebPDemuxNextFrame(&frame) != 0);
+            WebPDemuxReleaseIterator(&frame);
+        }
+        WebPDemuxDelete(demux);
+        EXPECT_GT(cleared, 0);
+    }
+}
+
+TEST(Encoders, AWebPSaysWhenTheOptimisedGifIsSmallerAndWarnsOfShortDelays)
+{
+    TempFolder folder;
+    const std::vector<FrameEntry> frames = {
+        {folder.write("a.gif", PlainGif(kWarm, std::nullopt, {0, 1, 1, 0})).string(), "0"},
+        {folder.write("b.gif", PlainGif(kWarm, std::nullopt, {1, 0, 0, 1})).string(), "20"}};
+    MakeOptions options = AsDeclared();
+    options.warnShortDelays = true;
+    Bytes out;
+    const EncodedStatus status = EncodeAnimation(frames, options, {OutputKind::WebP}, out);
+    ASSERT_TRUE(status.ok()) << status.message;
+    ASSERT_TRUE(status.smallerGifBytes); // two 2x2 frames: WebP's container costs more
+    EXPECT_LT(*status.smallerGifBytes, out.size());
+    EXPECT_NE(SmallerGifNote(status).find(std::to_string(out.size())), std::string::npos);
+    ASSERT_EQ(status.warnings.size(), 1u);
+    EXPECT_NE(status.warnings[0].find("frame 1"), std::string::npos);
+    EXPECT_NE(status.warnings[0].find("written as 10 (100 ms)"), std::string::npos);
+    const Result<Timeline> got = ReadTimeline(out);
+    ASSERT_TRUE(got.ok());
+    ASSERT_EQ(got.value.frames.size(), 2u);
+    EXPECT_EQ(got.value.frames[0].milliseconds, 100);
+    EXPECT_EQ(got.value.frames[1].milliseconds, 200);
+}
+
+TEST(Encoders, FailuresWriteNothingAndKeepAnEarlierFile)
+{
+    TempFolder folder;
+    const Bytes good = PlainGif(kWarm, std::nullopt, {0, 1, 1, 0});
+    ImageOptions cut;
+    cut.afterCodeSize = Bytes{0x02, 0x44, 0x01, 0x00}; // one pixel of four, then the end code
+    const Bytes shortImage = GifBuilder().screen(2, 2, kWarm).image(cut).trailer().bytes();
+    ImageOptions line;
+    line.width = 16384;
+    line.height = 1;
+    const Bytes wide = GifBuilder().screen(16384, 1, kWarm).image(line).trailer().bytes();
+    struct Failing {
+        const char* name;
+        Bytes second;
+        OutputKind kind;
+        const char* cause;
+    };
+    const std::vector<Failing> cases = {
+        {"AnImageShortOfPixels", shortImage, OutputKind::OptimizedGif,
+         "cannot store the joined frames again"},
+        {"AnImageShortOfPixelsAsWebP", shortImage, OutputKind::WebP, "cannot store the joined frames again"},
+        {"WiderThanAWebP", wide, OutputKind::WebP, "16383"},
+    };
+    for (const Failing& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<FrameEntry> frames = {{folder.write("a.gif", good).string(), "5"},
+                                                {folder.write("b.gif", c.second).string(), "5"}};
+        const auto output = folder.write("out", {'o', 'l', 'd'});
+        const EncodedStatus status = MakeEncoded(frames, AsDeclared(), {c.kind}, output);
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.message.find(c.cause), std::string::npos) << status.message;
+        EXPECT_EQ(ReadBytes(output), (Bytes{'o', 'l', 'd'}));
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.gif", "b.gif", "out"}));
+    }
+}
+
+TEST(Encoders, ThePlainJoinIsMakeItself)
+{
+    TempFolder folder;
+    const std::vector<FrameEntry> frames = {
+        {folder.write("a.gif", PlainGif(kWarm, 1, {0, 1, 1, 0})).string(), "5"},
+        {folder.write("b.gif", PlainGif(kCool, std::nullopt, {1, 0, 0, 1})).string(), "7"}};
+    Bytes join;
+    ASSERT_TRUE(BuildAnimation(frames, Options(true), join).ok());
+    const auto output = folder.path() / "out.gif";
+    const EncodedStatus status = MakeEncoded(frames, Options(true), {}, output);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(status.written, OutputKind::PlainGif);
+    EXPECT_EQ(ReadBytes(output), join);
+}
+
+TEST(Encoders, TheOutputsEndingChoosesTheKind)
+{
+    struct Row {
+        const char* name;
+        bool optimize;
+        OutputKind kind;
+    };
+    const std::vector<Row> rows = {
+        {"a.gif", false, OutputKind::PlainGif},      {"a.gif", true, OutputKind::OptimizedGif},
+        {"a.webp", false, OutputKind::WebP},         {"/x/A.WebP", true, OutputKind::WebP},
+        {"a.webp.gif", false, OutputKind::PlainGif}, {"-", true, OutputKind::OptimizedGif},
+        {"webp", false, OutputKind::PlainGif},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(KindForOutput(row.name, row.optimize), row.kind);
+    }
+}
+
+} // namespace
+} // namespace loopsmith::test
