@@ -46,6 +46,9 @@ public:
     // program's folder. Setting it makes it the frames folder, as such a save does.
     QString chosenFramesFolder() const { return m_chosenFolder; }
     void setChosenFramesFolder(const QString& folder) { m_chosenFolder = folder; }
+    // Export Animation's last choices, kept between runs; the dialog starts from them.
+    const ExportChoices& exportChoices() const { return m_exportChoices; }
+    void setExportChoices(const ExportChoices& choices) { m_exportChoices = choices; }
 
 signals:
     // END or File > End: the window is to close.

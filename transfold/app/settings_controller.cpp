@@ -109,6 +109,7 @@ void SettingsController::apply(const WindowChoices& choices, QStringList& skippe
     }
     m_peers.captions->showColors();
     m_studio.setPictureFit(choices.fit);
+    m_peers.masters->showFit();
     {
         const QSignalBlocker quiet(m_e.HScroll1);
         m_e.HScroll1->setValue(choices.width);
@@ -130,6 +131,7 @@ void SettingsController::apply(const WindowChoices& choices, QStringList& skippe
     m_studio.selectEffect(choices.effect);
     m_studio.setMaxstep(choices.maxstep);
     m_peers.commands->setChosenFramesFolder(choices.framesFolder);
+    m_peers.commands->setExportChoices(choices.exportChoices);
 }
 
 void SettingsController::applyPlace(const WindowChoices& choices)
@@ -147,6 +149,7 @@ WindowChoices SettingsController::current() const
         choices.font = m_e.FontList->currentText();
     }
     choices.framesFolder = m_peers.commands->chosenFramesFolder();
+    choices.exportChoices = m_peers.commands->exportChoices();
     const bool maximized = m_window->isMaximized() || m_window->isFullScreen();
     choices.maximized = maximized;
     // the menu bar and the frame stay as they are; only the inner area's size is kept

@@ -79,6 +79,109 @@ Row IntRow(const QString& key, int WindowChoices::*member, int lowest, int highe
             }};
 }
 
+// A number or nothing: "" stands for the option not given.
+Row OptionalIntRow(const QString& key, std::optional<int> AnimationOptions::*member, int lowest, int highest)
+{
+    return {key,
+            [member](const WindowChoices& c) {
+                const std::optional<int>& value = c.exportChoices.timing.*member;
+                return value ? QString::number(*value) : QString();
+            },
+            [member, lowest, highest](const QString& text, WindowChoices& c) {
+                std::optional<int>& kept = c.exportChoices.timing.*member;
+                if (text.isEmpty()) {
+                    kept.reset();
+                    return true;
+                }
+                const auto value = IntFrom(text, lowest, highest);
+                if (value) {
+                    kept = *value;
+                }
+                return value.has_value();
+            }};
+}
+
+Row ExportFlagRow(const QString& key, bool AnimationOptions::*member)
+{
+    return {key, [member](const WindowChoices& c) { return BoolText(c.exportChoices.timing.*member); },
+            [member](const QString& text, WindowChoices& c) {
+                const auto value = BoolFrom(text);
+                if (value) {
+                    c.exportChoices.timing.*member = *value;
+                }
+                return value.has_value();
+            }};
+}
+
+// A file or folder name is kept as it stands; an empty one is none, and a relative one is no name
+// the window gave.
+bool IsKeptPath(const QString& text)
+{
+    return text.isEmpty() || QDir::isAbsolutePath(text);
+}
+
+Row PathRow(const QString& key, QString WindowChoices::*member)
+{
+    return {key, [member](const WindowChoices& c) { return c.*member; },
+            [member](const QString& text, WindowChoices& c) {
+                if (!IsKeptPath(text)) {
+                    return false;
+                }
+                c.*member = text;
+                return true;
+            }};
+}
+
+// "728x90": one of the banner sizes the dialog offers; "" as drawn.
+QString SizeText(const std::optional<FrameSize>& size)
+{
+    return size ? QStringLiteral("%1x%2").arg(size->width).arg(size->height) : QString();
+}
+
+void AddExportRows(std::vector<Row>& rows)
+{
+    rows.push_back({QStringLiteral("export/file"),
+                    [](const WindowChoices& c) { return c.exportChoices.path; },
+                    [](const QString& text, WindowChoices& c) {
+                        if (!IsKeptPath(text)) {
+                            return false;
+                        }
+                        c.exportChoices.path = text;
+                        return true;
+                    }});
+    rows.push_back({QStringLiteral("export/size"),
+                    [](const WindowChoices& c) { return SizeText(c.exportChoices.size); },
+                    [](const QString& text, WindowChoices& c) {
+                        if (text.isEmpty()) {
+                            c.exportChoices.size.reset();
+                            return true;
+                        }
+                        for (const FrameSize& size : BannerSizes()) {
+                            if (SizeText(size) == text) {
+                                c.exportChoices.size = size;
+                                return true;
+                            }
+                        }
+                        return false;
+                    }});
+    rows.push_back(
+        OptionalIntRow(QStringLiteral("export/delay"), &AnimationOptions::delay, 0, kMaxAnimationDelay));
+    rows.push_back(
+        OptionalIntRow(QStringLiteral("export/hold"), &AnimationOptions::hold, 0, kMaxAnimationDelay));
+    rows.push_back(ExportFlagRow(QStringLiteral("export/bounce"), &AnimationOptions::bounce));
+    rows.push_back(OptionalIntRow(QStringLiteral("export/quality"), &AnimationOptions::quality, 0, 100));
+    rows.push_back(ExportFlagRow(QStringLiteral("export/smallest"), &AnimationOptions::smallest));
+    rows.push_back({QStringLiteral("export/luma"),
+                    [](const WindowChoices& c) { return c.exportChoices.luma; },
+                    [](const QString& text, WindowChoices& c) {
+                        if (!IsKeptPath(text)) {
+                            return false;
+                        }
+                        c.exportChoices.luma = text;
+                        return true;
+                    }});
+}
+
 // The rows of one side's caption, under "caption1/" or "caption2/" as the command line counts its
 // --text1/--color1/--back1.
 void AddCaptionRows(std::vector<Row>& rows, std::size_t i)
@@ -173,14 +276,8 @@ const std::vector<Row>& Rows()
                      }});
         r.push_back(IntRow(QStringLiteral("frames/effect"), &WindowChoices::effect, 0, kEffectCount - 1));
         r.push_back(IntRow(QStringLiteral("frames/maxstep"), &WindowChoices::maxstep, 1, kSlotCount - 1));
-        r.push_back({QStringLiteral("frames/folder"), [](const WindowChoices& c) { return c.framesFolder; },
-                     [](const QString& text, WindowChoices& c) {
-                         if (!text.isEmpty() && !QDir::isAbsolutePath(text)) {
-                             return false;
-                         }
-                         c.framesFolder = text;
-                         return true;
-                     }});
+        r.push_back(PathRow(QStringLiteral("frames/folder"), &WindowChoices::framesFolder));
+        AddExportRows(r);
         r.push_back({QStringLiteral("window/place"),
                      [](const WindowChoices& c) { return c.place ? PlaceText(*c.place) : QString(); },
                      [](const QString& text, WindowChoices& c) {

@@ -13,6 +13,7 @@
 #include "transfold/core/effect_catalogue.h"
 #include "transfold/core/picture_fit.h"
 #include "transfold/core/result.h"
+#include "transfold/core/studio_export.h"
 
 namespace transfold {
 
@@ -38,6 +39,8 @@ struct WindowChoices {
     int effect = kStartEffect;
     int maxstep = kStartMaxstep;
     QString framesFolder; // empty: AniBase in the program's folder
+    // Export Animation's last choices; empty path: the dialog's own first name
+    ExportChoices exportChoices;
     // The outer frame's top-left corner and the inner area's size (when maximized: the place it
     // takes again once it is not); nothing: where and as large as a first start opens it.
     std::optional<QRect> place;
@@ -47,7 +50,8 @@ struct WindowChoices {
 };
 
 // The choices of a window opened for the first time: the captions, colours, Bold and Shadow of a
-// new Studio, its font, width 360, Stretch, effect 6 with maxstep 5, AniBase, the written place.
+// new Studio, its font, width 360, Stretch, effect 6 with maxstep 5, AniBase, render's export
+// defaults, the written place.
 WindowChoices FirstStartChoices();
 
 // The choices `studio` holds now (captions, Bold, Shadow, colours, font, width, fit, effect,

@@ -42,6 +42,8 @@ WindowChoices ChangedChoices()
     c.maxstep = 8;
     c.framesFolder = QStringLiteral("/home/someone/my frames, v2");
     c.place = QRect(-8, 1200, 1024, 700);
+    c.exportChoices = {
+        "/home/someone/banner, 2.webp", FrameSize{300, 250}, {0, 150, true, 80, true}, "/tmp/grey luma.png"};
     c.maximized = true;
     return c;
 }
@@ -64,6 +66,7 @@ TEST(WindowChoices, FirstStartIsTheWindowAsWritten)
     EXPECT_EQ(c.effect, 6);
     EXPECT_EQ(c.maxstep, 5);
     EXPECT_TRUE(c.framesFolder.isEmpty());
+    EXPECT_EQ(c.exportChoices, ExportChoices{}) << "render's defaults";
     EXPECT_FALSE(c.place.has_value());
     EXPECT_FALSE(c.maximized);
 }
@@ -117,7 +120,12 @@ TEST(WindowChoices, DamagedValuesAreSkippedOneByOneAndNamed)
                     "place=-1x549+31+38\n"
                     "maximized=true\n"
                     "[export]\n"
-                    "delay=0.2\n");
+                    "delay=0.2\n"
+                    "hold=300\n"
+                    "size=700x90\n"
+                    "quality=101\n"
+                    "bounce=true\n"
+                    "luma=grey.png\n");
     const Result<WindowChoices> read = ReadWindowChoices(path);
     ASSERT_TRUE(read.ok());
     WindowChoices expected = FirstStartChoices();
@@ -126,12 +134,15 @@ TEST(WindowChoices, DamagedValuesAreSkippedOneByOneAndNamed)
     expected.captions[0].back = 0x0080FF00;
     expected.maxstep = 3;
     expected.maximized = true;
+    expected.exportChoices.timing.hold = 300;
+    expected.exportChoices.timing.bounce = true;
     EXPECT_EQ(read.value(), expected);
     EXPECT_EQ(
         read.warnings(),
         (QStringList{"caption1/bold = perhaps", "caption1/color = #12345", "caption2/color = red",
                      "masters/font = ", "masters/width = 421", "masters/fit = squash", "frames/effect = 10",
-                     "frames/folder = relative/frames", "window/place = -1x549+31+38"}));
+                     "frames/folder = relative/frames", "export/size = 700x90", "export/delay = 0.2",
+                     "export/quality = 101", "export/luma = grey.png", "window/place = -1x549+31+38"}));
 }
 
 // A file that is partly no INI file: its settings lines are read, the rest noted once; writing
@@ -141,7 +152,7 @@ TEST(WindowChoices, LinesThatAreNoSettingsAreNotedOnceAndTheRestRead)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Transfold.conf");
-    WriteText(path, "[masters\nwidth=200\n[export]\nhold=3\n\x01\x02 not a setting\n");
+    WriteText(path, "[masters\nwidth=200\n[later]\nchoice=3\n\x01\x02 not a setting\n");
     const Result<WindowChoices> read = ReadWindowChoices(path);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.warnings(), QStringList{"lines that are not settings"});
@@ -150,7 +161,7 @@ TEST(WindowChoices, LinesThatAreNoSettingsAreNotedOnceAndTheRestRead)
     const Result<WindowChoices> again = ReadWindowChoices(path);
     EXPECT_TRUE(again.warnings().isEmpty()) << again.warnings().join("; ").toStdString();
     EXPECT_EQ(again.value(), ChangedChoices());
-    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("export/hold").toString(), "3");
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("later/choice").toString(), "3");
 }
 
 // A file that cannot be read at all is a first start with one reason, and is never written over.

@@ -8,11 +8,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 
+#include "transfold/app/commands_controller.h"
+#include "transfold/app/export_dialog.h"
 #include "transfold/app/holder_frame.h"
 #include "transfold/app/look.h"
 #include "transfold/app/surface_view.h"
@@ -42,6 +46,8 @@ struct Seen {
     int effect = 0;
     int maxstep = 0;
     PictureFit fit = PictureFit::Stretch;
+    bool fitChecked = false;   // the Picture menu checks the studio's fit
+    ExportChoices exportStart; // what Export Animation's dialog starts from
     MasterMode mode = MasterMode::Unchosen;
     QPoint place;
 
@@ -58,7 +64,9 @@ void PrintTo(const Seen& s, std::ostream* out)
     }
     *out << "font " << s.font.toStdString() << " width " << s.width << " (" << s.widthShown.toStdString()
          << ") effect " << s.effect << " maxstep " << s.maxstep << " fit " << static_cast<int>(s.fit)
-         << " mode " << static_cast<int>(s.mode) << " place " << s.place.x() << "," << s.place.y();
+         << " mode " << static_cast<int>(s.mode) << " place " << s.place.x() << "," << s.place.y()
+         << " fit checked " << s.fitChecked << " export " << s.exportStart.path.toStdString() << " bounce "
+         << s.exportStart.timing.bounce;
 }
 
 class FormMainSettings : public WindowTest {
@@ -81,9 +89,18 @@ protected:
         s.effect = w().Combo1->currentIndex();
         s.maxstep = studio().maxstep();
         s.fit = studio().pictureFit();
+        s.fitChecked = w().mnfit[static_cast<std::size_t>(s.fit)]->isChecked();
+        s.exportStart = exportStart();
         s.mode = studio().mode();
         s.place = win().frameGeometry().topLeft();
         return s;
+    }
+    // What Export Animation's dialog starts from next: the commands' last choices.
+    ExportChoices exportStart()
+    {
+        const auto* commands = win().findChild<const CommandsController*>("commands");
+        EXPECT_NE(commands, nullptr);
+        return commands != nullptr ? commands->exportChoices() : ExportChoices{};
     }
     // A family other than the one shown, as the user picks it from the list.
     void PickAnotherFont()
@@ -106,8 +123,22 @@ protected:
         PickAnotherFont();
         w().HScroll1->setValue(300);
         w().Combo1->setCurrentIndex(2);
-        studio().setPictureFit(PictureFit::Fit);
+        w().mnfit[static_cast<std::size_t>(PictureFit::Fit)]->trigger();
         win().move(100, 120);
+        // an export with a banner size, bounce and lossy quality
+        ClickDraw();
+        const QString name = scratch() + "/kept banner.webp";
+        m_exports.fill = [name](ExportDialog& d) {
+            d.findChild<QLineEdit*>("exportName")->setText(name);
+            d.findChild<QComboBox*>("exportSize")->setCurrentIndex(2);
+            d.findChild<QCheckBox*>("exportBounce")->setChecked(true);
+            d.findChild<QCheckBox*>("exportLossless")->setChecked(false);
+            d.findChild<QSpinBox*>("exportQuality")->setValue(60);
+            return true;
+        };
+        w().mnexport->trigger();
+        ASSERT_TRUE(QFileInfo::exists(name));
+        m_messages.shown.clear();
     }
     void Close() { ASSERT_TRUE(win().close()); }
 };
@@ -128,6 +159,11 @@ TEST_F(FormMainSettings, EveryChoiceComesBackAtTheNextStart)
     EXPECT_NE(changed.font, first.font);
     EXPECT_NE(changed.back[1], first.back[1]);
     EXPECT_EQ(changed.place, QPoint(100, 120));
+    EXPECT_TRUE(changed.fitChecked);
+    EXPECT_EQ(changed.exportStart.path, scratch() + "/kept banner.webp");
+    EXPECT_EQ(changed.exportStart.size, BannerSizes()[1]);
+    EXPECT_TRUE(changed.exportStart.timing.bounce);
+    EXPECT_EQ(changed.exportStart.timing.quality, 60);
 
     EXPECT_FALSE(QFile::exists(settingsFile())) << "written as the window closes";
     Close();
@@ -207,9 +243,10 @@ TEST_F(FormMainSettings, AnUnreadableFileIsAFirstStartWithOneNoteAndIsLeftAlone)
     EXPECT_TRUE(m_messages.shown[0].contains(settingsFile() + ": not a regular file"))
         << m_messages.shown[0].toStdString();
     ChangeEverything();
+    const qsizetype said = m_messages.shown.size();
     Close();
     EXPECT_FALSE(QFileInfo(settingsFile()).isFile()) << "the FIFO stays";
-    EXPECT_EQ(m_messages.shown.size(), 1) << "nothing more said at the close";
+    EXPECT_EQ(m_messages.shown.size(), said) << "nothing more said at the close";
 }
 
 TEST_F(FormMainSettings, SettingsThatCannotBeWrittenAreSaidAtTheClose)
