@@ -308,6 +308,122 @@
         <translation>Preview</translation>
     </message>
     <message>
+        <source>フレームリストを保存…</source>
+        <translation>Save Frame List…</translation>
+    </message>
+    <message>
+        <source>フレームリストを開く…</source>
+        <translation>Open Frame List…</translation>
+    </message>
+    <message>
+        <source>アニメーションを作成しました。警告：</source>
+        <translation>The animation was made, with warnings:</translation>
+    </message>
+    <message>
+        <source>フレームリスト</source>
+        <translation>Frame list</translation>
+    </message>
+    <message>
+        <source>フレームリストを保存</source>
+        <translation>Save Frame List</translation>
+    </message>
+    <message>
+        <source>フレームリストを開く</source>
+        <translation>Open Frame List</translation>
+    </message>
+    <message>
+        <source>フレームリストを保存しました：%1</source>
+        <translation>Frame list saved: %1</translation>
+    </message>
+    <message>
+        <source>フレームリストを開きました：%1</source>
+        <translation>Frame list opened: %1</translation>
+    </message>
+    <message>
+        <source>フレームは作成も保存もされていません。閉じる前に作成しますか？</source>
+        <translation>The frames have changed since they were last made or saved. Make them before closing?</translation>
+    </message>
+    <message numerus="yes">
+        <source>遅延が 0 か 1 のフレームが %Ln 個あります</source>
+        <translation>
+            <numerusform>%Ln frame has a delay of 0 or 1</numerusform>
+            <numerusform>%Ln frames have a delay of 0 or 1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>途中で切れたファイルのフレームが %Ln 個あります</source>
+        <translation>
+            <numerusform>%Ln frame comes from a file cut short</numerusform>
+            <numerusform>%Ln frames come from files cut short</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>画像を二つ以上持つファイルが %Ln 個あります</source>
+        <translation>
+            <numerusform>%Ln file holds more than one image</numerusform>
+            <numerusform>%Ln files hold more than one image</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ほかの警告が %Ln 件あります</source>
+        <translation>
+            <numerusform>%Ln other warning</numerusform>
+            <numerusform>%Ln other warnings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ほか %Ln 件（詳細を参照）</source>
+        <translation>
+            <numerusform>and %Ln more (see the details)</numerusform>
+            <numerusform>and %Ln more (see the details)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>GIF ファイルでないか読めないため、%Ln 個を追加しませんでした：</source>
+        <translation>
+            <numerusform>%Ln dropped item was not added, as it is no GIF file or cannot be read:</numerusform>
+            <numerusform>%Ln dropped items were not added, as they are no GIF files or cannot be read:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>読めないフレームが %Ln 個あるため、作成しませんでした：</source>
+        <translation>
+            <numerusform>Nothing was made: %Ln frame cannot be read:</numerusform>
+            <numerusform>Nothing was made: %Ln frames cannot be read:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ファイルが見つからないフレームが %Ln 個あります（リストに残します）：</source>
+        <translation>
+            <numerusform>The file of %Ln frame is missing (the frame stays in the list):</numerusform>
+            <numerusform>The files of %Ln frames are missing (the frames stay in the list):</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>最適化した GIF (*.gif)</source>
+        <translation>Optimised GIF (*.gif)</translation>
+    </message>
+    <message>
+        <source>可逆圧縮の WebP (*.webp)</source>
+        <translation>Lossless WebP (*.webp)</translation>
+    </message>
+    <message>
+        <source>最適化した GIF</source>
+        <translation>optimised GIF</translation>
+    </message>
+    <message>
+        <source>可逆圧縮の WebP</source>
+        <translation>lossless WebP</translation>
+    </message>
+    <message>
+        <source>最適化した GIF なら %1 バイトで、この WebP の %2 バイトより小さくなります</source>
+        <translation>an optimised GIF of these frames would be smaller: %1 bytes against this WebP's %2</translation>
+    </message>
+    <message>
+        <source>GIF: 最適化しても小さくならないため、そのまま結合</source>
+        <translation>GIF joined as it is: no optimised one was smaller</translation>
+    </message>
+    <message>
         <source>Add GIF files as frames</source>
         <translation>Add GIF files as frames</translation>
     </message>
@@ -394,6 +510,14 @@
     <message>
         <source>Play the animation in a preview window</source>
         <translation>Play the animation in a preview window</translation>
+    </message>
+    <message>
+        <source>フレームと遅延、透過色の選び方をフレームリスト（.lsl）に保存します</source>
+        <translation>Save the frames, their delays and the transparency choice in a frame list file (.lsl)</translation>
+    </message>
+    <message>
+        <source>フレームリスト（.lsl）のフレームと透過色の選び方に置き換えます</source>
+        <translation>Replace the frames and the transparency choice with those of a frame list file (.lsl)</translation>
     </message>
 </context>
 </TS>

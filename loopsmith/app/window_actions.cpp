@@ -33,9 +33,9 @@ struct CommandRow {
     const char* tip;          // what the command does, in the window's translation context
 };
 
-const std::array<CommandRow, 12>& Commands()
+const std::array<CommandRow, 14>& Commands()
 {
-    static const std::array<CommandRow, 12> table = {{
+    static const std::array<CommandRow, 14> table = {{
         {Command::Make,
          "actionMake",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Make"),
@@ -133,6 +133,24 @@ const std::array<CommandRow, 12>& Commands()
          {QKeySequence(Qt::CTRL | Qt::Key_P)},
          "Ctrl+P",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Play the animation in a preview window")},
+        {Command::SaveFrameList,
+         "actionSaveFrameList",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリストを保存…"),
+         nullptr,
+         QKeySequence::Save,
+         {QKeySequence(Qt::CTRL | Qt::Key_S)},
+         "Ctrl+S",
+         QT_TRANSLATE_NOOP("loopsmith::mainform",
+                           "フレームと遅延、透過色の選び方をフレームリスト（.lsl）に保存します")},
+        {Command::OpenFrameList,
+         "actionOpenFrameList",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリストを開く…"),
+         nullptr,
+         QKeySequence::UnknownKey,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+         "Ctrl+Shift+O",
+         QT_TRANSLATE_NOOP("loopsmith::mainform",
+                           "フレームリスト（.lsl）のフレームと透過色の選び方に置き換えます")},
     }};
     return table;
 }

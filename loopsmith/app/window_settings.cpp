@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -22,9 +23,32 @@ namespace {
 // Positions are kept in twips: 1/1440 inch, 15 per pixel at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
 
+// The last of the save dialog's entries (plain GIF, optimised GIF, WebP), counted from 0.
+constexpr int kLastSaveEntry = 2;
+
 QString ReadText(QSettings& settings, const QString& key)
 {
     return settings.value(key).toString();
+}
+
+// A folder is kept as plain text when its name is UTF-8, else as its bytes, which a text would
+// not keep.
+QByteArray ReadFolder(QSettings& settings, const QString& key)
+{
+    const QVariant value = settings.value(key);
+    if (value.typeId() == QMetaType::QByteArray) {
+        return value.toByteArray();
+    }
+    return QFile::encodeName(value.toString());
+}
+
+QVariant FolderValue(const QByteArray& folder)
+{
+    const QString text = QFile::decodeName(folder);
+    if (QFile::encodeName(text) == folder) {
+        return text;
+    }
+    return folder;
 }
 
 std::optional<int> PixelsFromTwips(const QString& text)
@@ -63,7 +87,7 @@ void WindowSettings::load()
 {
     QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
     settings.beginGroup(QStringLiteral("open"));
-    m_browser.showFolder(ReadText(settings, QStringLiteral("dir")));
+    m_browser.showFolder(ReadFolder(settings, QStringLiteral("dir")));
     if (const auto top = PixelsFromTwips(ReadText(settings, QStringLiteral("top")));
         top && OnSomeScreen(QPoint(m_window->x(), *top))) {
         m_window->move(m_window->x(), *top);
@@ -77,6 +101,12 @@ void WindowSettings::load()
     const auto htm = RoundToInt16(LeadingNumberValue(ToStd(ReadText(settings, QStringLiteral("htm")))));
     if (htm && (*htm == 0 || *htm == 1)) {
         m_check2->setChecked(*htm == 1);
+    }
+    // the save dialog's entry chosen last: the plain join, an optimised GIF or a WebP
+    const QString saveType = ReadText(settings, QStringLiteral("savetype"));
+    if (const auto entry = RoundToInt16(LeadingNumberValue(ToStd(saveType)));
+        !saveType.isEmpty() && entry && *entry >= 0 && *entry <= kLastSaveEntry) {
+        m_dialog.setFilterIndex(*entry);
     }
 }
 
@@ -109,7 +139,7 @@ void WindowSettings::save()
     const QPoint place = maximized ? normal.topLeft() - frameOffset : m_window->pos();
     QSettings settings(QStringLiteral("Loopsmith"), QStringLiteral("Loopsmith"));
     settings.beginGroup(QStringLiteral("open"));
-    settings.setValue(QStringLiteral("dir"), m_browser.folder());
+    settings.setValue(QStringLiteral("dir"), FolderValue(m_browser.folder()));
     settings.setValue(QStringLiteral("top"), QString::number(place.y() * kTwipsPerPixel));
     settings.setValue(QStringLiteral("left"), QString::number(place.x() * kTwipsPerPixel));
     settings.setValue(QStringLiteral("width"), QString::number(normal.width() * kTwipsPerPixel));
@@ -118,6 +148,7 @@ void WindowSettings::save()
     settings.setValue(QStringLiteral("savedir"), m_dialog.fileName());
     settings.setValue(QStringLiteral("htm"),
                       m_check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setValue(QStringLiteral("savetype"), QString::number(m_dialog.filterIndex()));
     settings.endGroup();
     settings.sync();
 }

@@ -2,7 +2,8 @@
 #pragma once
 // The settings kept between runs (application "Loopsmith", section "open"): the folder shown,
 // the window's top and left edges, its size ("width", "height", in twips as the edges) and
-// whether it is maximized, the dialog's last file and the state of Check2.
+// whether it is maximized, the dialog's last file, the state of Check2 and the kind of
+// animation the save dialog chose last ("savetype").
 #include <QObject>
 
 class QCheckBox;

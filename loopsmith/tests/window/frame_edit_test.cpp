@@ -29,6 +29,10 @@
 namespace loopsmith::test {
 namespace {
 
+// The entries of List2's context menu, in order.
+const QStringList kMenuTexts{
+    "Remove", "Move Up", "Move Down", "Preview", "フレームリストを保存…", "フレームリストを開く…"};
+
 // What a user sees of List2's context menu and what they choose there.
 struct MenuSeen {
     QString heading;     // the section above the entries; empty when there is none
@@ -376,8 +380,9 @@ TEST_F(FrameEdit, ContextMenuOffersRemoveMoveUpMoveDownAndPreview)
     const auto onRow = [&](int row) { return RowRect(form.List2, row).center(); };
     const auto choose = [&](QPoint place, const QString& wanted, const QList<bool>& enabled) {
         const MenuSeen seen = chooseInMenu(place, wanted);
-        EXPECT_EQ(seen.texts, (QStringList{"Remove", "Move Up", "Move Down", "Preview"}));
-        EXPECT_EQ(seen.states, enabled);
+        EXPECT_EQ(seen.texts, kMenuTexts);
+        // the frame lists can be saved and opened from any row or none
+        EXPECT_EQ(seen.states, enabled + QList<bool>({true, true}));
     };
 
     choose(onRow(0), QStringLiteral("Move Down"), {true, false, true, true});
@@ -431,8 +436,8 @@ TEST_F(FrameEdit, ContextMenuActsOnTheRowUnderThePointer)
         const MenuSeen seen = chooseInMenu(place, QString::fromLatin1(c.chosen));
         EXPECT_EQ(seen.heading, name(c.pointed));
         EXPECT_EQ(seen.currentRow, 1) << "a right click does not change the current frame";
-        EXPECT_EQ(seen.texts, (QStringList{"Remove", "Move Up", "Move Down", "Preview"}));
-        EXPECT_EQ(seen.states, c.enabled);
+        EXPECT_EQ(seen.texts, kMenuTexts);
+        EXPECT_EQ(seen.states, c.enabled + QList<bool>({true, true}));
 
         QStringList paths;
         QStringList delays;

@@ -190,8 +190,8 @@ namespace {
 
 class FrameNames : public WindowTest {
 protected:
-    // Drops files of these names in the work folder's `subfolder` (made, the files left unwritten)
-    // onto List2, in this order.
+    // Drops GIF files of these names in the work folder's `subfolder` (made) onto List2, in
+    // this order.
     void dropNamed(const QString& subfolder, const QStringList& names)
     {
         const QString folder = workFolder() + QLatin1Char('/') + subfolder;
@@ -199,6 +199,7 @@ protected:
         QStringList paths;
         for (const QString& name : names) {
             paths << folder + QLatin1Char('/') + name;
+            WriteBytes(paths.last(), OnePixelGif());
         }
         dropFiles(paths);
     }

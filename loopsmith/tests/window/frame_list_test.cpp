@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame list: insertion, the current row, the delay box and the delay rows, removal.
+#include <sys/stat.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
@@ -201,26 +207,76 @@ TEST_F(FrameList, AdditionsTakeTheDelayBoxOnlyWhenItReadsAsOneOrMore)
     }
 }
 
-// A drop of several files adds each in the drop's order, as a drop of that one file adds it:
-// after the current row, with the delay box's delay, its type not examined.
-TEST_F(FrameList, DropAddsEveryLocalFileInOrderWhateverItsType)
+// A drop of several files adds each GIF in the drop's order, as a drop of that one file adds
+// it: after the current row, with the delay box's delay. What is not a GIF by its signature is
+// left out, and one message names every name left out.
+TEST_F(FrameList, DropAddsEveryLocalGifInOrderAndNamesWhatItLeavesOut)
 {
     const Shown form = window();
     const QString text = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
+    const QString fake = workFile(QStringLiteral("fake.gif"), Bytes{'h', 'i'});
+    const QString renamed = workFile(QStringLiteral("picture.txt"), OnePixelGif());
+    // a FIFO with no writer would hold a reader that waits for ever
+    const QString fifo = workFolder() + QStringLiteral("/pipe.gif");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     form.Text3->setText(QStringLiteral("4"));
-    dropFiles({text, m_paths[0], m_paths[1]});
-    EXPECT_EQ(RowTexts(form.List1), (QStringList{text, m_paths[0], m_paths[1]}));
+    dropFiles({text, m_paths[0], fake, fifo, m_paths[1], renamed});
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[1], renamed}))
+        << "the signature decides, not the name";
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
     expectCurrent(2);
-    EXPECT_EQ(form.Text3->text(), QStringLiteral("4")) << "a drop does not read the file";
+    EXPECT_EQ(form.Text3->text(), QStringLiteral("4")) << "a drop does not read the index";
+    ASSERT_EQ(m_dialogs.reports.size(), 1u) << "one message after the drop";
+    EXPECT_EQ(m_dialogs.reports[0].icon, MessageReport::Icon::Warning);
+    for (const QString& leftOut :
+         {text + QStringLiteral(": not a GIF file"), fake + QStringLiteral(": not a GIF file"),
+          fifo + QStringLiteral(": it is not a regular file")}) {
+        EXPECT_TRUE(m_dialogs.reports[0].text.contains(leftOut)) << m_dialogs.reports[0].text.toStdString();
+        EXPECT_TRUE(m_dialogs.reports[0].details.contains(leftOut));
+    }
 
     dropFiles({QStringLiteral("http://example.invalid/x.gif")});
     EXPECT_EQ(Count(form.List1), 3) << "a drop without a local file adds nothing";
     ClickRow(form.List2, 0);
     dropFiles({QStringLiteral("http://example.invalid/x.gif"), m_paths[2]});
-    EXPECT_EQ(RowTexts(form.List1), (QStringList{text, m_paths[2], m_paths[0], m_paths[1]}))
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[2], m_paths[1], renamed}))
         << "what is not a local file is skipped; the rest goes after the current row";
     expectCurrent(1);
+    EXPECT_EQ(m_dialogs.reports.size(), 1u) << "a drop that leaves nothing out says nothing";
+}
+
+// A dropped folder adds its GIF files in the file list's order, without entering its
+// subfolders; a drop of nothing but files that are no GIF adds nothing and says so.
+TEST_F(FrameList, ADroppedFolderAddsItsGifsInTheFileListsOrder)
+{
+    const Shown form = window();
+    const QString folder = workFolder() + QStringLiteral("/set");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/deeper")));
+    for (const char* name : {"b.gif", "A.gif", "c.GIF", "deeper/d.gif"}) {
+        WriteBytes(folder + QLatin1Char('/') + QLatin1String(name), OnePixelGif());
+    }
+    WriteBytes(folder + QStringLiteral("/readme.txt"), Bytes{'h', 'i'});
+    form.File1->setFolder(folder);
+    const QStringList fileListOrder = RowTexts(form.File1);
+    ASSERT_EQ(fileListOrder, (QStringList{"A.gif", "b.gif", "c.GIF"}));
+
+    dropFiles({m_paths[0]});
+    dropFiles({folder});
+    QStringList expected{m_paths[0]};
+    for (const QString& name : fileListOrder) {
+        expected << folder + QLatin1Char('/') + name;
+    }
+    EXPECT_EQ(RowTexts(form.List1), expected);
+    expectCurrent(3);
+    EXPECT_TRUE(m_dialogs.reports.empty()) << "a text file the file list does not show is not named";
+
+    const QString text = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
+    dropFiles({text, workFolder() + QStringLiteral("/gone.gif")});
+    EXPECT_EQ(RowTexts(form.List1), expected);
+    ASSERT_EQ(m_dialogs.reports.size(), 1u);
+    EXPECT_TRUE(m_dialogs.reports[0].details.contains(QStringLiteral("gone.gif")));
+    QTest::keyClick(form.Text2, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]}) << "the folder's drop was one step";
 }
 
 // A drop of a thousand frames lands as one block after the current row: the current row
@@ -232,8 +288,10 @@ TEST_F(FrameList, ALargeDropMovesTheCurrentRowOnceToItsLastFile)
     dropFiles({m_paths[0], m_paths[1]});
     ClickRow(form.List2, 0);
     QStringList many;
+    ASSERT_TRUE(QDir().mkpath(workFolder() + QStringLiteral("/many")));
     for (int i = 0; i < 1000; ++i) {
         many << workFolder() + QStringLiteral("/many/g%1.gif").arg(i, 4, 10, QLatin1Char('0'));
+        WriteBytes(many.last(), OnePixelGif());
     }
     QSignalSpy moves(form.List1->selectionModel(), &QItemSelectionModel::currentChanged);
     QSignalSpy shownMoves(form.List2->selectionModel(), &QItemSelectionModel::currentChanged);
@@ -296,8 +354,12 @@ TEST_F(FrameList, DropIsTakenAsACopyNeverAMove)
 TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
 {
     const Shown form = window();
-    const QString shortPath = QStringLiteral("/tmp/s.gif");
+    const QTemporaryDir shortFolder(QStringLiteral("/tmp/lsXXXXXX"));
+    ASSERT_TRUE(shortFolder.isValid());
+    const QString shortPath = shortFolder.path() + QStringLiteral("/s.gif");
     const QString longPath = workFolder() + QStringLiteral("/a-rather-long-file-name-for-the-list.gif");
+    WriteBytes(shortPath, OnePixelGif());
+    WriteBytes(longPath, OnePixelGif());
     dropFiles({shortPath});
     dropFiles({longPath});
     EXPECT_EQ(RowText(form.List2, 0), shortPath);
@@ -312,7 +374,10 @@ TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
 TEST_F(FrameList, DelayRowsStayBesideTheirPathsWhenTheListsScroll)
 {
     const Shown form = window();
-    const QString wide = QStringLiteral("/tmp/WWWWWWWWWWWWWWWWWWWWW.gif");
+    const QTemporaryDir folder(QStringLiteral("/tmp/lsXXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString wide = folder.path() + QStringLiteral("/WWWWWWWWWWWWWWWWWWWWW.gif");
+    WriteBytes(wide, OnePixelGif());
     for (int i = 0; i < 30; ++i) {
         dropFiles({wide});
     }

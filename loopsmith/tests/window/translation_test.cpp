@@ -72,11 +72,12 @@ QStringList ShownTexts(const QWidget& form)
     return texts;
 }
 
-// ASCII, or the arrows (geometric shapes) that the step buttons show in every language.
+// ASCII, or the arrows (geometric shapes) that the step buttons show in every language, or the
+// ellipsis that ends the name of a command asking more.
 bool AllAscii(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.unicode() < 0x80 || (c.unicode() >= 0x25A0 && c.unicode() <= 0x25FF);
+        return c.unicode() < 0x80 || (c.unicode() >= 0x25A0 && c.unicode() <= 0x25FF) || c == QChar(0x2026);
     });
 }
 
@@ -184,7 +185,8 @@ TEST_F(EnglishFace, TheJapaneseTranslationGivesTheNewTextsTheirJapaneseForm)
     EXPECT_EQ(preview->font().family(), form.Check1->font().family());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Loopsmith Preview"));
 
-    EXPECT_EQ(menuTexts, (QStringList{"削除", "上へ移動", "下へ移動", "プレビュー"}));
+    EXPECT_EQ(menuTexts, (QStringList{"削除", "上へ移動", "下へ移動", "プレビュー", "フレームリストを保存…",
+                                      "フレームリストを開く…"}));
     EXPECT_EQ(menuFont.family(), form.Check1->font().family());
     EXPECT_EQ(menuFont.pixelSize(), form.Check1->font().pixelSize());
     for (const char* name : {"actionUndo", "actionRedo", "actionMake", "actionView", "actionEnd"}) {
