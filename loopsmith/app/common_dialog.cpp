@@ -58,11 +58,25 @@ QString SuffixOf(const QString& filter, int entry, const QString& fallback)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     const qsizetype pattern = 2 * static_cast<qsizetype>(entry) + 1;
-    if (pattern >= parts.size() || !parts[pattern].startsWith(QLatin1String("*."))) {
+    if (entry < 0 || pattern >= parts.size() || !parts[pattern].startsWith(QLatin1String("*."))) {
         return fallback;
     }
     const QString ending = parts[pattern].mid(2);
     return ending.contains(QLatin1Char('*')) || ending.contains(QLatin1Char(' ')) ? fallback : ending;
+}
+
+// The place in `entries` of the filter entry the dialog reports as `shown`; -1 for none. With
+// HideNameFilterDetails the dialog may report the entry as its list shows it, without the
+// last bracketed pattern, rather than the whole entry it was given.
+int EntryIndex(const QStringList& entries, const QString& shown)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& entry = entries[i];
+        if (entry == shown || entry.left(entry.lastIndexOf(QStringLiteral(" ("))).trimmed() == shown) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 // The dialog's choice: the files, and the filter entry chosen.
@@ -83,7 +97,7 @@ std::optional<std::pair<QStringList, int>> RunFileDialog(QWidget* parent, const 
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         const auto suffixFor = [&](const QString& entry) {
-            return SuffixOf(request.filter, static_cast<int>(entries.indexOf(entry)), request.defaultSuffix);
+            return SuffixOf(request.filter, EntryIndex(entries, entry), request.defaultSuffix);
         };
         dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
@@ -95,8 +109,8 @@ std::optional<std::pair<QStringList, int>> RunFileDialog(QWidget* parent, const 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return std::make_pair(dialog.selectedFiles(), static_cast<int>(std::max<qsizetype>(
-                                                      0, entries.indexOf(dialog.selectedNameFilter()))));
+    return std::make_pair(dialog.selectedFiles(),
+                          std::max(0, EntryIndex(entries, dialog.selectedNameFilter())));
 }
 
 } // namespace

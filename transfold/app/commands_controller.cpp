@@ -53,6 +53,32 @@ QString DrewAgainNote(bool drewAgain)
                                         "changed since the last Draw"));
 }
 
+// How many files of each kind the converter's -i lines say it wrote: one line a file,
+// "BITMAP -> WRITTEN: DESCRIPTION", the written file's ending naming its kind.
+struct ConverterWrote {
+    int png = 0;
+    int gif = 0;
+};
+
+ConverterWrote ReadConverterLines(const QString& output)
+{
+    ConverterWrote wrote;
+    for (const QString& line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype arrow = line.indexOf(QStringLiteral(" -> "));
+        const qsizetype description = line.lastIndexOf(QStringLiteral(": "));
+        if (arrow < 0 || description < arrow) {
+            continue;
+        }
+        const QString written = line.mid(arrow + 4, description - arrow - 4);
+        if (written.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+            ++wrote.png;
+        } else if (written.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+            ++wrote.gif;
+        }
+    }
+    return wrote;
+}
+
 } // namespace
 
 CommandsController::CommandsController(Studio& studio, const CommandElements& elements,
@@ -225,15 +251,41 @@ void CommandsController::convertToPng()
         }
     }
     // The controller may be gone when a run ends; the guard then drops the report.
-    m_env.processes->start(m_converter,
-                           {QStringLiteral("-8"), QStringLiteral("-e"), QStringLiteral("-i"),
-                            framesPath + QStringLiteral("/fade*.bmp")},
-                           m_env.programFolder,
-                           [guard = QPointer<CommandsController>(this)](const ProcessFailure& failure) {
-                               if (guard) {
-                                   guard->showConverterFailure(failure);
-                               }
-                           });
+    m_env.processes->start(
+        m_converter,
+        {QStringLiteral("-8"), QStringLiteral("-e"), QStringLiteral("-i"),
+         framesPath + QStringLiteral("/fade*.bmp")},
+        m_env.programFolder,
+        [guard = QPointer<CommandsController>(this)](const ProcessFailure& failure) {
+            if (guard) {
+                guard->showConverterFailure(failure);
+            }
+        },
+        [guard = QPointer<CommandsController>(this), framesPath](const QString& output) {
+            if (guard) {
+                guard->showConverterReport(framesPath, output);
+            }
+        });
+}
+
+void CommandsController::showConverterReport(const QString& folder, const QString& output)
+{
+    const ConverterWrote wrote = ReadConverterLines(output);
+    QStringList lines{folder};
+    if (wrote.png > 0) {
+        lines << WindowText(
+                     QT_TRANSLATE_NOOP("transfold::app::FormMain", "BMP to PNG: PNG files written: %1"))
+                     .arg(wrote.png);
+    }
+    if (wrote.gif > 0) {
+        lines << WindowText(
+                     QT_TRANSLATE_NOOP("transfold::app::FormMain", "BMP to PNG: GIF files written: %1"))
+                     .arg(wrote.gif);
+    }
+    if (wrote.png == 0 && wrote.gif == 0) {
+        lines << WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "BMP to PNG: no files written"));
+    }
+    m_env.messages->showMessage(lines.join(QStringLiteral("\r\n")));
 }
 
 void CommandsController::showConverterFailure(const ProcessFailure& failure)

@@ -42,6 +42,13 @@ public:
     void startUp();
     // After a Draw: SAVE, Save Frames To… and Export Animation… are enabled from then on.
     void enableSave();
+    // The folder Save Frames To… last saved into, kept between runs; empty: AniBase in the
+    // program's folder. Setting it makes it the frames folder, as such a save does.
+    QString chosenFramesFolder() const { return m_chosenFolder; }
+    void setChosenFramesFolder(const QString& folder) { m_chosenFolder = folder; }
+    // Export Animation's last choices, kept between runs; the dialog starts from them.
+    const ExportChoices& exportChoices() const { return m_exportChoices; }
+    void setExportChoices(const ExportChoices& choices) { m_exportChoices = choices; }
 
 signals:
     // END or File > End: the window is to close.
@@ -72,18 +79,20 @@ private:
     // last choices made.
     void exportAnimation();
     // BMP to PNG: old PNG frames removed, then the converter started on the frames folder's
-    // bitmaps. The window goes on at once; a converter that fails shows its own message, shortened.
+    // bitmaps. The window goes on at once; when the converter ends, a message says where and how
+    // many files it wrote, or, when it failed, shows its own message, shortened.
     void convertToPng();
     void Help();
     void About();
 
     // The frames folder, which SAVE writes to and BMP to PNG and Open Frames Folder work on:
     // AniBase in the program's folder until Save Frames To… has saved into a folder of the user's.
-    // It is not kept between runs.
     QString framesFolder() const;
     // Saves into `folder` and says how it went; true when every file was written.
     bool saveInto(const QString& folder);
     void showConverterFailure(const ProcessFailure& failure);
+    // A converter run that ended well: the folder and how many files of each kind it wrote.
+    void showConverterReport(const QString& folder, const QString& output);
 
     Studio& m_studio;
     CommandElements m_e;

@@ -12,11 +12,14 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -138,7 +141,17 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
     SetColors(back, studio.Master(i).backColor(), kWindowText);
     w.Bcolor[i] = back;
 
-    StackAsListed({text, shadow, bold, fontLabel, back});
+    // beside the swatches, over Bold while a colour is picked
+    auto* code = Place(new QLineEdit(frame), 196, 7, 66, 19);
+    code->setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
+    code->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("#[0-9A-Fa-f]{0,6}")), code));
+    code->setMaxLength(7);
+    code->setToolTip(FormMain::tr("#RRGGBB: type the colour, Enter takes it, Esc keeps the old one"));
+    code->hide();
+    w.ColorText[i] = code;
+
+    StackAsListed({code, text, shadow, bold, fontLabel, back});
 }
 
 void BuildPreviewFrame(FormMainWidgets& w, QWidget* inner, const Surface* preView)
@@ -297,6 +310,7 @@ void BuildMenus(FormMainWidgets& w, QMainWindow* window)
     w.mnframesfolder = w.mnfile->addAction(FormMain::tr("Open Frames Folder"));
     w.mnexport = w.mnfile->addAction(FormMain::tr("Export Animation…"));
     w.mnexport->setEnabled(false);
+    w.mnafresh = w.mnfile->addAction(FormMain::tr("Start Afresh"));
     w.mnend = w.mnfile->addAction(FormMain::tr("End"));
     w.mnend->setShortcut(QKeySequence::Quit);
     BuildPictureMenu(w, window);
@@ -342,6 +356,7 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.Check1, "Check1");
     Name(w.FontLabel, "FontLabel");
     Name(w.Bcolor, "Bcolor");
+    Name(w.ColorText, "ColorText");
     Name(w.HScroll1, "HScroll1");
     Name(w.Frame1, "Frame1");
     Name(w.Framepic, "Framepic");
@@ -368,6 +383,7 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.mnsaveto, "mnsaveto");
     Name(w.mnframesfolder, "mnframesfolder");
     Name(w.mnexport, "mnexport");
+    Name(w.mnafresh, "mnafresh");
     Name(w.mnend, "mnend");
     Name(w.mnpicture, "mnpicture");
     Name(w.mnfit, "mnfit");
@@ -388,7 +404,9 @@ FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfa
     FormMainWidgets w;
     const Studio& studio = *surfaces.studio;
     w.inner = new FormBackground(window);
-    w.inner->setFixedSize(kInnerWidth, kInnerHeight);
+    // the written size, and the smallest: the window may grow from it (ArrangeForSize)
+    w.inner->setMinimumSize(kInnerWidth, kInnerHeight);
+    w.inner->resize(kInnerWidth, kInnerHeight);
     window->setCentralWidget(w.inner);
     QWidget* inner = w.inner;
 

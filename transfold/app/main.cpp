@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -55,8 +57,8 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QTranslator english;
-    transfold::app::InstallTranslationForSystem(english);
+    QTranslator translation;
+    transfold::app::InstallTranslationForSystem(translation);
     transfold::app::ApplyWindowLook();
 
     const QString executableFolder = QCoreApplication::applicationDirPath();
@@ -70,6 +72,9 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     environment.executableFolder = executableFolder;
     environment.exportFolder = transfold::app::ExportStartFolder(environment.programFolder, executableFolder);
     environment.helpPage = transfold::app::FindHelpPage(executableFolder);
+    // ~/.config/Transfold/Transfold.conf, or where XDG_CONFIG_HOME says
+    environment.settingsFile = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                   .filePath(QStringLiteral("Transfold/Transfold.conf"));
     environment.messages = &messages;
     environment.processes = &processes;
     environment.documents = &documents;

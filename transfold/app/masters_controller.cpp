@@ -92,6 +92,15 @@ void MastersController::ModeChange(MasterMode mode)
     emit viewsChanged();
 }
 
+void MastersController::returnToFirstMode()
+{
+    m_studio.restoreSamplePictures();
+    for (int i = 0; i < 2; ++i) {
+        m_e.DropPic[i]->setPicture(m_studio.DropPic(i));
+    }
+    ModeChange(MasterMode::Unchosen);
+}
+
 void MastersController::syncModeWidgets()
 {
     const bool pictures = m_studio.isPictureMode();
@@ -135,7 +144,7 @@ void MastersController::syncScrollBar(Side side)
 {
     const int i = IndexOf(side);
     QScrollBar* bar = m_e.PicV[i];
-    const int maximum = m_studio.scrollMaximum(i);
+    const int maximum = Studio::scrollMaximumFor(m_studio.Master(i).height(), m_e.Picture1[i]->height());
     const int value = std::clamp(scrollValue(side), std::min(maximum, 0), std::max(maximum, 0));
     m_scrollSign[i] = maximum < 0 ? -1 : 1;
     {

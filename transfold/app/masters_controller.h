@@ -54,6 +54,12 @@ public:
     Status Drop(Side side, const QStringList& paths);
     // The width readout shows the studio's slider width.
     void showWidth();
+    // Back to the mode of a first start (no option chosen yet, captions shown) with the built-in
+    // sample pictures in the drop holders, as Start Afresh asks: the caption frames enabled,
+    // Strings selected, the masters redrawn.
+    void returnToFirstMode();
+    // The Picture menu checks the studio's fit, after the program set it.
+    void showFit();
     // After the masters' sizes changed: each scroll bar takes its new range, a value outside it
     // brought to its nearer end, and the master follows at once.
     void syncScrollBars();
@@ -72,8 +78,6 @@ private:
     // A choice in the Picture menu: both masters show their pictures that way, at once in Picture
     // mode and from the next switch to pictures in Strings mode.
     void FitChange(PictureFit fit);
-    // The Picture menu checks the studio's fit.
-    void showFit();
     void syncModeWidgets();
     void syncScrollBar(Side side);
     void Scroll(Side side, int value);

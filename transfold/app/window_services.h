@@ -32,13 +32,16 @@ struct ProcessFailure {
 };
 
 // Starting an outside program with an argument list, never through a shell. The caller never
-// waits: the program runs beside the window, and `onFailure` is called later, on the window's
-// thread, only when it could not start, crashed or ended with a non-zero status.
+// waits: the program runs beside the window, and later, on the window's thread, `onFailure` is
+// called when it could not start, crashed or ended with a non-zero status, and `onSuccess` (when
+// set) with its standard output (its first kMaxOutput bytes) when it ended with status 0.
 class ProcessStarter {
 public:
+    static constexpr qsizetype kMaxOutput = 1 << 20;
     virtual ~ProcessStarter() = default;
     virtual void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                       std::function<void(const ProcessFailure&)> onFailure) = 0;
+                       std::function<void(const ProcessFailure&)> onFailure,
+                       std::function<void(const QString& output)> onSuccess = {}) = 0;
 };
 
 // Handing a document to the user's viewer for its kind, or a folder to the file manager.
@@ -94,7 +97,8 @@ public:
     WatchedProcessStarter(const WatchedProcessStarter&) = delete;
     WatchedProcessStarter& operator=(const WatchedProcessStarter&) = delete;
     void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-               std::function<void(const ProcessFailure&)> onFailure) override;
+               std::function<void(const ProcessFailure&)> onFailure,
+               std::function<void(const QString& output)> onSuccess = {}) override;
 
 private:
     int m_finishMs;
@@ -128,6 +132,7 @@ struct WindowEnvironment {
     QString executableFolder; // where the converter is looked for
     QString exportFolder;     // where Export Animation's dialog starts at first; empty: programFolder
     QString helpPage;         // transfoldHelp.htm to open
+    QString settingsFile;     // where the window's choices are kept between runs; empty: nowhere
     MessageSink* messages = nullptr;
     ProcessStarter* processes = nullptr;
     DocumentOpener* documents = nullptr;

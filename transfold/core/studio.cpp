@@ -171,6 +171,13 @@ Status Studio::Drop(Side side, const QStringList& paths)
     return {};
 }
 
+void Studio::restoreSamplePictures()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_dropPic[i] = SamplePicture(i);
+    }
+}
+
 void Studio::setCaption(Side side, const QString& text)
 {
     m_captions[IndexOf(side)].text = text;

@@ -37,6 +37,8 @@ struct ExportChoices {
     std::optional<FrameSize> size; // empty: the size the masters have
     AnimationOptions timing;       // delay, hold, bounce, quality and smallest as render takes them
     QString luma;                  // a grey picture for the wipe in place of the effect; empty: none
+
+    friend bool operator==(const ExportChoices&, const ExportChoices&) = default;
 };
 
 // `path` with the first format's first ending when its file name has no ending at all ("banner"

@@ -11,8 +11,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -629,6 +632,49 @@ TEST(QtDialogs, OverwriteQuestionTakesEnterAsOk)
         });
         EXPECT_EQ(host.confirm(nullptr, QStringLiteral("OverWrite OK?")), c.answer);
         EXPECT_TRUE(seen);
+    }
+}
+
+// The real save dialog, as a user answers it: the type chosen from its list and a name typed
+// without an ending come back as that entry and the name with the entry's ending.
+TEST(QtDialogs, SaveDialogHandsBackTheTypeChosenAndItsEnding)
+{
+    QtDialogHost host;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        int entry;
+        const char* ending;
+    };
+    for (const Case c : {Case{0, ".gif"}, Case{1, ".gif"}, Case{2, ".webp"}}) {
+        SCOPED_TRACE(c.entry);
+        FileDialogRequest request;
+        request.title = QStringLiteral("Loopsmith: save");
+        request.filter =
+            QStringLiteral("*.gif|*.gif|Optimised GIF (*.gif)|*.gif|Lossless WebP (*.webp)|*.webp");
+        request.initialFolder = folder.path();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(types, nullptr);
+            ASSERT_NE(name, nullptr);
+            types->setCurrentIndex(c.entry);
+            // what a click on the entry in the list sends
+            emit types->activated(c.entry);
+            emit types->textActivated(types->itemText(c.entry));
+            name->setText(QStringLiteral("anim"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const auto chosen = host.saveFile(nullptr, request);
+        EXPECT_TRUE(seen);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->filterIndex, c.entry);
+        EXPECT_EQ(chosen->path,
+                  QDir(folder.path()).filePath(QStringLiteral("anim") + QLatin1String(c.ending)));
     }
 }
 

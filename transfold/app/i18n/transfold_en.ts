@@ -216,12 +216,44 @@
         <translation>Animations</translation>
     </message>
     <message>
-        <source>%1: not written; an animation's name ends in %2</source>
-        <translation>%1: not written; an animation's name ends in %2</translation>
+        <source>%1: not written; an animation&apos;s name ends in %2</source>
+        <translation>%1: not written; an animation&apos;s name ends in %2</translation>
     </message>
     <message>
         <source>%1 frames of %2 x %3, looping</source>
         <translation>%1 frames of %2 x %3, looping</translation>
+    </message>
+    <message>
+        <source>Start Afresh</source>
+        <translation>Start Afresh</translation>
+    </message>
+    <message>
+        <source>The kept settings were not used: %1. The window opens as at its first start, and that file is left as it is.</source>
+        <translation>The kept settings were not used: %1. The window opens as at its first start, and that file is left as it is.</translation>
+    </message>
+    <message>
+        <source>%1: these settings could not be used and start as at a first start:</source>
+        <translation>%1: these settings could not be used and start as at a first start:</translation>
+    </message>
+    <message>
+        <source>masters/font = %1 (not installed)</source>
+        <translation>masters/font = %1 (not installed)</translation>
+    </message>
+    <message>
+        <source>The settings were not kept: %1</source>
+        <translation>The settings were not kept: %1</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: PNG files written: %1</source>
+        <translation>BMP to PNG: PNG files written: %1</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: GIF files written: %1</source>
+        <translation>BMP to PNG: GIF files written: %1</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: no files written</source>
+        <translation>BMP to PNG: no files written</translation>
     </message>
     <message>
         <source> 秒</source>
@@ -306,6 +338,10 @@
     <message>
         <source>最小のファイル (時間をかけて、コマはそのまま)</source>
         <translation>Smallest file (takes longer, the same frames)</translation>
+    </message>
+    <message>
+        <source>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</source>
+        <translation>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</translation>
     </message>
 </context>
 </TS>

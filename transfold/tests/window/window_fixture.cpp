@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,6 +76,7 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.Check1, "Check1");
     Find(window, w.FontLabel, "FontLabel");
     Find(window, w.Bcolor, "Bcolor");
+    Find(window, w.ColorText, "ColorText");
     Find(window, w.HScroll1, "HScroll1");
     Find(window, w.Frame1, "Frame1");
     Find(window, w.Framepic, "Framepic");
@@ -101,6 +103,7 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.mnsaveto, "mnsaveto");
     Find(window, w.mnframesfolder, "mnframesfolder");
     Find(window, w.mnexport, "mnexport");
+    Find(window, w.mnafresh, "mnafresh");
     Find(window, w.mnend, "mnend");
     Find(window, w.mnpicture, "mnpicture");
     Find(window, w.mnfit, "mnfit");
@@ -177,7 +180,8 @@ void Tick(QTimer* timer)
 
 void WindowTest::SetUp()
 {
-    ASSERT_TRUE(m_programDir.isValid() && m_executableDir.isValid() && m_scratchDir.isValid());
+    ASSERT_TRUE(m_programDir.isValid() && m_executableDir.isValid() && m_scratchDir.isValid() &&
+                m_settingsDir.isValid());
     Open();
 }
 
@@ -197,6 +201,7 @@ void WindowTest::Open()
     env.executableFolder = m_executableDir.path();
     env.exportFolder = m_exportFolder;
     env.helpPage = QDir(m_executableDir.path()).filePath(QStringLiteral("transfoldHelp.htm"));
+    env.settingsFile = settingsFile();
     env.messages = &m_messages;
     env.processes = &m_processes;
     env.documents = &m_documents;

@@ -28,7 +28,7 @@ public:
     QStringList shown;
 };
 
-// Records each start; a test ends a run as a failure by calling its onFailure.
+// Records each start; a test ends a run by calling its onFailure or its onSuccess.
 class RecordingProcesses : public ProcessStarter {
 public:
     struct Start {
@@ -36,11 +36,13 @@ public:
         QStringList arguments;
         QString workingFolder;
         std::function<void(const ProcessFailure&)> onFailure;
+        std::function<void(const QString& output)> onSuccess;
     };
     void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-               std::function<void(const ProcessFailure&)> onFailure) override
+               std::function<void(const ProcessFailure&)> onFailure,
+               std::function<void(const QString& output)> onSuccess = {}) override
     {
-        starts.append({program, arguments, workingFolder, std::move(onFailure)});
+        starts.append({program, arguments, workingFolder, std::move(onFailure), std::move(onSuccess)});
     }
     QList<Start> starts;
 };
@@ -134,6 +136,11 @@ protected:
     QString programFolder() const { return m_programDir.path(); }
     QString executableFolder() const { return m_executableDir.path(); }
     QString scratch() const { return m_scratchDir.path(); }
+    // Where the window keeps its choices; a folder of its own, empty at the start of each test.
+    QString settingsFile() const
+    {
+        return m_settingsDir.path() + QStringLiteral("/Transfold/Transfold.conf");
+    }
 
     // A drop of these local files at `at` inside `target`, delivered as Qt delivers a drag: to the
     // nearest widget from the one under the pointer upwards that accepts drops.
@@ -155,6 +162,7 @@ private:
     QTemporaryDir m_programDir;
     QTemporaryDir m_executableDir;
     QTemporaryDir m_scratchDir;
+    QTemporaryDir m_settingsDir;
     std::unique_ptr<Studio> m_studio;
     std::unique_ptr<FormMain> m_window;
     FormMainWidgets m_elements;
