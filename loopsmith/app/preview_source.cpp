@@ -12,6 +12,7 @@
 
 #include "loopsmith/app/animation_frames.h"
 #include "loopsmith/app/gif_stream.h"
+#include "loopsmith/app/message_reports.h"
 #include "loopsmith/app/std_text.h"
 #include "loopsmith/app/window_file_reader.h"
 #include "loopsmith/core/gif_files.h"
@@ -54,7 +55,7 @@ Playable CheckedFrames(const std::vector<FrameEntry>& entries)
         const Status checked = CheckGifSignature(entries[row].path);
         if (!checked.ok()) {
             playable.leftOut << FrameName(row) + QStringLiteral(": ") +
-                                    QFile::decodeName(QByteArray::fromStdString(checked.message));
+                                    EngineText(QFile::decodeName(QByteArray::fromStdString(checked.message)));
             continue;
         }
         playable.entries.push_back(entries[row]);

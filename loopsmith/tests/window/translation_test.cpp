@@ -369,8 +369,16 @@ TEST_F(EnglishFace, TheJapaneseTranslationGivesTheMessagesTheirJapaneseForm)
 
     said.removeAll(QString());
     EXPECT_GE(said.size(), 11) << said.join(QLatin1Char('\n')).toStdString();
-    for (const QString& line : said) {
-        EXPECT_TRUE(HasJapanese(line.left(12))) << line.toStdString();
+    // past the file names, no word of English is left in any line
+    static const QRegularExpression kEnglishWord(QStringLiteral("[A-Za-z]{3,}"));
+    for (const QString& shown : said) {
+        EXPECT_TRUE(HasJapanese(shown.left(12))) << shown.toStdString();
+        for (QString line : shown.split(QLatin1Char('\n'))) {
+            line.remove(QRegularExpression(QStringLiteral("(") + QRegularExpression::escape(workFolder()) +
+                                           QStringLiteral("/)?[a-z]+\\.(gif|lsl)")));
+            line.remove(QRegularExpression(QStringLiteral("[A-Za-z]+ \\(\\*\\.[a-z]+\\)|\\b(GIF|WebP)\\b")));
+            EXPECT_FALSE(kEnglishWord.match(line).hasMatch()) << line.toStdString();
+        }
     }
     m_dialogs.closeAnswers.push_back(CloseChoice::Discard);
 }
