@@ -26,16 +26,6 @@ GifFileList::GifFileList(QWidget* parent) : QListView(parent), m_names(new QStan
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit fileActivated(); });
 }
 
-QString GifFileList::folder() const
-{
-    return QFile::decodeName(m_folder);
-}
-
-bool GifFileList::setFolder(const QString& folder)
-{
-    return setNativeFolder(QFile::encodeName(folder));
-}
-
 bool GifFileList::setNativeFolder(const QByteArray& folder)
 {
     const QByteArray clean = OpenableFolder(folder);

@@ -18,11 +18,9 @@ class GifFileList : public QListView {
 public:
     explicit GifFileList(QWidget* parent = nullptr);
 
-    // The folder listed, as shown and as its bytes.
-    QString folder() const;
+    // The folder listed, as its bytes.
     QByteArray nativeFolder() const { return m_folder; }
     // Lists `folder`; false, and nothing changes, when it does not exist or cannot be read.
-    bool setFolder(const QString& folder);
     bool setNativeFolder(const QByteArray& folder);
     // The folder joined with each selected file's name, as bytes, in the list's order.
     QList<QByteArray> selectedFilePaths() const;

@@ -69,7 +69,7 @@ TEST_F(Browser, ListsHoldRegularFilesAndRealFoldersOnlyWhereverALinkLeads)
             << link.name;
     }
     const Shown form = window();
-    form.File1->setFolder(work);
+    form.File1->setNativeFolder(QFile::encodeName(work));
     EXPECT_EQ(RowTexts(form.File1), (QStringList{"plain.gif", "to-plain.gif"}));
     const int depth = static_cast<int>(work.count(QLatin1Char('/')));
     QStringList subfolders;
@@ -97,12 +97,12 @@ TEST_F(Browser, FolderListShowsAncestorsThenSubfoldersAndOpensOnDoubleClick)
 
     DoubleClickRow(dirs, depth + 2);
     EXPECT_EQ(dirs->path(), sub);
-    EXPECT_EQ(form.File1->folder(), sub);
+    EXPECT_EQ(QFile::decodeName(form.File1->nativeFolder()), sub);
     EXPECT_EQ(RowTexts(form.File1), QStringList{"in.gif"});
 
     DoubleClickRow(dirs, depth);
     EXPECT_EQ(dirs->path(), work);
-    EXPECT_EQ(form.File1->folder(), work);
+    EXPECT_EQ(QFile::decodeName(form.File1->nativeFolder()), work);
 }
 
 // Started in a folder that has since been deleted, with no saved folder: the browser opens at
@@ -115,7 +115,7 @@ TEST_F(Browser, StartFolderThatIsGoneLeavesTheBrowserAtHome)
     const Shown form = window();
     const QString home = QFileInfo(QDir::homePath()).isDir() ? QDir::homePath() : QDir::rootPath();
     EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(home));
-    EXPECT_EQ(form.File1->folder(), form.Dir1->path());
+    EXPECT_EQ(QFile::decodeName(form.File1->nativeFolder()), form.Dir1->path());
     EXPECT_EQ(form.Drive1->currentData().toString(), form.Drive1->driveOf(home));
     EXPECT_GT(Count(form.Dir1), 0);
 }
@@ -127,7 +127,7 @@ TEST_F(Browser, FolderThatCannotBeOpenedChangesNothing)
     EXPECT_FALSE(form.Dir1->setPath(workFolder() + QStringLiteral("/missing")));
     EXPECT_FALSE(form.Dir1->setPath(workFile(QStringLiteral("x.gif"), OnePixelGif())));
     EXPECT_EQ(form.Dir1->path(), before);
-    EXPECT_EQ(form.File1->folder(), before);
+    EXPECT_EQ(QFile::decodeName(form.File1->nativeFolder()), before);
 }
 
 TEST_F(Browser, EachDriveKeepsItsOwnLastFolder)
@@ -144,10 +144,10 @@ TEST_F(Browser, EachDriveKeepsItsOwnLastFolder)
     form.Dir1->setPath(deep);
     form.Drive1->setDriveOf(QStringLiteral("/"));
     EXPECT_EQ(form.Dir1->path(), elsewhere);
-    EXPECT_EQ(form.File1->folder(), elsewhere);
+    EXPECT_EQ(QFile::decodeName(form.File1->nativeFolder()), elsewhere);
     form.Drive1->setDriveOf(volume);
     EXPECT_EQ(form.Dir1->path(), deep);
-    EXPECT_EQ(form.File1->folder(), deep);
+    EXPECT_EQ(QFile::decodeName(form.File1->nativeFolder()), deep);
 
     // a remembered folder that vanished gives the nearest folder above it on that drive
     form.Drive1->setDriveOf(QStringLiteral("/"));
@@ -181,7 +181,7 @@ TEST_F(Browser, OpenDialogMovesTheDriveAndTheFolderToTheChosenFile)
     Trigger(*form, "actionOpen");
     EXPECT_EQ(form.Drive1->currentData().toString(), volume);
     EXPECT_EQ(form.Dir1->path(), pics);
-    EXPECT_EQ(form.File1->folder(), pics);
+    EXPECT_EQ(QFile::decodeName(form.File1->nativeFolder()), pics);
     EXPECT_EQ(RowTexts(form.File1), QStringList{"p.gif"});
 }
 

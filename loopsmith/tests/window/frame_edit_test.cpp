@@ -545,7 +545,7 @@ TEST_F(FrameEdit, SeveralFilesAtOnceFromTheFileListAndTheOpenDialog)
     workFile(QStringLiteral("t9.gif"), OnePixelGif(9));
     const Shown form = openWindow();
     GifFileList* files = form.File1;
-    files->setFolder(files->folder());
+    files->setNativeFolder(files->nativeFolder());
     const auto rowOf = [&](const QString& file) { return RowOf(files, file); };
     ClickRow(files, rowOf(QStringLiteral("t9.gif")));
     ClickRow(files, rowOf(name(1)), Qt::ControlModifier);

@@ -256,7 +256,7 @@ TEST_F(FrameList, ADroppedFolderAddsItsGifsInTheFileListsOrder)
         WriteBytes(folder + QLatin1Char('/') + QLatin1String(name), OnePixelGif());
     }
     WriteBytes(folder + QStringLiteral("/readme.txt"), Bytes{'h', 'i'});
-    form.File1->setFolder(folder);
+    form.File1->setNativeFolder(QFile::encodeName(folder));
     const QStringList fileListOrder = RowTexts(form.File1);
     ASSERT_EQ(fileListOrder, (QStringList{"A.gif", "b.gif", "c.GIF"}));
 

@@ -85,7 +85,7 @@ protected:
 TEST_F(NativeNames, TheFileListAddsThemAndMakeReadsThem)
 {
     const Shown form = window();
-    form.File1->setFolder(workFolder());
+    form.File1->setNativeFolder(QFile::encodeName(workFolder()));
     const int row = rowShowing(form.File1, "a\xE9.gif");
     ASSERT_GE(row, 0);
     EXPECT_TRUE(RowText(form.File1, row).contains(QChar(0xFFFD))) << "shown with a replacement";
@@ -159,7 +159,7 @@ TEST_F(NativeNames, HoversOverTheFileListAndTheFrameListReadTheFile)
 {
     const Shown form = window();
     dropNative({m_file});
-    form.File1->setFolder(workFolder());
+    form.File1->setNativeFolder(QFile::encodeName(workFolder()));
     const struct {
         const char* name;
         QAbstractItemView* list;

@@ -2,6 +2,7 @@
 // The settings kept between runs, and a window that works whatever they hold.
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -38,7 +39,7 @@ TEST_F(Settings, FirstRunStartsAtTheTopLeftInTheCurrentFolder)
     const Shown form = window();
     EXPECT_EQ(form->pos(), QPoint(0, 0));
     EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
-    EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));
+    EXPECT_EQ(QFile::decodeName(form.File1->nativeFolder()), QDir::cleanPath(workFolder()));
     EXPECT_EQ(form.Drive1->currentData().toString(), form.Drive1->driveOf(workFolder()));
     EXPECT_FALSE(form.Check2->isChecked());
     EXPECT_EQ(form.Dialog1->fileName(), QString());
@@ -68,7 +69,7 @@ TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
 
     const Shown again = openWindow();
     EXPECT_EQ(again.Dir1->path(), saved);
-    EXPECT_EQ(again.File1->folder(), saved);
+    EXPECT_EQ(QFile::decodeName(again.File1->nativeFolder()), saved);
     EXPECT_EQ(again->pos(), QPoint(40, 20));
     EXPECT_TRUE(again.Check2->isChecked());
     EXPECT_EQ(again.Dialog1->fileName(), QString()) << "only the initial folder is restored";
@@ -150,7 +151,7 @@ TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)
     WindowSettings settings(&host, browser, dialog, Check2, nullptr);
     settings.load();
     EXPECT_EQ(Dir1->path(), inside);
-    EXPECT_EQ(File1->folder(), inside);
+    EXPECT_EQ(QFile::decodeName(File1->nativeFolder()), inside);
     EXPECT_EQ(Drive1->currentData().toString(), QStringLiteral("/"));
 }
 
@@ -185,7 +186,7 @@ TEST_F(Settings, GarbageOrAVanishedFolderLeavesAWorkingWindow)
         EXPECT_EQ(form->pos(), c.place);
         EXPECT_EQ(form.Check2->isChecked(), c.check2);
         EXPECT_EQ(form.Dir1->path(), QDir::cleanPath(workFolder()));
-        EXPECT_EQ(form.File1->folder(), QDir::cleanPath(workFolder()));
+        EXPECT_EQ(QFile::decodeName(form.File1->nativeFolder()), QDir::cleanPath(workFolder()));
         EXPECT_GT(Count(form.Dir1), 0);
     }
 }

@@ -134,7 +134,7 @@ TEST_F(WindowExtras, AHoverOverAListRowOrAFileShowsItsPictureBesideTheTooltip)
     EXPECT_TRUE(row.contains(QStringLiteral("transparent colour: index 1")));
     EXPECT_TRUE(row.contains(QStringLiteral("<img")));
 
-    form.File1->setFolder(workFolder());
+    form.File1->setNativeFolder(QFile::encodeName(workFolder()));
     ASSERT_EQ(RowTexts(form.File1).count(QStringLiteral("a.gif")), 1);
     const QString file = HoverText(form.File1, RowOf(form.File1, QStringLiteral("a.gif")));
     EXPECT_TRUE(file.contains(QStringLiteral("DoubleClick to Add List"))) << file.toStdString();

@@ -220,7 +220,7 @@ QString WindowTest::workFile(const QString& name, const Bytes& bytes)
 void WindowTest::addFromFileList(const QString& name)
 {
     GifFileList* files = window().File1;
-    files->setFolder(files->folder());
+    files->setNativeFolder(files->nativeFolder());
     const int row = RowOf(files, name);
     ASSERT_GE(row, 0) << name.toStdString();
     DoubleClickRow(files, row);
