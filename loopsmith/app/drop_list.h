@@ -18,11 +18,6 @@ class DropList : public FrameRowList {
 public:
     explicit DropList(QWidget* parent = nullptr);
 
-    // Every URL of `urls` that names a local file, as a path of the file system's own bytes
-    // (a name that is not UTF-8 keeps its bytes), in order; the others (another host's file, a
-    // web address) are skipped. "file://localhost/..." names a local file.
-    static QList<QByteArray> localFiles(const QList<QUrl>& urls);
-
 signals:
     // A drop of local files or folders: their paths in the drop's order, never empty.
     void filesDropped(const QList<QByteArray>& paths);
@@ -44,6 +39,10 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    // Every URL of `urls` that names a local file, as a path of the file system's own bytes
+    // (a name that is not UTF-8 keeps its bytes), in order; the others (another host's file, a
+    // web address) are skipped. "file://localhost/..." names a local file.
+    static QList<QByteArray> localFiles(const QList<QUrl>& urls);
     static QList<QByteArray> localFiles(const QMimeData* data);
     // Accepts a drop that holds a local file, as a copy; false (and ignored) for anything else.
     static bool acceptAsCopy(QDropEvent* event);
