@@ -225,11 +225,6 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::socketPath() const
-{
-    return m_socketPath;
-}
-
 QString SingleInstance::errorString() const
 {
     return m_error;

@@ -69,20 +69,12 @@ public:
     explicit SingleInstance(const QString& folder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Hands `files` (absolute paths) to the window listening on the socket. True when one took
-    // them: the caller then ends. False when none runs; a socket left by a window that died is
-    // removed then, so that listen can take its place.
-    bool handOver(const QList<QByteArray>& files, int timeoutMs = 1500);
-    // Listens for later starts; a socket that no window answers is replaced. False (see
-    // errorString) when another window listens already or the socket cannot be set up.
-    bool listen();
     // Both in one: true when this start is to open its window (also when it cannot listen:
     // the reason is then in errorString), false when a running window took `files`. Starts at
     // the same moment take turns under a lock file beside the socket, so that exactly one of them
     // listens and every other one hands over to it.
     bool claim(const QList<QByteArray>& files);
-    QString socketPath() const;
-    // Why listen failed; empty when it did not.
+    // Why this start could not listen; empty when it could.
     QString errorString() const;
 
 signals:
@@ -92,6 +84,13 @@ signals:
     void raiseRequested();
 
 private:
+    // Hands `files` (absolute paths) to the window listening on the socket. True when one took
+    // them: the caller then ends. False when none runs; a socket left by a window that died is
+    // removed then, so that listen can take its place.
+    bool handOver(const QList<QByteArray>& files, int timeoutMs = 1500);
+    // Listens for later starts; a socket that no window answers is replaced. False (see
+    // errorString) when another window listens already or the socket cannot be set up.
+    bool listen();
     void accept();
     void readFrom(QLocalSocket* socket);
 

@@ -60,7 +60,8 @@ TEST_F(LaterStart, FilesHandedOverWhileADialogIsOpenAreAddedAndTheDialogStaysInF
         const Shown form = openWindow();
         dropFiles({first, second});
         SingleInstance instance(m_runtime.path());
-        ASSERT_TRUE(instance.listen()) << instance.errorString().toStdString();
+        ASSERT_TRUE(instance.claim({}) && instance.errorString().isEmpty())
+            << instance.errorString().toStdString();
         form->takeLaterStarts(instance);
         // another program's window, in front when the later start comes
         QWidget elsewhere;

@@ -142,12 +142,13 @@ TEST_F(NativeNames, DropsStartFilesAndLaterStartsKeepTheirBytes)
         const Shown form = openWindow();
         const QTemporaryDir runtime;
         SingleInstance instance(runtime.path());
-        ASSERT_TRUE(instance.listen()) << instance.errorString().toStdString();
+        ASSERT_TRUE(instance.claim({}) && instance.errorString().isEmpty())
+            << instance.errorString().toStdString();
         form->takeLaterStarts(instance);
         bool handed = false;
         // the later start blocks until the window has read its files, which it does only while
         // its events run
-        std::thread later([&] { handed = SingleInstance(runtime.path()).handOver({m_file}); });
+        std::thread later([&] { handed = !SingleInstance(runtime.path()).claim({m_file}); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return Count(form.List1) == 1; }, 5000));
         later.join();
         EXPECT_TRUE(handed);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include "loopsmith/app/single_instance.h"
 
@@ -40,7 +41,8 @@ int main(int argc, char* argv[])
         std::printf("raise\n");
         std::fflush(stdout);
     });
-    std::printf("listening %s\n", qPrintable(instance.socketPath()));
+    std::printf("listening %s\n",
+                qPrintable(QDir(folder.path).filePath(QStringLiteral("loopsmith-window.socket"))));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }
