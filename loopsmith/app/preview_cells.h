@@ -20,9 +20,6 @@ public:
 
     explicit PreviewCells(QWidget* parent = nullptr);
 
-    // The six background colours, row by row, left cell first.
-    static const std::array<QColor, 6>& backgrounds();
-
     // Shows `image` in every cell (a null image shows the backgrounds alone) at the zoom; the
     // cells ask for room for the largest picture shown so far.
     void setImage(const QImage& image);
@@ -35,8 +32,6 @@ public:
     int zoom() const { return m_zoom; }
     // The scale the picture is drawn at now (1 at 100 %; below 1 when fitted into small cells).
     double shownScale() const;
-    // The rectangle of cell `index` (0 ... 5) in this widget's coordinates.
-    QRect cellRect(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -50,6 +45,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The six background colours, row by row, left cell first.
+    static const std::array<QColor, 6>& backgrounds();
+    // The rectangle of cell `index` (0 ... 5) in this widget's coordinates.
+    QRect cellRect(int index) const;
     QSize cellSize() const;
     // The size the picture is drawn at in a cell of `cell`'s size.
     QSize shownSize(QSize cell) const;

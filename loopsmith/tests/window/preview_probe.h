@@ -2,14 +2,33 @@
 #pragma once
 // What the preview window shows, read from its named elements as a person reads them, and its
 // buttons pressed as a person presses them: for the tests and the preview benchmark.
+#include <array>
+
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "loopsmith/app/preview_window.h"
 
 namespace loopsmith::test {
+
+// The preview page's six backgrounds, row by row, left cell first: white, black, grey, red,
+// green, blue.
+inline const std::array<QColor, 6> kPreviewBackgrounds = {QColor(0xFF, 0xFF, 0xFF), QColor(0x00, 0x00, 0x00),
+                                                          QColor(0x80, 0x80, 0x80), QColor(0xFF, 0x00, 0x00),
+                                                          QColor(0x00, 0xFF, 0x00), QColor(0x00, 0x00, 0xFF)};
+
+// Where cell `index` (0 ... 5) of the preview's cells lies in `cells`: the cells split the
+// widget two across and three down, row by row, left cell first.
+inline QRect PreviewCellRect(const QWidget& cells, int index)
+{
+    const int width = cells.width() / 2;
+    const int height = cells.height() / 3;
+    return {(index % 2) * width, (index / 2) * height, width, height};
+}
 
 inline QLabel* PreviewLabel(const PreviewWindow& preview, const char* name)
 {

@@ -101,7 +101,7 @@ protected:
     {
         auto* cells = window.findChild<PreviewCells*>(QStringLiteral("PreviewCells"));
         const QImage shot = cells->grab().toImage();
-        return shot.pixelColor(cells->cellRect(cell).center() + offset);
+        return shot.pixelColor(PreviewCellRect(*cells, cell).center() + offset);
     }
 
     QTimer* Timer() { return window.findChild<QTimer*>(QStringLiteral("PreviewTimer")); }
@@ -135,7 +135,7 @@ TEST_F(PreviewWindowTest, ShowsEachFrameOverTheSixBackgroundsWithDisposalAndTran
     PreviewPause(window);
     ASSERT_EQ(PreviewFrameCount(window), 2);
     ASSERT_EQ(PreviewCurrentFrame(window), 0);
-    const auto& backgrounds = PreviewCells::backgrounds();
+    const auto& backgrounds = kPreviewBackgrounds;
     for (int cell = 0; cell < 6; ++cell) {
         SCOPED_TRACE(cell);
         EXPECT_EQ(CellPixel(cell, {-2, 0}), QColor(255, 0, 0));
@@ -397,8 +397,8 @@ TEST_F(PreviewWindowTest, OpensAtTheSizeOfTheSixCellsAndScrollsWhenTheyDoNotFit)
     ASSERT_NE(scroll, nullptr);
     auto* cells = window.findChild<PreviewCells*>(QStringLiteral("PreviewCells"));
     // every cell holds the frame at 100 % with room around it, and nothing scrolls
-    EXPECT_GE(cells->cellRect(5).width(), 320);
-    EXPECT_GE(cells->cellRect(5).height(), 100);
+    EXPECT_GE(PreviewCellRect(*cells, 5).width(), 320);
+    EXPECT_GE(PreviewCellRect(*cells, 5).height(), 100);
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
 
@@ -585,10 +585,10 @@ TEST(PreviewCells, APictureLargerThanItsCellIsScaledDownToFitASmallerOneIsShownA
         cells.setImage(picture);
         const QImage shot = cells.grab().toImage();
         for (int cell = 0; cell < 6; ++cell) {
-            const QPoint centre = cells.cellRect(cell).center();
+            const QPoint centre = PreviewCellRect(cells, cell).center();
             EXPECT_EQ(shot.pixelColor(centre + c.inside), QColor(255, 0, 0));
             EXPECT_EQ(shot.pixelColor(centre + c.outside),
-                      PreviewCells::backgrounds()[static_cast<std::size_t>(cell)]);
+                      kPreviewBackgrounds[static_cast<std::size_t>(cell)]);
         }
     }
 }

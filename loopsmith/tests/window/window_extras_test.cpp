@@ -56,7 +56,7 @@ protected:
     static QColor WhiteCellCentre(PreviewWindow* preview)
     {
         auto* cells = preview->findChild<PreviewCells*>(QStringLiteral("PreviewCells"));
-        return cells->grab().toImage().pixelColor(cells->cellRect(0).center());
+        return cells->grab().toImage().pixelColor(PreviewCellRect(*cells, 0).center());
     }
 
     static QString HoverText(QAbstractItemView* list, int row)
