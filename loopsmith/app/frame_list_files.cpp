@@ -57,7 +57,7 @@ FrameListFiles::FrameListFiles(QWidget* window, DialogHost& host, FrameList& fra
 
 bool FrameListFiles::save()
 {
-    const Result<Transparency> transparency = m_options.makeOptions().transparency;
+    const Result<Transparency> transparency = m_options.currentOptions().transparency;
     if (!transparency.ok()) {
         m_host.message(m_window, FromBytes(transparency.message));
         return false;

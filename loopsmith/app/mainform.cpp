@@ -172,7 +172,7 @@ void mainform::wireExtras()
 
 void mainform::showPreview()
 {
-    m_preview->setFrames(m_frames->model().entries(), m_options->makeOptions());
+    m_preview->setFrames(m_frames->model().entries(), m_options->currentOptions());
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
@@ -181,7 +181,7 @@ void mainform::showPreview()
 void mainform::updatePreview()
 {
     if (m_preview->isVisible()) {
-        m_preview->setFrames(m_frames->model().entries(), m_options->makeOptions());
+        m_preview->setFrames(m_frames->model().entries(), m_options->currentOptions());
     }
 }
 
@@ -217,7 +217,7 @@ void mainform::giffileopen()
 
 void mainform::make()
 {
-    m_maker->make(m_frames->model().entries(), m_options->makeOptions());
+    m_maker->make(m_frames->model().entries(), m_options->currentOptions());
 }
 
 // The names between two lists go in as one drop, so that what they leave out makes one message.

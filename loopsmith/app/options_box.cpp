@@ -34,7 +34,7 @@ OptionsBox::OptionsBox(QCheckBox* Check1, QRadioButton* Option1, QRadioButton* O
     optionClick();
 }
 
-MakeOptions OptionsBox::makeOptions() const
+MakeOptions OptionsBox::currentOptions() const
 {
     // 背景色: each frame keeps what its own file declares, so that a frame declaring no
     // transparent colour stays opaque
@@ -62,13 +62,13 @@ void OptionsBox::showIndex(const QString& text)
     m_text3->setText(text);
 }
 
-void OptionsBox::setTransparency(const Transparency& transparency)
+void OptionsBox::setTransparency(const Transparency& wanted)
 {
-    m_check1->setChecked(transparency.rule != TransparencyRule::None);
-    if (transparency.rule == TransparencyRule::ChosenIndex) {
+    m_check1->setChecked(wanted.rule != TransparencyRule::None);
+    if (wanted.rule == TransparencyRule::ChosenIndex) {
         m_option1->setChecked(true);
-        m_text3->setText(QString::number(transparency.index));
-    } else if (transparency.rule != TransparencyRule::None) {
+        m_text3->setText(QString::number(wanted.index));
+    } else if (wanted.rule != TransparencyRule::None) {
         m_option2->setChecked(true);
     }
 }

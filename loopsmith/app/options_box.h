@@ -26,13 +26,13 @@ public:
     // when it declares none); unticked, no frame is transparent. While 特定色 is chosen, an
     // index box that holds no whole number from 0 to 255 makes the transparency a refusal naming
     // the box and its text, which Make and the preview then give.
-    MakeOptions makeOptions() const;
+    MakeOptions currentOptions() const;
     // Puts `text` into the index box.
     void showIndex(const QString& text);
-    // Sets the elements to give `transparency`: None unticks Check1 (the choices stay as they
+    // Sets the elements to give `wanted`: None unticks Check1 (the choices stay as they
     // are), AsDeclared and EachIndex tick it and choose 背景色 (the window has no choice of its own
     // for EachIndex), ChosenIndex ticks it, chooses 特定色 and puts the index into Text3.
-    void setTransparency(const Transparency& transparency);
+    void setTransparency(const Transparency& wanted);
 
 signals:
     // A tick, a choice or the index box changed, by the user or by the program.
