@@ -149,7 +149,7 @@ bool QtDialogHost::confirm(QWidget* parent, const QString& text)
 void QtDialogHost::report(QWidget* parent, const MessageReport& report)
 {
     const QMessageBox::Icon icon =
-        report.icon == MessageReport::Icon::Warning ? QMessageBox::Warning : QMessageBox::Information;
+        report.icon == MessageReport::IconKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
     QMessageBox box(icon, kTitle, report.text, QMessageBox::Ok, parent);
     // the details scroll in the box's expandable part, so the box fits any screen
     box.setDetailedText(report.details);

@@ -30,11 +30,11 @@ struct FileChoice {
 // A message box with more to say than fits a screen: a few lines shown whole, and the rest in
 // the box's expandable part, which scrolls.
 struct MessageReport {
-    enum class Icon {
+    enum class IconKind {
         Information,
         Warning
     };
-    Icon icon = Icon::Information;
+    IconKind icon = IconKind::Information;
     QString text;    // the lines shown
     QString details; // the expandable part; empty for none
 };

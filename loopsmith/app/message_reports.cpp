@@ -116,7 +116,7 @@ MessageReport WarningsReport(const std::vector<std::string>& warnings)
             details << QFile::decodeName(QByteArray::fromStdString(warning));
         }
     }
-    return {MessageReport::Icon::Warning, lines.join(QLatin1Char('\n')), details.join(QLatin1Char('\n'))};
+    return {MessageReport::IconKind::Warning, lines.join(QLatin1Char('\n')), details.join(QLatin1Char('\n'))};
 }
 
 namespace {
@@ -140,7 +140,8 @@ MessageReport LeftOutReport(const QStringList& given)
         Counted(QT_TRANSLATE_NOOP("loopsmith::mainform",
                                   "GIF ファイルでないか読めないため、%Ln 個を追加しませんでした："),
                 reasons.size());
-    return {MessageReport::Icon::Warning, WithFirstNames(heading, reasons), reasons.join(QLatin1Char('\n'))};
+    return {MessageReport::IconKind::Warning, WithFirstNames(heading, reasons),
+            reasons.join(QLatin1Char('\n'))};
 }
 
 MessageReport MakeFailedReport(const QString& given, const QStringList& frames)
@@ -148,12 +149,12 @@ MessageReport MakeFailedReport(const QString& given, const QStringList& frames)
     const QString message = EngineText(given);
     const QStringList unreadable = EngineTexts(frames);
     if (unreadable.size() <= 1) {
-        return {MessageReport::Icon::Warning, message, QString()};
+        return {MessageReport::IconKind::Warning, message, QString()};
     }
     const QString heading = Counted(
         QT_TRANSLATE_NOOP("loopsmith::mainform", "読めないフレームが %Ln 個あるため、作成しませんでした："),
         unreadable.size());
-    return {MessageReport::Icon::Warning, WithFirstNames(heading, unreadable),
+    return {MessageReport::IconKind::Warning, WithFirstNames(heading, unreadable),
             unreadable.join(QLatin1Char('\n'))};
 }
 
@@ -164,7 +165,8 @@ MessageReport MissingFilesReport(const QStringList& given)
         Counted(QT_TRANSLATE_NOOP("loopsmith::mainform",
                                   "ファイルが見つからないフレームが %Ln 個あります（リストに残します）："),
                 missing.size());
-    return {MessageReport::Icon::Warning, WithFirstNames(heading, missing), missing.join(QLatin1Char('\n'))};
+    return {MessageReport::IconKind::Warning, WithFirstNames(heading, missing),
+            missing.join(QLatin1Char('\n'))};
 }
 
 } // namespace loopsmith

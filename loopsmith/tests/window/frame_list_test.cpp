@@ -227,7 +227,7 @@ TEST_F(FrameList, DropAddsEveryLocalGifInOrderAndNamesWhatItLeavesOut)
     expectCurrent(2);
     EXPECT_EQ(form.Text3->text(), QStringLiteral("4")) << "a drop does not read the index";
     ASSERT_EQ(m_dialogs.reports.size(), 1u) << "one message after the drop";
-    EXPECT_EQ(m_dialogs.reports[0].icon, MessageReport::Icon::Warning);
+    EXPECT_EQ(m_dialogs.reports[0].icon, MessageReport::IconKind::Warning);
     for (const QString& leftOut :
          {text + QStringLiteral(": not a GIF file"), fake + QStringLiteral(": not a GIF file"),
           fifo + QStringLiteral(": it is not a regular file")}) {

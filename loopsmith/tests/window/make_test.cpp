@@ -295,7 +295,7 @@ TEST_F(Make, AFailureNamesEveryFrameThatCannotBeRead)
     Trigger(*form, "actionMake");
     ASSERT_EQ(m_dialogs.reports.size(), 1u);
     const MessageReport& shown = m_dialogs.reports[0];
-    EXPECT_EQ(shown.icon, MessageReport::Icon::Warning);
+    EXPECT_EQ(shown.icon, MessageReport::IconKind::Warning);
     for (const QString& named :
          {QStringLiteral("frame 2: ") + cut, QStringLiteral("frame 3: cannot read ") + m_second}) {
         EXPECT_TRUE(shown.text.contains(named)) << shown.text.toStdString();
@@ -337,7 +337,7 @@ TEST_F(Make, AFrameThatIsAFifoIsNamedWithoutWaitingAndNothingIsWritten)
     unblock.join();
 
     ASSERT_EQ(m_dialogs.reports.size(), 1u);
-    EXPECT_EQ(m_dialogs.reports[0].icon, MessageReport::Icon::Warning);
+    EXPECT_EQ(m_dialogs.reports[0].icon, MessageReport::IconKind::Warning);
     const QString named =
         QStringLiteral("frame 2: cannot read ") + m_second + QStringLiteral(": it is not a regular file");
     EXPECT_TRUE(m_dialogs.reports[0].text.contains(named)) << m_dialogs.reports[0].text.toStdString();
