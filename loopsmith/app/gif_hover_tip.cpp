@@ -186,71 +186,71 @@ QString GifHoverTip::tipFor(const QByteArray& path, const QString& text)
     head +=
         QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(QFile::decodeName(path).toHtmlEscaped());
     const auto cached = m_cache.constFind(path);
-    if (cached != m_cache.constEnd() && cached->stamp == StampOf(path)) {
+    if (cached != m_cache.constEnd() && cached->seen == StampOf(path)) {
         return head + cached->html + QStringLiteral("</qt>");
     }
-    std::shared_ptr<Pending> pending = m_pending.value(path);
-    if (!pending) {
-        pending = startReading(path);
+    std::shared_ptr<Pending> reading = m_pending.value(path);
+    if (!reading) {
+        reading = startReading(path);
     }
-    std::unique_lock lock(pending->mutex);
-    if (pending->doneChanged.wait_for(lock, kWait, [&pending] { return pending->done; })) {
+    std::unique_lock lock(reading->mutex);
+    if (reading->doneChanged.wait_for(lock, kWait, [&reading] { return reading->done; })) {
         lock.unlock();
-        return head + take(path, pending) + QStringLiteral("</qt>");
+        return head + take(path, reading) + QStringLiteral("</qt>");
     }
-    pending->shownTip = head + Italic(Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "reading the file…"))) +
+    reading->shownTip = head + Italic(Tr(QT_TRANSLATE_NOOP("loopsmith::GifHoverTip", "reading the file…"))) +
                         QStringLiteral("</qt>");
-    return pending->shownTip;
+    return reading->shownTip;
 }
 
 std::shared_ptr<GifHoverTip::Pending> GifHoverTip::startReading(const QByteArray& path)
 {
-    auto pending = std::make_shared<Pending>();
-    m_pending.insert(path, pending);
-    m_reader.start([pending, path, mailbox = m_mailbox] {
+    auto reading = std::make_shared<Pending>();
+    m_pending.insert(path, reading);
+    m_reader.start([reading, path, mailbox = m_mailbox] {
         const OpenedFile opened = OpenRegularFile(path);
         const QString html =
             opened.ok() ? Describe(LimitedReader(opened.fd.get(), kMostRead)) : Italic(opened.error);
         {
-            const std::lock_guard lock(pending->mutex);
-            pending->html = html;
-            pending->keep = opened.ok();
-            pending->done = true;
+            const std::lock_guard lock(reading->mutex);
+            reading->html = html;
+            reading->keep = opened.ok();
+            reading->done = true;
         }
-        pending->doneChanged.notify_all();
+        reading->doneChanged.notify_all();
         const std::lock_guard lock(mailbox->mutex);
         if (mailbox->owner != nullptr) {
             GifHoverTip* owner = mailbox->owner;
             QMetaObject::invokeMethod(
-                owner, [owner, path, pending] { owner->finished(path, pending); }, Qt::QueuedConnection);
+                owner, [owner, path, reading] { owner->finished(path, reading); }, Qt::QueuedConnection);
         }
     });
-    return pending;
+    return reading;
 }
 
-QString GifHoverTip::take(const QByteArray& path, const std::shared_ptr<Pending>& pending)
+QString GifHoverTip::take(const QByteArray& path, const std::shared_ptr<Pending>& reading)
 {
     m_pending.remove(path);
-    if (pending->keep) {
+    if (reading->keep) {
         if (m_cache.size() >= kMostCached) {
             m_cache.clear();
         }
-        m_cache.insert(path, Entry{StampOf(path), pending->html});
+        m_cache.insert(path, Entry{StampOf(path), reading->html});
     }
-    return pending->html;
+    return reading->html;
 }
 
-void GifHoverTip::finished(const QByteArray& path, const std::shared_ptr<Pending>& pending)
+void GifHoverTip::finished(const QByteArray& path, const std::shared_ptr<Pending>& reading)
 {
-    if (m_pending.value(path) != pending) {
+    if (m_pending.value(path) != reading) {
         return; // a hover has taken it already
     }
     QString shownTip;
     {
-        const std::lock_guard lock(pending->mutex);
-        shownTip = pending->shownTip;
+        const std::lock_guard lock(reading->mutex);
+        shownTip = reading->shownTip;
     }
-    const QString html = take(path, pending);
+    const QString html = take(path, reading);
     if (!shownTip.isEmpty() && QToolTip::isVisible() && QToolTip::text() == shownTip) {
         const QString head = shownTip.left(shownTip.indexOf(QStringLiteral("</p>")) + 4);
         QToolTip::showText(QCursor::pos(), head + html + QStringLiteral("</qt>"));

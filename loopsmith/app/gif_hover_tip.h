@@ -47,18 +47,18 @@ private:
     static Stamp StampOf(const QByteArray& path);
 
     struct Entry {
-        Stamp stamp;
+        Stamp seen;
         QString html; // what follows the element's text
     };
     struct Pending;
 
     // Starts reading `path` on the tip's thread; the result comes to `finished`.
     std::shared_ptr<Pending> startReading(const QByteArray& path);
-    // The description the reading thread left in `pending`, now kept for `path` (unless the
+    // The description the reading thread left in `reading`, now kept for `path` (unless the
     // file could not be opened) and no longer pending.
-    QString take(const QByteArray& path, const std::shared_ptr<Pending>& pending);
+    QString take(const QByteArray& path, const std::shared_ptr<Pending>& reading);
     // A reading thread is done: a hover still waiting for it is answered.
-    void finished(const QByteArray& path, const std::shared_ptr<Pending>& pending);
+    void finished(const QByteArray& path, const std::shared_ptr<Pending>& reading);
 
     // One file is read at a time, so that hovers in quick succession never hold more than one
     // picture's pixels between them.
