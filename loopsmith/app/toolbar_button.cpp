@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionToolButton>
-#include <QToolBar>
 
 namespace loopsmith {
 
@@ -69,21 +68,6 @@ void ToolbarButton::paintEvent(QPaintEvent*)
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     const QRect textPlace(shift, kIconTop + kIconSize + shift, width(), kHeight - kIconTop - kIconSize);
     painter.drawText(textPlace, Qt::AlignHCenter | Qt::AlignTop, text());
-}
-
-ToolbarCommand::ToolbarCommand(const QIcon& icon, const QString& text, QObject* parent)
-    : QWidgetAction(parent)
-{
-    setIcon(icon);
-    setText(text);
-}
-
-QWidget* ToolbarCommand::createWidget(QWidget* parent)
-{
-    if (qobject_cast<QToolBar*>(parent) == nullptr) {
-        return nullptr;
-    }
-    return new ToolbarButton(this, parent);
 }
 
 } // namespace loopsmith

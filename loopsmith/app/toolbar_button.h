@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A button of the window's toolbar: a 16 x 16 icon above its caption, 28 pixels high in all,
-// showing one command's action; and that action, which gives a toolbar its button.
+// showing one command's action.
 #include <QToolButton>
-#include <QWidgetAction>
 
 namespace loopsmith {
 
@@ -19,16 +18,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-};
-
-// A command that a toolbar shows as a ToolbarButton; a menu shows it as a plain entry.
-class ToolbarCommand : public QWidgetAction {
-    Q_OBJECT
-public:
-    ToolbarCommand(const QIcon& icon, const QString& text, QObject* parent);
-
-protected:
-    QWidget* createWidget(QWidget* parent) override;
 };
 
 } // namespace loopsmith

@@ -12,7 +12,7 @@
 #include <QUndoStack>
 #include <QWidget>
 
-#include "loopsmith/app/toolbar_button.h"
+#include "loopsmith/app/toolbar_command.h"
 #include "loopsmith/app/translation.h"
 
 namespace loopsmith {
