@@ -7,7 +7,7 @@
 
 #include <QFontMetrics>
 
-#include "loopsmith/app/frame_row_list.h"
+#include "loopsmith/app/frame_row_delegate.h"
 
 namespace loopsmith {
 

@@ -4,29 +4,11 @@
 #include <QAbstractItemModel>
 #include <QFocusEvent>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
+#include "loopsmith/app/frame_row_delegate.h"
 #include "loopsmith/app/frame_selection.h"
 
 namespace loopsmith {
-
-FrameRowDelegate::FrameRowDelegate(int textRole, QObject* parent)
-    : QStyledItemDelegate(parent),
-      m_role(textRole)
-{}
-
-void FrameRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
-{
-    QStyledItemDelegate::initStyleOption(option, index);
-    if (m_role != Qt::DisplayRole) {
-        option->text = index.data(m_role).toString();
-    }
-    const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
-    if (view != nullptr && view->selectionMode() == QAbstractItemView::SingleSelection &&
-        index != view->currentIndex()) {
-        option->state &= ~QStyle::State_Selected;
-    }
-}
 
 // The view itself repaints only the rows that it reckons a change touched, from their places
 // at that moment, and moves what it had painted when it scrolls; one handler of the window

@@ -5,26 +5,10 @@
 // so taking the keyboard focus never makes one up; and what the view shows is repainted whole
 // whenever its rows, texts, selection, focus mark or scrolling change.
 #include <QListView>
-#include <QStyledItemDelegate>
 
 namespace loopsmith {
 
 class FrameSelection;
-
-// How a frame view draws a row: the text of its role; and, in a view of single selection
-// (List1, List2), only the current row as selected, while ListTime shows every selected delay
-// row of the shared selection.
-class FrameRowDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    FrameRowDelegate(int textRole, QObject* parent);
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
-
-private:
-    int m_role;
-};
 
 class FrameRowList : public QListView {
     Q_OBJECT
