@@ -12,10 +12,11 @@
 #include <QToolTip>
 
 #include "loopsmith/app/common_dialog.h"
+#include "loopsmith/app/desktop_shell.h"
 #include "loopsmith/app/mainform.h"
 #include "loopsmith/app/mainform_layout.h"
 #include "loopsmith/app/program_places.h"
-#include "loopsmith/app/shell_services.h"
+#include "loopsmith/app/qt_dialog_host.h"
 #include "loopsmith/app/single_instance.h"
 #include "loopsmith/app/translation.h"
 

@@ -13,10 +13,4 @@ public:
     virtual void beep() = 0;
 };
 
-class DesktopShell final : public ShellServices {
-public:
-    void openDocument(const QString& path) override;
-    void beep() override;
-};
-
 } // namespace loopsmith

@@ -29,6 +29,7 @@
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/preview_window.h"
+#include "loopsmith/app/qt_dialog_host.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/app/translation.h"
 #include "loopsmith/core/image_list_page.h"

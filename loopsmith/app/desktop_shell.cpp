@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loopsmith/app/shell_services.h"
+#include "loopsmith/app/desktop_shell.h"
 
 #include <QApplication>
 #include <QDesktopServices>
