@@ -32,8 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # windows open on comes with libqt6gui6; qt6-wayland adds the native Wayland one (without it a
 # Wayland desktop shows the windows through XWayland), and xdg-utils opens the help and preview
 # pages in the user's browser. Liberation Sans Narrow, where installed, is the closer stand-in for
-# Impact, and the faces users most often pick for captions come with fonts-liberation.
+# Impact, and the faces users most often pick for captions come with fonts-liberation;
+# qt6-translations-l10n puts Qt's own dialogs and stock buttons into Japanese under a Japanese locale.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-dejavu-core, fonts-dejavu-extra")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, xdg-utils, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, xdg-utils, qt6-wayland, qt6-translations-l10n")
 
 include(CPack)

@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-translations-l10n
   libgif-dev libimagequant-dev libwebp-dev clang-format ccache chromium
   gifsicle imagemagick
   fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic fonts-liberation

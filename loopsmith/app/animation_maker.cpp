@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/animation_maker.h"
 
+#include <algorithm>
 #include <span>
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "loopsmith/app/common_dialog.h"
@@ -94,6 +96,31 @@ QString WrittenKindNote(OutputKind asked, const EncodedStatus& made)
     return QString();
 }
 
+// Whether every frame's file is a regular file that starts as a GIF, each opened without waiting.
+bool AllFramesAreGifFiles(const std::vector<FrameEntry>& frames)
+{
+    return std::all_of(frames.begin(), frames.end(),
+                       [](const FrameEntry& frame) { return CheckGifSignature(frame.path).ok(); });
+}
+
+// Every frame that cannot be read or split, "frame 3: cannot read /x/c.gif: ...", none of them
+// waited on.
+QStringList UnreadableFrameTexts(const std::vector<FrameEntry>& frames)
+{
+    // the engine's "frame N" in the window's language
+    static const QRegularExpression kFrame(QStringLiteral("^frame (\\d+)"));
+    QStringList unreadable;
+    for (const std::string& frame : UnreadableFrames(frames)) {
+        QString text = QFile::decodeName(QByteArray::fromStdString(frame));
+        if (const QRegularExpressionMatch named = kFrame.match(text); named.hasMatch()) {
+            text.replace(0, named.capturedLength(),
+                         QCoreApplication::translate("loopsmith", "frame %1").arg(named.captured(1)));
+        }
+        unreadable << text;
+    }
+    return unreadable;
+}
+
 } // namespace
 
 AnimationMaker::AnimationMaker(QWidget* window, ProgramPlaces places, CommonDialog& dialog,
@@ -153,16 +180,20 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
     }
     QCoreApplication::processEvents();
 
+    // the engine's reading would wait on a FIFO among the frames (given at start or handed over
+    // since) or never finish a device: each frame is first opened without waiting, and only when
+    // every one is a regular file that starts as a GIF are they read
+    if (!AllFramesAreGifFiles(frames)) {
+        const QStringList unreadable = UnreadableFrameTexts(frames);
+        m_dialog.host().report(m_window, MakeFailedReport(unreadable.value(0), unreadable));
+        reportFailed(output);
+        return false;
+    }
     const EncodeOptions encode{KindChosen(m_dialog.filterIndex(), output), Effort::Default};
     const EncodedStatus made = MakeEncoded(frames, options, encode, ToFsPath(output));
     if (!made.ok()) {
         // Make stops at the first frame it cannot read; the user is told of every such frame
-        QStringList unreadable;
-        if (made.failedRow >= 0) {
-            for (const std::string& frame : UnreadableFrames(frames)) {
-                unreadable << QFile::decodeName(QByteArray::fromStdString(frame));
-            }
-        }
+        const QStringList unreadable = made.failedRow >= 0 ? UnreadableFrameTexts(frames) : QStringList();
         m_dialog.host().report(
             m_window,
             MakeFailedReport(QFile::decodeName(QByteArray::fromStdString(made.message)), unreadable));

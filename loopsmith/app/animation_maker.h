@@ -37,7 +37,8 @@ public:
     // reports what was written by `made` and shows the warnings (delays that browsers slow
     // down, damaged or animated inputs) in one box, a line per kind with every warning in its
     // details; opens the preview page when Check2 is ticked. Fewer than two frames, Cancel or a
-    // failure (shown as a warning, naming every frame that cannot be read) end it early; the
+    // failure (shown as a warning, naming every frame that cannot be read; each frame is first
+    // opened without waiting, so that a FIFO or a device is named, never read) end it early; the
     // old output is then as it was, and `notMade` tells of it. When only prev.gif fails, the
     // message says the animation was made.
     void make(const std::vector<FrameEntry>& frames, MakeOptions options);

@@ -161,9 +161,14 @@ CloseChoice QtDialogHost::askBeforeClosing(QWidget* parent, const QString& text)
     QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::NoButton, parent);
     QPushButton* make =
         box.addButton(QCoreApplication::translate("loopsmith::mainform", "Make"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QMessageBox::Discard);
-    box.addButton(QMessageBox::Cancel);
+    // the window's own texts: Qt's standard buttons read in English where no Qt translation is
+    // installed
+    QPushButton* discard = box.addButton(QCoreApplication::translate("loopsmith::mainform", "Discard"),
+                                         QMessageBox::DestructiveRole);
+    QPushButton* cancel =
+        box.addButton(QCoreApplication::translate("loopsmith::mainform", "Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(make);
+    box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == make) {
         return CloseChoice::Make;

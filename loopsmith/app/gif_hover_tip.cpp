@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <mutex>
 #include <span>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QToolTip>
 
@@ -165,17 +166,27 @@ GifHoverTip::~GifHoverTip()
     m_mailbox->owner = nullptr;
 }
 
-QString GifHoverTip::tipFor(const QString& path, const QString& text)
+GifHoverTip::Stamp GifHoverTip::StampOf(const QByteArray& path)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) {
+        return {};
+    }
+    return {static_cast<qint64>(info.st_mtim.tv_sec) * 1000 +
+                static_cast<qint64>(info.st_mtim.tv_nsec) / 1000000,
+            static_cast<qint64>(info.st_size)};
+}
+
+QString GifHoverTip::tipFor(const QByteArray& path, const QString& text)
 {
     QString head = Head(text);
     if (path.isEmpty()) {
         return head + QStringLiteral("</qt>");
     }
-    head += QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped());
-    const QFileInfo info(path);
+    head +=
+        QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(QFile::decodeName(path).toHtmlEscaped());
     const auto cached = m_cache.constFind(path);
-    if (cached != m_cache.constEnd() && cached->modified == info.lastModified() &&
-        cached->size == info.size()) {
+    if (cached != m_cache.constEnd() && cached->stamp == StampOf(path)) {
         return head + cached->html + QStringLiteral("</qt>");
     }
     std::shared_ptr<Pending> pending = m_pending.value(path);
@@ -192,7 +203,7 @@ QString GifHoverTip::tipFor(const QString& path, const QString& text)
     return pending->shownTip;
 }
 
-std::shared_ptr<GifHoverTip::Pending> GifHoverTip::startReading(const QString& path)
+std::shared_ptr<GifHoverTip::Pending> GifHoverTip::startReading(const QByteArray& path)
 {
     auto pending = std::make_shared<Pending>();
     m_pending.insert(path, pending);
@@ -217,20 +228,19 @@ std::shared_ptr<GifHoverTip::Pending> GifHoverTip::startReading(const QString& p
     return pending;
 }
 
-QString GifHoverTip::take(const QString& path, const std::shared_ptr<Pending>& pending)
+QString GifHoverTip::take(const QByteArray& path, const std::shared_ptr<Pending>& pending)
 {
     m_pending.remove(path);
     if (pending->keep) {
         if (m_cache.size() >= kMostCached) {
             m_cache.clear();
         }
-        const QFileInfo info(path);
-        m_cache.insert(path, Entry{info.lastModified(), info.size(), pending->html});
+        m_cache.insert(path, Entry{StampOf(path), pending->html});
     }
     return pending->html;
 }
 
-void GifHoverTip::finished(const QString& path, const std::shared_ptr<Pending>& pending)
+void GifHoverTip::finished(const QByteArray& path, const std::shared_ptr<Pending>& pending)
 {
     if (m_pending.value(path) != pending) {
         return; // a hover has taken it already

@@ -29,7 +29,7 @@ bool ListHoverTips::eventFilter(QObject* watched, QEvent* event)
     if (!item.isValid()) {
         return false;
     }
-    const QString path = m_pathOf(item.row());
+    const QByteArray path = m_pathOf(item.row());
     if (path.isEmpty()) {
         return false;
     }

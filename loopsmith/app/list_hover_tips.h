@@ -15,8 +15,9 @@ namespace loopsmith {
 class ListHoverTips : public QObject {
     Q_OBJECT
 public:
-    // The full path of the file at `row`; empty when the row names none.
-    using PathOfRow = std::function<QString(int row)>;
+    // The full path of the file at `row`, as the file system's own bytes; empty when the row
+    // names none.
+    using PathOfRow = std::function<QByteArray(int row)>;
 
     // Watches the hovers over `list`, which owns this object. A hover over no row, or over a
     // row whose path is empty, shows what the list would show without it.

@@ -40,10 +40,6 @@
         <translation>the animation is %1 × %2 pixels, beyond the preview&apos;s limit of %3 × %3 pixels</translation>
     </message>
     <message>
-        <source>frame %1: %2: %3</source>
-        <translation>frame %1: %2: %3</translation>
-    </message>
-    <message>
         <source>frame %1 (%2)</source>
         <translation>frame %1 (%2)</translation>
     </message>
@@ -58,6 +54,10 @@
     <message>
         <source>not a regular file</source>
         <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>an animation needs two or more frames that can be read</source>
+        <translation>an animation needs two or more frames that can be read</translation>
     </message>
 </context>
 <context>
@@ -518,6 +518,54 @@
     <message>
         <source>フレームリスト（.lsl）のフレームと透過色の選び方に置き換えます</source>
         <translation>Replace the frames and the transparency choice with those of a frame list file (.lsl)</translation>
+    </message>
+    <message>
+        <source>the %1 box&apos;s text &quot;%2&quot; is not a whole number from 0 to 255</source>
+        <translation>the %1 box&apos;s text &quot;%2&quot; is not a whole number from 0 to 255</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>it changed after it was read</source>
+        <translation>it changed after it was read</translation>
+    </message>
+    <message>
+        <source>%1: not a GIF file</source>
+        <translation>%1: not a GIF file</translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1: no such file</translation>
+    </message>
+    <message>
+        <source>%1: the folder holds no GIF file</source>
+        <translation>%1: the folder holds no GIF file</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>cannot read %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -163,10 +163,11 @@ void mainform::wireExtras()
     };
     // a List2 row whose display path has lost the end of the name draws the name itself
     m_ui.List2->setItemDelegate(new FrameNameDelegate(fullPath, m_ui.List2));
-    // a List2 row shows the picture of its frame's file
-    new ListHoverTips(m_ui.List2, fullPath);
-    new ListHoverTips(m_ui.File1,
-                      [file1 = m_ui.File1](int row) { return QFile::decodeName(file1->filePath(row)); });
+    // a List2 row shows the picture of its frame's file, opened by its name's own bytes
+    new ListHoverTips(m_ui.List2, [frames = &m_frames->model()](int row) {
+        return frames->index(row, 0).data(FrameModel::PathBytesRole).toByteArray();
+    });
+    new ListHoverTips(m_ui.File1, [file1 = m_ui.File1](int row) { return file1->filePath(row); });
 }
 
 void mainform::showPreview()

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "loopsmith/core/warning_groups.h"
 
@@ -50,7 +51,60 @@ QString WithFirstNames(const QString& heading, const QStringList& names)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The reason of a failed read, translated when it is one of the usual ones.
+QString Reason(const QString& reason)
+{
+    static const char* const kReasons[] = {
+        QT_TRANSLATE_NOOP("loopsmith::mainform", "No such file or directory"),
+        QT_TRANSLATE_NOOP("loopsmith::mainform", "Permission denied"),
+        QT_TRANSLATE_NOOP("loopsmith::mainform", "it is a folder"),
+        QT_TRANSLATE_NOOP("loopsmith::mainform", "it is not a regular file"),
+        QT_TRANSLATE_NOOP("loopsmith::mainform", "it changed after it was read"),
+    };
+    for (const char* known : kReasons) {
+        if (reason == QLatin1String(known)) {
+            return Text(known);
+        }
+    }
+    return reason;
+}
+
+// Each names its file in its first group, which the translation keeps.
+struct EngineForm {
+    QRegularExpression pattern;
+    const char* text;
+};
+
+const std::vector<EngineForm>& EngineForms()
+{
+    static const std::vector<EngineForm> forms = {
+        {QRegularExpression(QStringLiteral("^(.+): not a GIF file$")),
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "%1: not a GIF file")},
+        {QRegularExpression(QStringLiteral("^(.+): no such file$")),
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "%1: no such file")},
+        {QRegularExpression(QStringLiteral("^(.+): the folder holds no GIF file$")),
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "%1: the folder holds no GIF file")},
+    };
+    return forms;
+}
+
 } // namespace
+
+QString EngineText(const QString& text)
+{
+    // "cannot read PATH: REASON", after what names the frame, if anything does
+    static const QRegularExpression kCannotRead(QStringLiteral("^(.*)cannot read (.+): ([^:]+)$"));
+    if (const QRegularExpressionMatch read = kCannotRead.match(text); read.hasMatch()) {
+        return read.captured(1) + Text(QT_TRANSLATE_NOOP("loopsmith::mainform", "cannot read %1: %2"))
+                                      .arg(read.captured(2), Reason(read.captured(3)));
+    }
+    for (const EngineForm& form : EngineForms()) {
+        if (const QRegularExpressionMatch match = form.pattern.match(text); match.hasMatch()) {
+            return Text(form.text).arg(match.captured(1));
+        }
+    }
+    return text;
+}
 
 MessageReport WarningsReport(const std::vector<std::string>& warnings)
 {
@@ -65,8 +119,23 @@ MessageReport WarningsReport(const std::vector<std::string>& warnings)
     return {MessageReport::Icon::Warning, lines.join(QLatin1Char('\n')), details.join(QLatin1Char('\n'))};
 }
 
-MessageReport LeftOutReport(const QStringList& reasons)
+namespace {
+
+// Each of the engine's `texts` in the window's language.
+QStringList EngineTexts(const QStringList& texts)
 {
+    QStringList translated;
+    for (const QString& text : texts) {
+        translated << EngineText(text);
+    }
+    return translated;
+}
+
+} // namespace
+
+MessageReport LeftOutReport(const QStringList& given)
+{
+    const QStringList reasons = EngineTexts(given);
     const QString heading =
         Counted(QT_TRANSLATE_NOOP("loopsmith::mainform",
                                   "GIF ファイルでないか読めないため、%Ln 個を追加しませんでした："),
@@ -74,8 +143,10 @@ MessageReport LeftOutReport(const QStringList& reasons)
     return {MessageReport::Icon::Warning, WithFirstNames(heading, reasons), reasons.join(QLatin1Char('\n'))};
 }
 
-MessageReport MakeFailedReport(const QString& message, const QStringList& unreadable)
+MessageReport MakeFailedReport(const QString& given, const QStringList& frames)
 {
+    const QString message = EngineText(given);
+    const QStringList unreadable = EngineTexts(frames);
     if (unreadable.size() <= 1) {
         return {MessageReport::Icon::Warning, message, QString()};
     }
@@ -86,8 +157,9 @@ MessageReport MakeFailedReport(const QString& message, const QStringList& unread
             unreadable.join(QLatin1Char('\n'))};
 }
 
-MessageReport MissingFilesReport(const QStringList& missing)
+MessageReport MissingFilesReport(const QStringList& given)
 {
+    const QStringList missing = EngineTexts(given);
     const QString heading =
         Counted(QT_TRANSLATE_NOOP("loopsmith::mainform",
                                   "ファイルが見つからないフレームが %Ln 個あります（リストに残します）："),

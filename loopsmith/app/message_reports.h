@@ -11,6 +11,11 @@
 
 namespace loopsmith {
 
+// The engine's message `text` in the window's language: its usual forms (a file that cannot be
+// read and why, a file that is no GIF, a missing file, a folder without GIF files) translated,
+// the names in them kept as they are; any other text as it is.
+QString EngineText(const QString& text);
+
 // Make's warnings after a Make that wrote its animation: a line per kind ("1,000 frames have a
 // delay of 0 or 1"), every warning in the details.
 MessageReport WarningsReport(const std::vector<std::string>& warnings);

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "loopsmith/app/std_text.h"
+#include "loopsmith/app/translation.h"
 
 namespace loopsmith {
 
@@ -45,8 +46,14 @@ MakeOptions OptionsBox::makeOptions() const
         indexText = ToStd(m_text3->text());
     }
     MakeOptions options;
-    options.transparency = ChooseTransparency(
-        rule, indexText, ToStd(QStringLiteral("the %1 box's text").arg(m_option1->text())));
+    options.transparency = ChooseTransparency(rule, indexText, ToStd(m_option1->text()));
+    // the refusal in the window's own words, so that it reads in the window's language
+    if (options.transparency.code == ErrorCode::BadIndex) {
+        options.transparency.message = ToStd(
+            WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform",
+                                         "the %1 box's text \"%2\" is not a whole number from 0 to 255"))
+                .arg(m_option1->text(), m_text3->text()));
+    }
     return options;
 }
 

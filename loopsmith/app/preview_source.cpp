@@ -12,7 +12,10 @@
 
 #include "loopsmith/app/animation_frames.h"
 #include "loopsmith/app/gif_stream.h"
+#include "loopsmith/app/message_reports.h"
+#include "loopsmith/app/std_text.h"
 #include "loopsmith/app/window_file_reader.h"
+#include "loopsmith/core/gif_files.h"
 
 namespace loopsmith {
 namespace {
@@ -30,27 +33,55 @@ QString Lines(const std::vector<std::string>& texts)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The first frame that is not a regular file, which Make's reading would wait on (a FIFO) or
-// never finish (a device), named with its reason; empty when there is none.
-QString FirstUnreadable(const std::vector<FrameEntry>& entries)
+// The frames the preview can play and a line for each one it leaves out. A frame whose file is
+// missing, a folder, no regular file (a FIFO, which Make's reading would wait on, or a device,
+// which it would never finish) or no GIF is left out by its signature check, without waiting.
+// "frame 3" for the frame list's row 2.
+QString FrameName(std::size_t row)
 {
+    return QCoreApplication::translate("loopsmith", "frame %1").arg(row + 1);
+}
+
+struct Playable {
+    std::vector<FrameEntry> entries;
+    std::vector<std::size_t> rows; // the row in the frame list of each entry kept
+    QStringList leftOut;           // "frame 2: cannot read /x/a.gif: ...", by the list's rows
+};
+
+Playable CheckedFrames(const std::vector<FrameEntry>& entries)
+{
+    Playable playable;
     for (std::size_t row = 0; row < entries.size(); ++row) {
-        const QString path = QFile::decodeName(QByteArray::fromStdString(entries[row].path));
-        const OpenedFile opened = OpenRegularFile(path);
-        if (!opened.ok()) {
-            return QCoreApplication::translate("loopsmith", "frame %1: %2: %3")
-                .arg(row + 1)
-                .arg(path, opened.error);
+        const Status checked = CheckGifSignature(entries[row].path);
+        if (!checked.ok()) {
+            playable.leftOut << FrameName(row) + QStringLiteral(": ") +
+                                    EngineText(QFile::decodeName(QByteArray::fromStdString(checked.message)));
+            continue;
         }
+        playable.entries.push_back(entries[row]);
+        playable.rows.push_back(row);
     }
-    return {};
+    return playable;
+}
+
+// Leaves out the frame that the assembly `failed` on, whose message names it by its place among
+// the frames kept ("frame K"), and names it again by its row in the frame list.
+void LeaveOut(Playable& playable, const MakeStatus& failed)
+{
+    const auto kept = static_cast<std::size_t>(failed.failedRow);
+    const std::string keptName = "frame " + std::to_string(kept + 1);
+    const bool named = failed.message.rfind(keptName, 0) == 0;
+    const std::string rest = named ? failed.message.substr(keptName.size()) : ": " + failed.message;
+    playable.leftOut << FrameName(playable.rows[kept]) + QFile::decodeName(QByteArray::fromStdString(rest));
+    playable.entries.erase(playable.entries.begin() + failed.failedRow);
+    playable.rows.erase(playable.rows.begin() + failed.failedRow);
 }
 
 // How many images the GIF file `path` holds (at least 1), counted from their descriptors without
 // decoding; a file that breaks off counts the images before the break.
-std::size_t ImageCount(const QString& path)
+std::size_t ImageCount(const std::string& path)
 {
-    const OpenedFile opened = OpenRegularFile(path);
+    const OpenedFile opened = OpenRegularFile(QByteArray::fromStdString(path));
     if (!opened.ok()) {
         return 1;
     }
@@ -59,16 +90,17 @@ std::size_t ImageCount(const QString& path)
     return static_cast<std::size_t>(std::max(stream.imagesRead(), 1));
 }
 
-// Each image of the assembled animation named by its frame's number, its file and, for a file
-// of several images, which of them: "frame 3 (/x/a.gif)", "frame 4 (/x/b.gif, image 2)".
-std::vector<QString> FrameNames(const std::vector<FrameEntry>& entries)
+// Each image of the assembled animation named by its frame's row in the frame list (from 1), its
+// file and, for a file of several images, which of them: "frame 3 (/x/a.gif)", "frame 4
+// (/x/b.gif, image 2)".
+std::vector<QString> FrameNames(const Playable& playable)
 {
     std::vector<QString> names;
-    for (const FrameEntry& entry : entries) {
-        const QString path = QFile::decodeName(QByteArray::fromStdString(entry.path));
-        const std::size_t images = ImageCount(path);
+    for (std::size_t kept = 0; kept < playable.entries.size(); ++kept) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(playable.entries[kept].path));
+        const QString frame = QString::number(playable.rows[kept] + 1);
+        const std::size_t images = ImageCount(playable.entries[kept].path);
         for (std::size_t image = 0; image < images; ++image) {
-            const QString frame = QString::number(names.size() + 1);
             names.push_back(images == 1
                                 ? QCoreApplication::translate("loopsmith", "frame %1 (%2)").arg(frame, path)
                                 : QCoreApplication::translate("loopsmith", "frame %1 (%2, image %3)")
@@ -82,9 +114,9 @@ std::vector<QString> FrameNames(const std::vector<FrameEntry>& entries)
 // The assembled animation scanned, its frames named by their files where the images of the files
 // counted again are as many as the animation's (else by their numbers).
 std::unique_ptr<AnimationFrames> Scan(const std::shared_ptr<std::vector<std::uint8_t>>& bytes,
-                                      const std::vector<FrameEntry>& entries)
+                                      const Playable& playable)
 {
-    const std::vector<QString> names = FrameNames(entries);
+    const std::vector<QString> names = FrameNames(playable);
     auto frames = std::make_unique<AnimationFrames>(bytes, names);
     if (frames->fault() == AnimationFault::None &&
         static_cast<std::size_t>(frames->count()) != names.size()) {
@@ -107,27 +139,37 @@ struct PreviewSource::Work {
     QObject* context = nullptr; // lives on the source's thread, runs what is sent there
     std::unique_ptr<AnimationFrames> frames;
     QString warnings; // of the assembly
+    QString leftOut;  // the frames that cannot be read, a line each
 
-    // Assembles and scans the frames; `moot` says that a later load has come meanwhile.
+    // Assembles and scans the frames that can be read, each one that cannot left out and named;
+    // `moot` says that a later load has come meanwhile.
     Assembled assemble(const std::vector<FrameEntry>& entries, const MakeOptions& options,
                        const std::function<bool()>& moot)
     {
         frames.reset();
         warnings.clear();
+        leftOut.clear();
         Assembled done;
-        done.message = FirstUnreadable(entries);
-        if (!done.message.isEmpty()) {
-            return done;
-        }
+        Playable playable = CheckedFrames(entries);
         auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-        const MakeStatus built = BuildAnimation(entries, options, *bytes);
+        MakeStatus built = BuildAnimation(playable.entries, options, *bytes);
+        // each pass leaves out one more frame that cannot be split, so this ends
+        while (!built.ok() && built.failedRow >= 0 && !moot()) {
+            LeaveOut(playable, built);
+            built = BuildAnimation(playable.entries, options, *bytes);
+        }
+        leftOut = playable.leftOut.join(QLatin1Char('\n'));
+        if (built.code == ErrorCode::TooFewFrames) {
+            built.message = ToStd(QCoreApplication::translate(
+                "loopsmith", "an animation needs two or more frames that can be read"));
+        }
         if (!built.ok() || moot()) {
-            done.message = QString::fromStdString(built.message);
+            done.message = Joined({leftOut, QFile::decodeName(QByteArray::fromStdString(built.message))});
             return done;
         }
-        std::unique_ptr<AnimationFrames> scanned = Scan(bytes, entries);
+        std::unique_ptr<AnimationFrames> scanned = Scan(bytes, playable);
         if (scanned->fault() != AnimationFault::None) {
-            done.message = scanned->message();
+            done.message = Joined({leftOut, scanned->message()});
             return done;
         }
         scanned->setCacheBytes(kCacheBytes);
@@ -142,12 +184,19 @@ struct PreviewSource::Work {
         return done;
     }
 
-    // The warnings, then what went wrong with frames.
-    QString said() const
+    // The frames left out, the warnings, then what went wrong with frames shown.
+    QString said() const { return Joined({leftOut, warnings, frames ? frames->message() : QString()}); }
+
+    // The texts that are not empty, a line each.
+    static QString Joined(const QStringList& parts)
     {
-        const QString faults = frames ? frames->message() : QString();
-        return warnings.isEmpty() || faults.isEmpty() ? warnings + faults
-                                                      : warnings + QLatin1Char('\n') + faults;
+        QStringList lines;
+        for (const QString& part : parts) {
+            if (!part.isEmpty()) {
+                lines << part;
+            }
+        }
+        return lines.join(QLatin1Char('\n'));
     }
 };
 
@@ -236,6 +285,7 @@ void PreviewSource::release()
         [work = m_work] {
             work->frames.reset();
             work->warnings.clear();
+            work->leftOut.clear();
             // the frames' pages go back to the system rather than staying in the heap
             malloc_trim(0);
         },

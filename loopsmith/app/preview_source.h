@@ -30,7 +30,9 @@ public:
     explicit PreviewSource(QObject* parent = nullptr);
     ~PreviewSource() override;
 
-    // Assembles `entries` with `options` and scans the result; `loaded` tells of it. A later
+    // Assembles the frames of `entries` that can be read with `options` and scans the result;
+    // a frame whose file is missing, a folder, no regular file (never waited on), no GIF or
+    // cannot be split is left out and named, by its row, in what `loaded` says. A later
     // load makes every earlier one, and every frame asked of it, moot.
     void load(const std::vector<FrameEntry>& entries, const MakeOptions& options);
     // Asks for frame `index` of the last load, which `composed` brings; the frame after it is

@@ -2,6 +2,7 @@
 #include "loopsmith/app/translation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 
 // The translation is compiled into this static library, whose resources must be registered by hand.
 static void RegisterTranslationResources()
@@ -38,6 +39,18 @@ std::unique_ptr<QTranslator> LoadTranslation(const QString& resource)
         return nullptr;
     }
     return translator;
+}
+
+// Qt's own Japanese (qtbase_ja from the system's Qt translations) for what Qt draws itself in
+// the window's dialogs: the file dialogs and the stock buttons of the message boxes. Nothing
+// when the system has no such file; Qt's English then stays.
+void InstallQtJapanese(QCoreApplication& app)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get())) {
+        translator.release()->setParent(&app);
+    }
 }
 
 } // namespace
@@ -86,6 +99,7 @@ bool InstallTranslation(QCoreApplication& app)
     if (PrefersEnglish(locale, languages)) {
         translator = LoadEnglishTranslation();
     } else if (PrefersJapanese(locale, languages)) {
+        InstallQtJapanese(app);
         translator = LoadJapaneseTranslation();
     }
     if (!translator || !QCoreApplication::installTranslator(translator.get())) {

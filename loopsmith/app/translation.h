@@ -37,7 +37,8 @@ std::unique_ptr<QTranslator> LoadJapaneseTranslation();
 QString WindowText(const char* source);
 
 // Installs the English or the Japanese translation into `app` when the system's locale asks for
-// it; the translator then lives as long as `app`. Returns whether one was installed.
+// it, with Qt's own Japanese for its dialogs and stock buttons where the system has it; the
+// translators then live as long as `app`. Returns whether the window's own one was installed.
 bool InstallTranslation(QCoreApplication& app);
 
 } // namespace loopsmith

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "loopsmith/core/path_name.h"
 #include "loopsmith/core/utf8_text.h"
 
 namespace loopsmith {
@@ -59,20 +60,6 @@ std::string WidestCut(std::string_view text, std::string_view after, int width, 
     return CutMiddle(text, starts, fits, after);
 }
 
-// Where the last name of the path starts; trailing slashes stay with it.
-std::size_t NameStart(std::string_view path)
-{
-    std::size_t end = path.size();
-    while (end > 0 && path[end - 1] == '/') {
-        --end;
-    }
-    if (end == 0) {
-        return 0;
-    }
-    const std::size_t slash = path.rfind('/', end - 1);
-    return slash == std::string_view::npos ? 0 : slash + 1;
-}
-
 } // namespace
 
 std::string FitPath(std::string_view path, int width, const TextWidth& widthOf)
@@ -80,7 +67,7 @@ std::string FitPath(std::string_view path, int width, const TextWidth& widthOf)
     if (widthOf(path) <= width) {
         return std::string(path);
     }
-    const std::size_t nameStart = NameStart(path);
+    const std::size_t nameStart = LastNameStart(path);
     const std::string_view name = path.substr(nameStart);
     if (nameStart > 0) {
         // the folder without the slash before the name, which stays

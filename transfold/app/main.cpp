@@ -59,6 +59,8 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QTranslator translation;
     transfold::app::InstallTranslationForSystem(translation);
+    QTranslator qtTranslation;
+    transfold::app::InstallQtTranslationForSystem(qtTranslation);
     transfold::app::ApplyWindowLook();
 
     const QString executableFolder = QCoreApplication::applicationDirPath();

@@ -2,6 +2,7 @@
 #include "transfold/app/translation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace transfold::app {
@@ -62,6 +63,16 @@ bool InstallTranslationForSystem(QTranslator& translator)
         return InstallJapanese(translator);
     }
     return false;
+}
+
+bool InstallQtTranslationForSystem(QTranslator& translator)
+{
+    const QLocale system = QLocale::system();
+    if (!WantsJapanese(system.language(), system.uiLanguages()) ||
+        !translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return false;
+    }
+    return QCoreApplication::installTranslator(&translator);
 }
 
 } // namespace transfold::app

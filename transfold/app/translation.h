@@ -39,5 +39,9 @@ bool InstallJapanese(QTranslator& translator);
 // does; false when neither holds or the translation cannot be loaded, and the window's own texts
 // stay.
 bool InstallTranslationForSystem(QTranslator& translator);
+// Qt's own Japanese (qtbase_ja from the system's Qt translations) into `translator` when
+// WantsJapanese holds for QLocale::system(), for what Qt draws itself: the file dialogs and the
+// stock buttons of the message boxes. False when it does not hold or the system has no such file.
+bool InstallQtTranslationForSystem(QTranslator& translator);
 
 } // namespace transfold::app

@@ -30,9 +30,10 @@ namespace {
 
 const std::vector<Rgb> kFourColors = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 
-QString Path(const std::filesystem::path& path)
+// The name's own bytes, as the tips take it.
+QByteArray Path(const std::filesystem::path& path)
 {
-    return QString::fromStdString(path.string());
+    return QByteArray::fromStdString(path.string());
 }
 
 // The tip drawn as a tooltip's label would draw it.
@@ -60,7 +61,7 @@ bool HasPixel(const QImage& image, QRgb color)
 }
 
 // The tip once the file is read: at once, or after tipReady when it took longer than a moment.
-QString ReadTip(GifHoverTip& tips, const QString& path, const QString& text = QStringLiteral("Tip"))
+QString ReadTip(GifHoverTip& tips, const QByteArray& path, const QString& text = QStringLiteral("Tip"))
 {
     QSignalSpy ready(&tips, &GifHoverTip::tipReady);
     QString tip = tips.tipFor(path, text);
@@ -79,7 +80,7 @@ TEST(GifHoverTip, GivesTheTextThenThePictureSizeColorsAndTransparency)
     const QString tip = ReadTip(tips, Path(file), QStringLiteral("DoubleClick to Remove <Ctrl+Delete>"));
     EXPECT_TRUE(tip.startsWith(QStringLiteral("<qt>")));
     EXPECT_TRUE(tip.contains(QStringLiteral("DoubleClick to Remove &lt;Ctrl+Delete&gt;")));
-    EXPECT_TRUE(tip.contains(Path(file).toHtmlEscaped())) << "the file's full path";
+    EXPECT_TRUE(tip.contains(QFile::decodeName(Path(file)).toHtmlEscaped())) << "the file's full path";
     EXPECT_TRUE(tip.contains(QStringLiteral("12 × 6 pixels, 4 colours"))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("transparent colour: index 2")));
     EXPECT_TRUE(tip.contains(QStringLiteral("width=\"12\" height=\"6\"")));
@@ -114,7 +115,7 @@ TEST(GifHoverTip, AFileThatCannotBeReadGivesTheTextAndTheReason)
     GifHoverTip tips;
     struct Case {
         const char* name;
-        QString path;
+        QByteArray path;
         QString reason; // a piece of the tip past the element's text
     };
     const Case cases[] = {
@@ -140,7 +141,7 @@ TEST(GifHoverTip, ReadsAFileOncePerModificationTimeAndSize)
     GifHoverTip tips;
     ASSERT_TRUE(ReadTip(tips, Path(file), {}).contains(QStringLiteral("index 1")));
 
-    QFile gif(Path(file));
+    QFile gif(QFile::decodeName(Path(file)));
     ASSERT_TRUE(gif.open(QIODevice::ReadWrite));
     const QDateTime modified = gif.fileTime(QFileDevice::FileModificationTime);
     const Bytes other = PlainGif(kFourColors, 3, {0, 0, 0, 0}, 2, 2); // same size, index 3
@@ -176,7 +177,7 @@ TEST(GifHoverTip, AFileOrPictureBeyondTheLimitsIsDescribedWithoutDecodingOrWaiti
     std::filesystem::resize_file(sparse, std::uintmax_t(2) << 30);
     struct Case {
         const char* name;
-        QString path;
+        QByteArray path;
         std::vector<QString> pieces; // each in the tip
         bool picture;
     };
@@ -249,7 +250,7 @@ protected:
         list.setModel(&rows);
         paths = {Path(folder.write("a.gif", PlainGif(kFourColors, std::nullopt, {0, 0, 0, 0}, 2, 2))),
                  Path(folder.write("b.gif", PlainGif(kFourColors, 3, Bytes(25, 1), 5, 5)))};
-        new ListHoverTips(&list, [this](int row) { return row < paths.size() ? paths[row] : QString(); });
+        new ListHoverTips(&list, [this](int row) { return row < paths.size() ? paths[row] : QByteArray(); });
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     }
@@ -269,7 +270,7 @@ protected:
     TempFolder folder;
     QStringListModel rows;
     QListView list;
-    QStringList paths;
+    QList<QByteArray> paths;
 };
 
 TEST_F(ListHoverTipsTest, AHoverOverARowShowsTheListsTextWithThatRowsFile)

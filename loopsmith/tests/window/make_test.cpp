@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Make through the window: its messages, the dialogs, the output's bytes, prev.gif, the beep.
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -297,6 +303,46 @@ TEST_F(Make, AFailureNamesEveryFrameThatCannotBeRead)
     }
     EXPECT_FALSE(shown.text.contains(QStringLiteral("frame 1"))) << shown.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_output));
+}
+
+// A frame whose file became a FIFO after it was added would hold the window while Make read it:
+// every frame is opened without waiting first, and only regular files are read.
+TEST_F(Make, AFrameThatIsAFifoIsNamedWithoutWaitingAndNothingIsWritten)
+{
+    const Shown form = window();
+    listBoth();
+    ASSERT_TRUE(QFile::remove(m_second));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_second).constData(), 0600), 0);
+    const Bytes old{'o', 'l', 'd'};
+    WriteBytes(m_output, old);
+    // should Make wait on the FIFO after all, a writer that comes and goes ends the wait, so that
+    // the test fails on what Make says rather than hanging
+    std::atomic<bool> done = false;
+    std::thread unblock([&] {
+        const QByteArray fifo = QFile::encodeName(m_second);
+        for (int tries = 0; tries < 500 && !done; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (tries >= 100) {
+                const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+        }
+    });
+    m_dialogs.saveAnswers.push_back(m_output);
+    m_dialogs.confirmAnswers.push_back(true);
+    Trigger(*form, "actionMake");
+    done = true;
+    unblock.join();
+
+    ASSERT_EQ(m_dialogs.reports.size(), 1u);
+    EXPECT_EQ(m_dialogs.reports[0].icon, MessageReport::Icon::Warning);
+    const QString named =
+        QStringLiteral("frame 2: cannot read ") + m_second + QStringLiteral(": it is not a regular file");
+    EXPECT_TRUE(m_dialogs.reports[0].text.contains(named)) << m_dialogs.reports[0].text.toStdString();
+    EXPECT_EQ(ReadBytes(m_output), old);
+    EXPECT_EQ(m_shell.beeps, 0);
 }
 
 // Make's warnings come in one box that fits the screen: a line per kind with its count, each

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
@@ -61,6 +64,18 @@ protected:
         }
         ADD_FAILURE() << "no row shows " << shown.toStdString();
         return -1;
+    }
+
+    // The tooltip that a hover over `row` of `list` shows once its file is read.
+    static QString hoverText(QAbstractItemView* list, int row)
+    {
+        QToolTip::hideText();
+        const QPoint pos = RowRect(list, row).center();
+        QHelpEvent event(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(list->viewport(), &event);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return !QToolTip::text().contains(QStringLiteral("reading the file")); }, 10000));
+        return QToolTip::text();
     }
 
     QByteArray m_folder;
@@ -137,6 +152,29 @@ TEST_F(NativeNames, DropsStartFilesAndLaterStartsKeepTheirBytes)
         later.join();
         EXPECT_TRUE(handed);
         EXPECT_EQ(pathBytes(form), QList<QByteArray>{m_file});
+    }
+}
+
+TEST_F(NativeNames, HoversOverTheFileListAndTheFrameListReadTheFile)
+{
+    const Shown form = window();
+    dropNative({m_file});
+    form.File1->setFolder(workFolder());
+    const struct {
+        const char* name;
+        QAbstractItemView* list;
+        int row;
+    } cases[] = {
+        {"a frame row", form.List2, 0},
+        {"a file of the file list", form.File1, rowShowing(form.File1, "a\xE9.gif")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.row, 0);
+        const QString tip = hoverText(c.list, c.row);
+        EXPECT_TRUE(tip.contains(QStringLiteral("1 × 1 pixels, 2 colours"))) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(QStringLiteral("<img"))) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(QStringLiteral("a\uFFFD.gif"))) << "named as the window shows it";
     }
 }
 

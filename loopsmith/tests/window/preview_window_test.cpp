@@ -3,6 +3,9 @@
 // and is driven by its buttons and keys; what goes wrong is said inside it.
 #include "loopsmith/app/preview_window.h"
 
+#include <algorithm>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -250,8 +253,10 @@ TEST_F(PreviewWindowTest, FollowsChangesKeepingTheFrameShownAndSaysInsideWhatFai
     EXPECT_EQ(PreviewCurrentFrame(window), 2);
     EXPECT_TRUE(PreviewMessage(window).isEmpty());
 
+    // with one frame left that can be read there is nothing to play
     std::vector<FrameEntry> broken = entries;
     broken[1].path = (folder.path() / "gone.gif").string();
+    broken[2].path = (folder.path() / "gone too.gif").string();
     SetFrames(broken);
     EXPECT_EQ(PreviewFrameCount(window), 0);
     EXPECT_TRUE(PreviewMessage(window).contains(QStringLiteral("gone.gif")))
@@ -455,6 +460,57 @@ TEST_F(PreviewWindowTest, AFrameBeyondTheLimitIsNamedAndTheOthersStillPlay)
     EXPECT_EQ(CellPixel(0, {-2, 0}), QColor(255, 0, 0));
     PreviewStepBack(window);
     EXPECT_EQ(PreviewCurrentFrame(window), 0);
+}
+
+TEST_F(PreviewWindowTest, FramesThatCannotBeReadAreNamedWithTheirReasonAndTheOthersPlay)
+{
+    const std::vector<FrameEntry> good =
+        Frames({{Halves(0, 1, std::nullopt), "50"}, {Halves(1, 0, std::nullopt), "70"}});
+    const std::string fifo = (folder.path() / "pipe.gif").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string text = folder.write("notes.gif", Bytes{'h', 'e', 'l', 'l', 'o'}).string();
+    // a GIF's signature and screen, then a byte that starts no block
+    Bytes damagedBytes = GifBuilder().screen(8, 8, kRedBlue).bytes();
+    damagedBytes.push_back(0x65);
+    const std::string damaged = folder.write("damaged.gif", damagedBytes).string();
+    const std::string missing = (folder.path() / "gone.gif").string();
+    const std::vector<FrameEntry> entries = {good[0],      {missing, "50"}, {folder.path().string(), "50"},
+                                             {fifo, "50"}, {text, "50"},    {damaged, "50"},
+                                             good[1]};
+
+    window.setFrames(entries, AsDeclared());
+    ShowActive(); // a FIFO among the frames is never waited on
+    PreviewPause(window);
+    EXPECT_EQ(PreviewFrameCount(window), 2);
+    struct Case {
+        int row; // in the frame list, from 1
+        std::string path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {2, missing, QStringLiteral("No such file or directory")},
+        {3, folder.path().string(), QStringLiteral("a folder")},
+        {4, fifo, QStringLiteral("not a regular file")},
+        {5, text, QStringLiteral("not a GIF file")},
+        {6, damaged, QStringLiteral("no image in the file")},
+    };
+    const QStringList lines = PreviewMessage(window).split(QLatin1Char('\n'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& said) {
+            return said.startsWith(QStringLiteral("frame %1").arg(c.row)) &&
+                   said.contains(QString::fromStdString(c.path));
+        });
+        ASSERT_NE(line, lines.end()) << PreviewMessage(window).toStdString();
+        EXPECT_TRUE(line->contains(c.reason, Qt::CaseInsensitive)) << line->toStdString();
+    }
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("PreviewMessage"))->isVisible());
+
+    WaitShown();
+    EXPECT_EQ(CellPixel(0, {-2, 0}), QColor(255, 0, 0));
+    PreviewStepForward(window);
+    WaitShown();
+    EXPECT_EQ(CellPixel(0, {-2, 0}), QColor(0, 0, 255)); // the last frame of the list, second here
 }
 
 TEST_F(PreviewWindowTest, PlaysAnimationsOfMoreFramesThanTheCacheHoldsForwardAndBack)

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/preview_window.h"
@@ -209,6 +210,177 @@ TEST_F(EnglishFace, TheJapaneseTranslationGivesTheNewTextsTheirJapaneseForm)
     EXPECT_EQ(form.Label1->text(), QStringLiteral("Delay Time"));
     EXPECT_EQ(form.Check1->text(), QStringLiteral("透過色"));
     EXPECT_EQ(form.List2->toolTip(), QStringLiteral("DoubleClick to Remove (Ctrl+Delete)"));
+}
+
+struct TsMessage {
+    QString context;
+    QString source;
+};
+
+// The messages of the translation file `name` beside the window's sources.
+std::vector<TsMessage> TsMessages(const char* name)
+{
+    QFile file(QStringLiteral(LOOPSMITH_APP_SOURCE_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    std::vector<TsMessage> messages;
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (xml.readNext() != QXmlStreamReader::EndDocument && !xml.hasError()) {
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            messages.push_back({context, xml.readElementText()});
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << name << ": " << xml.errorString().toStdString();
+    return messages;
+}
+
+// Every text of the window is in both translations, and each one written in English only has
+// its Japanese form (in the singular and the plural), but for the captions of the window's
+// written layout, which stay as they are, and texts without a word.
+TEST(JapaneseForms, EveryTextWrittenInEnglishAloneHasItsJapaneseForm)
+{
+    const QStringList kept = {QStringLiteral("Make"),
+                              QStringLiteral("Open"),
+                              QStringLiteral("View"),
+                              QStringLiteral("List Clear"),
+                              QStringLiteral("Help"),
+                              QStringLiteral("END"),
+                              QStringLiteral("Delay Time"),
+                              QStringLiteral("Color Index"),
+                              QStringLiteral("OverWrite OK?"),
+                              QStringLiteral("DoubleClick to Add List"),
+                              QStringLiteral("DoubleClick to Remove")};
+    const std::unique_ptr<QTranslator> japanese = LoadJapaneseTranslation();
+    const std::unique_ptr<QTranslator> english = LoadEnglishTranslation();
+    ASSERT_TRUE(japanese && english);
+    const std::vector<TsMessage> all = TsMessages("loopsmith_en.ts");
+    ASSERT_FALSE(all.empty());
+    const auto inEnglish = [&](const TsMessage& m) {
+        return std::any_of(all.begin(), all.end(), [&](const TsMessage& e) {
+            return e.context == m.context && e.source == m.source;
+        });
+    };
+    for (const TsMessage& m : TsMessages("loopsmith_ja.ts")) {
+        EXPECT_TRUE(inEnglish(m)) << "only in the Japanese file: " << m.source.toStdString();
+    }
+    static const QRegularExpression kWord(QStringLiteral("[A-Za-z]{2,}"));
+    for (const TsMessage& m : all) {
+        SCOPED_TRACE(m.context.toStdString() + ": " + m.source.toStdString());
+        const QByteArray context = m.context.toUtf8();
+        const QByteArray source = m.source.toUtf8();
+        // a text that counts is looked up with its count, in the singular and the plural
+        const std::vector<int> counts =
+            m.source.contains(QStringLiteral("%Ln")) ? std::vector<int>{1, 2} : std::vector<int>{-1};
+        if (HasJapanese(m.source)) {
+            EXPECT_FALSE(english->translate(context, source, nullptr, counts.back()).isEmpty())
+                << "no English form";
+            continue;
+        }
+        if (kept.contains(m.source) ||
+            !kWord.match(QString(m.source).remove(QStringLiteral("%Ln"))).hasMatch()) {
+            continue;
+        }
+        for (const int n : counts) {
+            EXPECT_TRUE(HasJapanese(japanese->translate(context, source, nullptr, n))) << "for " << n;
+        }
+    }
+}
+
+// The messages of this round under the Japanese translation: what a drop leaves out, the
+// warnings box, Make's refusals, the list that cannot find its files, the question before
+// closing, the save dialog's types and the preview's words each begin in Japanese.
+TEST_F(EnglishFace, TheJapaneseTranslationGivesTheMessagesTheirJapaneseForm)
+{
+    const std::unique_ptr<QTranslator> japanese = LoadJapaneseTranslation();
+    ASSERT_TRUE(japanese);
+    ASSERT_TRUE(QCoreApplication::installTranslator(japanese.get()));
+    const Shown form = openWindow();
+    const QString a = workFile(QStringLiteral("a.gif"), OnePixelGif());
+    const QString b = workFile(QStringLiteral("b.gif"), OnePixelGif());
+    const QString text = workFile(QStringLiteral("notes.gif"), Bytes{'h', 'i'});
+    QStringList said;
+    const auto lastReport = [this] {
+        return m_dialogs.reports.empty() ? QString() : m_dialogs.reports.back().text;
+    };
+
+    dropFiles({a, b, text});
+    said << lastReport(); // a drop that left one out
+    m_dialogs.closeAnswers.push_back(CloseChoice::Cancel);
+    Trigger(*form, "actionEnd");
+    said << m_dialogs.closeQuestions; // the frames are neither made nor saved
+
+    form.Text2->setText(QStringLiteral("1"));
+    m_dialogs.saveAnswers.push_back(workFolder() + QStringLiteral("/out.gif"));
+    Trigger(*form, "actionMake");
+    said << lastReport(); // the warnings box
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
+    const QStringList entries = m_dialogs.saveRequests[0].filter.split(QLatin1Char('|'));
+    for (qsizetype entry = 2; entry < entries.size(); entry += 2) {
+        said << entries[entry]; // the save types beyond the written "*.gif"
+    }
+
+    form.Check1->setChecked(true);
+    form.Option1->setChecked(true);
+    form.Text3->setText(QString());
+    m_dialogs.saveAnswers.push_back(workFolder() + QStringLiteral("/out.gif"));
+    m_dialogs.confirmAnswers.push_back(true);
+    Trigger(*form, "actionMake");
+    said << lastReport(); // the Index box's refusal
+    form.Option2->setChecked(true);
+    form.Check1->setChecked(false);
+    m_dialogs.saveAnswers.clear();
+    m_dialogs.confirmAnswers.clear();
+
+    const QString list = workFolder() + QStringLiteral("/set.lsl");
+    m_dialogs.saveAnswers.push_back(list);
+    Trigger(*form, "actionSaveFrameList");
+    said << Panel(form, "StatusBar1Note")->text();
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(QFile::remove(b));
+    m_dialogs.saveAnswers.push_back(workFolder() + QStringLiteral("/out.gif"));
+    m_dialogs.confirmAnswers.push_back(true);
+    Trigger(*form, "actionMake");
+    said << lastReport(); // two frames that cannot be read
+    m_dialogs.openAnswers.push_back({list});
+    Trigger(*form, "actionOpenFrameList");
+    said << lastReport(); // the files the list cannot find
+
+    WriteBytes(a, OnePixelGif());
+    Trigger(*form, "actionPreview");
+    auto* preview = form->findChild<PreviewWindow*>();
+    if (preview == nullptr) {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<PreviewWindow*>(shown); found && found->isVisible()) {
+                preview = found;
+            }
+        }
+    }
+    ASSERT_NE(preview, nullptr);
+    // one frame of the two can be read: nothing plays, and the preview names the other
+    auto* message = preview->findChild<QLabel*>(QStringLiteral("PreviewMessage"));
+    EXPECT_TRUE(QTest::qWaitFor([message] { return !message->text().isEmpty(); }, 10000));
+    said << message->text().split(QLatin1Char('\n'));
+    QCoreApplication::removeTranslator(japanese.get());
+
+    said.removeAll(QString());
+    EXPECT_GE(said.size(), 11) << said.join(QLatin1Char('\n')).toStdString();
+    // past the file names, no word of English is left in any line
+    static const QRegularExpression kEnglishWord(QStringLiteral("[A-Za-z]{3,}"));
+    for (const QString& shown : said) {
+        EXPECT_TRUE(HasJapanese(shown.left(12))) << shown.toStdString();
+        for (QString line : shown.split(QLatin1Char('\n'))) {
+            line.remove(QRegularExpression(QStringLiteral("(") + QRegularExpression::escape(workFolder()) +
+                                           QStringLiteral("/)?[a-z]+\\.(gif|lsl)")));
+            line.remove(QRegularExpression(QStringLiteral("[A-Za-z]+ \\(\\*\\.[a-z]+\\)|\\b(GIF|WebP)\\b")));
+            EXPECT_FALSE(kEnglishWord.match(line).hasMatch()) << line.toStdString();
+        }
+    }
+    m_dialogs.closeAnswers.push_back(CloseChoice::Discard);
 }
 
 } // namespace
