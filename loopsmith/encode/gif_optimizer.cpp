@@ -77,6 +77,41 @@ struct OutputFrame {
     std::optional<EncodedImage> image;
 };
 
+// One way of drawing a frame: over the canvas a disposal leaves, and its encoding.
+struct Candidate {
+    Disposal disposal = Disposal::Keep;
+    std::vector<Argb> canvas;
+    std::optional<FramePlan> plan;
+    std::optional<EncodedImage> image;
+    bool measured = false;
+};
+
+// Encodes the candidates that are to be measured, side by side when their images are large
+// enough to pay for a thread.
+void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& global, SearchDepth depth,
+                       std::vector<LzwEncoder>& encoders)
+{
+    constexpr std::size_t kPixelsForThread = 1 << 13;
+    std::vector<std::thread> pool;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        Candidate& candidate = candidates[c];
+        if (!candidate.measured) {
+            continue;
+        }
+        const auto work = [&candidate, &global, depth, &encoder = encoders[c]] {
+            candidate.image = EncodeImage(*candidate.plan, global, depth, encoder);
+        };
+        if (c > 0 && candidate.plan->colors.size() >= kPixelsForThread) {
+            pool.emplace_back(work);
+        } else {
+            work();
+        }
+    }
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+}
+
 // The plan of each frame, with the disposal of the frame before it that makes it smallest when
 // encoded at `depth`.
 Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const ColorTable& global,
@@ -86,51 +121,56 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
     const int height = composites.height;
     Result<std::vector<OutputFrame>> result;
     std::vector<OutputFrame>& out = result.value;
-    LzwEncoder encoder;
+    std::vector<LzwEncoder> encoders(3);
     std::vector<Argb> before(static_cast<std::size_t>(width) * height,
                              kTransparent); // before the last frame drew
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
-        std::optional<FramePlan> best;
-        std::size_t bestCost = 0;
-        Disposal bestDisposal = Disposal::Keep;
-        std::vector<Argb> bestBefore;
-        std::optional<EncodedImage> bestImage;
-        const auto consider = [&](const std::vector<Argb>& canvas, Disposal disposal) {
-            std::optional<FramePlan> plan = PlanFrame(canvas, frame, width, height);
-            // a quick search measures another disposal only where it leaves a smaller box to draw
-            if (!plan ||
-                (depth == SearchDepth::Quick && best && plan->colors.size() >= best->colors.size())) {
-                return;
-            }
-            const std::optional<EncodedImage> quick = EncodeImage(*plan, global, depth, encoder);
-            const std::size_t cost = quick ? quick->cost() : SIZE_MAX;
-            if (!best || cost < bestCost) {
-                best = std::move(plan);
-                bestCost = cost;
-                bestDisposal = disposal;
-                bestBefore = canvas;
-                bestImage = quick;
-            }
-        };
+        std::vector<Candidate> candidates;
         if (k == 0) {
-            consider(before, Disposal::Keep);
+            candidates.push_back({Disposal::Keep, before, {}, {}, false});
         } else {
             const std::vector<Argb>& shown = composites.frames[k - 1].pixels;
-            consider(shown, Disposal::Keep);
-            consider(Cleared(shown, width, out.back().plan.box), Disposal::Background);
-            consider(before, Disposal::Previous);
+            candidates.push_back({Disposal::Keep, shown, {}, {}, false});
+            candidates.push_back(
+                {Disposal::Background, Cleared(shown, width, out.back().plan.box), {}, {}, false});
+            candidates.push_back({Disposal::Previous, std::move(before), {}, {}, false});
         }
-        if (!best) {
+        // a quick search measures another disposal only where it leaves a smaller box to draw
+        // than the first that can draw the frame
+        const FramePlan* first = nullptr;
+        for (Candidate& candidate : candidates) {
+            candidate.plan = PlanFrame(candidate.canvas, frame, width, height);
+            candidate.measured = candidate.plan && (depth != SearchDepth::Quick || first == nullptr ||
+                                                    candidate.plan->colors.size() < first->colors.size());
+            if (candidate.plan && first == nullptr) {
+                first = &*candidate.plan;
+            }
+        }
+        MeasureCandidates(candidates, global, depth, encoders);
+        Candidate* best = nullptr;
+        std::size_t bestCost = 0;
+        for (Candidate& candidate : candidates) {
+            if (!candidate.measured || (depth == SearchDepth::Quick && best &&
+                                        candidate.plan->colors.size() >= best->plan->colors.size())) {
+                continue;
+            }
+            const std::size_t cost = candidate.image ? candidate.image->cost() : SIZE_MAX;
+            if (best == nullptr || cost < bestCost) {
+                best = &candidate;
+                bestCost = cost;
+            }
+        }
+        if (best == nullptr) {
             return FailureOf<std::vector<OutputFrame>>(
                 Failure(ErrorCode::CannotWrite, "frame " + std::to_string(k + 1) + " cannot be drawn"));
         }
         if (k > 0) {
-            out.back().plan.disposal = bestDisposal;
+            out.back().plan.disposal = best->disposal;
         }
-        best->delay = composites.frames[k].delay;
-        out.push_back({std::move(*best), std::move(bestImage)});
-        before = std::move(bestBefore);
+        best->plan->delay = composites.frames[k].delay;
+        out.push_back({std::move(*best->plan), std::move(best->image)});
+        before = std::move(best->canvas);
     }
     return result;
 }
@@ -187,7 +227,7 @@ void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, Se
         }
     };
     // a thread for every so many pixels to search, as far as the machine has them
-    constexpr std::size_t kPixelsPerThread = 1 << 16;
+    constexpr std::size_t kPixelsPerThread = 1 << 12;
     std::size_t pixels = 0;
     for (const OutputFrame& frame : frames) {
         pixels += frame.plan.colors.size();
