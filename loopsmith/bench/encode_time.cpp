@@ -37,7 +37,8 @@ int main(int argc, char** argv)
         std::vector<std::uint8_t> out;
         const auto start = std::chrono::steady_clock::now();
         const EncodedStatus status = EncodeAnimation(frames, options, encode, out);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (!status.ok()) {
             std::cerr << "loopsmith_encode_time: " << status.message << "\n";
             return 1;

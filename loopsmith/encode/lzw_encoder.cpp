@@ -271,7 +271,11 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     }
     CodeWriter writer(codeSize, out);
     Worsening worsening(policy);
-    writer.clear();
+    // a decoder starts each image with a fresh table, so the codes need no clear code first;
+    // an empty image keeps one, as it has no other code
+    if (count == 0) {
+        writer.clear();
+    }
     m_filled = false;
     int next = firstCode;
     std::size_t at = 0;

@@ -39,10 +39,10 @@ class LzwEncoder {
 public:
     LzwEncoder() = default;
 
-    // The image's compressed codes, a clear code first and the end code last, packed from the
-    // lowest bit, without the code-size byte or sub-block lengths. Every index must be below
-    // 2^codeSize; codeSize is 2 ... 8. Where a pixel has two values the one that makes the
-    // current code longer is taken.
+    // The image's compressed codes, the end code last (a clear code first only in an empty
+    // image), packed from the lowest bit, without the code-size byte or sub-block lengths. Every index must
+    // be below 2^codeSize; codeSize is 2 ... 8. Where a pixel has two values the one that makes the current
+    // code longer is taken.
     std::vector<std::uint8_t> encode(const LzwPixels& pixels, int codeSize, const ResetPolicy& policy,
                                      LzwParse parse = LzwParse::Greedy);
 
