@@ -269,7 +269,9 @@ void WriteFrame(const OutputFrame& frame, Bytes& out)
     PutWord(out, box.top);
     PutWord(out, box.width);
     PutWord(out, box.height);
-    out.push_back(image.localTable.empty() ? 0x00 : static_cast<std::uint8_t>(0x80 | image.localSizeBits));
+    // the local table flag and its size, and the interlace flag
+    out.push_back(static_cast<std::uint8_t>((image.localTable.empty() ? 0x00 : 0x80 | image.localSizeBits) |
+                                            (image.interlaced ? 0x40 : 0x00)));
     out.insert(out.end(), image.localTable.begin(), image.localTable.end());
     out.push_back(static_cast<std::uint8_t>(image.codeSize));
     const Bytes blocks = SubBlocks(image.data);

@@ -94,6 +94,20 @@ Bytes Animated(std::uint8_t disposal)
         .bytes();
 }
 
+// Even rows of one noisy pattern, odd rows of another: stored interlaced, each pattern's rows
+// come together and repeat.
+Bytes AlternateRows(std::uint16_t width, std::uint16_t height, unsigned seed)
+{
+    const Bytes even = Pattern(width, seed);
+    const Bytes odd = Pattern(width, seed + 1);
+    Bytes pixels;
+    for (int y = 0; y < height; ++y) {
+        pixels.insert(pixels.end(), y % 2 == 0 ? even.begin() : odd.begin(),
+                      y % 2 == 0 ? even.end() : odd.end());
+    }
+    return pixels;
+}
+
 struct Case {
     const char* name;
     std::vector<Bytes> files;
@@ -139,6 +153,11 @@ std::vector<Case> HardCases()
         {"ASingleFrame",
          {PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4),
           PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4)},
+         AsDeclared()},
+        {"RowsThatRepeatInterlaced",
+         {PlainGif(kWarm, std::nullopt, AlternateRows(40, 21, 30), 40, 21),
+          PlainGif(kWarm, 1, AlternateRows(40, 21, 32), 40, 21),
+          Placed(3, 2, 24, 7, AlternateRows(24, 7, 34))},
          AsDeclared()},
         {"WideFramesWithoutTransparency",
          {Wide(1, std::nullopt, 13), Wide(2, std::nullopt, 14)},
@@ -251,6 +270,46 @@ TEST(Encoders, TheOptimisedGifStoresOnlyWhatChanges)
     ASSERT_TRUE(status.ok()) << status.message;
     EXPECT_EQ(status.written, OutputKind::OptimizedGif);
     EXPECT_LT(out.size() * 3, join.size());
+}
+
+// Rows that repeat every other row: the optimised GIF stores the image interlaced, which a
+// decoder reads back row for row as the join shows it.
+TEST(Encoders, AnImageWhoseRowsRepeatEveryOtherIsStoredInterlaced)
+{
+    TempFolder folder;
+    const std::vector<FrameEntry> frames = {
+        {folder.write("a.gif", PlainGif(kWarm, std::nullopt, AlternateRows(64, 32, 40), 64, 32)).string(),
+         "10"},
+        {folder.write("b.gif", PlainGif(kWarm, std::nullopt, AlternateRows(64, 32, 42), 64, 32)).string(),
+         "10"}};
+    for (const Effort effort : {Effort::Default, Effort::Smallest}) {
+        SCOPED_TRACE(effort == Effort::Default ? "default" : "smallest");
+        Bytes out;
+        const EncodedStatus status =
+            EncodeAnimation(frames, AsDeclared(), {OutputKind::OptimizedGif, effort}, out);
+        ASSERT_TRUE(status.ok()) << status.message;
+        ASSERT_EQ(status.written, OutputKind::OptimizedGif);
+        struct Input {
+            const Bytes* bytes;
+            std::size_t at = 0;
+        } input{&out};
+        const auto read = [](GifFileType* file, GifByteType* into, int length) {
+            auto* in = static_cast<Input*>(file->UserData);
+            const std::size_t count =
+                std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
+            std::copy_n(in->bytes->data() + in->at, count, into);
+            in->at += count;
+            return static_cast<int>(count);
+        };
+        int error = 0;
+        GifFileType* file = DGifOpen(&input, read, &error);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(DGifSlurp(file), GIF_OK);
+        ASSERT_EQ(file->ImageCount, 2);
+        EXPECT_TRUE(file->SavedImages[0].ImageDesc.Interlace);
+        EXPECT_TRUE(file->SavedImages[1].ImageDesc.Interlace);
+        DGifCloseFile(file, &error);
+    }
 }
 
 // A sprite that moves over a transparent canvas: each WebP frame after the first is best drawn
