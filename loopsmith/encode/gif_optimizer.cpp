@@ -71,6 +71,16 @@ ColorTable GlobalTableFor(const Composites& composites)
     return table;
 }
 
+// The first `entries` colours of `table`.
+ColorTable Truncated(const ColorTable& table, int entries)
+{
+    ColorTable out;
+    for (int index = 0; index < std::min(entries, table.size()); ++index) {
+        out.add(table.colorAt(index));
+    }
+    return out;
+}
+
 // One frame of the output: what it draws and how, once searched.
 struct OutputFrame {
     FramePlan plan;
@@ -302,10 +312,9 @@ Bytes WriteGif(const Composites& composites, const ColorTable& global, const std
 
 // The GIF of `composites`, its disposals chosen at `planDepth` and its images then searched at
 // `searchDepth`, or, without one, kept as the disposals were measured; not yet read back.
-Result<Bytes> BuildOptimized(const Composites& composites, SearchDepth planDepth,
+Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& global, SearchDepth planDepth,
                              std::optional<SearchDepth> searchDepth)
 {
-    const ColorTable global = GlobalTableFor(composites);
     Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
     if (!planned.ok()) {
         return OptimizeFailure(planned.message);
@@ -331,8 +340,30 @@ Result<Bytes> BuildOptimized(const Composites& composites, SearchDepth planDepth
 Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 {
     const bool smallest = effort == Effort::Smallest;
-    Result<Bytes> result =
-        BuildOptimized(composites, smallest ? SearchDepth::Default : SearchDepth::Quick, DepthFor(effort));
+    const SearchDepth planDepth = smallest ? SearchDepth::Default : SearchDepth::Quick;
+    std::vector<ColorTable> tables = {GlobalTableFor(composites)};
+    // a global table padded to its power of two may cost more than it saves: then also the most
+    // used colours in a table of half the entries, the others in the images' own tables
+    const int half = 1 << tables[0].sizeBits();
+    if (tables[0].size() > half && tables[0].size() < 2 * half) {
+        tables.push_back(Truncated(tables[0], half));
+    }
+    // the default search keeps the table whose quick GIF is smaller; the widest tries both
+    if (!smallest && tables.size() > 1) {
+        const Result<Bytes> whole = BuildOptimized(composites, tables[0], SearchDepth::Quick, std::nullopt);
+        const Result<Bytes> halved = BuildOptimized(composites, tables[1], SearchDepth::Quick, std::nullopt);
+        tables.erase(halved.ok() && (!whole.ok() || halved.value.size() < whole.value.size())
+                         ? tables.begin()
+                         : tables.end() - 1);
+    }
+    Result<Bytes> result;
+    for (const ColorTable& global : tables) {
+        Result<Bytes> built = BuildOptimized(composites, global, planDepth, DepthFor(effort));
+        if (&global == &tables[0] ||
+            (built.ok() && (!result.ok() || built.value.size() < result.value.size()))) {
+            result = std::move(built);
+        }
+    }
     if (result.ok() && !ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }
@@ -341,7 +372,8 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 
 std::size_t QuickOptimizedGifBytes(const Composites& composites)
 {
-    const Result<Bytes> quick = BuildOptimized(composites, SearchDepth::Quick, std::nullopt);
+    const Result<Bytes> quick =
+        BuildOptimized(composites, GlobalTableFor(composites), SearchDepth::Quick, std::nullopt);
     return quick.ok() ? quick.value.size() : 0;
 }
 
