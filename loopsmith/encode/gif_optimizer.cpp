@@ -335,35 +335,44 @@ Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& glo
     return result;
 }
 
+// The global table to search: the colours of every frame, or of the first, the most used first;
+// or, where that table would be padded to its power of two, of the same cut to its most used
+// half, quarter or eighth (as far as 4 entries), the other colours then going to the images' own
+// tables, whichever gives the smallest quick GIF. Padding, and colours that few images draw, may
+// cost more than a global table saves.
+ColorTable GlobalTableToSearch(const Composites& composites)
+{
+    std::vector<ColorTable> tables = {GlobalTableFor(composites)};
+    const int bits = tables[0].sizeBits();
+    if (tables[0].size() == (2 << bits)) {
+        return tables[0];
+    }
+    for (int entries = 1 << bits; entries >= 4 && tables.size() < 4; entries /= 2) {
+        tables.push_back(Truncated(tables[0], entries));
+    }
+    std::vector<std::size_t> sizes(tables.size(), SIZE_MAX);
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        pool.emplace_back([&, t] {
+            const Result<Bytes> quick =
+                BuildOptimized(composites, tables[t], SearchDepth::Quick, std::nullopt);
+            sizes[t] = quick.ok() ? quick.value.size() : SIZE_MAX;
+        });
+    }
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    return tables[static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin())];
+}
+
 } // namespace
 
 Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 {
     const bool smallest = effort == Effort::Smallest;
     const SearchDepth planDepth = smallest ? SearchDepth::Default : SearchDepth::Quick;
-    std::vector<ColorTable> tables = {GlobalTableFor(composites)};
-    // a global table padded to its power of two may cost more than it saves: then also the most
-    // used colours in a table of half the entries, the others in the images' own tables
-    const int half = 1 << tables[0].sizeBits();
-    if (tables[0].size() > half && tables[0].size() < 2 * half) {
-        tables.push_back(Truncated(tables[0], half));
-    }
-    // the default search keeps the table whose quick GIF is smaller; the widest tries both
-    if (!smallest && tables.size() > 1) {
-        const Result<Bytes> whole = BuildOptimized(composites, tables[0], SearchDepth::Quick, std::nullopt);
-        const Result<Bytes> halved = BuildOptimized(composites, tables[1], SearchDepth::Quick, std::nullopt);
-        tables.erase(halved.ok() && (!whole.ok() || halved.value.size() < whole.value.size())
-                         ? tables.begin()
-                         : tables.end() - 1);
-    }
-    Result<Bytes> result;
-    for (const ColorTable& global : tables) {
-        Result<Bytes> built = BuildOptimized(composites, global, planDepth, DepthFor(effort));
-        if (&global == &tables[0] ||
-            (built.ok() && (!result.ok() || built.value.size() < result.value.size()))) {
-            result = std::move(built);
-        }
-    }
+    Result<Bytes> result =
+        BuildOptimized(composites, GlobalTableToSearch(composites), planDepth, DepthFor(effort));
     if (result.ok() && !ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }
