@@ -118,7 +118,8 @@ done
 if have ffmpeg; then
   for source in testsrc2 mandelbrot gradients; do
     new_set "photo-$source" 10
-    ffmpeg -loglevel error -f lavfi -i "$source=size=160x120:rate=10" -frames:v 10 "$set_dir/p%03d.png"
+    seed=; [[ $source == gradients ]] && seed=:seed=1 # gradients are random unless seeded
+    ffmpeg -loglevel error -f lavfi -i "$source=size=160x120:rate=10$seed" -frames:v 10 "$set_dir/p%03d.png"
     i=0
     for png in "$set_dir"/p*.png; do convert "$png" -colors 256 "$(frame "$i")"; rm "$png"; i=$((i + 1)); done
   done

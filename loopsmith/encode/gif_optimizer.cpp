@@ -310,16 +310,11 @@ Bytes WriteGif(const Composites& composites, const ColorTable& global, const std
     return out;
 }
 
-// The GIF of `composites`, its disposals chosen at `planDepth` and its images then searched at
-// `searchDepth`, or, without one, kept as the disposals were measured; not yet read back.
-Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& global, SearchDepth planDepth,
-                             std::optional<SearchDepth> searchDepth)
+// The GIF of the planned `frames` with `global`, their images then searched at `searchDepth`, or,
+// without one, kept as the disposals were measured; not yet read back.
+Result<Bytes> FinishOptimized(const Composites& composites, const ColorTable& global,
+                              std::vector<OutputFrame>& frames, std::optional<SearchDepth> searchDepth)
 {
-    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
-    if (!planned.ok()) {
-        return OptimizeFailure(planned.message);
-    }
-    std::vector<OutputFrame>& frames = planned.value;
     const ColorTable ordered = searchDepth ? ReorderedForFrames(global, frames) : global;
     if (searchDepth) {
         SearchFrames(frames, ordered, *searchDepth);
@@ -335,34 +330,60 @@ Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& glo
     return result;
 }
 
+// The same with the disposals chosen at `planDepth`.
+Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& global, SearchDepth planDepth,
+                             std::optional<SearchDepth> searchDepth)
+{
+    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
+    if (!planned.ok()) {
+        return OptimizeFailure(planned.message);
+    }
+    return FinishOptimized(composites, global, planned.value, searchDepth);
+}
+
+// A global table and, when several were measured to choose it, the frames planned with it at
+// SearchDepth::Quick.
+struct ChosenTable {
+    ColorTable table;
+    std::optional<std::vector<OutputFrame>> quickPlan;
+};
+
 // The global table to search: the colours of every frame, or of the first, the most used first;
 // or, where that table would be padded to its power of two, of the same cut to its most used
 // half, quarter or eighth (as far as 4 entries), the other colours then going to the images' own
 // tables, whichever gives the smallest quick GIF. Padding, and colours that few images draw, may
 // cost more than a global table saves.
-ColorTable GlobalTableToSearch(const Composites& composites)
+ChosenTable GlobalTableToSearch(const Composites& composites)
 {
     std::vector<ColorTable> tables = {GlobalTableFor(composites)};
     const int bits = tables[0].sizeBits();
     if (tables[0].size() == (2 << bits)) {
-        return tables[0];
+        return {tables[0], std::nullopt};
     }
     for (int entries = 1 << bits; entries >= 4 && tables.size() < 4; entries /= 2) {
         tables.push_back(Truncated(tables[0], entries));
     }
     std::vector<std::size_t> sizes(tables.size(), SIZE_MAX);
+    std::vector<std::optional<std::vector<OutputFrame>>> plans(tables.size());
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < tables.size(); ++t) {
         pool.emplace_back([&, t] {
-            const Result<Bytes> quick =
-                BuildOptimized(composites, tables[t], SearchDepth::Quick, std::nullopt);
-            sizes[t] = quick.ok() ? quick.value.size() : SIZE_MAX;
+            Result<std::vector<OutputFrame>> planned = PlanFrames(composites, tables[t], SearchDepth::Quick);
+            if (!planned.ok()) {
+                return;
+            }
+            const Result<Bytes> quick = FinishOptimized(composites, tables[t], planned.value, std::nullopt);
+            if (quick.ok()) {
+                sizes[t] = quick.value.size();
+                plans[t] = std::move(planned.value);
+            }
         });
     }
     for (std::thread& thread : pool) {
         thread.join();
     }
-    return tables[static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin())];
+    const auto best = static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
+    return {tables[best], std::move(plans[best])};
 }
 
 } // namespace
@@ -371,8 +392,12 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 {
     const bool smallest = effort == Effort::Smallest;
     const SearchDepth planDepth = smallest ? SearchDepth::Default : SearchDepth::Quick;
+    ChosenTable chosen = GlobalTableToSearch(composites);
+    // the default search goes on from the plan that chose the table
     Result<Bytes> result =
-        BuildOptimized(composites, GlobalTableToSearch(composites), planDepth, DepthFor(effort));
+        !smallest && chosen.quickPlan
+            ? FinishOptimized(composites, chosen.table, *chosen.quickPlan, DepthFor(effort))
+            : BuildOptimized(composites, chosen.table, planDepth, DepthFor(effort));
     if (result.ok() && !ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }
