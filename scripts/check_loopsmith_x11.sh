@@ -87,10 +87,11 @@ took=$((($(date +%s%N) - started) / 1000000))
 [[ -s "$work/second.err" ]] && fail "the second start printed on standard error: $(cat "$work/second.err")"
 [[ $(MainWindow) == "$window" ]] || fail "the second start opened a window of its own"
 
-# Make, as the user does it: Ctrl+M, the output's name typed over the proposed one, Enter.
+# Make, as the user does it: Ctrl+M from the keyboard (through the server, as a real key press
+# goes, not sent to the window), the output's name typed over the proposed one, Enter.
 output="$work/out.gif"
 xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+m
+xdotool key ctrl+m
 dialog=
 for _ in $(seq 100); do
   for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do

@@ -13,10 +13,12 @@
 
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/frame_model.h"
+#include "loopsmith/app/message_reports.h"
 #include "loopsmith/app/shell_services.h"
 #include "loopsmith/app/std_text.h"
 #include "loopsmith/app/translation.h"
 #include "loopsmith/core/file_io.h"
+#include "loopsmith/core/gif_files.h"
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
 
@@ -26,10 +28,70 @@ namespace {
 
 const QString kPreviewGif = QStringLiteral("prev.gif");
 const QString kHelpPage = QStringLiteral("lsmhelp.htm");
+// the save dialog's entries after the plain join's
+constexpr int kOptimizedEntry = 1;
+constexpr int kWebPEntry = 2;
 
 std::span<const std::uint8_t> AsBytes(const std::string& text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The save dialog's entries, in their order: the plain join's written one first, then the two
+// that store the frames again.
+QString SaveFilter()
+{
+    return QStringLiteral("*.gif|*.gif|") +
+           WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "最適化した GIF (*.gif)")) +
+           QStringLiteral("|*.gif|") +
+           WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "可逆圧縮の WebP (*.webp)")) +
+           QStringLiteral("|*.webp");
+}
+
+// What the save dialog's entry `entry` asks for; a name ending in ".webp" is a WebP whatever the
+// entry, as on the command line.
+OutputKind KindChosen(int entry, const QString& output)
+{
+    switch (KindForOutput(ToFsPath(output), entry == kOptimizedEntry)) {
+    case OutputKind::WebP: return OutputKind::WebP;
+    case OutputKind::OptimizedGif: return OutputKind::OptimizedGif;
+    case OutputKind::PlainGif: break;
+    }
+    return entry == kWebPEntry ? OutputKind::WebP : OutputKind::PlainGif;
+}
+
+// What the status adds to "N frames, B bytes: NAME" for the kind written: nothing for the plain
+// join asked for.
+QString WrittenKindNote(OutputKind asked, const EncodedStatus& made)
+{
+    switch (made.written) {
+    case OutputKind::OptimizedGif:
+        return QStringLiteral(" (") + WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "最適化した GIF")) +
+               QLatin1Char(')');
+    case OutputKind::WebP: {
+        QString note = QStringLiteral(" (") +
+                       WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "可逆圧縮の WebP")) +
+                       QLatin1Char(')');
+        if (made.smallerGifBytes) {
+            note +=
+                QStringLiteral("; ") +
+                WindowText(QT_TRANSLATE_NOOP(
+                               "loopsmith::mainform",
+                               "最適化した GIF なら %1 バイトで、この WebP の %2 バイトより小さくなります"))
+                    .arg(QLocale().toString(static_cast<qulonglong>(*made.smallerGifBytes)),
+                         QLocale().toString(static_cast<qulonglong>(made.bytes)));
+        }
+        return note;
+    }
+    case OutputKind::PlainGif: break;
+    }
+    if (asked == OutputKind::OptimizedGif) {
+        return QStringLiteral(" (") +
+               WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform",
+                                            "GIF: 最適化しても小さくならないため、そのまま結合")) +
+               QLatin1Char(')');
+    }
+    return QString();
 }
 
 } // namespace
@@ -58,23 +120,23 @@ void AnimationMaker::make(const std::vector<FrameEntry>& frames, MakeOptions opt
         reportFailed(QString());
         return;
     }
-    QStringList warnings;
+    std::vector<std::string> warnings;
     if (!runMake(frames, options, warnings)) {
         return;
     }
     m_shell.beep();
     // the animation is made; frames copied from damaged files are worth a look
-    if (!warnings.isEmpty()) {
-        m_dialog.host().message(m_window, warnings.join(QLatin1Char('\n')));
+    if (!warnings.empty()) {
+        m_dialog.host().report(m_window, WarningsReport(warnings));
     }
 }
 
 // The old output is not deleted first: the engine renames the finished file over it, so a
 // failure leaves it as it was. Every failure is reported with the frame and the cause.
 bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                             QStringList& warnings)
+                             std::vector<std::string>& warnings)
 {
-    m_dialog.setFilter(QStringLiteral("*.gif|*.gif"));
+    m_dialog.setFilter(SaveFilter());
     if (m_dialog.fileName().isEmpty()) {
         m_dialog.setFileName(QStringLiteral("loopout.gif"));
     }
@@ -91,19 +153,27 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
     }
     QCoreApplication::processEvents();
 
-    const Status made = MakeAnimation(frames, options, ToFsPath(output));
+    const EncodeOptions encode{KindChosen(m_dialog.filterIndex(), output), Effort::Default};
+    const EncodedStatus made = MakeEncoded(frames, options, encode, ToFsPath(output));
     if (!made.ok()) {
-        m_dialog.host().message(m_window, FromStd(made.message));
+        // Make stops at the first frame it cannot read; the user is told of every such frame
+        QStringList unreadable;
+        if (made.failedRow >= 0) {
+            for (const std::string& frame : UnreadableFrames(frames)) {
+                unreadable << QFile::decodeName(QByteArray::fromStdString(frame));
+            }
+        }
+        m_dialog.host().report(
+            m_window,
+            MakeFailedReport(QFile::decodeName(QByteArray::fromStdString(made.message)), unreadable));
         reportFailed(output);
         return false;
     }
-    for (const std::string& warning : made.warnings) {
-        warnings << FromStd(warning);
-    }
+    warnings = made.warnings;
 
     QCoreApplication::processEvents();
-    if (const Status copied = copyToPrevGif(frames, options, ToFsPath(output)); !copied.ok()) {
-        reportMade(frames, output, warnings.size());
+    if (const Status copied = copyToPrevGif(frames, options, ToFsPath(output), made.written); !copied.ok()) {
+        reportMade(frames, output, static_cast<qsizetype>(warnings.size()), encode.kind, made);
         // the engine's message names prev.gif already
         m_dialog.host().message(
             m_window,
@@ -112,7 +182,7 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
                 .arg(QFileInfo(output).fileName(), FromStd(copied.message)));
         return false;
     }
-    reportMade(frames, output, warnings.size());
+    reportMade(frames, output, static_cast<qsizetype>(warnings.size()), encode.kind, made);
     if (m_check2->isChecked()) {
         writePreviewPageIfMissing();
         ShellOpen(programFile(QString::fromLatin1(kPreviewPageName)));
@@ -121,14 +191,18 @@ bool AnimationMaker::runMake(const std::vector<FrameEntry>& frames, const MakeOp
 }
 
 void AnimationMaker::reportMade(const std::vector<FrameEntry>& frames, const QString& output,
-                                qsizetype warnings)
+                                qsizetype warnings, OutputKind asked, const EncodedStatus& encoded)
 {
-    // a device or a FIFO as the output has no size of its own; prev.gif holds the same bytes
+    // a device or a FIFO as the output has no size of its own; the encoders count their bytes,
+    // and prev.gif holds the plain join's
     const QFileInfo written(output);
-    const qint64 bytes = written.isFile() ? written.size() : QFileInfo(programFile(kPreviewGif)).size();
+    const qint64 bytes = written.isFile()    ? written.size()
+                         : encoded.bytes > 0 ? static_cast<qint64>(encoded.bytes)
+                                             : QFileInfo(programFile(kPreviewGif)).size();
     QString summary = WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "%1 frames, %2 bytes: %3"))
                           .arg(frames.size())
                           .arg(QLocale().toString(bytes), written.fileName());
+    summary += WrittenKindNote(asked, encoded);
     if (warnings > 0) {
         const QString counted =
             warnings == 1 ? WindowText(QT_TRANSLATE_NOOP("loopsmith::mainform", "1 warning"))
@@ -153,11 +227,12 @@ void AnimationMaker::reportFailed(const QString& output)
 // /dev/null, which reads as empty, or a FIFO, whose reading would wait for ever) gives prev.gif
 // the same animation made again in memory.
 Status AnimationMaker::copyToPrevGif(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                                     const std::filesystem::path& output) const
+                                     const std::filesystem::path& output, OutputKind written) const
 {
     const std::filesystem::path prevGif = ToFsPath(programFile(kPreviewGif));
     std::error_code ec;
-    if (std::filesystem::is_regular_file(output, ec)) {
+    // prev.gif is a GIF for the preview page: a WebP output gives it the plain join
+    if (written != OutputKind::WebP && std::filesystem::is_regular_file(output, ec)) {
         return CopyFileAtomically(output, prevGif);
     }
     std::vector<std::uint8_t> animation;

@@ -11,6 +11,7 @@
 #include "loopsmith/app/program_places.h"
 #include "loopsmith/core/make.h"
 #include "loopsmith/core/result.h"
+#include "loopsmith/encode/encoded_make.h"
 
 class QCheckBox;
 class QWidget;
@@ -30,10 +31,13 @@ public:
                    QCheckBox* Check2, QObject* parent);
 
     // Asks for the output through the save dialog (and, for an existing file, whether to
-    // overwrite it), writes the animation of `frames` there and copies it to prev.gif, beeps,
+    // overwrite it), writes the animation of `frames` there as the dialog's chosen entry asks
+    // (the plain join, an optimised GIF or a lossless WebP; a name ending in ".webp" is always a
+    // WebP) and copies it to prev.gif (a WebP's plain join), beeps,
     // reports what was written by `made` and shows the warnings (delays that browsers slow
-    // down, damaged or animated inputs) as a message; opens the preview page when Check2 is
-    // ticked. Fewer than two frames, Cancel or a failure (shown as a message) end it early; the
+    // down, damaged or animated inputs) in one box, a line per kind with every warning in its
+    // details; opens the preview page when Check2 is ticked. Fewer than two frames, Cancel or a
+    // failure (shown as a warning, naming every frame that cannot be read) end it early; the
     // old output is then as it was, and `notMade` tells of it. When only prev.gif fails, the
     // message says the animation was made.
     void make(const std::vector<FrameEntry>& frames, MakeOptions options);
@@ -62,12 +66,18 @@ private:
     bool writeImageListPage(const std::vector<std::string>& paths);
     // False when Make ends early: nothing was written (`notMade` has told of it), or only
     // prev.gif failed (`made` has told of the animation).
-    bool runMake(const std::vector<FrameEntry>& frames, const MakeOptions& options, QStringList& warnings);
+    bool runMake(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                 std::vector<std::string>& warnings);
     // Tells by `notMade` that Make failed, naming `output` when it is known.
     void reportFailed(const QString& output);
-    void reportMade(const std::vector<FrameEntry>& frames, const QString& output, qsizetype warnings);
+    // Tells by `made` what was written: the frames, the bytes, the file and, unless it is the
+    // plain join asked for, its kind as `encoded` gives it (with a WebP, an optimised GIF that
+    // would be smaller).
+    void reportMade(const std::vector<FrameEntry>& frames, const QString& output, qsizetype warnings,
+                    OutputKind asked, const EncodedStatus& encoded);
+    // prev.gif: a copy of a GIF output, else the plain join made again in memory.
     Status copyToPrevGif(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                         const std::filesystem::path& output) const;
+                         const std::filesystem::path& output, OutputKind written) const;
     void ShellOpen(const QString& path);
 
     QWidget* m_window;

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/common_dialog.h"
 
+#include <algorithm>
+#include <utility>
+
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "loopsmith/app/translation.h"
 
 namespace loopsmith {
 
@@ -45,11 +52,43 @@ QStringList QtNameFilters(const QString& filter)
     return entries;
 }
 
-std::optional<QStringList> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
-                                         QFileDialog::AcceptMode mode)
+// The ending a name typed without one takes under the filter entry `entry` ("*.webp" gives
+// "webp"); `fallback` when its pattern names no single ending.
+QString SuffixOf(const QString& filter, int entry, const QString& fallback)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const qsizetype pattern = 2 * static_cast<qsizetype>(entry) + 1;
+    if (entry < 0 || pattern >= parts.size() || !parts[pattern].startsWith(QLatin1String("*."))) {
+        return fallback;
+    }
+    const QString ending = parts[pattern].mid(2);
+    return ending.contains(QLatin1Char('*')) || ending.contains(QLatin1Char(' ')) ? fallback : ending;
+}
+
+// The place in `entries` of the filter entry the dialog reports as `shown`; -1 for none. With
+// HideNameFilterDetails the dialog may report the entry as its list shows it, without the
+// last bracketed pattern, rather than the whole entry it was given.
+int EntryIndex(const QStringList& entries, const QString& shown)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& entry = entries[i];
+        if (entry == shown || entry.left(entry.lastIndexOf(QStringLiteral(" ("))).trimmed() == shown) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The dialog's choice: the files, and the filter entry chosen.
+std::optional<std::pair<QStringList, int>> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                                         QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, request.title, FolderToOpen(request.initialFolder));
-    dialog.setNameFilters(QtNameFilters(request.filter));
+    const QStringList entries = QtNameFilters(request.filter);
+    dialog.setNameFilters(entries);
+    if (request.filterIndex >= 0 && request.filterIndex < entries.size()) {
+        dialog.selectNameFilter(entries[request.filterIndex]);
+    }
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen) {
@@ -57,7 +96,12 @@ std::optional<QStringList> RunFileDialog(QWidget* parent, const FileDialogReques
     } else {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setDefaultSuffix(QStringLiteral("gif"));
+        const auto suffixFor = [&](const QString& entry) {
+            return SuffixOf(request.filter, EntryIndex(entries, entry), request.defaultSuffix);
+        };
+        dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&](const QString& entry) { dialog.setDefaultSuffix(suffixFor(entry)); });
     }
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
@@ -65,23 +109,28 @@ std::optional<QStringList> RunFileDialog(QWidget* parent, const FileDialogReques
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles();
+    return std::make_pair(dialog.selectedFiles(),
+                          std::max(0, EntryIndex(entries, dialog.selectedNameFilter())));
 }
 
 } // namespace
 
 std::optional<QStringList> QtDialogHost::openFiles(QWidget* parent, const FileDialogRequest& request)
 {
-    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
+    const auto chosen = RunFileDialog(parent, request, QFileDialog::AcceptOpen);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return chosen->first;
 }
 
-std::optional<QString> QtDialogHost::saveFile(QWidget* parent, const FileDialogRequest& request)
+std::optional<FileChoice> QtDialogHost::saveFile(QWidget* parent, const FileDialogRequest& request)
 {
     const auto chosen = RunFileDialog(parent, request, QFileDialog::AcceptSave);
     if (!chosen) {
         return std::nullopt;
     }
-    return chosen->first();
+    return FileChoice{chosen->first.first(), chosen->second};
 }
 
 void QtDialogHost::message(QWidget* parent, const QString& text)
@@ -97,6 +146,31 @@ bool QtDialogHost::confirm(QWidget* parent, const QString& text)
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+void QtDialogHost::report(QWidget* parent, const MessageReport& report)
+{
+    const QMessageBox::Icon icon =
+        report.icon == MessageReport::Icon::Warning ? QMessageBox::Warning : QMessageBox::Information;
+    QMessageBox box(icon, kTitle, report.text, QMessageBox::Ok, parent);
+    // the details scroll in the box's expandable part, so the box fits any screen
+    box.setDetailedText(report.details);
+    box.exec();
+}
+
+CloseChoice QtDialogHost::askBeforeClosing(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::NoButton, parent);
+    QPushButton* make =
+        box.addButton(QCoreApplication::translate("loopsmith::mainform", "Make"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QMessageBox::Discard);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(make);
+    box.exec();
+    if (box.clickedButton() == make) {
+        return CloseChoice::Make;
+    }
+    return box.clickedButton() == discard ? CloseChoice::Discard : CloseChoice::Cancel;
+}
+
 CommonDialog::CommonDialog(DialogHost& host, QWidget* parent)
     : QObject(parent),
       m_host(host),
@@ -105,14 +179,19 @@ CommonDialog::CommonDialog(DialogHost& host, QWidget* parent)
     setObjectName(QStringLiteral("Dialog1"));
 }
 
-FileDialogRequest CommonDialog::request() const
+// The program's name, then what the dialog opens or saves.
+FileDialogRequest CommonDialog::request(const char* purpose) const
 {
-    return FileDialogRequest{kTitle, m_filter, m_fileName, m_initialFolder};
+    FileDialogRequest shown{kTitle + QStringLiteral(": ") + WindowText(purpose), m_filter, m_fileName,
+                            m_initialFolder};
+    shown.filterIndex = m_filterIndex;
+    return shown;
 }
 
 bool CommonDialog::showOpen()
 {
-    const auto chosen = m_host.openFiles(m_parent, request());
+    const auto chosen = m_host.openFiles(
+        m_parent, request(QT_TRANSLATE_NOOP("loopsmith::mainform", "Add GIF files as frames")));
     if (!chosen || chosen->isEmpty()) {
         return false;
     }
@@ -123,11 +202,13 @@ bool CommonDialog::showOpen()
 
 bool CommonDialog::showSave()
 {
-    const auto chosen = m_host.saveFile(m_parent, request());
+    const auto chosen = m_host.saveFile(
+        m_parent, request(QT_TRANSLATE_NOOP("loopsmith::mainform", "Save the animated GIF as")));
     if (!chosen) {
         return false;
     }
-    m_fileName = *chosen;
+    m_fileName = chosen->path;
+    m_filterIndex = chosen->filterIndex;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "loopsmith/app/drive_list.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -93,16 +94,16 @@ bool DriveList::setDriveOf(const QString& path)
     return true;
 }
 
-QString DriveList::folderOn(const QString& drive) const
+QByteArray DriveList::folderOn(const QString& drive) const
 {
-    return m_folders.value(drive, drive);
+    return m_folders.value(drive, QFile::encodeName(drive));
 }
 
-void DriveList::rememberFolder(const QString& folder)
+void DriveList::rememberFolder(const QByteArray& folder)
 {
-    const QString root = driveOf(folder);
+    const QString root = driveOf(QFile::decodeName(folder));
     if (!root.isEmpty()) {
-        m_folders.insert(root, QDir::cleanPath(folder));
+        m_folders.insert(root, folder);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 // `Drive1`: the mounted volumes, each remembering the folder last shown on it, as a drive
 // keeps its current folder.
+#include <QByteArray>
 #include <QComboBox>
 #include <QHash>
 #include <QString>
@@ -24,9 +25,9 @@ public:
     // Selects the volume holding `path`; false when no listed volume holds it.
     bool setDriveOf(const QString& path);
 
-    // The folder last shown on `drive`, its root when none.
-    QString folderOn(const QString& drive) const;
-    void rememberFolder(const QString& folder);
+    // The folder last shown on `drive` (as the file system's bytes), its root when none.
+    QByteArray folderOn(const QString& drive) const;
+    void rememberFolder(const QByteArray& folder);
 
     // Reads the volumes again, so that one mounted since the start can be chosen.
     void showPopup() override;
@@ -38,7 +39,7 @@ signals:
 private:
     // The root of the selected volume; empty when none is.
     QString drive() const;
-    QHash<QString, QString> m_folders;
+    QHash<QString, QByteArray> m_folders;
 };
 
 } // namespace loopsmith

@@ -16,8 +16,9 @@ namespace loopsmith {
 
 namespace {
 
-// The local file that `url` names; empty when it names none.
-QString LocalFile(QUrl url)
+// The local file that `url` names, as bytes; empty when it names none. The URL's encoded path
+// keeps each byte of a name that is not UTF-8, which its decoded text would replace.
+QByteArray LocalFile(QUrl url)
 {
     if (!url.isLocalFile()) {
         return {};
@@ -29,7 +30,7 @@ QString LocalFile(QUrl url)
     if (!url.host().isEmpty()) {
         return {};
     }
-    return url.toLocalFile();
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
 }
 
 } // namespace
@@ -69,7 +70,7 @@ int DropList::rowBefore(QPoint place) const
     return place.y() > visualRect(index).center().y() ? index.row() + 1 : index.row();
 }
 
-QStringList DropList::localFiles(const QMimeData* data)
+QList<QByteArray> DropList::localFiles(const QMimeData* data)
 {
     if (!data || !data->hasUrls()) {
         return {};
@@ -77,11 +78,11 @@ QStringList DropList::localFiles(const QMimeData* data)
     return localFiles(data->urls());
 }
 
-QStringList DropList::localFiles(const QList<QUrl>& urls)
+QList<QByteArray> DropList::localFiles(const QList<QUrl>& urls)
 {
-    QStringList paths;
+    QList<QByteArray> paths;
     for (const QUrl& url : urls) {
-        const QString path = LocalFile(url);
+        const QByteArray path = LocalFile(url);
         if (!path.isEmpty()) {
             paths << path;
         }

@@ -4,6 +4,7 @@
 // and a row dragged within it to another place. Both are only reported: the frame list moves
 // the rows. A click on a row, or a key that moved the current row, is reported to the frames'
 // selection once the selection is where it put it.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -17,13 +18,14 @@ class DropList : public FrameRowList {
 public:
     explicit DropList(QWidget* parent = nullptr);
 
-    // Every URL of `urls` that names a local file, as a path, in order; the others (another
-    // host's file, a web address) are skipped. "file://localhost/..." names a local file.
-    static QStringList localFiles(const QList<QUrl>& urls);
+    // Every URL of `urls` that names a local file, as a path of the file system's own bytes
+    // (a name that is not UTF-8 keeps its bytes), in order; the others (another host's file, a
+    // web address) are skipped. "file://localhost/..." names a local file.
+    static QList<QByteArray> localFiles(const QList<QUrl>& urls);
 
 signals:
-    // A drop of local files: their paths in the drop's order, never empty.
-    void filesDropped(const QStringList& paths);
+    // A drop of local files or folders: their paths in the drop's order, never empty.
+    void filesDropped(const QList<QByteArray>& paths);
     // Row `from` was dragged to stand before the row that stands at `before` (the row count:
     // after the last).
     void rowDragged(int from, int before);
@@ -42,7 +44,7 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
-    static QStringList localFiles(const QMimeData* data);
+    static QList<QByteArray> localFiles(const QMimeData* data);
     // Accepts a drop that holds a local file, as a copy; false (and ignored) for anything else.
     static bool acceptAsCopy(QDropEvent* event);
     // The row that a drag started in this list carries; -1 for any other drop.

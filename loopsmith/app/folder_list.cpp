@@ -1,37 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/folder_list.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QStyle>
 
 #include "loopsmith/app/openable_folder.h"
+#include "loopsmith/core/gif_files.h"
 
 namespace loopsmith {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
+constexpr int kPathRole = Qt::UserRole; // QByteArray: the folder's own bytes
 
 // "/", "/home", "/home/ann" for "/home/ann".
-QStringList ChainTo(const QString& folder)
+QList<QByteArray> ChainTo(const QByteArray& folder)
 {
-    QStringList chain{QStringLiteral("/")};
-    QString built;
-    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        built += QLatin1Char('/') + part;
-        chain << built;
+    QList<QByteArray> chain{QByteArrayLiteral("/")};
+    QByteArray built;
+    for (const QByteArray& part : folder.split('/')) {
+        if (!part.isEmpty()) {
+            built += '/' + part;
+            chain << built;
+        }
     }
     return chain;
 }
 
-QStandardItem* MakeRow(const QString& text, const QString& path, int level, const QIcon& icon)
+QByteArray NameOf(const QByteArray& path)
 {
-    auto* item = new QStandardItem(icon, QString(level * 2, QLatin1Char(' ')) + text);
+    return path == "/" ? path : path.mid(path.lastIndexOf('/') + 1);
+}
+
+QStandardItem* MakeRow(const QByteArray& path, int level, const QIcon& icon)
+{
+    auto* item =
+        new QStandardItem(icon, QString(level * 2, QLatin1Char(' ')) + QFile::decodeName(NameOf(path)));
     item->setData(path, kPathRole);
-    item->setToolTip(path);
+    item->setToolTip(QFile::decodeName(path));
     item->setEditable(false);
     return item;
 }
@@ -48,9 +56,19 @@ FolderList::FolderList(QWidget* parent) : QListView(parent), m_rows(new QStandar
             [this](const QModelIndex& index) { openRow(index.row()); });
 }
 
+QString FolderList::path() const
+{
+    return QFile::decodeName(m_path);
+}
+
 bool FolderList::setPath(const QString& folder)
 {
-    const QString clean = OpenableFolder(folder);
+    return setNativePath(QFile::encodeName(folder));
+}
+
+bool FolderList::setNativePath(const QByteArray& folder)
+{
+    const QByteArray clean = OpenableFolder(folder);
     if (clean.isEmpty()) {
         return false;
     }
@@ -68,29 +86,25 @@ void FolderList::rebuild()
     m_rows->clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QStringList chain = ChainTo(m_path);
+    const QList<QByteArray> chain = ChainTo(m_path);
     for (int level = 0; level < chain.size(); ++level) {
-        const QString name = level == 0 ? QStringLiteral("/") : QFileInfo(chain[level]).fileName();
-        m_rows->appendRow(MakeRow(name, chain[level], level, open));
+        m_rows->appendRow(MakeRow(chain[level], level, open));
     }
     const int current = m_rows->rowCount() - 1;
-    const QDir dir(m_path);
-    const auto entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : entries) {
-        // a link is followed: one to a folder is a folder, one to a FIFO or a device is not
-        if (sub.isDir()) {
-            m_rows->appendRow(
-                MakeRow(sub.fileName(), sub.absoluteFilePath(), static_cast<int>(chain.size()), closed));
-        }
+    // a link is followed: one to a folder is a folder, one to a FIFO or a device is not
+    const QByteArray prefix = m_path.endsWith('/') ? m_path : m_path + '/';
+    for (const std::string& sub : ListFolder(m_path.toStdString()).value.folders) {
+        m_rows->appendRow(
+            MakeRow(prefix + QByteArray::fromStdString(sub), static_cast<int>(chain.size()), closed));
     }
     setCurrentIndex(m_rows->index(current, 0));
 }
 
 void FolderList::openRow(int row)
 {
-    const QString target = m_rows->index(row, 0).data(kPathRole).toString();
+    const QByteArray target = m_rows->index(row, 0).data(kPathRole).toByteArray();
     if (!target.isEmpty()) {
-        setPath(target);
+        setNativePath(target);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QUndoStack>
 
+#include "loopsmith/app/delay_box_keys.h"
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/frame_list_change.h"
@@ -13,6 +14,7 @@
 #include "loopsmith/app/frame_selection.h"
 #include "loopsmith/app/std_text.h"
 #include "loopsmith/app/window_file_reader.h"
+#include "loopsmith/core/gif_files.h"
 #include "loopsmith/core/leading_number.h"
 
 namespace loopsmith {
@@ -46,6 +48,7 @@ FrameList::FrameList(DelayList* ListTime, QListView* List1, DropList* List2, QLi
     connect(List2, &DropList::filesDropped, this, &FrameList::addDropped);
     connect(List2, &DropList::rowDragged, this, &FrameList::moveRow);
     connect(m_text2, &QLineEdit::textChanged, this, &FrameList::delayEdit);
+    new DelayBoxKeys(m_text2, ListTime, this);
     // leaving the box (or Enter) ends an edit: typing there again is an edit of its own
     connect(m_text2, &QLineEdit::editingFinished, this, [this] { ++m_delayEdit; });
 }
@@ -103,7 +106,7 @@ int FrameList::count() const
 
 // The rows go in one block after the current row, and only the last becomes current: making
 // each one current in turn would lay the views out anew for every row of a large drop.
-void FrameList::insertEntries(const QStringList& fullPaths, const QString& delayText)
+void FrameList::insertEntries(const QList<QByteArray>& fullPaths, const QString& delayText)
 {
     if (fullPaths.isEmpty()) {
         return;
@@ -111,8 +114,8 @@ void FrameList::insertEntries(const QStringList& fullPaths, const QString& delay
     const int row = currentRow() + 1;
     std::vector<FrameRow> rows;
     rows.reserve(static_cast<std::size_t>(fullPaths.size()));
-    for (const QString& path : fullPaths) {
-        rows.push_back(FrameModel::makeRow(QFile::encodeName(path), delayText));
+    for (const QByteArray& path : fullPaths) {
+        rows.push_back(FrameModel::makeRow(path, delayText));
     }
     const int last = row + static_cast<int>(fullPaths.size()) - 1;
     record([&] {
@@ -228,10 +231,10 @@ QString FrameList::delayForAddition() const
 // A file that cannot be split, or is no regular file, stays in the list (Make names it if it is
 // still there) and reports no index, as a file without a transparent index does. Only the head
 // of the file is read, without waiting on a FIFO or a device.
-void FrameList::addChosen(const QStringList& paths)
+void FrameList::addChosen(const QList<QByteArray>& paths)
 {
-    QStringList added = paths;
-    added.removeAll(QString());
+    QList<QByteArray> added = paths;
+    added.removeAll(QByteArray());
     insertEntries(added, delayForAddition());
     if (added.isEmpty()) {
         return;
@@ -240,16 +243,45 @@ void FrameList::addChosen(const QStringList& paths)
     emit transparentIndexRead(index ? QString::number(*index) : QString());
 }
 
-void FrameList::addDropped(const QStringList& paths)
+// Every file is examined before any row goes in, so that the drop stays one step and the
+// names left out make one report.
+void FrameList::addDropped(const QList<QByteArray>& paths)
 {
-    QStringList added = paths;
-    added.removeAll(QString());
+    std::vector<std::string> dropped;
+    for (const QByteArray& path : paths) {
+        dropped.push_back(path.toStdString());
+    }
+    const Result<std::vector<std::string>> frames = GifFramesOfDrop(dropped);
+    QList<QByteArray> added;
+    for (const std::string& frame : frames.value) {
+        added << QByteArray::fromStdString(frame);
+    }
     insertEntries(added, delayForAddition());
+    if (!frames.warnings.empty()) {
+        QStringList reasons;
+        for (const std::string& warning : frames.warnings) {
+            reasons << QFile::decodeName(QByteArray::fromStdString(warning));
+        }
+        emit dropLeftOut(reasons);
+    }
 }
 
-void FrameList::addOpened(const QStringList& paths)
+void FrameList::addOpened(const QList<QByteArray>& paths)
 {
     insertEntries(paths, QStringLiteral("100"));
+}
+
+void FrameList::replaceFrames(const std::vector<FrameEntry>& frames)
+{
+    std::vector<FrameRow> rows;
+    rows.reserve(frames.size());
+    for (const FrameEntry& frame : frames) {
+        rows.push_back(FrameModel::makeRow(QByteArray::fromStdString(frame.path), FromStd(frame.delayText)));
+    }
+    record([&] {
+        m_selection->choose(-1);
+        m_model->setFrames(std::move(rows));
+    });
 }
 
 } // namespace loopsmith

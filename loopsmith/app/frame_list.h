@@ -2,14 +2,20 @@
 #pragma once
 // The frame list: the frame model shown by List1 (full paths), List2 (display paths) and
 // ListTime (delay texts) over one shared selection, and the delay box Text2, whose every change
-// is written into the selected delay rows. Only this class changes the model's rows, and every
+// is written into the selected delay rows, and whose arrow, page, Home and End keys move
+// through the frames. Only this class changes the model's rows, and every
 // change it makes (an addition, a removal, Clear, a move, a delay edit) is one step of its undo
 // stack.
+#include <vector>
+
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include "loopsmith/app/frame_list_state.h"
+#include "loopsmith/core/make.h"
 
 class QLineEdit;
 class QListView;
@@ -38,16 +44,22 @@ public:
     // The number of frames.
     int count() const;
 
+    // The additions take paths as the file system's own bytes, whatever their encoding.
     // Adds files chosen in the file list, in order, each with the delay box's delay (50
     // unless the box reads as one or more), then reads the last one's transparent index and
     // reports it by transparentIndexRead (empty when it declares none or cannot be split; the
     // row stays). One undo step.
-    void addChosen(const QStringList& paths);
-    // Adds dropped files, in order, each with the delay box's delay, unexamined; empty paths
-    // are skipped. One undo step.
-    void addDropped(const QStringList& paths);
+    void addChosen(const QList<QByteArray>& paths);
+    // Adds dropped files and the GIF files of dropped folders (not their subfolders), in order,
+    // each with the delay box's delay; a file that is not a GIF by its signature is left out, and
+    // every name left out is reported at once by dropLeftOut. Empty paths are skipped. One undo
+    // step.
+    void addDropped(const QList<QByteArray>& paths);
     // Adds files chosen in the open dialog, in order, each with the delay "100". One undo step.
-    void addOpened(const QStringList& paths);
+    void addOpened(const QList<QByteArray>& paths);
+    // Replaces every frame by `frames` (paths as bytes, delays as texts), as one undo step;
+    // afterwards no row is current and the delay box keeps its text.
+    void replaceFrames(const std::vector<FrameEntry>& frames);
     // Empties the list; the delay box keeps its text.
     void clear();
     // Removes row `row`: the current one as removeCurrent does; another keeps the current frame
@@ -63,6 +75,8 @@ signals:
     void transparentIndexRead(const QString& text);
     // The frames, their order or a delay changed.
     void changed();
+    // A drop left out these names, each with the reason ("<path>: not a GIF file"); never empty.
+    void dropLeftOut(const QStringList& reasons);
 
 private:
     template <class Step>
@@ -70,7 +84,7 @@ private:
     FrameListState state() const;
     void restore(const FrameListState& state);
     // Inserts the files after the current row, in order, each with `delayText`; the last is current.
-    void insertEntries(const QStringList& fullPaths, const QString& delayText);
+    void insertEntries(const QList<QByteArray>& fullPaths, const QString& delayText);
     // Removes the current row; afterwards no row is current. Nothing when none is current.
     void removeCurrent();
     void loadDelayBox(int row);

@@ -3,7 +3,11 @@
 
 #include <utility>
 
-#include <QFileInfo>
+#include <QAbstractItemView>
+#include <QStyle>
+
+#include "loopsmith/app/std_text.h"
+#include "loopsmith/core/fitted_path.h"
 
 namespace loopsmith {
 
@@ -12,19 +16,31 @@ FrameNameDelegate::FrameNameDelegate(PathOfRow pathOf, QObject* parent)
       m_pathOf(std::move(pathOf))
 {}
 
-QString ShownFrameName(const QString& displayPath, const QString& fullPath)
+QString ShownFrameName(const QString& fullPath, int width, const QFontMetrics& metrics)
 {
-    const QString name = QFileInfo(fullPath).fileName();
-    if (name.isEmpty() || displayPath.endsWith(name)) {
-        return displayPath;
-    }
-    return name;
+    const TextWidth widthOf = [&metrics](std::string_view text) {
+        return metrics.horizontalAdvance(FromStd(std::string(text)));
+    };
+    return FromStd(FitPath(ToStd(fullPath), width, widthOf));
 }
 
+// The row's text area is the part of the row inside the view's viewport (a row may reach past
+// it), less the style's text margin on each side; a size hint has no row yet and takes the
+// viewport's width, so that rows are never laid out wider than the list.
 void FrameNameDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     FrameRowDelegate::initStyleOption(option, index);
-    option->text = ShownFrameName(option->text, m_pathOf(index.row()));
+    const QString fullPath = m_pathOf(index.row());
+    const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
+    if (fullPath.isEmpty() || view == nullptr) {
+        return;
+    }
+    const int shown = view->viewport()->width();
+    int width =
+        option->rect.isValid() ? std::min(option->rect.right() + 1, shown) - option->rect.left() : shown;
+    const QStyle* style = view->style();
+    width -= 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    option->text = ShownFrameName(fullPath, width, option->fontMetrics);
 }
 
 } // namespace loopsmith

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// How List2 draws a row: its display path, unless that has lost the end of the file's name (a
-// name too long for the display budget is cut at its end); then the file's whole name, which
-// the view elides in the middle, so that what is drawn always ends with the name.
+// How List2 draws a row: the frame's full path fitted into the row's width, the folder part
+// shortened first, so that what is drawn always ends with the whole file name unless the name
+// alone is wider than the row (then the name loses its middle).
 #include <functional>
+
+#include <QFontMetrics>
 
 #include "loopsmith/app/frame_row_list.h"
 
 namespace loopsmith {
 
-// The text drawn for a row that shows `displayPath` for the file at `fullPath`.
-QString ShownFrameName(const QString& displayPath, const QString& fullPath);
+// The text drawn for the file at `fullPath` in a row whose text may take `width` pixels of
+// `metrics`' face.
+QString ShownFrameName(const QString& fullPath, int width, const QFontMetrics& metrics);
 
 class FrameNameDelegate : public FrameRowDelegate {
     Q_OBJECT

@@ -2,11 +2,14 @@
 #pragma once
 // `File1`: the GIF files ("*.gif" in any letter case) of one folder, extended selection; a
 // double-click (or Enter) reports the selected files. Only regular files are listed: a link is
-// followed, and one to a FIFO or a device is left out.
+// followed, and one to a FIFO or a device is left out. Names are kept as the file system's own
+// bytes and shown with a replacement character where they are not UTF-8.
+#include <QByteArray>
+#include <QList>
 #include <QListView>
 #include <QString>
 
-class QStringListModel;
+class QStandardItemModel;
 
 namespace loopsmith {
 
@@ -15,11 +18,16 @@ class GifFileList : public QListView {
 public:
     explicit GifFileList(QWidget* parent = nullptr);
 
-    QString folder() const { return m_folder; }
+    // The folder listed, as shown and as its bytes.
+    QString folder() const;
+    QByteArray nativeFolder() const { return m_folder; }
     // Lists `folder`; false, and nothing changes, when it does not exist or cannot be read.
     bool setFolder(const QString& folder);
-    // The folder joined with each selected file's name, in the list's order.
-    QStringList selectedFilePaths() const;
+    bool setNativeFolder(const QByteArray& folder);
+    // The folder joined with each selected file's name, as bytes, in the list's order.
+    QList<QByteArray> selectedFilePaths() const;
+    // The folder joined with the name at `row`; empty for no row.
+    QByteArray filePath(int row) const;
 
 signals:
     void fileActivated();
@@ -28,8 +36,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QStringListModel* m_names;
-    QString m_folder;
+    QStandardItemModel* m_names;
+    QByteArray m_folder;
 };
 
 } // namespace loopsmith

@@ -167,10 +167,11 @@ GifHoverTip::~GifHoverTip()
 
 QString GifHoverTip::tipFor(const QString& path, const QString& text)
 {
-    const QString head = Head(text);
+    QString head = Head(text);
     if (path.isEmpty()) {
         return head + QStringLiteral("</qt>");
     }
+    head += QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped());
     const QFileInfo info(path);
     const auto cached = m_cache.constFind(path);
     if (cached != m_cache.constEnd() && cached->modified == info.lastModified() &&

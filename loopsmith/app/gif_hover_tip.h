@@ -23,12 +23,12 @@ public:
     ~GifHoverTip() override;
 
     // The rich-text tooltip for the file `path`: `text` (plain text, shown as it is) first,
-    // then the picture and the facts. A file that cannot be read or split gives `text` and the
-    // reason instead; an empty `path` gives `text` alone. The file is read on a thread of the
-    // tip's own; when that takes longer than a moment the tip says it is being read, and once it
-    // is read tipReady tells (and a tooltip still showing that tip is replaced). What is read of
-    // a file is kept while its modification time and size stay the same, so that a hover reads
-    // each file once.
+    // then the full path, the picture and the facts. A file that cannot be read or split gives
+    // `text`, the path and the reason instead; an empty `path` gives `text` alone. The file is
+    // read on a thread of the tip's own; when that takes longer than a moment the tip says it is
+    // being read, and once it is read tipReady tells (and a tooltip still showing that tip is
+    // replaced). What is read of a file is kept while its modification time and size stay the
+    // same, so that a hover reads each file once.
     QString tipFor(const QString& path, const QString& text);
 
 signals:

@@ -23,6 +23,42 @@
         <source>too large to preview</source>
         <translation>too large to preview</translation>
     </message>
+    <message>
+        <source>%1: %2 × %3 pixels, beyond the preview&apos;s limit of %4 × %4 pixels</source>
+        <translation>%1: %2 × %3 pixels, beyond the preview&apos;s limit of %4 × %4 pixels</translation>
+    </message>
+    <message>
+        <source>frame %1</source>
+        <translation>frame %1</translation>
+    </message>
+    <message>
+        <source>after %1: %2</source>
+        <translation>after %1: %2</translation>
+    </message>
+    <message>
+        <source>the animation is %1 × %2 pixels, beyond the preview&apos;s limit of %3 × %3 pixels</source>
+        <translation>the animation is %1 × %2 pixels, beyond the preview&apos;s limit of %3 × %3 pixels</translation>
+    </message>
+    <message>
+        <source>frame %1: %2: %3</source>
+        <translation>frame %1: %2: %3</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2)</source>
+        <translation>frame %1 (%2)</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2, image %3)</source>
+        <translation>frame %1 (%2, image %3)</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>a folder, not a file</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>loopsmith::GifHoverTip</name>
@@ -39,8 +75,16 @@
         <translation>no transparent colour</translation>
     </message>
     <message>
-        <source>%1 images; Make uses the first</source>
-        <translation>%1 images; Make uses the first</translation>
+        <source>%1 × %2 pixels: beyond the 4096 × 4096 pixels a hover picture may hold</source>
+        <translation>%1 × %2 pixels: beyond the 4096 × 4096 pixels a hover picture may hold</translation>
+    </message>
+    <message>
+        <source>more than one image; Make uses the first</source>
+        <translation>more than one image; Make uses the first</translation>
+    </message>
+    <message>
+        <source>reading the file…</source>
+        <translation>reading the file…</translation>
     </message>
 </context>
 <context>
@@ -72,6 +116,38 @@
     <message>
         <source> (played as 0.10 s)</source>
         <translation> (played as 0.10 s)</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Actual size (100 %)</source>
+        <translation>Actual size (100 %)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>fit (%1 %)</source>
+        <translation>fit (%1 %)</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>◀ Previous</source>
+        <translation>◀ Previous</translation>
+    </message>
+    <message>
+        <source>Next ▶</source>
+        <translation>Next ▶</translation>
     </message>
 </context>
 <context>
@@ -107,6 +183,14 @@
     <message>
         <source>another Loopsmith window listens on %1</source>
         <translation>another Loopsmith window listens on %1</translation>
+    </message>
+    <message>
+        <source>others may write there</source>
+        <translation>others may write there</translation>
+    </message>
+    <message>
+        <source>the window meets later starts in the private folder %1 instead, recorded in %2</source>
+        <translation>the window meets later starts in the private folder %1 instead, recorded in %2</translation>
     </message>
 </context>
 <context>
@@ -222,6 +306,218 @@
     <message>
         <source>Preview</source>
         <translation>Preview</translation>
+    </message>
+    <message>
+        <source>フレームリストを保存…</source>
+        <translation>Save Frame List…</translation>
+    </message>
+    <message>
+        <source>フレームリストを開く…</source>
+        <translation>Open Frame List…</translation>
+    </message>
+    <message>
+        <source>アニメーションを作成しました。警告：</source>
+        <translation>The animation was made, with warnings:</translation>
+    </message>
+    <message>
+        <source>フレームリスト</source>
+        <translation>Frame list</translation>
+    </message>
+    <message>
+        <source>フレームリストを保存</source>
+        <translation>Save Frame List</translation>
+    </message>
+    <message>
+        <source>フレームリストを開く</source>
+        <translation>Open Frame List</translation>
+    </message>
+    <message>
+        <source>フレームリストを保存しました：%1</source>
+        <translation>Frame list saved: %1</translation>
+    </message>
+    <message>
+        <source>フレームリストを開きました：%1</source>
+        <translation>Frame list opened: %1</translation>
+    </message>
+    <message>
+        <source>フレームは作成も保存もされていません。閉じる前に作成しますか？</source>
+        <translation>The frames have changed since they were last made or saved. Make them before closing?</translation>
+    </message>
+    <message numerus="yes">
+        <source>遅延が 0 か 1 のフレームが %Ln 個あります</source>
+        <translation>
+            <numerusform>%Ln frame has a delay of 0 or 1</numerusform>
+            <numerusform>%Ln frames have a delay of 0 or 1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>途中で切れたファイルのフレームが %Ln 個あります</source>
+        <translation>
+            <numerusform>%Ln frame comes from a file cut short</numerusform>
+            <numerusform>%Ln frames come from files cut short</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>画像を二つ以上持つファイルが %Ln 個あります</source>
+        <translation>
+            <numerusform>%Ln file holds more than one image</numerusform>
+            <numerusform>%Ln files hold more than one image</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ほかの警告が %Ln 件あります</source>
+        <translation>
+            <numerusform>%Ln other warning</numerusform>
+            <numerusform>%Ln other warnings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ほか %Ln 件（詳細を参照）</source>
+        <translation>
+            <numerusform>and %Ln more (see the details)</numerusform>
+            <numerusform>and %Ln more (see the details)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>GIF ファイルでないか読めないため、%Ln 個を追加しませんでした：</source>
+        <translation>
+            <numerusform>%Ln dropped item was not added, as it is no GIF file or cannot be read:</numerusform>
+            <numerusform>%Ln dropped items were not added, as they are no GIF files or cannot be read:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>読めないフレームが %Ln 個あるため、作成しませんでした：</source>
+        <translation>
+            <numerusform>Nothing was made: %Ln frame cannot be read:</numerusform>
+            <numerusform>Nothing was made: %Ln frames cannot be read:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ファイルが見つからないフレームが %Ln 個あります（リストに残します）：</source>
+        <translation>
+            <numerusform>The file of %Ln frame is missing (the frame stays in the list):</numerusform>
+            <numerusform>The files of %Ln frames are missing (the frames stay in the list):</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>最適化した GIF (*.gif)</source>
+        <translation>Optimised GIF (*.gif)</translation>
+    </message>
+    <message>
+        <source>可逆圧縮の WebP (*.webp)</source>
+        <translation>Lossless WebP (*.webp)</translation>
+    </message>
+    <message>
+        <source>最適化した GIF</source>
+        <translation>optimised GIF</translation>
+    </message>
+    <message>
+        <source>可逆圧縮の WebP</source>
+        <translation>lossless WebP</translation>
+    </message>
+    <message>
+        <source>最適化した GIF なら %1 バイトで、この WebP の %2 バイトより小さくなります</source>
+        <translation>an optimised GIF of these frames would be smaller: %1 bytes against this WebP's %2</translation>
+    </message>
+    <message>
+        <source>GIF: 最適化しても小さくならないため、そのまま結合</source>
+        <translation>GIF joined as it is: no optimised one was smaller</translation>
+    </message>
+    <message>
+        <source>Add GIF files as frames</source>
+        <translation>Add GIF files as frames</translation>
+    </message>
+    <message>
+        <source>Save the animated GIF as</source>
+        <translation>Save the animated GIF as</translation>
+    </message>
+    <message>
+        <source>Choose the drive (volume) to browse</source>
+        <translation>Choose the drive (volume) to browse</translation>
+    </message>
+    <message>
+        <source>Double-click a folder to show its GIF files</source>
+        <translation>Double-click a folder to show its GIF files</translation>
+    </message>
+    <message>
+        <source>Each frame&apos;s delay in 1/100 s: click, Shift+click or Ctrl+click selects the frames a typed delay goes to</source>
+        <translation>Each frame&apos;s delay in 1/100 s: click, Shift+click or Ctrl+click selects the frames a typed delay goes to</translation>
+    </message>
+    <message>
+        <source>After Make, show the animation in the browser over six backgrounds</source>
+        <translation>After Make, show the animation in the browser over six backgrounds</translation>
+    </message>
+    <message>
+        <source>Give every frame a transparent colour</source>
+        <translation>Give every frame a transparent colour</translation>
+    </message>
+    <message>
+        <source>Each frame keeps the transparent colour that its own file declares</source>
+        <translation>Each frame keeps the transparent colour that its own file declares</translation>
+    </message>
+    <message>
+        <source>Every frame takes the colour index typed in the box beside as transparent</source>
+        <translation>Every frame takes the colour index typed in the box beside as transparent</translation>
+    </message>
+    <message>
+        <source>The delay of the selected frames, in 1/100 s (Up, Down, Page Up, Page Down, Home, End: move through the frames, with Shift extending the selection; Ctrl+A: select every frame)</source>
+        <translation>The delay of the selected frames, in 1/100 s (Up, Down, Page Up, Page Down, Home, End: move through the frames, with Shift extending the selection; Ctrl+A: select every frame)</translation>
+    </message>
+    <message>
+        <source>Join the frames into one looping animated GIF</source>
+        <translation>Join the frames into one looping animated GIF</translation>
+    </message>
+    <message>
+        <source>Add GIF files chosen in a file dialog, each with the delay 100</source>
+        <translation>Add GIF files chosen in a file dialog, each with the delay 100</translation>
+    </message>
+    <message>
+        <source>Show the frames&apos; files on a page in the browser</source>
+        <translation>Show the frames&apos; files on a page in the browser</translation>
+    </message>
+    <message>
+        <source>Remove every frame from the list</source>
+        <translation>Remove every frame from the list</translation>
+    </message>
+    <message>
+        <source>Open the help page</source>
+        <translation>Open the help page</translation>
+    </message>
+    <message>
+        <source>Close the window</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Undo the last change of the frame list</source>
+        <translation>Undo the last change of the frame list</translation>
+    </message>
+    <message>
+        <source>Make the change undone last again</source>
+        <translation>Make the change undone last again</translation>
+    </message>
+    <message>
+        <source>Remove the frame from the list</source>
+        <translation>Remove the frame from the list</translation>
+    </message>
+    <message>
+        <source>Move the frame one place up</source>
+        <translation>Move the frame one place up</translation>
+    </message>
+    <message>
+        <source>Move the frame one place down</source>
+        <translation>Move the frame one place down</translation>
+    </message>
+    <message>
+        <source>Play the animation in a preview window</source>
+        <translation>Play the animation in a preview window</translation>
+    </message>
+    <message>
+        <source>フレームと遅延、透過色の選び方をフレームリスト（.lsl）に保存します</source>
+        <translation>Save the frames, their delays and the transparency choice in a frame list file (.lsl)</translation>
+    </message>
+    <message>
+        <source>フレームリスト（.lsl）のフレームと透過色の選び方に置き換えます</source>
+        <translation>Replace the frames and the transparency choice with those of a frame list file (.lsl)</translation>
     </message>
 </context>
 </TS>

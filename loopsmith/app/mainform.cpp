@@ -5,26 +5,29 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
-#include <QUrl>
 
 #include "loopsmith/app/animation_maker.h"
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/frame_list.h"
+#include "loopsmith/app/frame_list_files.h"
 #include "loopsmith/app/frame_model.h"
 #include "loopsmith/app/frame_name_delegate.h"
 #include "loopsmith/app/frame_row_list.h"
 #include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/list_hover_tips.h"
 #include "loopsmith/app/mainform_layout.h"
+#include "loopsmith/app/message_reports.h"
 #include "loopsmith/app/options_box.h"
 #include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/single_instance.h"
 #include "loopsmith/app/status_clock.h"
+#include "loopsmith/app/translation.h"
 #include "loopsmith/app/window_actions.h"
 #include "loopsmith/app/window_settings.h"
 
@@ -33,9 +36,9 @@ namespace loopsmith {
 using Command = WindowActions::Command;
 
 mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell,
-                   const QStringList& startFiles, QWidget* parent)
+                   const QList<QByteArray>& startFiles, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_ui(BuildMainform(this)),
       m_dialog(new CommonDialog(dialogs, this)),
       m_browser(new FolderBrowser(m_ui.Drive1, m_ui.Dir1, m_ui.File1, this)),
@@ -44,8 +47,11 @@ mainform::mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& she
       m_maker(new AnimationMaker(this, std::move(places), *m_dialog, shell, m_ui.Check2, this)),
       m_settings(new WindowSettings(this, *m_browser, *m_dialog, m_ui.Check2, this)),
       m_actions(new WindowActions(this, m_frames->undoStack(), {m_ui.Text2, m_ui.Text3}, this)),
+      m_lists(new FrameListFiles(this, dialogs, *m_frames, *m_options, this)),
       m_preview(std::make_unique<PreviewWindow>())
 {
+    // a window of its own, which takes no font from this one by itself
+    m_preview->setFont(font());
     m_actions->fillToolbar(m_ui.Toolbar1);
     wireEvents();
     wireActions();
@@ -63,6 +69,12 @@ void mainform::wireEvents()
     connect(m_frames, &FrameList::transparentIndexRead, m_options, &OptionsBox::showIndex);
     connect(m_maker, &AnimationMaker::made, m_ui.StatusBar1, &StatusClock::showNote);
     connect(m_maker, &AnimationMaker::notMade, m_ui.StatusBar1, &StatusClock::showNote);
+    connect(m_maker, &AnimationMaker::made, m_lists, &FrameListFiles::markUnchanged);
+    connect(m_lists, &FrameListFiles::noted, m_ui.StatusBar1, &StatusClock::showNote);
+    connect(m_frames, &FrameList::dropLeftOut, this,
+            [this](const QStringList& reasons) { m_dialog->host().report(this, LeftOutReport(reasons)); });
+    // the report of the last Make no longer tells of the frames once they change
+    connect(m_frames, &FrameList::changed, m_ui.StatusBar1, &StatusClock::clearNote);
     connect(m_frames, &FrameList::changed, this, &mainform::animationChanged);
     connect(m_options, &OptionsBox::changed, this, &mainform::animationChanged);
     connect(m_ui.Command1, &QPushButton::clicked, m_actions->action(Command::Make), &QAction::trigger);
@@ -86,6 +98,8 @@ void mainform::wireActions()
     connect(on(Command::MoveDown), &QAction::triggered, m_frames,
             [this] { m_frames->moveRowBy(commandRow(), 1); });
     connect(on(Command::Preview), &QAction::triggered, this, &mainform::previewRequested);
+    connect(on(Command::SaveFrameList), &QAction::triggered, m_lists, &FrameListFiles::save);
+    connect(on(Command::OpenFrameList), &QAction::triggered, m_lists, &FrameListFiles::open);
 
     m_ui.List2->setToolTip(m_ui.List2->toolTip() + QStringLiteral(" (") +
                            WindowActions::keyName(Command::Remove) + QLatin1Char(')'));
@@ -118,6 +132,8 @@ void mainform::showFrameListMenu(QPoint place)
     const int row = pointed.isValid() ? pointed.row() : m_frames->currentRow();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("List2Menu"));
+    // a menu is a window of its own, which takes no font from this one by itself
+    menu.setFont(font());
     if (row >= 0) {
         const QString path = m_frames->model().index(row, 0).data(FrameModel::FullPathRole).toString();
         menu.addSection(QFileInfo(path).fileName());
@@ -127,6 +143,9 @@ void mainform::showFrameListMenu(QPoint place)
     menu.addAction(m_actions->action(Command::MoveDown));
     menu.addSeparator();
     menu.addAction(m_actions->action(Command::Preview));
+    menu.addSeparator();
+    menu.addAction(m_actions->action(Command::SaveFrameList));
+    menu.addAction(m_actions->action(Command::OpenFrameList));
     m_menuRow = row;
     updateFrameActions();
     menu.exec(m_ui.List2->viewport()->mapToGlobal(place));
@@ -146,9 +165,8 @@ void mainform::wireExtras()
     m_ui.List2->setItemDelegate(new FrameNameDelegate(fullPath, m_ui.List2));
     // a List2 row shows the picture of its frame's file
     new ListHoverTips(m_ui.List2, fullPath);
-    new ListHoverTips(m_ui.File1, [file1 = m_ui.File1](int row) {
-        return QDir(file1->folder()).filePath(file1->model()->index(row, 0).data().toString());
-    });
+    new ListHoverTips(m_ui.File1,
+                      [file1 = m_ui.File1](int row) { return QFile::decodeName(file1->filePath(row)); });
 }
 
 void mainform::showPreview()
@@ -186,10 +204,10 @@ void mainform::giffileopen()
     if (!m_browser->showFolderOf(chosen)) {
         return;
     }
-    QStringList files;
+    QList<QByteArray> files;
     for (const QString& file : m_dialog->openedFiles()) {
         if (const QFileInfo info(file); info.isFile()) {
-            files << info.absoluteFilePath();
+            files << QFile::encodeName(info.absoluteFilePath());
         }
     }
     m_frames->addOpened(files);
@@ -201,16 +219,20 @@ void mainform::make()
     m_maker->make(m_frames->model().entries(), m_options->makeOptions());
 }
 
-void mainform::addStartFiles(const QStringList& files)
+// The names between two lists go in as one drop, so that what they leave out makes one message.
+void mainform::addStartFiles(const QList<QByteArray>& files)
 {
-    // the absolute file URLs that a file manager's drop of these files carries
-    QList<QUrl> urls;
-    for (const QString& file : files) {
-        if (!file.isEmpty()) {
-            urls << QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    QList<QByteArray> dropped;
+    for (const QByteArray& file : AbsoluteFiles(files)) {
+        if (!IsFrameListName(file)) {
+            dropped << file;
+            continue;
         }
+        m_frames->addDropped(dropped);
+        dropped.clear();
+        m_lists->openList(file);
     }
-    m_frames->addDropped(DropList::localFiles(urls));
+    m_frames->addDropped(dropped);
 }
 
 void mainform::takeLaterStarts(SingleInstance& instance)
@@ -242,8 +264,33 @@ void mainform::view()
     m_maker->view(m_frames->model());
 }
 
+bool mainform::mayClose()
+{
+    if (m_frames->count() == 0 || !m_lists->framesChanged()) {
+        return true;
+    }
+    const QString question = WindowText(QT_TRANSLATE_NOOP(
+        "loopsmith::mainform", "フレームは作成も保存もされていません。閉じる前に作成しますか？"));
+    switch (m_dialog->host().askBeforeClosing(this, question)) {
+    case CloseChoice::Make: make(); return !m_lists->framesChanged();
+    case CloseChoice::Discard: return true;
+    case CloseChoice::Cancel: return false;
+    }
+    return false;
+}
+
+void mainform::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceMainform(m_ui, size());
+}
+
 void mainform::closeEvent(QCloseEvent* event)
 {
+    if (!m_exited && !mayClose()) {
+        event->ignore();
+        return;
+    }
     if (!m_exited) {
         m_exited = true;
         m_maker->deletePages();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -21,6 +23,7 @@ class CommonDialog;
 class DialogHost;
 class FolderBrowser;
 class FrameList;
+class FrameListFiles;
 class OptionsBox;
 class PreviewWindow;
 class ShellServices;
@@ -32,12 +35,13 @@ class mainform : public QWidget {
     Q_OBJECT
 public:
     // Builds the window in its initial state, writes the preview page when it is missing,
-    // restores the settings and then adds `startFiles` as drops of one file each onto List2
-    // add them (a relative path is taken from the current folder, the type is not examined).
+    // restores the settings and then takes `startFiles` (names as the file system's own bytes,
+    // a relative one taken from the current folder) in order: a frame list (".lsl") is opened
+    // as Open Frame List opens it, the other names are added as a drop of them adds them.
     // `places.folder` receives prev.gif and the two pages. `dialogs` and `shell` must outlive
     // the window.
     mainform(ProgramPlaces places, DialogHost& dialogs, ShellServices& shell,
-             const QStringList& startFiles = {}, QWidget* parent = nullptr);
+             const QList<QByteArray>& startFiles = {}, QWidget* parent = nullptr);
     ~mainform() override;
 
     // Takes what later starts hand over `instance` (which must outlive the window): their files
@@ -55,6 +59,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void wireEvents();
@@ -75,7 +80,10 @@ private:
     // Joins the frames into the animated GIF that the save dialog names.
     void make();
     void view();
-    void addStartFiles(const QStringList& files);
+    void addStartFiles(const QList<QByteArray>& files);
+    // Whether the window may close: when its frames changed since they were last made or saved,
+    // the user is asked to make them first, to discard them or to keep the window open.
+    bool mayClose();
     void bringToFront();
     // Opens the preview window (or brings it to the front) over the frames as they stand.
     void showPreview();
@@ -90,6 +98,7 @@ private:
     AnimationMaker* m_maker;
     WindowSettings* m_settings;
     WindowActions* m_actions;
+    FrameListFiles* m_lists;
     // a top-level window of its own, not a transient of this one, so that each is raised alone
     std::unique_ptr<PreviewWindow> m_preview;
     std::optional<int> m_menuRow; // the frame the open context menu acts on

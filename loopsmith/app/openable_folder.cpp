@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/openable_folder.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace loopsmith {
 
-QString OpenableFolder(const QString& folder)
+QByteArray OpenableFolder(const QByteArray& folder)
 {
     if (folder.isEmpty()) {
-        return QString();
+        return {};
     }
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable()) {
-        return QString();
+    struct stat info = {};
+    if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        ::access(folder.constData(), R_OK | X_OK) != 0) {
+        return {};
     }
-    return QDir::cleanPath(info.absoluteFilePath());
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder.toStdString(), ec);
+    if (ec) {
+        return {};
+    }
+    std::string clean = absolute.lexically_normal().native();
+    while (clean.size() > 1 && clean.back() == '/') {
+        clean.pop_back();
+    }
+    return QByteArray::fromStdString(clean);
 }
 
 } // namespace loopsmith

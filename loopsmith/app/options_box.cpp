@@ -55,6 +55,17 @@ void OptionsBox::showIndex(const QString& text)
     m_text3->setText(text);
 }
 
+void OptionsBox::setTransparency(const Transparency& transparency)
+{
+    m_check1->setChecked(transparency.rule != TransparencyRule::None);
+    if (transparency.rule == TransparencyRule::ChosenIndex) {
+        m_option1->setChecked(true);
+        m_text3->setText(QString::number(transparency.index));
+    } else if (transparency.rule != TransparencyRule::None) {
+        m_option2->setChecked(true);
+    }
+}
+
 void OptionsBox::check1Click()
 {
     m_option1->setEnabled(m_check1->isChecked());

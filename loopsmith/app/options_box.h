@@ -29,6 +29,10 @@ public:
     MakeOptions makeOptions() const;
     // Puts `text` into the index box.
     void showIndex(const QString& text);
+    // Sets the elements to give `transparency`: None unticks Check1 (the choices stay as they
+    // are), AsDeclared and EachIndex tick it and choose 背景色 (the window has no choice of its own
+    // for EachIndex), ChosenIndex ticks it, chooses 特定色 and puts the index into Text3.
+    void setTransparency(const Transparency& transparency);
 
 signals:
     // A tick, a choice or the index box changed, by the user or by the program.

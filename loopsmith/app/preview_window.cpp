@@ -63,10 +63,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_message->setStyleSheet(QStringLiteral("color: #B00000"));
     m_back =
-        ControlButton(QStringLiteral("PreviewBack"), QStringLiteral("|<"), tr("Previous frame (Left)"), this);
-    m_play = ControlButton(QStringLiteral("PreviewPlay"), tr("Pause"), tr("Play or pause (Space)"), this);
-    m_forward =
-        ControlButton(QStringLiteral("PreviewForward"), QStringLiteral(">|"), tr("Next frame (Right)"), this);
+        ControlButton(QStringLiteral("PreviewBack"), tr("◀ Previous"), tr("Previous frame (Left)"), this);
+    m_play = ControlButton(QStringLiteral("PreviewPlay"), tr("Play"), tr("Play or pause (Space)"), this);
+    m_forward = ControlButton(QStringLiteral("PreviewForward"), tr("Next ▶"), tr("Next frame (Right)"), this);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(m_back);
@@ -273,7 +272,8 @@ void PreviewWindow::updateControls()
     m_back->setEnabled(any);
     m_play->setEnabled(any);
     m_forward->setEnabled(any);
-    m_play->setText(m_playing ? tr("Pause") : tr("Play"));
+    // with nothing to play the button offers to play, never to pause
+    m_play->setText(any && m_playing ? tr("Pause") : tr("Play"));
     m_position->setText(any ? positionText(m_current) : QString());
 }
 

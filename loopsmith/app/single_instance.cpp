@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,11 +196,21 @@ InstanceFolder PrepareInstanceFolder()
     return folder;
 }
 
-QStringList AbsoluteFiles(const QStringList& files)
+QList<QByteArray> AbsoluteFiles(const QList<QByteArray>& files)
 {
-    QStringList absolute;
-    for (const QString& file : files) {
-        absolute << (file.isEmpty() ? file : QFileInfo(file).absoluteFilePath());
+    // the working folder by its own bytes, which QDir::currentPath would not keep
+    const std::unique_ptr<char, decltype(&std::free)> current(::getcwd(nullptr, 0), &std::free);
+    const QByteArray folder = current ? QByteArray(current.get()) : QByteArray();
+    QList<QByteArray> absolute;
+    for (const QByteArray& file : files) {
+        if (file.isEmpty()) {
+            absolute << file;
+            continue;
+        }
+        // made clean on the text alone, as a file manager names it ("a/../b" as "b")
+        const QByteArray full = file.startsWith('/') ? file : folder + '/' + file;
+        absolute << QByteArray::fromStdString(
+            std::filesystem::path(full.toStdString()).lexically_normal().native());
     }
     return absolute;
 }
@@ -223,7 +235,7 @@ QString SingleInstance::errorString() const
     return m_error;
 }
 
-bool SingleInstance::handOver(const QStringList& files, int timeoutMs)
+bool SingleInstance::handOver(const QList<QByteArray>& files, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
@@ -276,7 +288,7 @@ bool SingleInstance::listen()
     return false;
 }
 
-bool SingleInstance::claim(const QStringList& files)
+bool SingleInstance::claim(const QList<QByteArray>& files)
 {
     if (handOver(files)) {
         return false;
@@ -314,7 +326,7 @@ void SingleInstance::readFrom(QLocalSocket* socket)
     in.setVersion(kStreamVersion);
     in.startTransaction();
     quint32 magic = 0;
-    QStringList files;
+    QList<QByteArray> files;
     in >> magic >> files;
     if (!in.commitTransaction()) {
         return; // the rest of the message is still on its way

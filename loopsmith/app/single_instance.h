@@ -4,6 +4,8 @@
 // runs already, which adds them and comes to the front, and then ends. The socket lies in the
 // user's runtime folder ($XDG_RUNTIME_DIR), or without one in a folder of the user's own under
 // the temporary folder, the same for every start.
+#include <QByteArray>
+#include <QList>
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
@@ -56,8 +58,9 @@ InstanceFolder PrivateFolderUnder(const QString& base, const QString& record);
 // prints no warning about the missing one.
 InstanceFolder PrepareInstanceFolder();
 
-// Argument files made absolute against this process's working folder, in their order.
-QStringList AbsoluteFiles(const QStringList& files);
+// Argument files (names as the file system's own bytes) made absolute against this process's
+// working folder, in their order; an empty name stays empty.
+QList<QByteArray> AbsoluteFiles(const QList<QByteArray>& files);
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -69,7 +72,7 @@ public:
     // Hands `files` (absolute paths) to the window listening on the socket. True when one took
     // them: the caller then ends. False when none runs; a socket left by a window that died is
     // removed then, so that listen can take its place.
-    bool handOver(const QStringList& files, int timeoutMs = 1500);
+    bool handOver(const QList<QByteArray>& files, int timeoutMs = 1500);
     // Listens for later starts; a socket that no window answers is replaced. False (see
     // errorString) when another window listens already or the socket cannot be set up.
     bool listen();
@@ -77,14 +80,14 @@ public:
     // the reason is then in errorString), false when a running window took `files`. Starts at
     // the same moment take turns under a lock file beside the socket, so that exactly one of them
     // listens and every other one hands over to it.
-    bool claim(const QStringList& files);
+    bool claim(const QList<QByteArray>& files);
     QString socketPath() const;
     // Why listen failed; empty when it did not.
     QString errorString() const;
 
 signals:
-    // A later start handed over these files (absolute paths, in its order); never empty.
-    void addFilesRequested(const QStringList& files);
+    // A later start handed over these files (absolute paths as bytes, in its order); never empty.
+    void addFilesRequested(const QList<QByteArray>& files);
     // A later start asks this window to come to the front (after any addFilesRequested).
     void raiseRequested();
 

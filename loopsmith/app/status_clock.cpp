@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/app/status_clock.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -11,12 +13,13 @@ namespace {
 
 constexpr int kPanelHeight = 20;
 constexpr int kPanelGap = 2;
+constexpr int kNoteWidth = 280;
 
 QLabel* MakePanel(QWidget* parent, int width, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setFixedWidth(width);
+    label->resize(width, kPanelHeight);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setIndent(2);
     return label;
@@ -28,7 +31,7 @@ StatusClock::StatusClock(QWidget* parent)
     : QStatusBar(parent),
       m_date(MakePanel(this, 96, "StatusBar1Date")),
       m_time(MakePanel(this, 96, "StatusBar1Time")),
-      m_empty(MakePanel(this, 280, "StatusBar1Note"))
+      m_empty(MakePanel(this, kNoteWidth, "StatusBar1Note"))
 {
     setSizeGripEnabled(false);
     // side by side with a 2-pixel gap, as a status bar's panels stand: 96 + 2 + 96 + 2 + 280
@@ -47,8 +50,31 @@ StatusClock::StatusClock(QWidget* parent)
 
 void StatusClock::showNote(const QString& text)
 {
-    m_empty->setText(text);
-    m_empty->setToolTip(text);
+    m_note = text;
+    showFittedNote();
+}
+
+void StatusClock::clearNote()
+{
+    showNote(QString());
+}
+
+// A note wider than its panel loses its end to "…"; the panel's tooltip holds it whole.
+void StatusClock::showFittedNote()
+{
+    const QMargins frame = m_empty->contentsMargins();
+    const int room = m_empty->width() - frame.left() - frame.right() - 2 * m_empty->indent();
+    m_empty->setText(m_empty->fontMetrics().elidedText(m_note, Qt::ElideRight, room));
+    m_empty->setToolTip(m_note);
+}
+
+// The note panel takes what the bar's width leaves beside the date and time.
+void StatusClock::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    const int left = m_empty->x();
+    m_empty->setGeometry(left, 0, std::max(kNoteWidth, width() - left), kPanelHeight);
+    showFittedNote();
 }
 
 void StatusClock::refresh()

@@ -14,10 +14,10 @@ namespace loopsmith {
 namespace {
 
 const QString kEnglishTranslation = QStringLiteral(":/i18n/loopsmith_en.qm");
+const QString kJapaneseTranslation = QStringLiteral(":/i18n/loopsmith_ja.qm");
 
-} // namespace
-
-bool PrefersEnglish(const QString& messagesLocale, const QStringList& uiLanguages)
+// The language the user reads first; C (none) under the C locale.
+QLocale::Language FirstLanguage(const QString& messagesLocale, const QStringList& uiLanguages)
 {
     // an unset locale is C as well; "C.UTF-8" is C with another character set
     const bool cLocale = messagesLocale.isEmpty() || messagesLocale == QLatin1String("C") ||
@@ -25,9 +25,31 @@ bool PrefersEnglish(const QString& messagesLocale, const QStringList& uiLanguage
                          messagesLocale.startsWith(QLatin1String("C.")) ||
                          messagesLocale.startsWith(QLatin1String("POSIX."));
     if (cLocale || uiLanguages.isEmpty()) {
-        return false;
+        return QLocale::C;
     }
-    return QLocale(uiLanguages.first()).language() == QLocale::English;
+    return QLocale(uiLanguages.first()).language();
+}
+
+std::unique_ptr<QTranslator> LoadTranslation(const QString& resource)
+{
+    RegisterTranslationResources();
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(resource)) {
+        return nullptr;
+    }
+    return translator;
+}
+
+} // namespace
+
+bool PrefersEnglish(const QString& messagesLocale, const QStringList& uiLanguages)
+{
+    return FirstLanguage(messagesLocale, uiLanguages) == QLocale::English;
+}
+
+bool PrefersJapanese(const QString& messagesLocale, const QStringList& uiLanguages)
+{
+    return FirstLanguage(messagesLocale, uiLanguages) == QLocale::Japanese;
 }
 
 QString MessagesLocale()
@@ -43,12 +65,12 @@ QString MessagesLocale()
 
 std::unique_ptr<QTranslator> LoadEnglishTranslation()
 {
-    RegisterTranslationResources();
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(kEnglishTranslation)) {
-        return nullptr;
-    }
-    return translator;
+    return LoadTranslation(kEnglishTranslation);
+}
+
+std::unique_ptr<QTranslator> LoadJapaneseTranslation()
+{
+    return LoadTranslation(kJapaneseTranslation);
 }
 
 QString WindowText(const char* source)
@@ -58,10 +80,14 @@ QString WindowText(const char* source)
 
 bool InstallTranslation(QCoreApplication& app)
 {
-    if (!PrefersEnglish(MessagesLocale(), QLocale::system().uiLanguages())) {
-        return false;
+    const QString locale = MessagesLocale();
+    const QStringList languages = QLocale::system().uiLanguages();
+    std::unique_ptr<QTranslator> translator;
+    if (PrefersEnglish(locale, languages)) {
+        translator = LoadEnglishTranslation();
+    } else if (PrefersJapanese(locale, languages)) {
+        translator = LoadJapaneseTranslation();
     }
-    std::unique_ptr<QTranslator> translator = LoadEnglishTranslation();
     if (!translator || !QCoreApplication::installTranslator(translator.get())) {
         return false;
     }

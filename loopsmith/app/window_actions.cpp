@@ -30,95 +30,127 @@ struct CommandRow {
     QKeySequence::StandardKey standard;
     QList<QKeySequence> keys; // the keys besides (or in place of) the standard one
     const char* keyName;      // the key as a tooltip names it; null: no key
+    const char* tip;          // what the command does, in the window's translation context
 };
 
-const std::array<CommandRow, 12>& Commands()
+const std::array<CommandRow, 14>& Commands()
 {
-    static const std::array<CommandRow, 12> table = {{
+    static const std::array<CommandRow, 14> table = {{
         {Command::Make,
          "actionMake",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Make"),
          "make",
          QKeySequence::UnknownKey,
          {QKeySequence(Qt::CTRL | Qt::Key_M)},
-         "Ctrl+M"},
+         "Ctrl+M",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Join the frames into one looping animated GIF")},
         {Command::Open,
          "actionOpen",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Open"),
          "open",
          QKeySequence::Open,
          {QKeySequence(Qt::CTRL | Qt::Key_O)},
-         "Ctrl+O"},
+         "Ctrl+O",
+         QT_TRANSLATE_NOOP("loopsmith::mainform",
+                           "Add GIF files chosen in a file dialog, each with the delay 100")},
         {Command::View,
          "actionView",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "View"),
          "view",
          QKeySequence::UnknownKey,
          {},
-         nullptr},
+         nullptr,
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Show the frames' files on a page in the browser")},
         {Command::ListClear,
          "actionListClear",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "List Clear"),
          "clear",
          QKeySequence::UnknownKey,
          {},
-         nullptr},
+         nullptr,
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Remove every frame from the list")},
         {Command::Help,
          "actionHelp",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Help"),
          "help",
          QKeySequence::HelpContents,
          {QKeySequence(Qt::Key_F1)},
-         "F1"},
+         "F1",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Open the help page")},
         {Command::End,
          "actionEnd",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "END"),
          "end",
          QKeySequence::UnknownKey,
          {},
-         nullptr},
+         nullptr,
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Close the window")},
         {Command::Undo,
          "actionUndo",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Undo"),
          nullptr,
          QKeySequence::Undo,
          {QKeySequence(Qt::CTRL | Qt::Key_Z)},
-         "Ctrl+Z"},
+         "Ctrl+Z",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Undo the last change of the frame list")},
         {Command::Redo,
          "actionRedo",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Redo"),
          nullptr,
          QKeySequence::Redo,
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-         "Ctrl+Shift+Z"},
+         "Ctrl+Shift+Z",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Make the change undone last again")},
         {Command::Remove,
          "actionRemove",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Remove"),
          nullptr,
          QKeySequence::UnknownKey,
          {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-         "Ctrl+Delete"},
+         "Ctrl+Delete",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Remove the frame from the list")},
         {Command::MoveUp,
          "actionMoveUp",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Move Up"),
          nullptr,
          QKeySequence::UnknownKey,
          {QKeySequence(Qt::ALT | Qt::Key_Up)},
-         "Alt+Up"},
+         "Alt+Up",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Move the frame one place up")},
         {Command::MoveDown,
          "actionMoveDown",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Move Down"),
          nullptr,
          QKeySequence::UnknownKey,
          {QKeySequence(Qt::ALT | Qt::Key_Down)},
-         "Alt+Down"},
+         "Alt+Down",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Move the frame one place down")},
         {Command::Preview,
          "actionPreview",
          QT_TRANSLATE_NOOP("loopsmith::mainform", "Preview"),
          nullptr,
          QKeySequence::UnknownKey,
          {QKeySequence(Qt::CTRL | Qt::Key_P)},
-         "Ctrl+P"},
+         "Ctrl+P",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "Play the animation in a preview window")},
+        {Command::SaveFrameList,
+         "actionSaveFrameList",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリストを保存…"),
+         nullptr,
+         QKeySequence::Save,
+         {QKeySequence(Qt::CTRL | Qt::Key_S)},
+         "Ctrl+S",
+         QT_TRANSLATE_NOOP("loopsmith::mainform",
+                           "フレームと遅延、透過色の選び方をフレームリスト（.lsl）に保存します")},
+        {Command::OpenFrameList,
+         "actionOpenFrameList",
+         QT_TRANSLATE_NOOP("loopsmith::mainform", "フレームリストを開く…"),
+         nullptr,
+         QKeySequence::UnknownKey,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+         "Ctrl+Shift+O",
+         QT_TRANSLATE_NOOP("loopsmith::mainform",
+                           "フレームリスト（.lsl）のフレームと透過色の選び方に置き換えます")},
     }};
     return table;
 }
@@ -169,11 +201,12 @@ WindowActions::WindowActions(QWidget* window, QUndoStack* steps, const QList<QLi
         action->setObjectName(QLatin1String(row.name));
         action->setShortcuts(KeysOf(row));
         action->setShortcutContext(Qt::WindowShortcut);
-        // a button's tooltip names its key after its own text
+        // a button's tooltip says what it does, then names its key
+        QString tip = WindowText(row.tip);
         if (row.keyName != nullptr) {
-            action->setToolTip(action->text() + QStringLiteral(" (") + keyName(row.command) +
-                               QLatin1Char(')'));
+            tip += QStringLiteral(" (") + keyName(row.command) + QLatin1Char(')');
         }
+        action->setToolTip(tip);
         window->addAction(action);
         m_actions[static_cast<std::size_t>(row.command)] = action;
     }

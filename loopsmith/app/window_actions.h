@@ -33,7 +33,9 @@ public:
         Remove,
         MoveUp,
         MoveDown,
-        Preview
+        Preview,
+        SaveFrameList,
+        OpenFrameList
     };
 
     // Adds the actions to `window`, which owns them; Undo and Redo act on `steps`. Keeps
@@ -52,7 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::array<QAction*, 12> m_actions{};
+    std::array<QAction*, 14> m_actions{};
 };
 
 } // namespace loopsmith

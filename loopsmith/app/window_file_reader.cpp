@@ -17,9 +17,13 @@ namespace loopsmith {
 
 OpenedFile OpenRegularFile(const QString& path)
 {
+    return OpenRegularFile(QFile::encodeName(path));
+}
+
+OpenedFile OpenRegularFile(const QByteArray& path)
+{
     OpenedFile opened;
-    FileDescriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
         opened.error = QString::fromLocal8Bit(std::strerror(errno));
@@ -61,6 +65,11 @@ std::function<int(std::uint8_t*, int)> LimitedReader(int fd, std::uint64_t limit
 }
 
 std::optional<int> ReadControlIndex(const QString& path)
+{
+    return ReadControlIndex(QFile::encodeName(path));
+}
+
+std::optional<int> ReadControlIndex(const QByteArray& path)
 {
     const OpenedFile opened = OpenRegularFile(path);
     if (!opened.ok()) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 
 #include "loopsmith/core/file_descriptor.h"
@@ -24,6 +25,8 @@ struct OpenedFile {
 // Opens `path` for reading with O_NONBLOCK, then accepts it only when the descriptor is a
 // regular file; a link is followed to what it names.
 OpenedFile OpenRegularFile(const QString& path);
+// The same for a path given as the file system's own bytes (a name that is not UTF-8).
+OpenedFile OpenRegularFile(const QByteArray& path);
 
 // Reads from the open `fd` as a GIF reader wants its bytes, `wanted` at a time, and stops (as at
 // the end of the file) once `limit` bytes in all are read.
@@ -33,5 +36,6 @@ std::function<int(std::uint8_t*, int)> LimitedReader(int fd, std::uint64_t limit
 // `path`, whether or not its flag makes it transparent, read from the file's head alone (no
 // image data); none for a file without one, one that cannot be read, or one that is no GIF.
 std::optional<int> ReadControlIndex(const QString& path);
+std::optional<int> ReadControlIndex(const QByteArray& path);
 
 } // namespace loopsmith

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The five settings kept between runs (application "Loopsmith", section "open"): the folder
-// shown, the window's top and left edges, the dialog's last file and the state of Check2.
+// The settings kept between runs (application "Loopsmith", section "open"): the folder shown,
+// the window's top and left edges, its size ("width", "height", in twips as the edges) and
+// whether it is maximized, the dialog's last file, the state of Check2 and the kind of
+// animation the save dialog chose last ("savetype").
 #include <QObject>
 
 class QCheckBox;
+class QSettings;
 class QWidget;
 
 namespace loopsmith {
@@ -22,10 +25,12 @@ public:
 
     // Restores each setting in turn; one that is missing or unusable leaves its element as it is.
     void load();
-    // Writes all five and flushes them to the settings store.
+    // Writes them all and flushes them to the settings store.
     void save();
 
 private:
+    void loadSize(QSettings& settings);
+
     QWidget* m_window;
     FolderBrowser& m_browser;
     CommonDialog& m_dialog;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "loopsmith/bench/program_run.h"
 #include "loopsmith/core/make.h"
 
 namespace {
@@ -152,23 +152,7 @@ long ChildPeakKilobytes(Job job)
 // when it cannot be started or fails.
 bool RunProgram(const std::vector<std::string>& args, const fs::path& output = "/dev/null")
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(out, 1);
-        dup2(null, 2);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return loopsmith::bench::RunToEnd(args, output).succeeded;
 }
 
 // The median wall time of each run over `rounds` rounds, run one after the other in each round

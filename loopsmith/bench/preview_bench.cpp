@@ -16,15 +16,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <QApplication>
@@ -40,6 +36,7 @@
 #include "loopsmith/app/gif_animation.h"
 #include "loopsmith/app/gif_hover_tip.h"
 #include "loopsmith/app/preview_window.h"
+#include "loopsmith/bench/program_run.h"
 #include "loopsmith/core/make.h"
 #include "loopsmith/tests/window/preview_probe.h"
 
@@ -177,27 +174,12 @@ struct Run {
 Run RunProgram(const std::vector<std::string>& args)
 {
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    const loopsmith::bench::ProgramRun run = loopsmith::bench::RunToEnd(args);
+    if (!run.succeeded) {
         return {};
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {seconds, double(usage.ru_maxrss) * 1024 / 1e6};
+    return {seconds, double(run.peakKilobytes) * 1024 / 1e6};
 }
 
 void EditLatency(const fs::path& folder, const char* name, int count, int width, int height)

@@ -18,7 +18,7 @@ namespace loopsmith {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: loopsmith [FILE ...]      open the window (with these GIF files)\n"
+    "Usage: loopsmith [FILE ...]      open the window (with these GIF files or frame lists)\n"
     "       loopsmith make -o OUT [--transparent | --no-transparent] [--index TEXT]\n"
     "                      [--optimize | --smallest] [-d DELAY] FILE [-d DELAY] FILE ...\n"
     "       loopsmith --help\n"

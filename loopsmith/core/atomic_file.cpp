@@ -59,6 +59,21 @@ bool IsPlanted(const fs::path& file, const struct stat& fileInfo)
     return shared && fileInfo.st_uid != ::geteuid() && fileInfo.st_uid != folder.st_uid;
 }
 
+// The kernel's rule for renaming over a file in a world-writable sticky folder: only its owner,
+// the folder's owner or root may. Another user's file there is refused before anything is
+// written, so that no temporary file or kept copy is left beside a file that cannot be replaced.
+bool MayReplace(const fs::path& file, const struct stat& fileInfo)
+{
+    struct stat folder = {};
+    const fs::path holder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::stat(holder.c_str(), &folder) != 0) {
+        return true; // the rename says why, if it fails
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    const uid_t caller = ::geteuid();
+    return !shared || caller == 0 || fileInfo.st_uid == caller || folder.st_uid == caller;
+}
+
 // The error number of reading the status of the folder that holds `file`, or 0: a link or a
 // special file there is refused, and the message says why.
 int FolderStatusError(const fs::path& file)
@@ -279,6 +294,11 @@ Status AtomicFile::open(const fs::path& target)
     if (target.empty()) {
         return fail("no file name given", 0);
     }
+    // "out.gif/", "out.gif/." or "a/..": the system takes such a name as a folder, never as the
+    // file out.gif, so it is refused rather than written over that file
+    if (const fs::path last = target.filename(); last.empty() || last == "." || last == "..") {
+        return fail("the name ends in /, . or .., so it names a folder, not a file", 0);
+    }
     PrepareForWriting();
     const OutputName name = Resolve(target);
     if (name.error != 0) {
@@ -319,6 +339,12 @@ Status AtomicFile::open(const fs::path& target)
                             0);
             }
             return openDirect(name.file);
+        }
+        if (!MayReplace(name.file, existing)) {
+            return fail("the file " + name.file.string() +
+                            " is not replaced: it lies in a folder anyone may write to and belongs to "
+                            "another user",
+                        0);
         }
     }
     m_target = name.file;

@@ -1,26 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopsmith/core/compact_path.h"
 
+#include "loopsmith/core/path_name.h"
 #include "loopsmith/core/utf8_text.h"
 
 namespace loopsmith {
 namespace {
 
 constexpr std::string_view kEllipsis = "...";
-
-// Where the last name of the path starts; trailing slashes stay with it.
-std::size_t NameStart(std::string_view path)
-{
-    std::size_t end = path.size();
-    while (end > 0 && path[end - 1] == '/') {
-        --end;
-    }
-    if (end == 0) {
-        return 0;
-    }
-    const std::size_t slash = path.rfind('/', end - 1);
-    return slash == std::string_view::npos ? 0 : slash + 1;
-}
 
 // The start of the name followed by "...", `limit` characters in all.
 std::string CutName(std::string_view name, std::size_t limit)
@@ -42,7 +29,7 @@ std::string CompactPath(std::string_view path, int budget)
     if (limit <= kEllipsis.size()) {
         return std::string(kEllipsis.substr(0, limit));
     }
-    const std::size_t nameStart = NameStart(path);
+    const std::size_t nameStart = LastNameStart(path);
     const std::string_view name = path.substr(nameStart);
     const std::size_t nameCharacters = CharacterCount(name);
     if (nameStart == 0 || nameCharacters + kEllipsis.size() > limit) {

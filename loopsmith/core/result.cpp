@@ -16,6 +16,7 @@ std::string describe(ErrorCode code)
     case ErrorCode::BadDelay: return "delay outside 0 to 32767";
     case ErrorCode::BadIndex: return "colour index outside 0 to 255";
     case ErrorCode::BadArguments: return "wrong command line";
+    case ErrorCode::BadFrameList: return "not a frame list";
     }
     return "unknown error";
 }

@@ -10,7 +10,8 @@ namespace loopsmith {
 
 // NotGif: no "GIF" signature. Truncated: the file ends inside its header, global table, an
 // extension before the image, or the first image's descriptor or local table. NoImage: the
-// trailer, the end, or a byte that starts no block comes before any image.
+// trailer, the end, or a byte that starts no block comes before any image. BadFrameList: a frame
+// list file that does not hold what its format says, or a list that cannot be written as one.
 enum class ErrorCode {
     None,
     CannotRead,
@@ -21,7 +22,8 @@ enum class ErrorCode {
     TooFewFrames,
     BadDelay,
     BadIndex,
-    BadArguments
+    BadArguments,
+    BadFrameList
 };
 
 // A short English text for the code, e.g. "not a GIF file".

@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "transfold/app/click_widgets.h"
@@ -12,6 +14,21 @@
 #include "transfold/core/surface.h"
 
 namespace transfold::app {
+
+namespace {
+
+// An entry that does not yet name a whole colour shows in dark red.
+constexpr Color kIncompleteText = 0x00000080;
+
+// An entry draws its text in the Text role, not in WindowText as labels do.
+void SetEntryTextColor(QLineEdit* entry, Color color)
+{
+    QPalette palette = entry->palette();
+    palette.setColor(QPalette::Text, ToQColor(color));
+    entry->setPalette(palette);
+}
+
+} // namespace
 
 CaptionsController::CaptionsController(Studio& studio, const CaptionElements& elements, QObject* parent)
     : QObject(parent),
@@ -45,18 +62,33 @@ void CaptionsController::wire()
                 [this, side](QPoint at) { colorPreview(side, at); });
         connect(m_e.ColorBar[i], &SurfaceView::pointerReleased, this,
                 [this, side](QPoint at) { ColorPick(side, at); });
+        connect(m_e.ColorText[i], &QLineEdit::textEdited, this, [this, side] { colorTyped(side); });
+        connect(m_e.ColorText[i], &QLineEdit::returnPressed, this, [this, side] { colorEntered(side); });
+        m_e.ColorText[i]->installEventFilter(this);
     }
 }
 
 void CaptionsController::startUp()
 {
     FillFontList(m_e.FontList);
-    const int font =
-        m_e.FontList->findText(FamilyWithoutFoundry(m_studio.Master(0).fontName()), Qt::MatchFixedString);
-    if (font >= 0) {
-        m_e.FontList->setCurrentIndex(font);
-        FontPick();
+    pickFont(m_studio.Master(0).fontName());
+}
+
+bool CaptionsController::pickFont(const QString& family)
+{
+    const int font = m_e.FontList->findText(FamilyWithoutFoundry(family), Qt::MatchFixedString);
+    if (font < 0) {
+        return false;
     }
+    m_e.FontList->setCurrentIndex(font);
+    FontPick();
+    return true;
+}
+
+void CaptionsController::showColors()
+{
+    syncSwatches(Side::Left);
+    syncSwatches(Side::Right);
 }
 
 void CaptionsController::FontPick()
@@ -80,8 +112,64 @@ void CaptionsController::setUpColorBars()
 
 void CaptionsController::showSwatch(Side side, Swatch swatch)
 {
-    m_e.ColorBar[IndexOf(side)]->raise();
-    m_swatch[IndexOf(side)] = swatch;
+    const int i = IndexOf(side);
+    m_e.ColorBar[i]->raise();
+    m_swatch[i] = swatch;
+    QLineEdit* code = m_e.ColorText[i];
+    const Surface& master = m_studio.Master(i);
+    code->setText(HexColorText(swatch == Swatch::Text ? master.foreColor() : master.backColor()));
+    SetEntryTextColor(code, kWindowText);
+    code->show();
+    code->raise();
+    code->selectAll();
+    code->setFocus();
+}
+
+void CaptionsController::colorTyped(Side side)
+{
+    QLineEdit* code = m_e.ColorText[IndexOf(side)];
+    const std::optional<Color> color = ParseHexColor(code->text());
+    SetEntryTextColor(code, color ? kWindowText : kIncompleteText);
+    if (color) {
+        SetBackground(swatchElement(side), *color);
+        m_e.Label5->setText(ColorReadout(*color));
+        m_e.Label5->show();
+    }
+}
+
+void CaptionsController::colorEntered(Side side)
+{
+    const int i = IndexOf(side);
+    const std::optional<Color> color = ParseHexColor(m_e.ColorText[i]->text());
+    if (!color) {
+        return;
+    }
+    SetBackground(swatchElement(side), *color);
+    m_studio.pickColor(side, m_swatch[i], *color);
+    closeColorBar(side);
+}
+
+void CaptionsController::closeColorBar(Side side)
+{
+    const int i = IndexOf(side);
+    m_e.ColorBar[i]->lower();
+    m_e.ColorText[i]->hide();
+    m_e.Label5->hide();
+    syncSwatches(side);
+    emit viewsChanged();
+}
+
+bool CaptionsController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        for (const Side side : {Side::Left, Side::Right}) {
+            if (watched == m_e.ColorText[IndexOf(side)]) {
+                closeColorBar(side);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // The text colour swatch shows a text colour pick; any other choice shows on the background one.
@@ -102,6 +190,8 @@ void CaptionsController::colorPreview(Side side, QPoint at)
     SetBackground(swatchElement(side), color);
     m_e.Label5->setText(ColorReadout(color));
     m_e.Label5->show();
+    m_e.ColorText[IndexOf(side)]->setText(HexColorText(color));
+    SetEntryTextColor(m_e.ColorText[IndexOf(side)], kWindowText);
 }
 
 // A release outside the bar picks nothing: the masters stay, the swatches show their colours again,
@@ -114,10 +204,7 @@ void CaptionsController::ColorPick(Side side, QPoint at)
         SetBackground(swatchElement(side), static_cast<Color>(p));
         m_studio.pickColor(side, m_swatch[i], p);
     }
-    m_e.ColorBar[i]->lower();
-    m_e.Label5->hide();
-    syncSwatches(side);
-    emit viewsChanged();
+    closeColorBar(side);
 }
 
 void CaptionsController::syncSwatches(Side side)

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 
 namespace transfold {
@@ -31,6 +32,7 @@ struct CaptionElements {
     QComboBox* FontList = nullptr;
     std::array<ClickableLabel*, 2> FontLabel{}; // the text colour swatch
     std::array<ClickableLabel*, 2> Bcolor{};    // the background colour swatch
+    std::array<QLineEdit*, 2> ColorText{};      // the #RRGGBB entry beside the swatches
     std::array<SurfaceView*, 2> ColorBar{};
     std::array<Surface*, 2> barPictures{}; // the pictures ColorBar(0) and (1) show
     ClickableLabel* Label5 = nullptr;      // the colour readout under the pointer
@@ -50,6 +52,14 @@ public:
     void startUp();
     // The colour bars' set-up: ColorBar(1) takes ColorBar(0)'s picture and both go to the back.
     void setUpColorBars();
+    // The font pick of `family` as if the user chose it in the font list; false, with nothing
+    // changed, when the list has no such family.
+    bool pickFont(const QString& family);
+    // The swatches show the masters' colours, after the program set them.
+    void showColors();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // After every font pick (the user's choice, also of the face already shown, or start-up's),
@@ -63,6 +73,11 @@ private:
     void showSwatch(Side side, Swatch swatch);
     void colorPreview(Side side, QPoint at);
     void ColorPick(Side side, QPoint at);
+    // The entry's text as it is typed: a whole #RRGGBB shows on the swatch, an incomplete one in
+    // dark red. Enter takes a whole one as a pick from the bar does; Esc closes the bar unpicked.
+    void colorTyped(Side side);
+    void colorEntered(Side side);
+    void closeColorBar(Side side);
     void syncSwatches(Side side);
     QWidget* swatchElement(Side side) const;
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/commands_controller.h"
 
-#include <vector>
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +11,8 @@
 
 #include "transfold/app/program_paths.h"
 #include "transfold/app/translation.h"
-#include "transfold/core/animation_export.h"
+#include "transfold/core/animation_formats.h"
+#include "transfold/core/studio_export.h"
 
 namespace transfold::app {
 
@@ -52,6 +51,32 @@ QString DrewAgainNote(bool drewAgain)
            WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
                                         "Drawn again first: the masters, the effect or the step count had "
                                         "changed since the last Draw"));
+}
+
+// How many files of each kind the converter's -i lines say it wrote: one line a file,
+// "BITMAP -> WRITTEN: DESCRIPTION", the written file's ending naming its kind.
+struct ConverterWrote {
+    int png = 0;
+    int gif = 0;
+};
+
+ConverterWrote ReadConverterLines(const QString& output)
+{
+    ConverterWrote wrote;
+    for (const QString& line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype arrow = line.indexOf(QStringLiteral(" -> "));
+        const qsizetype description = line.lastIndexOf(QStringLiteral(": "));
+        if (arrow < 0 || description < arrow) {
+            continue;
+        }
+        const QString written = line.mid(arrow + 4, description - arrow - 4);
+        if (written.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+            ++wrote.png;
+        } else if (written.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+            ++wrote.gif;
+        }
+    }
+    return wrote;
 }
 
 } // namespace
@@ -169,17 +194,17 @@ void CommandsController::openFramesFolder()
 
 void CommandsController::exportAnimation()
 {
-    const QString firstFolder = m_env.exportFolder.isEmpty() ? m_env.programFolder : m_env.exportFolder;
-    const QString start = m_exportPath.isEmpty()
-                              ? QDir(firstFolder).filePath(DefaultAnimationName(QStringLiteral("transfold")))
-                              : m_exportPath;
-    const QString path = m_env.dialogs->chooseSaveFile(
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Export Animation")), start,
-        AnimationDialogFilter(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Animations"))));
-    if (path.isEmpty()) {
+    if (m_exportChoices.path.isEmpty()) {
+        const QString folder = m_env.exportFolder.isEmpty() ? m_env.programFolder : m_env.exportFolder;
+        m_exportChoices.path = QDir(folder).filePath(DefaultAnimationName(QStringLiteral("transfold")));
+    }
+    const std::optional<ExportChoices> chosen =
+        m_env.exportDialogs->chooseExport(m_exportChoices, m_studio.maxstep());
+    if (!chosen) {
         return;
     }
-    m_exportPath = path;
+    m_exportChoices = *chosen;
+    const QString path = WithAnimationEnding(chosen->path);
     if (FindAnimationFormat(path) == nullptr) {
         m_env.messages->showMessage(
             WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
@@ -187,24 +212,18 @@ void CommandsController::exportAnimation()
                 .arg(path, AnimationEndingsText()));
         return;
     }
-    const Result<Studio::FramesToWrite> drawn = m_studio.framesToWrite();
-    if (!drawn.ok()) {
-        m_env.messages->showMessage(drawn.describe());
-        return;
-    }
-    const std::vector<Picture>& frames = drawn.value().frames;
-    const Status written = WriteAnimation(path, frames, AnimationOptions{});
-    if (!written.ok()) {
-        m_env.messages->showMessage(written.describe());
+    const Result<ExportedAnimation> done = ExportAnimation(m_studio, *chosen);
+    if (!done.ok()) {
+        m_env.messages->showMessage(done.describe());
         return;
     }
     m_env.messages->showMessage(
-        path + QStringLiteral("\r\n") +
+        done.value().path + QStringLiteral("\r\n") +
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 frames of %2 x %3, looping"))
-            .arg(frames.size())
-            .arg(frames.empty() ? 0 : frames.front().width())
-            .arg(frames.empty() ? 0 : frames.front().height()) +
-        DrewAgainNote(drawn.value().drewAgain));
+            .arg(done.value().frames)
+            .arg(done.value().size.width)
+            .arg(done.value().size.height) +
+        DrewAgainNote(done.value().drewAgain));
 }
 
 // The converter gets the pattern unexpanded, as one argument; it expands it itself.
@@ -232,15 +251,41 @@ void CommandsController::convertToPng()
         }
     }
     // The controller may be gone when a run ends; the guard then drops the report.
-    m_env.processes->start(m_converter,
-                           {QStringLiteral("-8"), QStringLiteral("-e"), QStringLiteral("-i"),
-                            framesPath + QStringLiteral("/fade*.bmp")},
-                           m_env.programFolder,
-                           [guard = QPointer<CommandsController>(this)](const ProcessFailure& failure) {
-                               if (guard) {
-                                   guard->showConverterFailure(failure);
-                               }
-                           });
+    m_env.processes->start(
+        m_converter,
+        {QStringLiteral("-8"), QStringLiteral("-e"), QStringLiteral("-i"),
+         framesPath + QStringLiteral("/fade*.bmp")},
+        m_env.programFolder,
+        [guard = QPointer<CommandsController>(this)](const ProcessFailure& failure) {
+            if (guard) {
+                guard->showConverterFailure(failure);
+            }
+        },
+        [guard = QPointer<CommandsController>(this), framesPath](const QString& output) {
+            if (guard) {
+                guard->showConverterReport(framesPath, output);
+            }
+        });
+}
+
+void CommandsController::showConverterReport(const QString& folder, const QString& output)
+{
+    const ConverterWrote wrote = ReadConverterLines(output);
+    QStringList lines{folder};
+    if (wrote.png > 0) {
+        lines << WindowText(
+                     QT_TRANSLATE_NOOP("transfold::app::FormMain", "BMP to PNG: PNG files written: %1"))
+                     .arg(wrote.png);
+    }
+    if (wrote.gif > 0) {
+        lines << WindowText(
+                     QT_TRANSLATE_NOOP("transfold::app::FormMain", "BMP to PNG: GIF files written: %1"))
+                     .arg(wrote.gif);
+    }
+    if (wrote.png == 0 && wrote.gif == 0) {
+        lines << WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "BMP to PNG: no files written"));
+    }
+    m_env.messages->showMessage(lines.join(QStringLiteral("\r\n")));
 }
 
 void CommandsController::showConverterFailure(const ProcessFailure& failure)

@@ -42,6 +42,13 @@ public:
     void startUp();
     // After a Draw: SAVE, Save Frames To… and Export Animation… are enabled from then on.
     void enableSave();
+    // The folder Save Frames To… last saved into, kept between runs; empty: AniBase in the
+    // program's folder. Setting it makes it the frames folder, as such a save does.
+    QString chosenFramesFolder() const { return m_chosenFolder; }
+    void setChosenFramesFolder(const QString& folder) { m_chosenFolder = folder; }
+    // Export Animation's last choices, kept between runs; the dialog starts from them.
+    const ExportChoices& exportChoices() const { return m_exportChoices; }
+    void setExportChoices(const ExportChoices& choices) { m_exportChoices = choices; }
 
 signals:
     // END or File > End: the window is to close.
@@ -62,33 +69,37 @@ private:
     // when nothing has been saved there yet or the desktop cannot open it, at once or once it has
     // found that it cannot (with the desktop's words).
     void openFramesFolder();
-    // Export Animation…: the frames SAVE writes (drawn again first when stale, as SAVE does), as
-    // one looping file of the format table's format that the ending of the name chosen in a save
-    // dialog names, with the preview's timing. A message says what was written, or names the file
+    // Export Animation…: the export dialog's choices (the format by the name's ending, the first
+    // format's ending added to a name without one; the size, timing, quality and luma picture),
+    // written as ExportAnimation writes them: as drawn, the frames SAVE writes (drawn again first
+    // when stale, and the message says so). A message says what was written, or names the file
     // and the cause when nothing was; a name of another kind is refused and nothing is written.
-    // Nothing happens when the user cancels. The dialog starts at transfold with the table's first
-    // ending in the environment's export folder, then at the last name chosen.
+    // Nothing happens when the user cancels. The dialog starts from render's defaults with
+    // transfold and the table's first ending in the environment's export folder, then from the
+    // last choices made.
     void exportAnimation();
     // BMP to PNG: old PNG frames removed, then the converter started on the frames folder's
-    // bitmaps. The window goes on at once; a converter that fails shows its own message, shortened.
+    // bitmaps. The window goes on at once; when the converter ends, a message says where and how
+    // many files it wrote, or, when it failed, shows its own message, shortened.
     void convertToPng();
     void Help();
     void About();
 
     // The frames folder, which SAVE writes to and BMP to PNG and Open Frames Folder work on:
     // AniBase in the program's folder until Save Frames To… has saved into a folder of the user's.
-    // It is not kept between runs.
     QString framesFolder() const;
     // Saves into `folder` and says how it went; true when every file was written.
     bool saveInto(const QString& folder);
     void showConverterFailure(const ProcessFailure& failure);
+    // A converter run that ended well: the folder and how many files of each kind it wrote.
+    void showConverterReport(const QString& folder, const QString& output);
 
     Studio& m_studio;
     CommandElements m_e;
     WindowEnvironment m_env;
-    QString m_converter;    // the converter found at start-up; empty when none was
-    QString m_chosenFolder; // the frames folder once Save Frames To… has saved there; empty before
-    QString m_exportPath;
+    QString m_converter;           // the converter found at start-up; empty when none was
+    QString m_chosenFolder;        // the frames folder once Save Frames To… has saved there; empty before
+    ExportChoices m_exportChoices; // the last choices made; no path before the first export
 };
 
 } // namespace transfold::app

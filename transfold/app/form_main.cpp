@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/form_main.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QMenuBar>
 #include <QWindow>
 
 #include "transfold/app/app_icon.h"
 #include "transfold/app/captions_controller.h"
 #include "transfold/app/commands_controller.h"
 #include "transfold/app/form_main_layout.h"
+#include "transfold/app/form_main_sizes.h"
 #include "transfold/app/frames_controller.h"
 #include "transfold/app/look.h"
 #include "transfold/app/masters_controller.h"
+#include "transfold/app/settings_controller.h"
 #include "transfold/app/surface_view.h"
 #include "transfold/core/builtin_pictures.h"
 
@@ -41,7 +45,7 @@ FormMain::FormMain(Studio& studio, const WindowEnvironment& environment, QWidget
     m_preView.setBackColor(kButtonFace);
 
     m_w = BuildFormMain(this, {&m_studio, {&m_colorBar[0], &m_colorBar[1]}, &m_preView});
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    resizeInner(kWrittenInnerSize);
 
     m_captions = std::make_unique<CaptionsController>(m_studio,
                                                       CaptionElements{m_w.Text1,
@@ -50,15 +54,16 @@ FormMain::FormMain(Studio& studio, const WindowEnvironment& environment, QWidget
                                                                       m_w.FontList,
                                                                       m_w.FontLabel,
                                                                       m_w.Bcolor,
+                                                                      m_w.ColorText,
                                                                       m_w.ColorBar,
                                                                       {&m_colorBar[0], &m_colorBar[1]},
                                                                       m_w.Label5},
                                                       this);
-    m_masters = std::make_unique<MastersController>(m_studio,
-                                                    MasterElements{m_w.HScroll1, m_w.Wlabel, m_w.picMode,
-                                                                   m_w.Frame2, m_w.DropPic, m_w.Picture1,
-                                                                   m_w.PicV, m_w.Master, m_w.Frame1},
-                                                    this);
+    m_masters = std::make_unique<MastersController>(
+        m_studio,
+        MasterElements{m_w.HScroll1, m_w.Wlabel, m_w.picMode, m_w.Frame2, m_w.DropPic, m_w.Picture1, m_w.PicV,
+                       m_w.Master, m_w.Frame1, m_w.mnfit},
+        this);
     m_frames = std::make_unique<FramesController>(
         m_studio,
         FrameElements{m_w.Combo1, m_w.actionDraw, m_w.actionPreview, m_w.Command4, m_w.Timer1, m_w.Frame4,
@@ -69,17 +74,26 @@ FormMain::FormMain(Studio& studio, const WindowEnvironment& environment, QWidget
         CommandElements{m_w.actionSave, m_w.actionConvert, m_w.Command5, m_w.mnsaveto, m_w.mnframesfolder,
                         m_w.mnexport, m_w.mnend, m_w.mnhelp, m_w.mnabout},
         environment, this);
+    m_settings = std::make_unique<SettingsController>(
+        m_studio,
+        SettingsElements{m_w.Text1, m_w.Check1, m_w.Check2, m_w.FontList, m_w.HScroll1, m_w.Combo1,
+                         m_w.mnafresh, m_w.inner},
+        SettingsPeers{m_captions.get(), m_masters.get(), m_commands.get()}, this, environment.settingsFile,
+        environment.messages, this);
     // the window's children under their concepts' names, so that their signals can be watched;
     // the window deletes them before its elements
     m_captions->setObjectName(QStringLiteral("captions"));
     m_masters->setObjectName(QStringLiteral("masters"));
     m_frames->setObjectName(QStringLiteral("frames"));
     m_commands->setObjectName(QStringLiteral("commands"));
+    m_settings->setObjectName(QStringLiteral("settings"));
 
+    m_w.inner->installEventFilter(this);
     m_studio.setYield([this] { letEventsRun(); });
     m_studio.setSizesChanged([this] { syncSizes(); });
     connectControllers();
     runStartUp();
+    m_settings->restore();
 }
 
 FormMain::~FormMain()
@@ -93,20 +107,65 @@ FormMain::~FormMain()
 // window exists, and checked again once the window is on view, when the frame is known.
 void FormMain::showInPlace()
 {
+    const QRect place = m_settings->openingPlace();
+    resizeInner(place.size());
+    move(place.topLeft());
     show();
+    // shown at its own size first, which it takes again once it is no longer maximized
+    if (m_settings->opensMaximized()) {
+        showMaximized();
+    }
     if (QWindow* handle = windowHandle()) {
-        handle->setFramePosition(kScreenPlace);
+        handle->setFramePosition(place.topLeft());
         handle->installEventFilter(this);
     }
 }
 
+void FormMain::takePlace(const QRect& place, bool maximized)
+{
+    if (maximized) {
+        showMaximized();
+        return;
+    }
+    showNormal();
+    resizeInner(place.size());
+    move(place.topLeft());
+}
+
+// The menu bar above the inner area keeps its own height.
+void FormMain::resizeInner(QSize inner)
+{
+    resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
+}
+
+// The elements that follow the inner area's size, and what depends on where they lie: the
+// thumbnails, the centred preview and the scroll bars' ranges.
+void FormMain::arrange()
+{
+    ArrangeForSize(m_w, m_w.inner->size());
+    m_frames->fitPreview();
+    m_frames->placeThumbnails();
+    m_masters->syncScrollBars();
+}
+
+void FormMain::closeEvent(QCloseEvent* event)
+{
+    m_settings->save();
+    QMainWindow::closeEvent(event);
+}
+
 bool FormMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_w.inner && event->type() == QEvent::Resize) {
+        arrange();
+        return QMainWindow::eventFilter(watched, event);
+    }
     QWindow* handle = windowHandle();
     if (handle != nullptr && watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
         handle->removeEventFilter(this);
-        if (frameGeometry().topLeft() != kScreenPlace) {
-            move(kScreenPlace);
+        const QPoint place = m_settings->openingPlace().topLeft();
+        if (!isMaximized() && frameGeometry().topLeft() != place) {
+            move(place);
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -118,6 +177,8 @@ void FormMain::connectControllers()
     m_captions->wire();
     m_frames->wire();
     m_commands->wire();
+    m_settings->wire();
+    connect(m_settings.get(), &SettingsController::placeChanged, this, &FormMain::takePlace);
     connect(m_captions.get(), &CaptionsController::fontPicked, m_masters.get(),
             &MastersController::showWidth);
     connect(m_frames.get(), &FramesController::drawn, m_commands.get(), &CommandsController::enableSave);

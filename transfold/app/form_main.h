@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QSize>
 
 #include "transfold/app/form_main_widgets.h"
 #include "transfold/app/window_services.h"
@@ -20,6 +21,7 @@ class CaptionsController;
 class CommandsController;
 class FramesController;
 class MastersController;
+class SettingsController;
 
 class FormMain : public QMainWindow {
     Q_OBJECT
@@ -31,7 +33,8 @@ public:
 
     // Where the window's outer frame, title bar included, lies on the screen.
     static constexpr QPoint kScreenPlace{31, 38};
-    // show(), with the outer frame at kScreenPlace.
+    // show(), with the outer frame at kScreenPlace and the inner area 754 x 549, or where and as
+    // large (or maximized) as the window was when it last closed.
     void showInPlace();
 
     // The masters on view, which the pictures given at start are dropped on.
@@ -39,6 +42,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's choices are kept as it closes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void connectControllers();
@@ -46,6 +51,9 @@ private:
     void syncSizes();
     void refreshViews();
     void letEventsRun();
+    void takePlace(const QRect& place, bool maximized);
+    void resizeInner(QSize inner);
+    void arrange();
 
     Studio& m_studio;
     std::array<Surface, 2> m_colorBar;
@@ -55,6 +63,7 @@ private:
     std::unique_ptr<MastersController> m_masters;
     std::unique_ptr<FramesController> m_frames;
     std::unique_ptr<CommandsController> m_commands;
+    std::unique_ptr<SettingsController> m_settings;
 };
 
 } // namespace transfold::app

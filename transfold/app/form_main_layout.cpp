@@ -5,17 +5,21 @@
 #include <initializer_list>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -137,7 +141,17 @@ void BuildCaptionFrame(FormMainWidgets& w, int i, QWidget* inner, const Studio& 
     SetColors(back, studio.Master(i).backColor(), kWindowText);
     w.Bcolor[i] = back;
 
-    StackAsListed({text, shadow, bold, fontLabel, back});
+    // beside the swatches, over Bold while a colour is picked
+    auto* code = Place(new QLineEdit(frame), 196, 7, 66, 19);
+    code->setFont(WindowFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
+    code->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("#[0-9A-Fa-f]{0,6}")), code));
+    code->setMaxLength(7);
+    code->setToolTip(FormMain::tr("#RRGGBB: type the colour, Enter takes it, Esc keeps the old one"));
+    code->hide();
+    w.ColorText[i] = code;
+
+    StackAsListed({code, text, shadow, bold, fontLabel, back});
 }
 
 void BuildPreviewFrame(FormMainWidgets& w, QWidget* inner, const Surface* preView)
@@ -270,6 +284,22 @@ void BuildBottomRow(FormMainWidgets& w, QWidget* inner)
     w.Label3 = Label(inner, FormMain::tr("MODE"), 232, 528, 41, 17);
 }
 
+// One entry per fit in PictureFit's order, in one exclusive group; Stretch, the first, is checked.
+void BuildPictureMenu(FormMainWidgets& w, QMainWindow* window)
+{
+    w.mnpicture = window->menuBar()->addMenu(FormMain::tr("画像"));
+    auto* fits = new QActionGroup(w.mnpicture);
+    const char* const names[] = {QT_TRANSLATE_NOOP("transfold::app::FormMain", "引き伸ばし"),
+                                 QT_TRANSLATE_NOOP("transfold::app::FormMain", "全体を収める"),
+                                 QT_TRANSLATE_NOOP("transfold::app::FormMain", "全面を埋める")};
+    for (std::size_t k = 0; k < w.mnfit.size(); ++k) {
+        w.mnfit[k] = w.mnpicture->addAction(FormMain::tr(names[k]));
+        w.mnfit[k]->setCheckable(true);
+        fits->addAction(w.mnfit[k]);
+    }
+    w.mnfit[0]->setChecked(true);
+}
+
 void BuildMenus(FormMainWidgets& w, QMainWindow* window)
 {
     w.mnfile = window->menuBar()->addMenu(FormMain::tr("File"));
@@ -280,8 +310,10 @@ void BuildMenus(FormMainWidgets& w, QMainWindow* window)
     w.mnframesfolder = w.mnfile->addAction(FormMain::tr("Open Frames Folder"));
     w.mnexport = w.mnfile->addAction(FormMain::tr("Export Animation…"));
     w.mnexport->setEnabled(false);
+    w.mnafresh = w.mnfile->addAction(FormMain::tr("Start Afresh"));
     w.mnend = w.mnfile->addAction(FormMain::tr("End"));
     w.mnend->setShortcut(QKeySequence::Quit);
+    BuildPictureMenu(w, window);
     w.mnh = window->menuBar()->addMenu(FormMain::tr("Help"));
     w.mnhelp = w.mnh->addAction(FormMain::tr("Help"));
     w.mnhelp->setShortcut(QKeySequence::HelpContents);
@@ -324,6 +356,7 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.Check1, "Check1");
     Name(w.FontLabel, "FontLabel");
     Name(w.Bcolor, "Bcolor");
+    Name(w.ColorText, "ColorText");
     Name(w.HScroll1, "HScroll1");
     Name(w.Frame1, "Frame1");
     Name(w.Framepic, "Framepic");
@@ -350,7 +383,10 @@ void NameElements(const FormMainWidgets& w, QMainWindow* window)
     Name(w.mnsaveto, "mnsaveto");
     Name(w.mnframesfolder, "mnframesfolder");
     Name(w.mnexport, "mnexport");
+    Name(w.mnafresh, "mnafresh");
     Name(w.mnend, "mnend");
+    Name(w.mnpicture, "mnpicture");
+    Name(w.mnfit, "mnfit");
     Name(w.mnh, "mnh");
     Name(w.mnhelp, "mnhelp");
     Name(w.mnabout, "mnabout");
@@ -368,7 +404,9 @@ FormMainWidgets BuildFormMain(QMainWindow* window, const FormMainSurfaces& surfa
     FormMainWidgets w;
     const Studio& studio = *surfaces.studio;
     w.inner = new FormBackground(window);
-    w.inner->setFixedSize(kInnerWidth, kInnerHeight);
+    // the written size, and the smallest: the window may grow from it (ArrangeForSize)
+    w.inner->setMinimumSize(kInnerWidth, kInnerHeight);
+    w.inner->resize(kInnerWidth, kInnerHeight);
     window->setCentralWidget(w.inner);
     QWidget* inner = w.inner;
 

@@ -11,6 +11,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -46,6 +47,7 @@ struct FormMainWidgets {
     std::array<QCheckBox*, 2> Check1{};
     std::array<ClickableLabel*, 2> FontLabel{};
     std::array<ClickableLabel*, 2> Bcolor{};
+    std::array<QLineEdit*, 2> ColorText{}; // the #RRGGBB entry, on view while a colour is picked
     QScrollBar* HScroll1 = nullptr;
     ClickableGroupBox* Frame1 = nullptr;
     QWidget* Framepic = nullptr;
@@ -76,7 +78,12 @@ struct FormMainWidgets {
     QAction* mnsaveto = nullptr;
     QAction* mnframesfolder = nullptr;
     QAction* mnexport = nullptr;
+    QAction* mnafresh = nullptr; // Start Afresh
     QAction* mnend = nullptr;
+    // Picture: how the masters show their pictures, one checkable entry each, in PictureFit's order
+    // (Stretch, Fit, Fill), of which one is checked
+    QMenu* mnpicture = nullptr;
+    std::array<QAction*, 3> mnfit{};
     QMenu* mnh = nullptr;
     QAction* mnhelp = nullptr;
     QAction* mnabout = nullptr;

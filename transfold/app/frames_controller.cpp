@@ -76,9 +76,8 @@ void FramesController::Draw()
         ImageHolder* slot = m_e.AniImage[ofset];
         slot->raise();
         slot->setPicture(m_studio.AniImage()[ofset]);
-        const SlotPlace place = ThumbnailPlace(ofset, maxstep, m_e.Framepic->width(), m_e.Framepic->height(),
-                                               slot->width(), slot->height());
-        slot->move(place.left, place.top);
+        m_drawnMaxstep = maxstep;
+        placeThumbnail(ofset);
     });
     emit drawn();
     setTimerEnabled(true);
@@ -86,6 +85,21 @@ void FramesController::Draw()
         m_e.Frame4->raise();
     }
     m_drawing = false;
+}
+
+void FramesController::placeThumbnail(int ofset)
+{
+    ImageHolder* slot = m_e.AniImage[ofset];
+    const SlotPlace place = ThumbnailPlace(ofset, m_drawnMaxstep, m_e.Framepic->width(),
+                                           m_e.Framepic->height(), slot->width(), slot->height());
+    slot->move(place.left, place.top);
+}
+
+void FramesController::placeThumbnails()
+{
+    for (int ofset = 0; ofset <= m_drawnMaxstep && ofset < kSlotCount; ++ofset) {
+        placeThumbnail(ofset);
+    }
 }
 
 void FramesController::previewClick()

@@ -56,6 +56,8 @@ public:
     void startUp();
     // After the masters' sizes changed: the preview takes their size, centred in its frame.
     void fitPreview();
+    // After the thumbnails' strip changed its size: the last Draw's thumbnails laid out on it again.
+    void placeThumbnails();
 
 signals:
     // After every Draw, with the slots filled.
@@ -70,6 +72,7 @@ private:
     // The preview's timer tick: the next frame on view, the first and last held longer.
     void previewTick();
     void previewClick();
+    void placeThumbnail(int ofset);
     void slotClick(int k);
     void setTimerEnabled(bool enabled);
     void setTimerInterval(int ms);
@@ -82,6 +85,7 @@ private:
     bool m_timerEnabled = true;
     int m_timerInterval = 0;
     bool m_drawing = false;
+    int m_drawnMaxstep = -1; // the maxstep the thumbnails were laid out for; -1 before a Draw
 };
 
 } // namespace transfold::app

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTranslator>
 
+#include "transfold/app/export_dialog.h"
 #include "transfold/app/form_main.h"
 #include "transfold/app/look.h"
 #include "transfold/app/private_runtime_folder.h"
@@ -54,29 +57,35 @@ int RunWindow(int argc, char* argv[], const transfold::app::ProgramStart& start)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Transfold"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QTranslator english;
-    transfold::app::InstallTranslationForSystem(english);
+    QTranslator translation;
+    transfold::app::InstallTranslationForSystem(translation);
     transfold::app::ApplyWindowLook();
 
     const QString executableFolder = QCoreApplication::applicationDirPath();
     transfold::app::MessageBoxSink messages;
     transfold::app::WatchedProcessStarter processes;
     transfold::app::QtFileDialogs dialogs;
+    transfold::app::QtExportDialogs exportDialogs(dialogs);
     transfold::app::DesktopDocumentOpener documents;
     transfold::app::WindowEnvironment environment;
     environment.programFolder = transfold::app::ResolveProgramFolder(executableFolder);
     environment.executableFolder = executableFolder;
     environment.exportFolder = transfold::app::ExportStartFolder(environment.programFolder, executableFolder);
     environment.helpPage = transfold::app::FindHelpPage(executableFolder);
+    // ~/.config/Transfold/Transfold.conf, or where XDG_CONFIG_HOME says
+    environment.settingsFile = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                   .filePath(QStringLiteral("Transfold/Transfold.conf"));
     environment.messages = &messages;
     environment.processes = &processes;
     environment.documents = &documents;
     environment.dialogs = &dialogs;
+    environment.exportDialogs = &exportDialogs;
 
     transfold::Studio studio;
     transfold::app::FormMain window(studio, environment);
     messages.setOwner(&window);
     dialogs.setOwner(&window);
+    exportDialogs.setOwner(&window);
     for (const QString& refused : transfold::app::DropStartPictures(window, start.pictures)) {
         QTextStream(stderr) << "transfold: not opened: " << transfold::ShownName(refused) << Qt::endl;
     }

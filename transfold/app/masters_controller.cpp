@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -21,6 +22,11 @@ namespace {
 int MasterLeft(Side side)
 {
     return side == Side::Left ? 16 : 0;
+}
+
+QAction* FitAction(const MasterElements& e, PictureFit fit)
+{
+    return e.mnfit[static_cast<std::size_t>(fit)];
 }
 
 } // namespace
@@ -48,6 +54,21 @@ void MastersController::wire()
         connect(m_e.PicV[i], &QScrollBar::valueChanged, this,
                 [this, side] { Scroll(side, scrollValue(side)); });
     }
+    for (const PictureFit fit : {PictureFit::Stretch, PictureFit::Fit, PictureFit::Fill}) {
+        connect(FitAction(m_e, fit), &QAction::triggered, this, [this, fit] { FitChange(fit); });
+    }
+    showFit();
+}
+
+void MastersController::FitChange(PictureFit fit)
+{
+    m_studio.setPictureFit(fit);
+    emit viewsChanged();
+}
+
+void MastersController::showFit()
+{
+    FitAction(m_e, m_studio.pictureFit())->setChecked(true);
 }
 
 void MastersController::ApplyWidth()
@@ -69,6 +90,15 @@ void MastersController::ModeChange(MasterMode mode)
     syncModeWidgets();
     showWidth();
     emit viewsChanged();
+}
+
+void MastersController::returnToFirstMode()
+{
+    m_studio.restoreSamplePictures();
+    for (int i = 0; i < 2; ++i) {
+        m_e.DropPic[i]->setPicture(m_studio.DropPic(i));
+    }
+    ModeChange(MasterMode::Unchosen);
 }
 
 void MastersController::syncModeWidgets()
@@ -114,7 +144,7 @@ void MastersController::syncScrollBar(Side side)
 {
     const int i = IndexOf(side);
     QScrollBar* bar = m_e.PicV[i];
-    const int maximum = m_studio.scrollMaximum(i);
+    const int maximum = Studio::scrollMaximumFor(m_studio.Master(i).height(), m_e.Picture1[i]->height());
     const int value = std::clamp(scrollValue(side), std::min(maximum, 0), std::max(maximum, 0));
     m_scrollSign[i] = maximum < 0 ? -1 : 1;
     {

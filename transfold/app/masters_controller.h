@@ -10,6 +10,7 @@
 #include "transfold/core/result.h"
 #include "transfold/core/studio.h"
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -32,7 +33,8 @@ struct MasterElements {
     std::array<HolderFrame*, 2> Picture1{};
     std::array<QScrollBar*, 2> PicV{};
     std::array<SurfaceView*, 2> Master{};
-    QWidget* Frame1 = nullptr; // the thumbnails' frame, sent back by a click on a master
+    QWidget* Frame1 = nullptr;       // the thumbnails' frame, sent back by a click on a master
+    std::array<QAction*, 3> mnfit{}; // Picture > Stretch, Fit, Fill, in PictureFit's order
 };
 
 // Sizes, mode and pictures of the masters as the user changes them, and where the masters lie in
@@ -52,6 +54,12 @@ public:
     Status Drop(Side side, const QStringList& paths);
     // The width readout shows the studio's slider width.
     void showWidth();
+    // Back to the mode of a first start (no option chosen yet, captions shown) with the built-in
+    // sample pictures in the drop holders, as Start Afresh asks: the caption frames enabled,
+    // Strings selected, the masters redrawn.
+    void returnToFirstMode();
+    // The Picture menu checks the studio's fit, after the program set it.
+    void showFit();
     // After the masters' sizes changed: each scroll bar takes its new range, a value outside it
     // brought to its nearer end, and the master follows at once.
     void syncScrollBars();
@@ -67,6 +75,9 @@ private:
     // maximum that is negative for a master shorter than its holder.
     int scrollValue(Side side) const;
     void ModeChange(MasterMode mode);
+    // A choice in the Picture menu: both masters show their pictures that way, at once in Picture
+    // mode and from the next switch to pictures in Strings mode.
+    void FitChange(PictureFit fit);
     void syncModeWidgets();
     void syncScrollBar(Side side);
     void Scroll(Side side, int value);

@@ -11,29 +11,57 @@ QString WindowText(const char* sourceText)
     return QCoreApplication::translate(kWindowTextContext, sourceText);
 }
 
-bool WantsEnglish(QLocale::Language localeLanguage, const QStringList& uiLanguages)
+namespace {
+
+bool FirstLanguageIs(QLocale::Language wanted, QLocale::Language localeLanguage,
+                     const QStringList& uiLanguages)
 {
     if (localeLanguage == QLocale::C || uiLanguages.isEmpty()) {
         return false;
     }
-    return QLocale(uiLanguages.first()).language() == QLocale::English;
+    return QLocale(uiLanguages.first()).language() == wanted;
 }
 
-bool InstallEnglish(QTranslator& translator)
+bool Install(QTranslator& translator, const char* resource)
 {
-    if (!translator.load(QString::fromLatin1(kEnglishTranslation))) {
+    if (!translator.load(QString::fromLatin1(resource))) {
         return false;
     }
     return QCoreApplication::installTranslator(&translator);
 }
 
+} // namespace
+
+bool WantsEnglish(QLocale::Language localeLanguage, const QStringList& uiLanguages)
+{
+    return FirstLanguageIs(QLocale::English, localeLanguage, uiLanguages);
+}
+
+bool WantsJapanese(QLocale::Language localeLanguage, const QStringList& uiLanguages)
+{
+    return FirstLanguageIs(QLocale::Japanese, localeLanguage, uiLanguages);
+}
+
+bool InstallEnglish(QTranslator& translator)
+{
+    return Install(translator, kEnglishTranslation);
+}
+
+bool InstallJapanese(QTranslator& translator)
+{
+    return Install(translator, kJapaneseTranslation);
+}
+
 bool InstallTranslationForSystem(QTranslator& translator)
 {
     const QLocale system = QLocale::system();
-    if (!WantsEnglish(system.language(), system.uiLanguages())) {
-        return false;
+    if (WantsEnglish(system.language(), system.uiLanguages())) {
+        return InstallEnglish(translator);
     }
-    return InstallEnglish(translator);
+    if (WantsJapanese(system.language(), system.uiLanguages())) {
+        return InstallJapanese(translator);
+    }
+    return false;
 }
 
 } // namespace transfold::app

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's English face: the built-in English translation of the window's texts, whose
-// source texts are the window's own (several in Japanese).
+// The window's English and Japanese faces: the built-in translations of the window's texts, whose
+// source texts are the window's own (several in Japanese). The Japanese one gives the texts the
+// window has beyond its written layout their Japanese forms; the written ones stay as written.
 #include <QLocale>
 #include <QStringList>
 
@@ -16,21 +17,27 @@ inline constexpr char kWindowTextContext[] = "transfold::app::FormMain";
 // kWindowTextContext) translated, or itself when no translation is installed.
 QString WindowText(const char* sourceText);
 
-// Where the English translation lies among the program's resources.
+// Where the translations lie among the program's resources.
 inline constexpr char kEnglishTranslation[] = ":/transfold/i18n/transfold_en.qm";
+inline constexpr char kJapaneseTranslation[] = ":/transfold/i18n/transfold_ja.qm";
 
 // True when the first of the user's interface languages is English and the locale itself is not
 // C or POSIX (there, as gettext does, the language list is not consulted and the window's own texts
 // stay).
 bool WantsEnglish(QLocale::Language localeLanguage, const QStringList& uiLanguages);
+// The same for Japanese.
+bool WantsJapanese(QLocale::Language localeLanguage, const QStringList& uiLanguages);
 
 // Loads the English translation into `translator` and installs it in the running application.
 // Returns false, installing nothing, when it cannot be loaded. The caller owns the translator,
 // which must outlive the texts it is asked for.
 bool InstallEnglish(QTranslator& translator);
+// The same with the Japanese translation.
+bool InstallJapanese(QTranslator& translator);
 
-// InstallEnglish when WantsEnglish holds for QLocale::system(); false when it does not hold or the
-// translation cannot be loaded, and the window's own texts stay.
+// InstallEnglish when WantsEnglish holds for QLocale::system(), InstallJapanese when WantsJapanese
+// does; false when neither holds or the translation cannot be loaded, and the window's own texts
+// stay.
 bool InstallTranslationForSystem(QTranslator& translator);
 
 } // namespace transfold::app

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/app/window_services.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QCoreApplication>
@@ -55,7 +56,8 @@ WatchedProcessStarter::~WatchedProcessStarter()
 // they end with the program.
 void WatchedProcessStarter::start(const QString& program, const QStringList& arguments,
                                   const QString& workingFolder,
-                                  std::function<void(const ProcessFailure&)> onFailure)
+                                  std::function<void(const ProcessFailure&)> onFailure,
+                                  std::function<void(const QString& output)> onSuccess)
 {
     auto* run = new QProcess(QCoreApplication::instance());
     m_runs.removeAll(QPointer<QProcess>());
@@ -63,8 +65,15 @@ void WatchedProcessStarter::start(const QString& program, const QStringList& arg
     run->setProgram(program);
     run->setArguments(arguments);
     run->setWorkingDirectory(workingFolder);
-    run->setStandardOutputFile(QProcess::nullDevice());
     auto report = std::make_shared<std::function<void(const ProcessFailure&)>>(std::move(onFailure));
+    auto success = std::make_shared<std::function<void(const QString&)>>(std::move(onSuccess));
+    // what it prints is kept up to a limit and the rest read and dropped, so that a chatty program
+    // neither blocks on a full pipe nor fills the memory
+    auto output = std::make_shared<QByteArray>();
+    QObject::connect(run, &QProcess::readyReadStandardOutput, run, [run, output] {
+        const QByteArray more = run->readAllStandardOutput();
+        output->append(more.left(std::max<qsizetype>(0, kMaxOutput - output->size())));
+    });
     QObject::connect(run, &QProcess::errorOccurred, run, [run, report](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) {
             return;
@@ -77,18 +86,23 @@ void WatchedProcessStarter::start(const QString& program, const QStringList& arg
         }
         run->deleteLater();
     });
-    QObject::connect(run, &QProcess::finished, run, [run, report](int exitCode, QProcess::ExitStatus status) {
-        if (status == QProcess::CrashExit || exitCode != 0) {
-            ProcessFailure failure;
-            failure.crashed = status == QProcess::CrashExit;
-            failure.exitCode = exitCode;
-            failure.errorOutput = QString::fromLocal8Bit(run->readAllStandardError());
-            if (*report) {
-                (*report)(failure);
-            }
-        }
-        run->deleteLater();
-    });
+    QObject::connect(run, &QProcess::finished, run,
+                     [run, report, success, output](int exitCode, QProcess::ExitStatus status) {
+                         if (status == QProcess::CrashExit || exitCode != 0) {
+                             ProcessFailure failure;
+                             failure.crashed = status == QProcess::CrashExit;
+                             failure.exitCode = exitCode;
+                             failure.errorOutput = QString::fromLocal8Bit(run->readAllStandardError());
+                             if (*report) {
+                                 (*report)(failure);
+                             }
+                         } else if (*success) {
+                             const QByteArray rest = run->readAllStandardOutput();
+                             output->append(rest.left(std::max<qsizetype>(0, kMaxOutput - output->size())));
+                             (*success)(QString::fromLocal8Bit(*output));
+                         }
+                         run->deleteLater();
+                     });
     run->start();
 }
 
@@ -145,6 +159,11 @@ QString QtFileDialogs::chooseFolder(const QString& title, const QString& startFo
 QString QtFileDialogs::chooseSaveFile(const QString& title, const QString& startPath, const QString& filter)
 {
     return QFileDialog::getSaveFileName(m_owner, title, startPath, filter);
+}
+
+QString QtFileDialogs::chooseOpenFile(const QString& title, const QString& startPath, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(m_owner, title, startPath, filter);
 }
 
 } // namespace transfold::app

@@ -2,12 +2,15 @@
 #pragma once
 // What the window asks of the desktop, behind interfaces so that tests can answer and observe.
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "transfold/core/studio_export.h"
 
 class QWidget;
 
@@ -29,13 +32,16 @@ struct ProcessFailure {
 };
 
 // Starting an outside program with an argument list, never through a shell. The caller never
-// waits: the program runs beside the window, and `onFailure` is called later, on the window's
-// thread, only when it could not start, crashed or ended with a non-zero status.
+// waits: the program runs beside the window, and later, on the window's thread, `onFailure` is
+// called when it could not start, crashed or ended with a non-zero status, and `onSuccess` (when
+// set) with its standard output (its first kMaxOutput bytes) when it ended with status 0.
 class ProcessStarter {
 public:
+    static constexpr qsizetype kMaxOutput = 1 << 20;
     virtual ~ProcessStarter() = default;
     virtual void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                       std::function<void(const ProcessFailure&)> onFailure) = 0;
+                       std::function<void(const ProcessFailure&)> onFailure,
+                       std::function<void(const QString& output)> onSuccess = {}) = 0;
 };
 
 // Handing a document to the user's viewer for its kind, or a folder to the file manager.
@@ -57,6 +63,17 @@ public:
     // A file name to write, starting at `startPath`; `filter` as QFileDialog takes it. Asking
     // whether to replace an existing file is the dialog's.
     virtual QString chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) = 0;
+    // An existing file to read, starting at `startPath`; `filter` as QFileDialog takes it.
+    virtual QString chooseOpenFile(const QString& title, const QString& startPath, const QString& filter) = 0;
+};
+
+// Export Animation's dialog: the user's choices for one export, starting from `start`, or nothing
+// when the user cancels. `maxstep` is the selected effect's last step, from which the dialog counts
+// the frames and the playing time it shows.
+class ExportDialogs {
+public:
+    virtual ~ExportDialogs() = default;
+    virtual std::optional<ExportChoices> chooseExport(const ExportChoices& start, int maxstep) = 0;
 };
 
 class MessageBoxSink : public MessageSink {
@@ -80,7 +97,8 @@ public:
     WatchedProcessStarter(const WatchedProcessStarter&) = delete;
     WatchedProcessStarter& operator=(const WatchedProcessStarter&) = delete;
     void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-               std::function<void(const ProcessFailure&)> onFailure) override;
+               std::function<void(const ProcessFailure&)> onFailure,
+               std::function<void(const QString& output)> onSuccess = {}) override;
 
 private:
     int m_finishMs;
@@ -101,6 +119,7 @@ public:
     void setOwner(QWidget* owner) { m_owner = owner; }
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     QString chooseSaveFile(const QString& title, const QString& startPath, const QString& filter) override;
+    QString chooseOpenFile(const QString& title, const QString& startPath, const QString& filter) override;
 
 private:
     QWidget* m_owner;
@@ -113,10 +132,12 @@ struct WindowEnvironment {
     QString executableFolder; // where the converter is looked for
     QString exportFolder;     // where Export Animation's dialog starts at first; empty: programFolder
     QString helpPage;         // transfoldHelp.htm to open
+    QString settingsFile;     // where the window's choices are kept between runs; empty: nowhere
     MessageSink* messages = nullptr;
     ProcessStarter* processes = nullptr;
     DocumentOpener* documents = nullptr;
     FileDialogs* dialogs = nullptr;
+    ExportDialogs* exportDialogs = nullptr;
 };
 
 } // namespace transfold::app

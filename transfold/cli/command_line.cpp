@@ -22,6 +22,7 @@
 #include "transfold/core/result.h"
 #include "transfold/core/signals_held.h"
 #include "transfold/core/studio.h"
+#include "transfold/core/studio_export.h"
 
 namespace transfold {
 
@@ -45,7 +46,7 @@ struct RenderOptions {
 };
 
 // A luma wipe takes this many steps unless --maxstep says otherwise.
-constexpr int kLumaMaxstep = 8;
+constexpr int kLumaMaxstep = kLumaWipeMaxstep;
 
 // What render was asked, or the message for a command line it cannot take.
 using ParsedRender = Result<RenderOptions>;

@@ -21,6 +21,8 @@ struct AnimationOptions {
     bool bounce = false;        // there and back: A ... B ... the frame after A, the ends not doubled
     std::optional<int> quality; // WebP lossy 0 ... 100; lossless when empty (GIF ignores it)
     bool smallest = false;      // spend more time for the last bytes of a smaller file
+
+    friend bool operator==(const AnimationOptions&, const AnimationOptions&) = default;
 };
 
 // The preview's timing: the first and the last picture 200 hundredths, every other one 10.

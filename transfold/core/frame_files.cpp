@@ -135,10 +135,21 @@ Status FrameSetWriter::begin()
     return {};
 }
 
+// The folder as the frames' names show it: the name given, made absolute; but where a part of it
+// is "..", the folder that begin() reached, since ".." after a link goes up from where the link
+// points, not back to the name before it.
+QString FrameSetWriter::framesFolder() const
+{
+    if (m_folder.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
+        return NameFromNative(m_place);
+    }
+    return AbsoluteName(m_folder);
+}
+
 Status FrameSetWriter::add(const Picture& frame)
 {
     const int k = static_cast<int>(m_paths.size());
-    const QString path = NameInFolder(AbsoluteName(m_folder), FrameFileName(k, m_count));
+    const QString path = NameInFolder(framesFolder(), FrameFileName(k, m_count));
     if (!m_begun || k >= m_count) {
         return fail({StatusCode::NothingToSave, QStringLiteral("%1: not a frame of this set").arg(path)});
     }

@@ -65,6 +65,7 @@ public:
 private:
     Status fail(Status status);
     bool isReadFile(const QByteArray& native) const;
+    QString framesFolder() const;
     struct Sweep;
     Sweep planSweep() const;
 

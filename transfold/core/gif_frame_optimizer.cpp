@@ -7,30 +7,12 @@
 
 #include <QRect>
 
+#include "transfold/core/differing_box.h"
 #include "transfold/core/gif_lzw.h"
 
 namespace transfold {
 
 namespace {
-
-// The box of the pixels where the two pictures differ; null when none do.
-QRect DifferingBox(const QImage& before, const QImage& now)
-{
-    int left = now.width(), top = now.height(), right = -1, bottom = -1;
-    for (int y = 0; y < now.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
-        for (int x = 0; x < now.width(); ++x) {
-            if (a[x] != b[x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // The box's pixels row by row: each colour, and whether the canvas shows it already.
 struct BoxPixels {

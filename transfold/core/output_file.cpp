@@ -147,11 +147,31 @@ QString PlantedSpecialRefusal(const QByteArray& target, const struct stat& info)
         .arg(NameFromNative(target), kind);
 }
 
-QByteArray CurrentFolder()
+// The kernel's rule for renaming over a file in a world-writable sticky folder: only its owner,
+// the folder's owner or root may. Another user's file there is refused before anything is
+// written, so that no temporary file or kept copy is left beside a file that cannot be replaced.
+// Empty when `target` may be replaced, else why not.
+QString UnreplaceableRefusal(const QByteArray& target, const struct stat& info)
+{
+    struct stat holder {};
+    if (::stat(FolderOf(target).constData(), &holder) != 0) {
+        return {}; // the rename says why, if it fails
+    }
+    const uid_t caller = ::geteuid();
+    if (!IsSharedFolder(holder) || caller == 0 || info.st_uid == caller || holder.st_uid == caller) {
+        return {};
+    }
+    return QStringLiteral("%1 is a file of another user in a shared folder; it is not replaced")
+        .arg(NameFromNative(target));
+}
+
+// The current folder; nothing, with errno set, when it was removed or cannot be read (a relative
+// name then leads nowhere, and is never taken from the root folder instead).
+std::optional<QByteArray> CurrentFolder()
 {
     QByteArray folder(PATH_MAX, '\0');
     if (::getcwd(folder.data(), static_cast<size_t>(folder.size())) == nullptr) {
-        return QByteArrayLiteral(".");
+        return std::nullopt;
     }
     return QByteArray(folder.constData());
 }
@@ -173,7 +193,16 @@ std::optional<QByteArray> LinkText(const QByteArray& link)
 FollowedName FollowLinks(const QByteArray& name)
 {
     // the parts still to walk, the next one last
-    QList<QByteArray> rest = (name.startsWith('/') ? name : CurrentFolder() + '/' + name).split('/');
+    QByteArray absolute = name;
+    if (!name.startsWith('/')) {
+        const std::optional<QByteArray> current = CurrentFolder();
+        if (!current) {
+            return {name, QStringLiteral("the current folder cannot be found (%1)").arg(SystemReason(errno)),
+                    false};
+        }
+        absolute = *current + '/' + name;
+    }
+    QList<QByteArray> rest = absolute.split('/');
     std::reverse(rest.begin(), rest.end());
     QByteArray done; // the walked part, free of links; empty for the root folder
     int links = 0;
@@ -408,6 +437,12 @@ Status OutputFile::openTemporary(const QByteArray& target, bool exists, unsigned
 
 Status OutputFile::open()
 {
+    // "out.gif/", "out.gif/." or "a/..": the system takes such a name as a folder, never as the
+    // file out.gif, so it is refused rather than written over that file
+    if (const QString last = m_path.mid(m_path.lastIndexOf(QLatin1Char('/')) + 1);
+        last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral("..")) {
+        return failure(QStringLiteral("the name ends in /, . or .., so it names a folder, not a file"));
+    }
     QByteArray target;
     if (Status resolved = resolveTarget(target); !resolved.ok()) {
         return resolved;
@@ -442,6 +477,11 @@ Status OutputFile::open()
         m_direct = true;
         m_fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
         return m_fd < 0 ? failure(errno) : Status();
+    }
+    if (exists) {
+        if (const QString why = UnreplaceableRefusal(target, existing); !why.isEmpty()) {
+            return failure(why);
+        }
     }
     return openTemporary(target, exists, existing.st_mode);
 }

@@ -34,6 +34,11 @@ float Ratio(const Picture& p)
 
 } // namespace
 
+QString Studio::StartFamily()
+{
+    return ResolveFamily(QStringLiteral("Impact"));
+}
+
 QString Studio::StartCaption(int i)
 {
     return i == 0 ? QStringLiteral("Transfold 1.0") : QStringLiteral("Welcome!");
@@ -41,7 +46,7 @@ QString Studio::StartCaption(int i)
 
 Studio::Studio()
 {
-    const QString family = ResolveFamily(QStringLiteral("Impact"));
+    const QString family = StartFamily();
     const std::array<std::pair<Color, Color>, 2> colors{{{kBlack, kWhite}, {kBlue, kYellow}}};
     for (int i = 0; i < 2; ++i) {
         Surface& m = m_ws.Master[i];
@@ -164,6 +169,13 @@ Status Studio::Drop(Side side, const QStringList& paths)
     PaintPicture(m, m_dropPic[i], m_fit);
     setMode(MasterMode::Picture);
     return {};
+}
+
+void Studio::restoreSamplePictures()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_dropPic[i] = SamplePicture(i);
+    }
 }
 
 void Studio::setCaption(Side side, const QString& text)

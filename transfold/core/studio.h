@@ -75,6 +75,8 @@ public:
 
     // The captions' texts before the user types, the start texts of Text1(0) and Text1(1).
     static QString StartCaption(int i);
+    // The masters' face before start-up: ResolveFamily("Impact").
+    static QString StartFamily();
 
     Workspace& workspace() { return m_ws; }
     const Workspace& workspace() const { return m_ws; }
@@ -139,6 +141,9 @@ public:
     // (its proportion would make the masters taller than a surface can be): nothing changed, and
     // the message names the file and the cause.
     Status Drop(Side side, const QStringList& paths);
+    // DropPic(0) and DropPic(1) hold the built-in samples again, as at start; nothing is redrawn
+    // until the next ApplyWidth.
+    void restoreSamplePictures();
 
     const CaptionSide& caption(int i) const { return m_captions[side(i)]; }
     // A new caption text (typed or set by the program): stores it and redraws the captions.

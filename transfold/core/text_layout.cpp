@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 
 #include "transfold/core/rounding.h"
@@ -73,15 +74,18 @@ int PaintText(QImage& image, const QFont& font, Color color, int x, int y, const
     const QStringList lines = TextLines(text);
     if (!image.isNull()) {
         const int widest = TextWidth(font, text);
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(ToQColor(color));
+        // The glyphs are filled as outlines: Qt's cached glyph images of one size can change after
+        // text of another size was drawn, so the same caption would not always give the same pixels.
+        QPainterPath outlines;
         for (qsizetype k = 0; k < lines.size(); ++k) {
             const int shift =
                 align == TextAlign::Centre ? RoundToInt((widest - fm.horizontalAdvance(lines[k])) / 2.0) : 0;
-            painter.drawText(QPoint(x + shift, y + static_cast<int>(k) * fm.height() + fm.ascent()),
+            outlines.addText(QPointF(x + shift, y + static_cast<int>(k) * fm.height() + fm.ascent()), font,
                              lines[k]);
         }
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(outlines, ToQColor(color));
     }
     return fm.height() * static_cast<int>(lines.size());
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/webp_frames.h"
 
-#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <webp/encode.h>
 #include <webp/mux.h>
+
+#include "transfold/core/differing_box.h"
 
 namespace transfold {
 
@@ -104,25 +106,11 @@ std::optional<QImage> UnchangedTransparent(const QImage& before, const QImage& n
 
 QRect ChangedRect(const QImage& before, const QImage& now)
 {
-    int left = now.width(), top = now.height(), right = -1, bottom = -1;
-    for (int y = 0; y < now.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
-        for (int x = 0; x < now.width(); ++x) {
-            if (a[x] != b[x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0) {
+    const QRect box = DifferingBox(before, now);
+    if (box.isNull()) {
         return {0, 0, 1, 1};
     }
-    left &= ~1;
-    top &= ~1;
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return QRect(QPoint(box.left() & ~1, box.top() & ~1), box.bottomRight());
 }
 
 std::optional<WebPFrame> EncodeWebPFrame(const QImage& before, const QImage& now, const QRect& rect,

@@ -8,6 +8,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -28,12 +29,12 @@ struct GifCloser {
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
-GifHandle Decode(const std::filesystem::path& file)
+// giflib's whole reading of a file it opened (or failed to open with `openError`); null, the
+// failure added to the test's, when it cannot.
+GifHandle Slurped(GifHandle gif, int openError)
 {
-    int error = 0;
-    GifHandle gif(DGifOpenFileName(file.c_str(), &error));
     if (!gif) {
-        ADD_FAILURE() << "giflib cannot open: " << GifErrorString(error);
+        ADD_FAILURE() << "giflib cannot open: " << GifErrorString(openError);
         return nullptr;
     }
     if (DGifSlurp(gif.get()) != GIF_OK) {
@@ -41,6 +42,13 @@ GifHandle Decode(const std::filesystem::path& file)
         return nullptr;
     }
     return gif;
+}
+
+GifHandle Decode(const std::filesystem::path& file)
+{
+    int error = 0;
+    GifHandle gif(DGifOpenFileName(file.c_str(), &error));
+    return Slurped(std::move(gif), error);
 }
 
 // The colours a frame shows, through its local table or else the global one.
@@ -92,15 +100,10 @@ GifHandle DecodeBytes(const Bytes& bytes)
     };
     int error = 0;
     GifHandle gif(DGifOpen(&reader, read, &error));
-    if (!gif) {
-        ADD_FAILURE() << "giflib cannot open: " << GifErrorString(error);
-        return nullptr;
+    gif = Slurped(std::move(gif), error);
+    if (gif) {
+        gif->UserData = nullptr; // the reader goes with this call
     }
-    if (DGifSlurp(gif.get()) != GIF_OK) {
-        ADD_FAILURE() << "giflib cannot read: " << GifErrorString(gif->Error);
-        return nullptr;
-    }
-    gif->UserData = nullptr;
     return gif;
 }
 

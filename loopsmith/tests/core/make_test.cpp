@@ -516,11 +516,21 @@ TEST_F(MakeOutput, LinkedOutputWritesThroughTheLink)
               (std::vector<std::string>{"a.gif", "b.gif", "loop1.gif", "loop2.gif", "sub"}));
 }
 
+// The user who owns what someone else planted.
+constexpr uid_t kNobody = 65534;
+
+// Make's refusal of a link it would not follow, naming it.
+void ExpectLinkNotFollowed(const Status& result, const fs::path& link)
+{
+    EXPECT_EQ(result.code, ErrorCode::CannotWrite);
+    EXPECT_NE(result.message.find("the link " + link.string() + " is not followed"), std::string::npos)
+        << result.message;
+}
+
 // In a world-writable sticky folder such as /tmp a link is followed only when it belongs to the
 // caller or to the folder's owner, the rule the kernel applies to links it opens itself.
 TEST_F(MakeOutput, LinkPlantedInASharedFolderIsRefusedNamingIt)
 {
-    constexpr uid_t kNobody = 65534;
     if (::geteuid() != 0) {
         GTEST_SKIP() << "giving a link another owner needs root";
     }
@@ -555,10 +565,7 @@ TEST_F(MakeOutput, LinkPlantedInASharedFolderIsRefusedNamingIt)
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(ReadBytes(victim), c.followed ? expected : old);
         if (!c.followed) {
-            EXPECT_EQ(result.code, ErrorCode::CannotWrite);
-            EXPECT_NE(result.message.find("the link " + link.string() + " is not followed"),
-                      std::string::npos)
-                << result.message;
+            ExpectLinkNotFollowed(result, link);
         }
         std::vector<std::string> names; // no temporary file is left beside the link
         for (const auto& entry : fs::directory_iterator(shared)) {
@@ -573,7 +580,6 @@ TEST_F(MakeOutput, LinkPlantedInASharedFolderIsRefusedNamingIt)
 // The same rule for every part of the name, as the system follows them when it opens it.
 TEST_F(MakeOutput, LinkPlantedAnywhereInTheNameIsRefusedNamingIt)
 {
-    constexpr uid_t kNobody = 65534;
     if (::geteuid() != 0) {
         GTEST_SKIP() << "giving a link another owner needs root";
     }
@@ -613,10 +619,7 @@ TEST_F(MakeOutput, LinkPlantedAnywhereInTheNameIsRefusedNamingIt)
         EXPECT_EQ(result.ok(), c.followed) << result.message;
         EXPECT_EQ(ReadBytes(victim), c.followed ? expected : old);
         if (!c.followed) {
-            EXPECT_EQ(result.code, ErrorCode::CannotWrite);
-            EXPECT_NE(result.message.find("the link " + link.string() + " is not followed"),
-                      std::string::npos)
-                << result.message;
+            ExpectLinkNotFollowed(result, link);
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 1)
             << "no temporary file is left";
@@ -631,7 +634,6 @@ TEST_F(MakeOutput, LinkPlantedAnywhereInTheNameIsRefusedNamingIt)
 // that someone would get the animation; one of the caller's own stays a stream target.
 TEST_F(MakeOutput, FifoOrDevicePlantedInASharedFolderIsRefusedBeforeItIsOpened)
 {
-    constexpr uid_t kNobody = 65534;
     if (::geteuid() != 0) {
         GTEST_SKIP() << "giving a FIFO another owner needs root";
     }

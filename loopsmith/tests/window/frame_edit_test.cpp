@@ -29,6 +29,10 @@
 namespace loopsmith::test {
 namespace {
 
+// The entries of List2's context menu, in order.
+const QStringList kMenuTexts{
+    "Remove", "Move Up", "Move Down", "Preview", "フレームリストを保存…", "フレームリストを開く…"};
+
 // What a user sees of List2's context menu and what they choose there.
 struct MenuSeen {
     QString heading;     // the section above the entries; empty when there is none
@@ -376,8 +380,9 @@ TEST_F(FrameEdit, ContextMenuOffersRemoveMoveUpMoveDownAndPreview)
     const auto onRow = [&](int row) { return RowRect(form.List2, row).center(); };
     const auto choose = [&](QPoint place, const QString& wanted, const QList<bool>& enabled) {
         const MenuSeen seen = chooseInMenu(place, wanted);
-        EXPECT_EQ(seen.texts, (QStringList{"Remove", "Move Up", "Move Down", "Preview"}));
-        EXPECT_EQ(seen.states, enabled);
+        EXPECT_EQ(seen.texts, kMenuTexts);
+        // the frame lists can be saved and opened from any row or none
+        EXPECT_EQ(seen.states, enabled + QList<bool>({true, true}));
     };
 
     choose(onRow(0), QStringLiteral("Move Down"), {true, false, true, true});
@@ -431,8 +436,8 @@ TEST_F(FrameEdit, ContextMenuActsOnTheRowUnderThePointer)
         const MenuSeen seen = chooseInMenu(place, QString::fromLatin1(c.chosen));
         EXPECT_EQ(seen.heading, name(c.pointed));
         EXPECT_EQ(seen.currentRow, 1) << "a right click does not change the current frame";
-        EXPECT_EQ(seen.texts, (QStringList{"Remove", "Move Up", "Move Down", "Preview"}));
-        EXPECT_EQ(seen.states, c.enabled);
+        EXPECT_EQ(seen.texts, kMenuTexts);
+        EXPECT_EQ(seen.states, c.enabled + QList<bool>({true, true}));
 
         QStringList paths;
         QStringList delays;
@@ -514,21 +519,22 @@ TEST_F(FrameEdit, KeysRunMakeOpenAndHelpWhereverTheKeyboardIs)
     EXPECT_EQ(m_shell.opened, QStringList{programFile(QStringLiteral("lsmhelp.htm"))});
 }
 
+// Each button's tooltip says what it does, and then its key where it has one.
 TEST_F(FrameEdit, ToolbarTooltipsNameTheirKeys)
 {
     const Shown form = openWindow();
     const struct {
         const char* action;
-        const char* tip;
-    } cases[] = {{"actionMake", "Make (Ctrl+M)"},
-                 {"actionOpen", "Open (Ctrl+O)"},
-                 {"actionHelp", "Help (F1)"},
-                 {"actionView", ""},
-                 {"actionEnd", ""}};
+        const char* key;
+    } cases[] = {{"actionMake", " (Ctrl+M)"}, {"actionOpen", " (Ctrl+O)"}, {"actionHelp", " (F1)"},
+                 {"actionView", ""},          {"actionListClear", ""},     {"actionEnd", ""}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tip);
-        EXPECT_EQ(form.Toolbar1->widgetForAction(Action(*form, c.action))->toolTip(),
-                  QString::fromLatin1(c.tip));
+        SCOPED_TRACE(c.action);
+        QAction* action = Action(*form, c.action);
+        const QString tip = form.Toolbar1->widgetForAction(action)->toolTip();
+        EXPECT_TRUE(tip.endsWith(QString::fromLatin1(c.key))) << tip.toStdString();
+        EXPECT_FALSE(tip.endsWith(QLatin1Char(')')) && *c.key == '\0') << tip.toStdString();
+        EXPECT_GT(tip.size(), action->text().size() + 10) << "says what it does: " << tip.toStdString();
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/frame_model.h"
 #include "loopsmith/app/frame_name_delegate.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
@@ -189,8 +190,8 @@ namespace {
 
 class FrameNames : public WindowTest {
 protected:
-    // Drops files of these names in the work folder's `subfolder` (made, the files left unwritten)
-    // onto List2, in this order.
+    // Drops GIF files of these names in the work folder's `subfolder` (made) onto List2, in
+    // this order.
     void dropNamed(const QString& subfolder, const QStringList& names)
     {
         const QString folder = workFolder() + QLatin1Char('/') + subfolder;
@@ -198,6 +199,7 @@ protected:
         QStringList paths;
         for (const QString& name : names) {
             paths << folder + QLatin1Char('/') + name;
+            WriteBytes(paths.last(), OnePixelGif());
         }
         dropFiles(paths);
     }
@@ -241,26 +243,81 @@ TEST_F(FrameNames, ANameCutByTheCompactionIsDrawnWholeElidedInTheMiddle)
     EXPECT_NE(rowImage(0), rowImage(1)) << "0001 and 0002 are told apart";
 }
 
-TEST(FrameNameDelegate, DrawsTheDisplayPathUnlessItLostTheEndOfTheName)
-{
-    struct Case {
-        const char* display;
-        const char* full;
-        const char* drawn;
-    };
-    const Case cases[] = {
-        {"/a/b/c.gif", "/a/b/c.gif", "/a/b/c.gif"},
-        {"/home/user/.../g09.gif", "/home/user/many/more/g09.gif", "/home/user/.../g09.gif"},
-        {"frame_with_a_rather_long_nam...", "/x/frame_with_a_rather_long_name_0001.gif",
-         "frame_with_a_rather_long_name_0001.gif"},
-        {"", "", ""},
-        {"/", "/", "/"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ShownFrameName(QString::fromUtf8(c.display), QString::fromUtf8(c.full)),
-                  QString::fromUtf8(c.drawn))
-            << c.full;
+// The text that List2 draws for `row`, as its delegate lays the row out for painting.
+class DrawnText : public FrameNameDelegate {
+public:
+    explicit DrawnText(QAbstractItemView* list)
+        : FrameNameDelegate(
+              [list](int row) {
+                  return list->model()->index(row, 0).data(FrameModel::FullPathRole).toString();
+              },
+              nullptr),
+          m_list(list)
+    {}
+
+    QString operator()(int row) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(m_list);
+        option.widget = m_list;
+        option.rect = m_list->visualRect(m_list->model()->index(row, 0));
+        initStyleOption(&option, m_list->model()->index(row, 0));
+        return option.text;
     }
+
+    // The width that a row's text may take: the viewport's, less the style's margins.
+    int textWidth() const
+    {
+        return m_list->viewport()->width() -
+               2 * (m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1);
+    }
+
+private:
+    QAbstractItemView* m_list;
+};
+
+// With enough rows for the scroll bar, at the written size, a name of 20 characters (capitals
+// included) is drawn whole after what of its folder fits.
+TEST_F(FrameNames, AtTheWrittenSizeANameOfTwentyCharactersIsDrawnWhole)
+{
+    const QStringList names{"windowsxp_active.gif", "tb_Closeinactive.gif", "Frame_0001_of_99.gif",
+                            "SCREENSHOT_0001A.gif", "写真一二三四五六七八九十十一十二十.gif"};
+    QStringList dropped;
+    for (int i = 0; i < 6; ++i) {
+        dropped << names;
+    }
+    ASSERT_NO_FATAL_FAILURE(dropNamed(QStringLiteral("holiday-pictures/set300/more"), dropped));
+    const Shown form = window();
+    ASSERT_TRUE(form.List2->verticalScrollBar()->isVisible());
+    const DrawnText drawn(form.List2);
+    const QFontMetrics metrics(form.List2->font());
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(names[row].toStdString());
+        const QString text = drawn(row);
+        EXPECT_TRUE(text.endsWith(QLatin1Char('/') + names[row])) << text.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(text), drawn.textWidth());
+    }
+    // a name wider than the whole row keeps its start and its end
+    const QString cut = drawn(4);
+    EXPECT_LE(metrics.horizontalAdvance(cut), drawn.textWidth());
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("写真"))) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral(".gif"))) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QChar(0x2026))) << cut.toStdString();
+}
+
+// A wider window shows more of each folder, and a path that fits the row whole.
+TEST_F(FrameNames, AWiderWindowDrawsMoreOfTheFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(dropNamed(QStringLiteral("holiday-pictures/set300"), {"windowsxp.gif"}));
+    const Shown form = window();
+    const DrawnText drawn(form.List2);
+    const QString narrow = drawn(0);
+    const QString full = RowText(form.List1, 0);
+    ASSERT_NE(narrow, full) << "the work folder's path must be too long for the written size";
+    form->resize(QFontMetrics(form.List2->font()).horizontalAdvance(full) + 476, 299);
+    EXPECT_EQ(drawn(0), full);
+    form->resize(476, 299);
+    EXPECT_EQ(drawn(0), narrow);
 }
 
 } // namespace

@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame list: insertion, the current row, the delay box and the delay rows, removal.
+#include <sys/stat.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/drop_list.h"
+#include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
 namespace loopsmith::test {
@@ -200,26 +207,76 @@ TEST_F(FrameList, AdditionsTakeTheDelayBoxOnlyWhenItReadsAsOneOrMore)
     }
 }
 
-// A drop of several files adds each in the drop's order, as a drop of that one file adds it:
-// after the current row, with the delay box's delay, its type not examined.
-TEST_F(FrameList, DropAddsEveryLocalFileInOrderWhateverItsType)
+// A drop of several files adds each GIF in the drop's order, as a drop of that one file adds
+// it: after the current row, with the delay box's delay. What is not a GIF by its signature is
+// left out, and one message names every name left out.
+TEST_F(FrameList, DropAddsEveryLocalGifInOrderAndNamesWhatItLeavesOut)
 {
     const Shown form = window();
     const QString text = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
+    const QString fake = workFile(QStringLiteral("fake.gif"), Bytes{'h', 'i'});
+    const QString renamed = workFile(QStringLiteral("picture.txt"), OnePixelGif());
+    // a FIFO with no writer would hold a reader that waits for ever
+    const QString fifo = workFolder() + QStringLiteral("/pipe.gif");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     form.Text3->setText(QStringLiteral("4"));
-    dropFiles({text, m_paths[0], m_paths[1]});
-    EXPECT_EQ(RowTexts(form.List1), (QStringList{text, m_paths[0], m_paths[1]}));
+    dropFiles({text, m_paths[0], fake, fifo, m_paths[1], renamed});
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[1], renamed}))
+        << "the signature decides, not the name";
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"50", "50", "50"}));
     expectCurrent(2);
-    EXPECT_EQ(form.Text3->text(), QStringLiteral("4")) << "a drop does not read the file";
+    EXPECT_EQ(form.Text3->text(), QStringLiteral("4")) << "a drop does not read the index";
+    ASSERT_EQ(m_dialogs.reports.size(), 1u) << "one message after the drop";
+    EXPECT_EQ(m_dialogs.reports[0].icon, MessageReport::Icon::Warning);
+    for (const QString& leftOut :
+         {text + QStringLiteral(": not a GIF file"), fake + QStringLiteral(": not a GIF file"),
+          fifo + QStringLiteral(": it is not a regular file")}) {
+        EXPECT_TRUE(m_dialogs.reports[0].text.contains(leftOut)) << m_dialogs.reports[0].text.toStdString();
+        EXPECT_TRUE(m_dialogs.reports[0].details.contains(leftOut));
+    }
 
     dropFiles({QStringLiteral("http://example.invalid/x.gif")});
     EXPECT_EQ(Count(form.List1), 3) << "a drop without a local file adds nothing";
     ClickRow(form.List2, 0);
     dropFiles({QStringLiteral("http://example.invalid/x.gif"), m_paths[2]});
-    EXPECT_EQ(RowTexts(form.List1), (QStringList{text, m_paths[2], m_paths[0], m_paths[1]}))
+    EXPECT_EQ(RowTexts(form.List1), (QStringList{m_paths[0], m_paths[2], m_paths[1], renamed}))
         << "what is not a local file is skipped; the rest goes after the current row";
     expectCurrent(1);
+    EXPECT_EQ(m_dialogs.reports.size(), 1u) << "a drop that leaves nothing out says nothing";
+}
+
+// A dropped folder adds its GIF files in the file list's order, without entering its
+// subfolders; a drop of nothing but files that are no GIF adds nothing and says so.
+TEST_F(FrameList, ADroppedFolderAddsItsGifsInTheFileListsOrder)
+{
+    const Shown form = window();
+    const QString folder = workFolder() + QStringLiteral("/set");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/deeper")));
+    for (const char* name : {"b.gif", "A.gif", "c.GIF", "deeper/d.gif"}) {
+        WriteBytes(folder + QLatin1Char('/') + QLatin1String(name), OnePixelGif());
+    }
+    WriteBytes(folder + QStringLiteral("/readme.txt"), Bytes{'h', 'i'});
+    form.File1->setFolder(folder);
+    const QStringList fileListOrder = RowTexts(form.File1);
+    ASSERT_EQ(fileListOrder, (QStringList{"A.gif", "b.gif", "c.GIF"}));
+
+    dropFiles({m_paths[0]});
+    dropFiles({folder});
+    QStringList expected{m_paths[0]};
+    for (const QString& name : fileListOrder) {
+        expected << folder + QLatin1Char('/') + name;
+    }
+    EXPECT_EQ(RowTexts(form.List1), expected);
+    expectCurrent(3);
+    EXPECT_TRUE(m_dialogs.reports.empty()) << "a text file the file list does not show is not named";
+
+    const QString text = workFile(QStringLiteral("notes.txt"), Bytes{'h', 'i'});
+    dropFiles({text, workFolder() + QStringLiteral("/gone.gif")});
+    EXPECT_EQ(RowTexts(form.List1), expected);
+    ASSERT_EQ(m_dialogs.reports.size(), 1u);
+    EXPECT_TRUE(m_dialogs.reports[0].details.contains(QStringLiteral("gone.gif")));
+    QTest::keyClick(form.Text2, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(RowTexts(form.List1), QStringList{m_paths[0]}) << "the folder's drop was one step";
 }
 
 // A drop of a thousand frames lands as one block after the current row: the current row
@@ -231,8 +288,10 @@ TEST_F(FrameList, ALargeDropMovesTheCurrentRowOnceToItsLastFile)
     dropFiles({m_paths[0], m_paths[1]});
     ClickRow(form.List2, 0);
     QStringList many;
+    ASSERT_TRUE(QDir().mkpath(workFolder() + QStringLiteral("/many")));
     for (int i = 0; i < 1000; ++i) {
         many << workFolder() + QStringLiteral("/many/g%1.gif").arg(i, 4, 10, QLatin1Char('0'));
+        WriteBytes(many.last(), OnePixelGif());
     }
     QSignalSpy moves(form.List1->selectionModel(), &QItemSelectionModel::currentChanged);
     QSignalSpy shownMoves(form.List2->selectionModel(), &QItemSelectionModel::currentChanged);
@@ -295,8 +354,12 @@ TEST_F(FrameList, DropIsTakenAsACopyNeverAMove)
 TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
 {
     const Shown form = window();
-    const QString shortPath = QStringLiteral("/tmp/s.gif");
+    const QTemporaryDir shortFolder(QStringLiteral("/tmp/lsXXXXXX"));
+    ASSERT_TRUE(shortFolder.isValid());
+    const QString shortPath = shortFolder.path() + QStringLiteral("/s.gif");
     const QString longPath = workFolder() + QStringLiteral("/a-rather-long-file-name-for-the-list.gif");
+    WriteBytes(shortPath, OnePixelGif());
+    WriteBytes(longPath, OnePixelGif());
     dropFiles({shortPath});
     dropFiles({longPath});
     EXPECT_EQ(RowText(form.List2, 0), shortPath);
@@ -311,7 +374,10 @@ TEST_F(FrameList, DisplayPathIsShortenedBeyondThirtyCharacters)
 TEST_F(FrameList, DelayRowsStayBesideTheirPathsWhenTheListsScroll)
 {
     const Shown form = window();
-    const QString wide = QStringLiteral("/tmp/WWWWWWWWWWWWWWWWWWWWW.gif");
+    const QTemporaryDir folder(QStringLiteral("/tmp/lsXXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString wide = folder.path() + QStringLiteral("/WWWWWWWWWWWWWWWWWWWWW.gif");
+    WriteBytes(wide, OnePixelGif());
     for (int i = 0; i < 30; ++i) {
         dropFiles({wide});
     }
@@ -354,6 +420,87 @@ TEST_F(FrameListOfFour, ShiftClickGivesTheRangeTheClickedRowsDelayAndTypingSetsT
     QTest::keyClicks(form.Text2, QStringLiteral("8"));
     EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "8", "8", "8"}));
     EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3})) << "rewriting keeps the selection";
+}
+
+// In the delay box the moving keys walk the frames: each lands on a frame, which is current,
+// selected alone, and whose delay the box shows selected, ready to be typed over.
+TEST_F(FrameListOfFour, TheDelayBoxsMovingKeysWalkTheFramesSoDelaysAreTypedDownTheList)
+{
+    const Shown form = window();
+    for (int row = 0; row < 4; ++row) {
+        SetDelayText(form, row, QString::number(10 * (row + 1)));
+    }
+    ClickRow(form.List2, 1);
+    struct Case {
+        Qt::Key key;
+        int current;
+    };
+    const Case cases[] = {{Qt::Key_Down, 2}, {Qt::Key_Up, 1},   {Qt::Key_Up, 0},       {Qt::Key_Up, 0},
+                          {Qt::Key_End, 3},  {Qt::Key_Home, 0}, {Qt::Key_PageDown, 3}, {Qt::Key_PageUp, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        QTest::keyClick(form.Text2, c.key);
+        expectCurrent(c.current);
+    }
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "20", "30", "40"})) << "moving writes nothing";
+
+    // typing down the list: a delay, Down, a delay
+    QTest::keyClicks(form.Text2, QStringLiteral("5"));
+    QTest::keyClick(form.Text2, Qt::Key_Down);
+    QTest::keyClicks(form.Text2, QStringLiteral("6"));
+    QTest::keyClick(form.Text2, Qt::Key_Down);
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"5", "6", "30", "40"}));
+    expectCurrent(2);
+}
+
+// Shift with a moving key extends the delay rows from the current frame, as Shift+click does:
+// the range takes the new current frame's delay, and typing then sets them all.
+TEST_F(FrameListOfFour, ShiftWithAMovingKeyInTheDelayBoxExtendsTheSelection)
+{
+    const Shown form = window();
+    for (int row = 0; row < 4; ++row) {
+        SetDelayText(form, row, QString::number(10 * (row + 1)));
+    }
+    ClickRow(form.List2, 1);
+    QTest::keyClick(form.Text2, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2}));
+    EXPECT_EQ(CurrentRow(form.List1), 2);
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "30", "30", "40"}));
+    QTest::keyClick(form.Text2, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("40"));
+    EXPECT_EQ(form.Text2->selectedText(), QStringLiteral("40"));
+    EXPECT_EQ(QApplication::focusWidget(), form.Text2);
+    QTest::keyClicks(form.Text2, QStringLiteral("8"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"10", "8", "8", "8"}));
+}
+
+// Ctrl+A in the delay box selects every frame and leaves the box's text, selected; typing
+// then gives every frame that delay. With no frames the keys are the box's own.
+TEST_F(FrameList, CtrlAInTheDelayBoxSelectsEveryFrame)
+{
+    const Shown form = openWindow();
+    form.Text2->setFocus();
+    form.Text2->setText(QStringLiteral("70"));
+    form.Text2->setCursorPosition(1);
+    QTest::keyClick(form.Text2, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("70"));
+    EXPECT_EQ(form.Text2->selectedText(), QStringLiteral("70")) << "with no frames the box selects its text";
+    QTest::keyClick(form.Text2, Qt::Key_Home);
+    EXPECT_EQ(form.Text2->cursorPosition(), 0) << "and Home is the box's own";
+    EXPECT_EQ(Count(form.ListTime), 0);
+
+    dropFiles(m_paths.mid(0, 3));
+    SetDelayText(form, 0, QStringLiteral("11"));
+    ClickRow(form.List2, 1);
+    QTest::keyClick(form.Text2, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(form.ListTime), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(CurrentRow(form.List1), 1);
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("70"));
+    EXPECT_EQ(form.Text2->selectedText(), QStringLiteral("70"));
+    EXPECT_EQ(RowText(form.ListTime, 0), QStringLiteral("11")) << "selecting writes nothing";
+    QTest::keyClicks(form.Text2, QStringLiteral("9"));
+    EXPECT_EQ(RowTexts(form.ListTime), (QStringList{"9", "9", "9"}));
 }
 
 TEST_F(FrameListOfThree, WideningTheSelectionWritesEvenWhenTheBoxAlreadyShowsThatDelay)
@@ -537,7 +684,7 @@ TEST_F(FrameList, OpenDialogAddsWithDelayHundredAndPutsTheFileNameBack)
 
     ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.openRequests[0].fileName, QStringLiteral("/somewhere/last.gif"));
-    EXPECT_EQ(m_dialogs.openRequests[0].title, QStringLiteral("Loopsmith"));
+    EXPECT_EQ(m_dialogs.openRequests[0].title, QStringLiteral("Loopsmith: Add GIF files as frames"));
     EXPECT_EQ(RowTexts(form.List1), QStringList{chosen});
     EXPECT_EQ(RowTexts(form.ListTime), QStringList{"100"});
     expectCurrent(0);

@@ -79,6 +79,7 @@ TEST(GifHoverTip, GivesTheTextThenThePictureSizeColorsAndTransparency)
     const QString tip = ReadTip(tips, Path(file), QStringLiteral("DoubleClick to Remove <Ctrl+Delete>"));
     EXPECT_TRUE(tip.startsWith(QStringLiteral("<qt>")));
     EXPECT_TRUE(tip.contains(QStringLiteral("DoubleClick to Remove &lt;Ctrl+Delete&gt;")));
+    EXPECT_TRUE(tip.contains(Path(file).toHtmlEscaped())) << "the file's full path";
     EXPECT_TRUE(tip.contains(QStringLiteral("12 × 6 pixels, 4 colours"))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("transparent colour: index 2")));
     EXPECT_TRUE(tip.contains(QStringLiteral("width=\"12\" height=\"6\"")));

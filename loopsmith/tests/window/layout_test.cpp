@@ -4,15 +4,24 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QDateTime>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "loopsmith/app/delay_list.h"
+#include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/frame_row_list.h"
+#include "loopsmith/app/gif_file_list.h"
 #include "loopsmith/app/status_clock.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
@@ -68,8 +77,8 @@ TEST_F(Layout, ElementsStandWhereTheLayoutPutsThem)
     const Shown form = window();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Loopsmith"));
     EXPECT_EQ(form->size(), QSize(476, 299));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed border";
-    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->minimumSize(), QSize(476, 299)) << "the written size is the smallest";
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,10 +87,117 @@ TEST_F(Layout, ElementsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
         EXPECT_EQ(widget->geometry(), c.place);
         EXPECT_EQ(TextOf(widget), QString::fromUtf8(c.text));
-        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
+        if (*c.tip != '\0') {
+            EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
+        }
     }
     EXPECT_FALSE(form.List1->isVisible());
     EXPECT_FALSE(form.Command1->geometry().intersects(form->rect()));
+}
+
+// Grown by (100, 60): the file list and the three frame lists take the height, the frame list
+// the width; the rest keeps its place relative to its corner. Back at the written size, every
+// element stands where it stood.
+TEST_F(Layout, AGrownWindowGivesTheListsTheRoomAndKeepsTheRestByItsCorner)
+{
+    struct Case {
+        const char* name;
+        QRect grown;
+    };
+    const Case cases[] = {
+        {"Toolbar1", {0, 0, 576, 28}},   {"Drive1", {0, 32, 113, 20}},      {"Dir1", {0, 51, 113, 202}},
+        {"File1", {120, 32, 121, 282}},  {"ListTime", {248, 32, 41, 280}},  {"List2", {288, 32, 285, 280}},
+        {"List1", {288, 32, 285, 280}},  {"Frame2", {0, 308, 113, 31}},     {"Frame1", {120, 308, 233, 31}},
+        {"Frame3", {460, 308, 113, 31}}, {"StatusBar1", {0, 339, 576, 20}}, {"Command1", {72, 364, 73, 25}},
+        {"Check1", {8, 8, 65, 17}},      {"Text2", {72, 8, 33, 18}},
+    };
+    const Shown form = window();
+    std::vector<QRect> written;
+    for (const Case& c : cases) {
+        written.push_back(form->findChild<QWidget*>(QString::fromLatin1(c.name))->geometry());
+    }
+    form->resize(576, 359);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(form->findChild<QWidget*>(QString::fromLatin1(c.name))->geometry(), c.grown);
+    }
+    EXPECT_EQ(Panel(form, "StatusBar1Note")->geometry(), QRect(196, 0, 380, 20))
+        << "the note panel fills the bar";
+    form->resize(300, 200);
+    EXPECT_EQ(form->size(), QSize(476, 299)) << "never smaller than the written size";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(form->findChild<QWidget*>(QString::fromLatin1(cases[i].name))->geometry(), written[i]);
+    }
+}
+
+TEST_F(Layout, AMaximizedWindowFillsTheScreenWithItsLists)
+{
+    const Shown form = window();
+    form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->width() > 476; }));
+    const QRect inside = form->rect();
+    EXPECT_EQ(form.List2->geometry().right(), inside.right() - 3);
+    EXPECT_EQ(form.StatusBar1->geometry().bottom(), inside.bottom());
+    EXPECT_EQ(form.Frame3->geometry().right(), inside.right() - 3);
+    EXPECT_EQ(form.ListTime->height(), form.List2->height());
+    EXPECT_EQ(form.File1->geometry().bottom(), form.Frame1->y() + 5);
+    form->showNormal();
+}
+
+// Where a check box's or an option's caption ends, and where its mark begins, in its parent.
+int CaptionRight(const QAbstractButton* button, QStyle::SubElement contents)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect place = button->style()->subElementRect(contents, &option, button);
+    return button->x() + place.left() + button->fontMetrics().horizontalAdvance(button->text());
+}
+
+int MarkLeft(const QAbstractButton* button, QStyle::SubElement indicator)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    return button->x() + button->style()->subElementRect(indicator, &option, button).left();
+}
+
+// In Frame1 each caption ends clear of the next element's mark (the elements stand at their
+// written places), and the last one clear of Text3.
+TEST_F(Layout, TheTransparencyCaptionsStandClearOfTheNextElement)
+{
+    const Shown form = window();
+    const int check1 = CaptionRight(form.Check1, QStyle::SE_CheckBoxContents);
+    const int option2 = CaptionRight(form.Option2, QStyle::SE_RadioButtonContents);
+    const int option1 = CaptionRight(form.Option1, QStyle::SE_RadioButtonContents);
+    // twice the 2 pixels between a mark and its own caption
+    EXPECT_GE(MarkLeft(form.Option2, QStyle::SE_RadioButtonIndicator) - check1, 4);
+    EXPECT_GE(MarkLeft(form.Option1, QStyle::SE_RadioButtonIndicator) - option2, 4);
+    EXPECT_GE(form.Text3->x() - option1, 4);
+    EXPECT_LE(option1, form.Option1->geometry().right()) << "the caption is not cut";
+}
+
+// Every element that the user works has a tooltip that says what it does (more than its
+// caption), and the delay box's names its keys.
+TEST_F(Layout, EveryControlHasATooltipSayingWhatItDoes)
+{
+    const Shown form = window();
+    for (const char* name : {"Drive1", "Dir1", "File1", "ListTime", "List2", "Check2", "Check1", "Option2",
+                             "Option1", "Text3", "Text2"}) {
+        SCOPED_TRACE(name);
+        const auto* widget = form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_GT(widget->toolTip().size(), TextOf(widget).size() + 5) << widget->toolTip().toStdString();
+    }
+    for (const char* key : {"Up", "Page Down", "Home", "End", "Shift", "Ctrl+A"}) {
+        EXPECT_TRUE(form.Text2->toolTip().contains(QLatin1String(key))) << key;
+    }
+    for (QAction* action : form.Toolbar1->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(form.Toolbar1->widgetForAction(action)->toolTip().isEmpty())
+                << action->text().toStdString();
+        }
+    }
 }
 
 TEST_F(Layout, ToolbarHasNineItemsWithIconsAboveCaptions)

@@ -5,8 +5,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,12 +16,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "loopsmith/app/delay_list.h"
 #include "loopsmith/app/preview_window.h"
 #include "loopsmith/app/status_clock.h"
+#include "loopsmith/app/translation.h"
 #include "loopsmith/core/image_list_page.h"
 #include "loopsmith/core/preview_page.h"
 #include "loopsmith/tests/window/preview_probe.h"
@@ -98,8 +103,10 @@ TEST_F(Make, WritesTheFramesCopiesPrevGifAndBeeps)
 
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(m_dialogs.saveRequests[0].fileName, QStringLiteral("loopout.gif"));
-    EXPECT_EQ(m_dialogs.saveRequests[0].filter, QStringLiteral("*.gif|*.gif"));
-    EXPECT_EQ(m_dialogs.saveRequests[0].title, QStringLiteral("Loopsmith"));
+    EXPECT_TRUE(m_dialogs.saveRequests[0].filter.startsWith(QStringLiteral("*.gif|*.gif|")))
+        << "the written entry stays first";
+    EXPECT_EQ(m_dialogs.saveRequests[0].filterIndex, 0);
+    EXPECT_EQ(m_dialogs.saveRequests[0].title, QStringLiteral("Loopsmith: Save the animated GIF as"));
     EXPECT_TRUE(m_dialogs.confirmations.isEmpty());
     EXPECT_TRUE(m_dialogs.messages.isEmpty()) << m_dialogs.messages.join('\n').toStdString();
     EXPECT_EQ(ReadBytes(m_output), declaredOutput());
@@ -203,7 +210,8 @@ TEST_F(Make, CancelledSaveDialogDoesNothing)
 
 TEST_F(Make, FailureNamesTheFrameAndKeepsTheEarlierOutput)
 {
-    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'n', 'o', 't', ' ', 'g', 'i', 'f'});
+    // a GIF by its signature, so that a drop takes it, but its screen is cut short
+    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'G', 'I', 'F', '8', '9', 'a', 1});
     struct Case {
         const char* name;
         int badRow;
@@ -266,6 +274,124 @@ TEST_F(Make, FrameFromADamagedFileIsMadeAndThenReported)
         << m_dialogs.messages[0].toStdString();
 }
 
+// Make stops at the first frame it cannot read, but the user is told of every such frame at
+// once, under a warning icon, so that one pass mends the list.
+TEST_F(Make, AFailureNamesEveryFrameThatCannotBeRead)
+{
+    const QString cut = workFile(QStringLiteral("cut.gif"), Bytes{'G', 'I', 'F', '8', '9', 'a', 1});
+    const Shown form = window();
+    addFromFileList(QStringLiteral("first.gif"));
+    dropFiles({cut});
+    addFromFileList(QStringLiteral("second.gif"));
+    dropFiles({m_first});
+    ASSERT_TRUE(QFile::remove(m_second)) << "a frame whose file went after it was added";
+    m_dialogs.saveAnswers.push_back(m_output);
+    Trigger(*form, "actionMake");
+    ASSERT_EQ(m_dialogs.reports.size(), 1u);
+    const MessageReport& shown = m_dialogs.reports[0];
+    EXPECT_EQ(shown.icon, MessageReport::Icon::Warning);
+    for (const QString& named :
+         {QStringLiteral("frame 2: ") + cut, QStringLiteral("frame 3: cannot read ") + m_second}) {
+        EXPECT_TRUE(shown.text.contains(named)) << shown.text.toStdString();
+        EXPECT_TRUE(shown.details.contains(named)) << shown.details.toStdString();
+    }
+    EXPECT_FALSE(shown.text.contains(QStringLiteral("frame 1"))) << shown.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_output));
+}
+
+// Make's warnings come in one box that fits the screen: a line per kind with its count, each
+// warning in the details, however many frames there are.
+TEST_F(Make, WarningsAreOneLinePerKindWithEveryWarningInTheDetails)
+{
+    const std::unique_ptr<QTranslator> english = LoadEnglishTranslation();
+    ASSERT_TRUE(english);
+    ASSERT_TRUE(QCoreApplication::installTranslator(english.get()));
+    const QLocale localeBefore;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const Shown form = window();
+    form.Text2->setText(QStringLiteral("1"));
+    dropFiles(QStringList(1000, m_second));
+    m_dialogs.saveAnswers.push_back(m_output);
+    Trigger(*form, "actionMake");
+    QCoreApplication::removeTranslator(english.get());
+    QLocale::setDefault(localeBefore);
+
+    ASSERT_EQ(m_dialogs.reports.size(), 1u);
+    const MessageReport& shown = m_dialogs.reports[0];
+    EXPECT_EQ(shown.text.split(QLatin1Char('\n')),
+              (QStringList{"The animation was made, with warnings:", "1,000 frames have a delay of 0 or 1"}));
+    const QStringList details = shown.details.split(QLatin1Char('\n'));
+    ASSERT_EQ(details.size(), 1000);
+    EXPECT_TRUE(details[999].startsWith(QStringLiteral("frame 1000 (") + m_second))
+        << details[999].toStdString();
+    EXPECT_EQ(m_shell.beeps, 1);
+}
+
+// The save dialog's entries choose what Make writes: the plain join, an optimised GIF or a
+// lossless WebP (also for any entry when the name ends in ".webp"); the status says which, and
+// the next start's dialog shows the entry chosen last. prev.gif stays a GIF for the page.
+TEST_F(Make, TheSaveDialogsEntryChoosesPlainOptimisedOrWebP)
+{
+    const std::unique_ptr<QTranslator> english = LoadEnglishTranslation();
+    ASSERT_TRUE(english);
+    ASSERT_TRUE(QCoreApplication::installTranslator(english.get()));
+    struct Case {
+        int entry;
+        const char* name;
+        const char* signature; // what the output begins with
+        const char* note;      // what the status says after the file's name; empty for nothing
+    };
+    const Case cases[] = {
+        {0, "plain.gif", "GIF89a", ""},
+        {1, "small.gif", "GIF89a", " (optimised GIF)"},
+        {2, "anim.webp", "RIFF", " (lossless WebP)"},
+        {0, "named.webp", "RIFF", " (lossless WebP)"},
+    };
+    QByteArray plain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown form = openWindow();
+        // two 32 x 32 frames that differ in one pixel: stored again, the second shrinks to it
+        Bytes pixels(32 * 32, 0);
+        const QString black =
+            workFile(QStringLiteral("black.gif"), PlainGif(kTwoColors, std::nullopt, pixels, 32, 32));
+        pixels[100] = 1;
+        const QString dot =
+            workFile(QStringLiteral("dot.gif"), PlainGif(kTwoColors, std::nullopt, pixels, 32, 32));
+        dropFiles({black, dot});
+        const QString output = workFolder() + QLatin1Char('/') + QLatin1String(c.name);
+        m_dialogs.saveAnswers.push_back(output);
+        m_dialogs.saveFilterAnswers.push_back(c.entry);
+        Trigger(*form, "actionMake");
+        const Bytes written = ReadBytes(output);
+        const QByteArray bytes(reinterpret_cast<const char*>(written.data()),
+                               static_cast<qsizetype>(written.size()));
+        EXPECT_TRUE(bytes.startsWith(c.signature)) << bytes.left(12).toHex().toStdString();
+        const QString status = Panel(form, "StatusBar1Note")->toolTip().isEmpty()
+                                   ? Panel(form, "StatusBar1Note")->text()
+                                   : Panel(form, "StatusBar1Note")->toolTip();
+        EXPECT_TRUE(status.contains(QLatin1String(c.name) + QLatin1String(c.note))) << status.toStdString();
+        const Bytes prev = ReadBytes(programFile(QStringLiteral("prev.gif")));
+        ASSERT_GE(prev.size(), 6u);
+        EXPECT_EQ(std::string(prev.begin(), prev.begin() + 6), "GIF89a") << "prev.gif is a GIF";
+        if (c.entry == 0 && QByteArray(c.name).endsWith(".gif")) {
+            plain = bytes;
+        } else if (c.entry == 1) {
+            EXPECT_LE(bytes.size(), plain.size()) << "never larger than the plain join";
+        }
+        Trigger(*form, "actionEnd");
+        const Shown next = openWindow();
+        dropFiles({m_first, m_second});
+        m_dialogs.saveAnswers.push_back(QString());
+        Trigger(*next, "actionMake");
+        ASSERT_FALSE(m_dialogs.saveRequests.empty());
+        EXPECT_EQ(m_dialogs.saveRequests.back().filterIndex, c.entry) << "kept with the settings";
+        m_dialogs.closeAnswers.push_back(CloseChoice::Discard);
+        Trigger(*next, "actionEnd");
+    }
+    QCoreApplication::removeTranslator(english.get());
+}
+
 TEST_F(Make, WithCheck2TheNewAnimationIsOpenedInThePreviewPage)
 {
     const Shown form = window();
@@ -314,11 +440,45 @@ TEST_F(Make, StatusBarSaysWhatWasWritten)
               QStringLiteral("3 frames, %1 bytes: out.gif").arg(QLocale().toString(size)));
 }
 
+// The report stands until the frames change: any change of the list clears it. A report wider
+// than its panel ends in "…" there, and the panel's tooltip holds it whole.
+TEST_F(Make, TheReportClearsWhenTheListChangesAndALongOneIsCutWithItsTextInTheTooltip)
+{
+    const Shown form = window();
+    listBoth();
+    m_dialogs.saveAnswers.push_back(m_output);
+    Trigger(*form, "actionMake");
+    QLabel* note = Panel(form, "StatusBar1Note");
+    ASSERT_TRUE(note->text().startsWith(QStringLiteral("2 frames"))) << note->text().toStdString();
+    form.Text2->setFocus();
+    QTest::keyClicks(form.Text2, QStringLiteral("7"));
+    EXPECT_EQ(note->text(), QString()) << "a delay edit changes what Make would write";
+    EXPECT_EQ(note->toolTip(), QString());
+
+    const QString longName =
+        m_output.left(m_output.lastIndexOf(QLatin1Char('/'))) +
+        QStringLiteral("/an_animation_whose_name_is_far_too_long_for_the_panel_beside_the_clock.gif");
+    m_dialogs.saveAnswers.push_back(longName);
+    Trigger(*form, "actionMake");
+    ASSERT_TRUE(note->toolTip().endsWith(QStringLiteral("for_the_panel_beside_the_clock.gif")))
+        << note->toolTip().toStdString();
+    EXPECT_TRUE(note->text().endsWith(QChar(0x2026))) << note->text().toStdString();
+    EXPECT_TRUE(note->toolTip().startsWith(note->text().chopped(1)));
+    EXPECT_LE(note->fontMetrics().horizontalAdvance(note->text()), note->contentsRect().width());
+    // a wider window shows more of it
+    const qsizetype shownBefore = note->text().size();
+    form->resize(form->width() + 300, form->height());
+    EXPECT_GT(note->text().size(), shownBefore);
+    Trigger(*form, "actionListClear");
+    EXPECT_EQ(note->text(), QString());
+}
+
 // A Make that writes nothing never leaves the last animation's report standing, as if it had
 // been written now: a failure says so, a cancelled one clears the panel.
 TEST_F(Make, StatusBarNeverClaimsTheLastAnimationAfterAMakeThatWroteNothing)
 {
-    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'n', 'o', 't', ' ', 'g', 'i', 'f'});
+    // a GIF by its signature, so that a drop takes it, but its screen is cut short
+    const QString broken = workFile(QStringLiteral("broken.gif"), Bytes{'G', 'I', 'F', '8', '9', 'a', 1});
     struct Case {
         const char* name;
         std::function<void(const Shown&)> make;
@@ -426,6 +586,49 @@ TEST(QtDialogs, OverwriteQuestionTakesEnterAsOk)
         });
         EXPECT_EQ(host.confirm(nullptr, QStringLiteral("OverWrite OK?")), c.answer);
         EXPECT_TRUE(seen);
+    }
+}
+
+// The real save dialog, as a user answers it: the type chosen from its list and a name typed
+// without an ending come back as that entry and the name with the entry's ending.
+TEST(QtDialogs, SaveDialogHandsBackTheTypeChosenAndItsEnding)
+{
+    QtDialogHost host;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        int entry;
+        const char* ending;
+    };
+    for (const Case c : {Case{0, ".gif"}, Case{1, ".gif"}, Case{2, ".webp"}}) {
+        SCOPED_TRACE(c.entry);
+        FileDialogRequest request;
+        request.title = QStringLiteral("Loopsmith: save");
+        request.filter =
+            QStringLiteral("*.gif|*.gif|Optimised GIF (*.gif)|*.gif|Lossless WebP (*.webp)|*.webp");
+        request.initialFolder = folder.path();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(types, nullptr);
+            ASSERT_NE(name, nullptr);
+            types->setCurrentIndex(c.entry);
+            // what a click on the entry in the list sends
+            emit types->activated(c.entry);
+            emit types->textActivated(types->itemText(c.entry));
+            name->setText(QStringLiteral("anim"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const auto chosen = host.saveFile(nullptr, request);
+        EXPECT_TRUE(seen);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->filterIndex, c.entry);
+        EXPECT_EQ(chosen->path,
+                  QDir(folder.path()).filePath(QStringLiteral("anim") + QLatin1String(c.ending)));
     }
 }
 

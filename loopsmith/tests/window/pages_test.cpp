@@ -54,6 +54,8 @@ TEST_F(Pages, ViewListsTheFullPathsRelativeToTheProgramFolder)
     const QString inProgram = programFile(QStringLiteral("a.gif"));
     WriteBytes(inProgram, OnePixelGif());
     const QString deep = workFolder() + QStringLiteral("/a-long-folder-name/and-a-long-file-name.gif");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(deep).path()));
+    WriteBytes(deep, OnePixelGif());
     dropFiles({inProgram});
     dropFiles({deep});
     ASSERT_NE(RowText(form.List2, 1), deep);

@@ -177,6 +177,12 @@ TEST_F(PreviewWindowTest, SpacePausesAndPlaysArrowsAndButtonsStepAndWrapAround)
     window.setFrames(Frames({{gif, "50"}, {gif, "50"}, {gif, "50"}}), AsDeclared());
     ShowActive();
     ASSERT_TRUE(PreviewPlaying(window));
+    // the step buttons say which way they step, one frame each
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("PreviewBack"))->text(),
+              QStringLiteral("◀ Previous"));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("PreviewForward"))->text(),
+              QStringLiteral("Next ▶"));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay"))->text(), QStringLiteral("Pause"));
     QTest::keyClick(&window, Qt::Key_Space);
     EXPECT_FALSE(PreviewPlaying(window));
     EXPECT_FALSE(Timer()->isActive());
@@ -252,6 +258,8 @@ TEST_F(PreviewWindowTest, FollowsChangesKeepingTheFrameShownAndSaysInsideWhatFai
         << PreviewMessage(window).toStdString();
     EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("PreviewMessage"))->isVisible());
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay"))->isEnabled());
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("PreviewPlay"))->text(), QStringLiteral("Play"))
+        << "a disabled button offers no pause";
     for (QWidget* top : QApplication::topLevelWidgets()) {
         EXPECT_EQ(qobject_cast<QMessageBox*>(top), nullptr);
     }

@@ -2,11 +2,13 @@
 // The settings kept between runs, and a window that works whatever they hold.
 #include <QCheckBox>
 #include <QDir>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 
 #include "loopsmith/app/common_dialog.h"
 #include "loopsmith/app/drive_list.h"
+#include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/folder_browser.h"
 #include "loopsmith/app/folder_list.h"
 #include "loopsmith/app/gif_file_list.h"
@@ -74,6 +76,58 @@ TEST_F(Settings, ExitSavesTextsAndTheNextStartRestoresThem)
     Trigger(*again, "actionOpen");
     ASSERT_FALSE(m_dialogs.openRequests.empty());
     EXPECT_EQ(m_dialogs.openRequests.back().initialFolder, QStringLiteral("/out/anim.gif"));
+}
+
+TEST_F(Settings, TheSizeAndTheMaximizedStateComeBack)
+{
+    {
+        const Shown form = openWindow();
+        form->resize(700, 500);
+        form->close();
+    }
+    EXPECT_EQ(stored(QStringLiteral("width")), QStringLiteral("10500"));
+    EXPECT_EQ(stored(QStringLiteral("height")), QStringLiteral("7500"));
+    EXPECT_EQ(stored(QStringLiteral("maximized")), QStringLiteral("0"));
+    {
+        const Shown form = openWindow();
+        EXPECT_EQ(form->size(), QSize(700, 500));
+        EXPECT_EQ(form.List2->size(), QSize(185 + 224, 220 + 201));
+        form->move(30, 40);
+        form->showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized() && form->width() > 700; }));
+        form->close();
+    }
+    EXPECT_EQ(stored(QStringLiteral("maximized")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("width")), QStringLiteral("10500")) << "the size it is restored to";
+    EXPECT_EQ(stored(QStringLiteral("left")), QStringLiteral("450"));
+    const Shown again = openWindow();
+    EXPECT_TRUE(again->isMaximized());
+    // where it goes when restored
+    EXPECT_EQ(again->normalGeometry(), QRect(30, 40, 700, 500));
+}
+
+TEST_F(Settings, ASizeBelowTheWrittenOneOrBeyondTheScreenIsBroughtWithin)
+{
+    struct Case {
+        const char* width;
+        const char* height;
+        bool written; // the written size
+    };
+    const Case cases[] = {
+        {"15", "15", true}, {"abc", "15", true}, {"-30000", "-30000", true}, {"9000000", "9000000", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        store(QStringLiteral("width"), QString::fromLatin1(c.width));
+        store(QStringLiteral("height"), QString::fromLatin1(c.height));
+        const Shown form = openWindow();
+        EXPECT_GE(form->width(), 476);
+        EXPECT_GE(form->height(), 299);
+        EXPECT_LE(form->width(), std::max(476, form->screen()->availableSize().width()));
+        EXPECT_LE(form->height(), std::max(299, form->screen()->availableSize().height()));
+        if (c.written) {
+            EXPECT_EQ(form->size(), QSize(476, 299));
+        }
+    }
 }
 
 TEST_F(Settings, SavedFolderOnAnotherVolumeLeavesTheDriveList)

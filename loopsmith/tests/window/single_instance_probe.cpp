@@ -20,17 +20,22 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "notice %s\n", qPrintable(folder.notice));
     }
     loopsmith::SingleInstance instance(folder.path);
-    if (!instance.claim(loopsmith::AbsoluteFiles(QCoreApplication::arguments().mid(1)))) {
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QByteArray(argv[i]);
+    }
+    if (!instance.claim(loopsmith::AbsoluteFiles(arguments))) {
         return 0;
     }
     if (!instance.errorString().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(instance.errorString()));
         return 4;
     }
-    QObject::connect(&instance, &loopsmith::SingleInstance::addFilesRequested, [](const QStringList& files) {
-        std::printf("files %s\n", qPrintable(files.join(QLatin1Char('|'))));
-        std::fflush(stdout);
-    });
+    QObject::connect(&instance, &loopsmith::SingleInstance::addFilesRequested,
+                     [](const QList<QByteArray>& files) {
+                         std::printf("files %s\n", files.join('|').constData());
+                         std::fflush(stdout);
+                     });
     QObject::connect(&instance, &loopsmith::SingleInstance::raiseRequested, [] {
         std::printf("raise\n");
         std::fflush(stdout);

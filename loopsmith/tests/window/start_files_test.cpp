@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Files given to the program at start: each is added as a drop of that one file adds it.
+// Files given to the program at start: each is added as a drop of that one file adds it, and a
+// frame list is opened.
 #include <QAbstractItemView>
 #include <QDir>
 #include <QLineEdit>
@@ -21,13 +22,16 @@ TEST_F(StartFiles, AreAddedInOrderAsDropsOfOneFileEach)
     const QString make = workFile(QStringLiteral("make"), OnePixelGif());
     // relative names are taken from the folder current at start, which is the work folder
     const Shown started = openWindow({a, QStringLiteral("b.gif"), notes, QStringLiteral("./make"), a});
-    const QStringList expected{a, b, notes, make, a};
+    const QStringList expected{a, b, make, a};
     EXPECT_EQ(RowTexts(started.List1), expected);
-    EXPECT_EQ(RowTexts(started.ListTime), (QStringList{"50", "50", "50", "50", "50"}));
-    EXPECT_EQ(Count(started.List2), 5);
-    EXPECT_EQ(CurrentRow(started.List1), 4);
-    EXPECT_EQ(SelectedRows(started.ListTime), QList<int>{4});
-    EXPECT_EQ(started.Text3->text(), QStringLiteral("0")) << "a drop does not read the file";
+    EXPECT_EQ(RowTexts(started.ListTime), (QStringList{"50", "50", "50", "50"}));
+    EXPECT_EQ(Count(started.List2), 4);
+    EXPECT_EQ(CurrentRow(started.List1), 3);
+    EXPECT_EQ(SelectedRows(started.ListTime), QList<int>{3});
+    EXPECT_EQ(started.Text3->text(), QStringLiteral("0")) << "a drop does not read the index";
+    ASSERT_EQ(m_dialogs.messages.size(), 1) << "what is left out is named once";
+    EXPECT_TRUE(m_dialogs.messages[0].contains(notes + QStringLiteral(": not a GIF file")))
+        << m_dialogs.messages[0].toStdString();
 
     const Shown dropped = openWindow();
     for (const QString& file : expected) {

@@ -6,11 +6,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
+#include "loopsmith/app/drop_list.h"
 #include "loopsmith/app/preview_window.h"
 #include "loopsmith/tests/window/window_test_support.h"
 
@@ -23,12 +27,16 @@ TEST(Translation, EnglishOnlyWhenTheFirstLanguageIsEnglishOutsideTheCLocale)
         const char* locale;
         QStringList languages;
         bool english;
+        bool japanese = false;
     };
     const Case cases[] = {
         {"en_US.UTF-8", {"en-US", "en-Latn-US", "en"}, true},
         {"en_GB.UTF-8", {"en-GB"}, true},
         {"de_DE.UTF-8", {"en", "de-DE"}, true},
-        {"ja_JP.UTF-8", {"ja-JP", "en-US"}, false},
+        {"ja_JP.UTF-8", {"ja-JP", "en-US"}, false, true},
+        {"en_US.UTF-8", {"ja"}, false, true},
+        {"ja_JP.UTF-8", {"en-US", "ja-JP"}, true, false},
+        {"C", {"ja-JP"}, false, false},
         {"de_DE.UTF-8", {"de-DE"}, false},
         {"C", {"en", "en-US"}, false},
         {"C.UTF-8", {"en"}, false},
@@ -40,6 +48,7 @@ TEST(Translation, EnglishOnlyWhenTheFirstLanguageIsEnglishOutsideTheCLocale)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.languages.join(',').toStdString());
         EXPECT_EQ(PrefersEnglish(QString::fromLatin1(c.locale), c.languages), c.english);
+        EXPECT_EQ(PrefersJapanese(QString::fromLatin1(c.locale), c.languages), c.japanese);
     }
 }
 
@@ -63,9 +72,13 @@ QStringList ShownTexts(const QWidget& form)
     return texts;
 }
 
+// ASCII, or the arrows (geometric shapes) that the step buttons show in every language, or the
+// ellipsis that ends the name of a command asking more.
 bool AllAscii(const QString& text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0x25A0 && c.unicode() <= 0x25FF) || c == QChar(0x2026);
+    });
 }
 
 using EnglishFace = WindowTest;
@@ -113,6 +126,89 @@ TEST_F(EnglishFace, TheEnglishTranslationGivesEveryTextInEnglish)
 
     // a window opened without the translation shows the texts themselves
     EXPECT_EQ(openWindow().Check1->text(), QStringLiteral("透過色"));
+}
+
+bool HasJapanese(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x3000; });
+}
+
+// Under the Japanese translation every text added beside the window's written ones reads in
+// Japanese (the context menu, the tooltips, the dialogs' titles, the reports), while the
+// written texts and the window's title stay as they are; the context menu takes the window's
+// face.
+TEST_F(EnglishFace, TheJapaneseTranslationGivesTheNewTextsTheirJapaneseForm)
+{
+    const std::unique_ptr<QTranslator> japanese = LoadJapaneseTranslation();
+    ASSERT_TRUE(japanese);
+    ASSERT_TRUE(QCoreApplication::installTranslator(japanese.get()));
+    const Shown form = openWindow();
+    QStringList menuTexts;
+    QFont menuFont;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    menuTexts << action->text();
+                }
+            }
+            menuFont = menu->font();
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            form.List2->viewport()->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(form.List2->viewport(), &event);
+    m_dialogs.openAnswers.push_back(QStringList{QString()});
+    Trigger(*form, "actionOpen");
+    m_dialogs.saveAnswers.push_back(QString());
+    dropFiles(
+        {workFile(QStringLiteral("a.gif"), OnePixelGif()), workFile(QStringLiteral("b.gif"), OnePixelGif())});
+    Trigger(*form, "actionMake");
+    Trigger(*form, "actionListClear");
+    Trigger(*form, "actionMake");
+    Trigger(*form, "actionPreview");
+    const PreviewWindow* preview = nullptr;
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (const auto* found = qobject_cast<const PreviewWindow*>(shown); found && found->isVisible()) {
+            preview = found;
+        }
+    }
+    QCoreApplication::removeTranslator(japanese.get());
+    ASSERT_NE(preview, nullptr);
+    for (const char* name : {"PreviewBack", "PreviewPlay", "PreviewForward"}) {
+        const auto* button = preview->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(HasJapanese(button->text())) << name;
+        EXPECT_TRUE(HasJapanese(button->toolTip())) << name;
+    }
+    EXPECT_EQ(preview->font().family(), form.Check1->font().family());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Loopsmith Preview"));
+
+    EXPECT_EQ(menuTexts, (QStringList{"削除", "上へ移動", "下へ移動", "プレビュー", "フレームリストを保存…",
+                                      "フレームリストを開く…"}));
+    EXPECT_EQ(menuFont.family(), form.Check1->font().family());
+    EXPECT_EQ(menuFont.pixelSize(), form.Check1->font().pixelSize());
+    for (const char* name : {"actionUndo", "actionRedo", "actionMake", "actionView", "actionEnd"}) {
+        EXPECT_TRUE(HasJapanese(Action(*form, name)->toolTip())) << name;
+    }
+    for (const char* name :
+         {"Drive1", "Dir1", "ListTime", "Check2", "Check1", "Option2", "Option1", "Text2"}) {
+        EXPECT_TRUE(HasJapanese(form->findChild<QWidget*>(QString::fromLatin1(name))->toolTip())) << name;
+    }
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1u);
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 1u);
+    EXPECT_TRUE(m_dialogs.openRequests[0].title.startsWith(QStringLiteral("Loopsmith: ")));
+    EXPECT_TRUE(HasJapanese(m_dialogs.openRequests[0].title));
+    EXPECT_TRUE(HasJapanese(m_dialogs.saveRequests[0].title));
+    EXPECT_TRUE(HasJapanese(Panel(form, "StatusBar1Note")->text())) << "Make failed";
+
+    // the written texts stay
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Loopsmith"));
+    EXPECT_EQ(Action(*form, "actionMake")->text(), QStringLiteral("Make"));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("Delay Time"));
+    EXPECT_EQ(form.Check1->text(), QStringLiteral("透過色"));
+    EXPECT_EQ(form.List2->toolTip(), QStringLiteral("DoubleClick to Remove (Ctrl+Delete)"));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ std::optional<QStringList> FakeDialogs::openFiles(QWidget* parent, const FileDia
     return answer;
 }
 
-std::optional<QString> FakeDialogs::saveFile(QWidget* parent, const FileDialogRequest& request)
+std::optional<FileChoice> FakeDialogs::saveFile(QWidget* parent, const FileDialogRequest& request)
 {
     saveRequests.push_back(request);
     if (whileShown) {
@@ -79,10 +79,15 @@ std::optional<QString> FakeDialogs::saveFile(QWidget* parent, const FileDialogRe
     }
     const QString answer = saveAnswers.front();
     saveAnswers.pop_front();
+    int filter = request.filterIndex;
+    if (!saveFilterAnswers.empty()) {
+        filter = saveFilterAnswers.front();
+        saveFilterAnswers.pop_front();
+    }
     if (answer.isNull()) {
         return std::nullopt;
     }
-    return answer;
+    return FileChoice{answer, filter};
 }
 
 void FakeDialogs::message(QWidget*, const QString& text)
@@ -99,6 +104,25 @@ bool FakeDialogs::confirm(QWidget*, const QString& text)
     }
     const bool answer = confirmAnswers.front();
     confirmAnswers.pop_front();
+    return answer;
+}
+
+void FakeDialogs::report(QWidget*, const MessageReport& report)
+{
+    reports.push_back(report);
+    messages << (report.details.isEmpty() ? report.text
+                                          : report.text + QStringLiteral("\n\n") + report.details);
+}
+
+CloseChoice FakeDialogs::askBeforeClosing(QWidget*, const QString& text)
+{
+    closeQuestions << text;
+    if (closeAnswers.empty()) {
+        ADD_FAILURE() << "asked before closing without an answer: " << text.toStdString();
+        return CloseChoice::Cancel;
+    }
+    const CloseChoice answer = closeAnswers.front();
+    closeAnswers.pop_front();
     return answer;
 }
 
@@ -155,6 +179,15 @@ void WindowTest::TearDown()
 
 Shown WindowTest::openWindow(const QStringList& startFiles)
 {
+    QList<QByteArray> names;
+    for (const QString& file : startFiles) {
+        names << QFile::encodeName(file);
+    }
+    return openWindowWith(names);
+}
+
+Shown WindowTest::openWindowWith(const QList<QByteArray>& startFiles)
+{
     ProgramPlaces places{m_program.path(), QString()};
     m_windows.push_back(std::make_unique<mainform>(places, m_dialogs, m_shell, startFiles));
     mainform& form = *m_windows.back();
@@ -201,6 +234,22 @@ void WindowTest::dropFiles(const QStringList& paths)
         urls << (path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path));
     }
     data.setUrls(urls);
+    dropData(data);
+}
+
+void WindowTest::dropNative(const QList<QByteArray>& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QByteArray& path : paths) {
+        urls << QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+    }
+    data.setUrls(urls);
+    dropData(data);
+}
+
+void WindowTest::dropData(const QMimeData& data)
+{
     QWidget* target = window().List2->viewport();
     const QPointF place(10, 10);
     QDragEnterEvent enter(place.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -21,6 +21,7 @@
 #include "loopsmith/tests/core/gif_builder.h"
 
 class QCheckBox;
+class QMimeData;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -63,15 +64,21 @@ Bytes ReadBytes(const QString& path);
 class FakeDialogs final : public DialogHost {
 public:
     std::optional<QStringList> openFiles(QWidget* parent, const FileDialogRequest& request) override;
-    std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<FileChoice> saveFile(QWidget* parent, const FileDialogRequest& request) override;
     void message(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
+    // Kept in `reports`, and its text (then a blank line and its details) in `messages`.
+    void report(QWidget* parent, const MessageReport& report) override;
+    CloseChoice askBeforeClosing(QWidget* parent, const QString& text) override;
 
     // Answers, taken in order; a null text (first) is Cancel. A dialog shown with no answer left
     // is a test failure, answered with Cancel.
     std::deque<QStringList> openAnswers;
     std::deque<QString> saveAnswers;
+    // The filter entries chosen with the save answers, in order; without one, the entry shown.
+    std::deque<int> saveFilterAnswers;
     std::deque<bool> confirmAnswers;
+    std::deque<CloseChoice> closeAnswers;
     // Runs while the open or the save dialog is shown, before it answers; `parent` is the
     // window that the dialog belongs to.
     std::function<void(QWidget* parent)> whileShown;
@@ -80,6 +87,8 @@ public:
     std::vector<FileDialogRequest> saveRequests;
     QStringList messages;
     QStringList confirmations;
+    std::vector<MessageReport> reports;
+    QStringList closeQuestions;
 };
 
 class FakeShell final : public ShellServices {
@@ -131,6 +140,8 @@ protected:
     // Opens a new window (closing none), shown and active, as the program's start does with
     // `startFiles` as its arguments.
     Shown openWindow(const QStringList& startFiles = {});
+    // The same with names given as their bytes, as a command line gives them.
+    Shown openWindowWith(const QList<QByteArray>& startFiles);
     Shown window();
 
     QString programFolder() const { return m_program.path(); }
@@ -143,11 +154,15 @@ protected:
     void addFromFileList(const QString& name);
     // Drops the given local files onto List2; a text with "://" is dropped as that URL.
     void dropFiles(const QStringList& paths);
+    // Drops local files named by their bytes, as a file manager's URLs carry them.
+    void dropNative(const QList<QByteArray>& paths);
 
     FakeDialogs m_dialogs;
     FakeShell m_shell;
 
 private:
+    void dropData(const QMimeData& data);
+
     QTemporaryDir m_program;
     QTemporaryDir m_work;
     QString m_currentBefore;

@@ -132,6 +132,22 @@
         <translation>End</translation>
     </message>
     <message>
+        <source>画像</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>引き伸ばし</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>全体を収める</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>全面を埋める</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
         <source>Help</source>
         <translation>Help</translation>
     </message>
@@ -200,12 +216,132 @@
         <translation>Animations</translation>
     </message>
     <message>
-        <source>%1: not written; an animation's name ends in %2</source>
-        <translation>%1: not written; an animation's name ends in %2</translation>
+        <source>%1: not written; an animation&apos;s name ends in %2</source>
+        <translation>%1: not written; an animation&apos;s name ends in %2</translation>
     </message>
     <message>
         <source>%1 frames of %2 x %3, looping</source>
         <translation>%1 frames of %2 x %3, looping</translation>
+    </message>
+    <message>
+        <source>Start Afresh</source>
+        <translation>Start Afresh</translation>
+    </message>
+    <message>
+        <source>The kept settings were not used: %1. The window opens as at its first start, and that file is left as it is.</source>
+        <translation>The kept settings were not used: %1. The window opens as at its first start, and that file is left as it is.</translation>
+    </message>
+    <message>
+        <source>%1: these settings could not be used and start as at a first start:</source>
+        <translation>%1: these settings could not be used and start as at a first start:</translation>
+    </message>
+    <message>
+        <source>masters/font = %1 (not installed)</source>
+        <translation>masters/font = %1 (not installed)</translation>
+    </message>
+    <message>
+        <source>The settings were not kept: %1</source>
+        <translation>The settings were not kept: %1</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: PNG files written: %1</source>
+        <translation>BMP to PNG: PNG files written: %1</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: GIF files written: %1</source>
+        <translation>BMP to PNG: GIF files written: %1</translation>
+    </message>
+    <message>
+        <source>BMP to PNG: no files written</source>
+        <translation>BMP to PNG: no files written</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>既定: 両端 2 秒、途中 0.1 秒</source>
+        <translation>default: 2 s ends, 0.1 s steps</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>アニメーションの書き出し</source>
+        <translation>Export Animation</translation>
+    </message>
+    <message>
+        <source>参照…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>描いたまま</source>
+        <translation>as drawn</translation>
+    </message>
+    <message>
+        <source>往復 (A … B … A)</source>
+        <translation>Bounce (A … B … A)</translation>
+    </message>
+    <message>
+        <source>可逆 (画素はそのまま)</source>
+        <translation>Lossless (every pixel kept)</translation>
+    </message>
+    <message>
+        <source>非可逆の WebP では字幕が大きく、粗くなります: 1280 px で品質 80 は 615 KB、20–29 dB (可逆なら 143 KB)</source>
+        <translation>Lossy WebP makes captions larger and worse: at 1280 px --quality 80 gives 615 KB at 20–29 dB against 143 KB lossless</translation>
+    </message>
+    <message>
+        <source>なし (効果のまま)</source>
+        <translation>none (the effect)</translation>
+    </message>
+    <message>
+        <source>ファイル:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>形式:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>大きさ:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>表示時間 (全コマ):</source>
+        <translation>Delay (every frame):</translation>
+    </message>
+    <message>
+        <source>両端の表示 (最短):</source>
+        <translation>Hold (first and last, at least):</translation>
+    </message>
+    <message>
+        <source>品質:</source>
+        <translation>Quality:</translation>
+    </message>
+    <message>
+        <source>ワイプの濃淡画像:</source>
+        <translation>Luma picture for the wipe:</translation>
+    </message>
+    <message>
+        <source>ワイプの濃淡画像を選ぶ</source>
+        <translation>Choose a Luma Picture</translation>
+    </message>
+    <message>
+        <source>画像ファイル</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>%1 コマ、一巡 %2 秒</source>
+        <translation>%1 frames, playing %2 s</translation>
+    </message>
+    <message>
+        <source>最小のファイル (時間をかけて、コマはそのまま)</source>
+        <translation>Smallest file (takes longer, the same frames)</translation>
+    </message>
+    <message>
+        <source>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</source>
+        <translation>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</translation>
     </message>
 </context>
 </TS>

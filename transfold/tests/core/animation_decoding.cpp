@@ -7,23 +7,11 @@
 #include <gif_lib.h>
 #include <webp/demux.h>
 
+#include "transfold/tests/core/slurped_gif.h"
+
 namespace transfold::test {
 
 namespace {
-
-struct GifSource {
-    const QByteArray* bytes;
-    qsizetype offset = 0;
-};
-
-int ReadFromArray(GifFileType* gif, GifByteType* out, int size)
-{
-    auto* source = static_cast<GifSource*>(gif->UserData);
-    const qsizetype n = std::min<qsizetype>(size, source->bytes->size() - source->offset);
-    std::memcpy(out, source->bytes->constData() + source->offset, static_cast<std::size_t>(n));
-    source->offset += n;
-    return static_cast<int>(n);
-}
 
 int LoopCountOf(const SavedImage& image)
 {
@@ -43,16 +31,10 @@ int LoopCountOf(const SavedImage& image)
 DecodedAnimation DecodeGif(const QByteArray& bytes)
 {
     DecodedAnimation out;
-    GifSource source{&bytes};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, ReadFromArray, &error);
+    const SlurpedGif read(bytes);
+    GifFileType* gif = read.file();
     if (gif == nullptr) {
-        out.error = GifErrorString(error);
-        return out;
-    }
-    if (DGifSlurp(gif) != GIF_OK) {
-        out.error = GifErrorString(gif->Error);
-        DGifCloseFile(gif, &error);
+        out.error = GifErrorString(read.error());
         return out;
     }
     QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
@@ -93,7 +75,6 @@ DecodedAnimation DecodeGif(const QByteArray& bytes)
             }
         }
     }
-    DGifCloseFile(gif, &error);
     out.ok = true;
     return out;
 }

@@ -404,3 +404,28 @@ TEST(FrameFiles, AFolderReachedThroughAPlantedLinkIsRefused)
         EXPECT_EQ(Entries(work), before);
     }
 }
+
+// "up/../frames" with up a link of the user's own goes up from where the link points, as the
+// system takes the name: the frames land there, and a folder of that name beside the link (where
+// "frames" would be if .. only took away the word before it) keeps its own files.
+TEST(FrameFiles, DotDotAfterAFolderLinkGoesUpFromWhereTheLinkPoints)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real/frames"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("real/deep"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real/deep")), dir.filePath(QStringLiteral("up"))));
+    const QString beside = dir.filePath(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkpath(beside));
+    ASSERT_TRUE(WriteWholeFile(beside + QStringLiteral("/fade01.bmp"), "the user's own").ok());
+    const auto frames = Frames(2);
+    for (const QString& made : {QStringLiteral("made now"), QStringLiteral("there already")}) {
+        SCOPED_TRACE(made.toStdString());
+        const Result<QStringList> r = SaveFrameFiles(dir.filePath(QStringLiteral("up/../frames")), frames);
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_EQ(test::FileBytes(real + QStringLiteral("/fade02.bmp")), EncodeBmp(frames[1]));
+        EXPECT_EQ(QFileInfo(r.value()[0]).canonicalFilePath(),
+                  QFileInfo(real + QStringLiteral("/fade01.bmp")).canonicalFilePath());
+        EXPECT_EQ(test::FileBytes(beside + QStringLiteral("/fade01.bmp")), QByteArray("the user's own"));
+        EXPECT_EQ(Entries(beside), QStringList{QStringLiteral("fade01.bmp")});
+    }
+}

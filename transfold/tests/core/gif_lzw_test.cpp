@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/gif_lzw.h"
 
-#include <cstring>
 #include <vector>
 
 #include <QBuffer>
@@ -12,6 +11,8 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+
+#include "transfold/tests/core/slurped_gif.h"
 
 using namespace transfold;
 
@@ -44,36 +45,16 @@ QByteArray WrapInGif(const QByteArray& data, int width, int height, int codeSize
     return gif;
 }
 
-struct Source {
-    const QByteArray* bytes;
-    qsizetype at = 0;
-};
-
-int Read(GifFileType* gif, GifByteType* out, int n)
-{
-    auto* source = static_cast<Source*>(gif->UserData);
-    const qsizetype k = std::min<qsizetype>(n, source->bytes->size() - source->at);
-    std::memcpy(out, source->bytes->constData() + source->at, static_cast<std::size_t>(k));
-    source->at += k;
-    return static_cast<int>(k);
-}
-
 // The indices giflib decodes; empty when it refuses the file.
 std::vector<std::uint8_t> GiflibIndices(const QByteArray& gif)
 {
-    Source source{&gif};
-    int error = 0;
-    GifFileType* file = DGifOpen(&source, Read, &error);
-    if (file == nullptr) {
+    const test::SlurpedGif read(gif);
+    const GifFileType* file = read.file();
+    if (file == nullptr || file->ImageCount != 1) {
         return {};
     }
-    std::vector<std::uint8_t> out;
-    if (DGifSlurp(file) == GIF_OK && file->ImageCount == 1) {
-        const SavedImage& image = file->SavedImages[0];
-        out.assign(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
-    }
-    DGifCloseFile(file, &error);
-    return out;
+    const SavedImage& image = file->SavedImages[0];
+    return {image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height};
 }
 
 // The grey levels Qt's own GIF reader decodes, which are the indices here.

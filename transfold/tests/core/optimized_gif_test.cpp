@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfold/core/optimized_gif.h"
 
-#include <cstring>
-
 #include <QImage>
 #include <QRandomGenerator>
 
@@ -11,10 +9,13 @@
 
 #include "transfold/core/animation_export.h"
 #include "transfold/core/gif_frames.h"
-#include "transfold/core/studio.h"
+#include "transfold/core/picture.h"
 #include "transfold/tests/core/animation_decoding.h"
+#include "transfold/tests/core/slurped_gif.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
+using test::Filled;
 
 namespace {
 
@@ -51,20 +52,6 @@ void ExpectSameFrames(const QByteArray& ours, const QByteArray& plain)
     }
 }
 
-struct Source {
-    const QByteArray* bytes;
-    qsizetype at = 0;
-};
-
-int Read(GifFileType* gif, GifByteType* out, int n)
-{
-    auto* source = static_cast<Source*>(gif->UserData);
-    const qsizetype k = std::min<qsizetype>(n, source->bytes->size() - source->at);
-    std::memcpy(out, source->bytes->constData() + source->at, static_cast<std::size_t>(k));
-    source->at += k;
-    return static_cast<int>(k);
-}
-
 // How each image is stored: its box, its local table's size (0 for none), its disposal.
 struct Stored {
     QRect box;
@@ -75,31 +62,20 @@ struct Stored {
 
 std::vector<Stored> StoredImages(const QByteArray& gif)
 {
-    Source source{&gif};
-    int error = 0;
-    GifFileType* file = DGifOpen(&source, Read, &error);
+    const test::SlurpedGif read(gif);
+    GifFileType* file = read.file();
     std::vector<Stored> out;
     if (file == nullptr) {
         return out;
     }
-    if (DGifSlurp(file) == GIF_OK) {
-        for (int k = 0; k < file->ImageCount; ++k) {
-            const GifImageDesc& d = file->SavedImages[k].ImageDesc;
-            GraphicsControlBlock control{};
-            DGifSavedExtensionToGCB(file, k, &control);
-            out.push_back({QRect(d.Left, d.Top, d.Width, d.Height), d.ColorMap ? d.ColorMap->ColorCount : 0,
-                           control.DisposalMode, control.TransparentColor != NO_TRANSPARENT_COLOR});
-        }
+    for (int k = 0; k < file->ImageCount; ++k) {
+        const GifImageDesc& d = file->SavedImages[k].ImageDesc;
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(file, k, &control);
+        out.push_back({QRect(d.Left, d.Top, d.Width, d.Height), d.ColorMap ? d.ColorMap->ColorCount : 0,
+                       control.DisposalMode, control.TransparentColor != NO_TRANSPARENT_COLOR});
     }
-    DGifCloseFile(file, &error);
     return out;
-}
-
-QImage Filled(int w, int h, QRgb color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
 }
 
 } // namespace
@@ -121,11 +97,7 @@ TEST(OptimizedGif, EffectsShowThePlainGifsPixelsFrameForFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Studio studio;
-        StartUp(studio);
-        studio.setSliderWidth(c.width);
-        studio.ApplyWidth(c.width);
-        const std::vector<Picture> pictures = studio.DrawSequence(c.ptn, c.maxstep);
+        const std::vector<Picture> pictures = test::DrawnAtWidth(c.ptn, c.maxstep, c.width);
         const AnimationOptions options = Options(true, c.smallest);
         const Result<QByteArray> gif = EncodeAnimation(pictures, AnimationFormat::Gif, options);
         ASSERT_TRUE(gif.ok()) << gif.message().toStdString();

@@ -273,6 +273,35 @@ TEST(SpecialTargets, RefusalsNameTheFileAndLeaveItAsItWas)
     EXPECT_EQ(test::FileBytes(victim), EncodeBmp(Frames(2, 0x404040)[0]));
 }
 
+// In a shared sticky folder another user's file cannot be renamed over: the frame set that would
+// replace it is refused by name before anything is written, and no kept copy of it (which the
+// caller could not remove again) stays beside it. Runs as a second user, which only root can be.
+TEST(SpecialTargets, AnotherUsersFileInASharedFolderIsRefusedAndNothingStaysBesideIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user and write as a third";
+    }
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString theirs = shared + QStringLiteral("/fade02.bmp");
+    ASSERT_TRUE(Put(theirs, "another user's file"));
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0666), 0);
+    ASSERT_EQ(::seteuid(65533), 0);
+    const Result<QStringList> r = SaveFrameFiles(shared, Frames(3, 0x404040));
+    const QStringList names = Names(shared);
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(
+        r.message().contains(theirs + QStringLiteral(" is a file of another user in a shared folder")))
+        << r.message().toStdString();
+    EXPECT_EQ(test::FileBytes(theirs), "another user's file");
+    EXPECT_EQ(names, QStringList{QStringLiteral("fade02.bmp")});
+}
+
 TEST(SpecialTargets, AReadOnlyTargetIsRefusedByName)
 {
     if (::geteuid() == 0) {
@@ -293,6 +322,33 @@ TEST(SpecialTargets, AReadOnlyTargetIsRefusedByName)
     OutputFile converted(second, dir.filePath(QStringLiteral("fade02.x")));
     EXPECT_EQ(converted.open().message(), dir.filePath(QStringLiteral("fade02.x")) + QStringLiteral(": ") +
                                               second + QStringLiteral(" is not writable"));
+}
+
+// A relative name taken in a current folder that was removed meanwhile leads nowhere: it is refused
+// with the reason, never written into the root folder as if the name began there.
+TEST(Names, ARelativeNameInARemovedCurrentFolderIsRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray back = QFile::encodeName(QDir::currentPath());
+    const QByteArray gone = QFile::encodeName(dir.filePath(QStringLiteral("gone")));
+    ASSERT_EQ(::mkdir(gone.constData(), 0755), 0);
+    ASSERT_EQ(::chdir(gone.constData()), 0);
+    ASSERT_EQ(::rmdir(gone.constData()), 0);
+    const QString file = QStringLiteral("transfold-test-probe-%1.gif").arg(::getpid());
+    const QString folder = QStringLiteral("transfold-test-probe-%1").arg(::getpid());
+    const Status written = WriteWholeFile(file, Payload(10));
+    const Result<QStringList> saved = SaveFrameFiles(folder, Frames(2, 0x404040));
+    ASSERT_EQ(::chdir(back.constData()), 0);
+    const bool inRoot =
+        QFileInfo::exists(QStringLiteral("/") + file) || QFileInfo::exists(QStringLiteral("/") + folder);
+    QFile::remove(QStringLiteral("/") + file);
+    QDir(QStringLiteral("/") + folder).removeRecursively();
+    EXPECT_FALSE(inRoot);
+    for (const Status& s : {written, static_cast<const Status&>(saved)}) {
+        EXPECT_EQ(s.code(), StatusCode::Unwritable);
+        EXPECT_TRUE(s.message().contains(QStringLiteral("the current folder cannot be found")))
+            << s.message().toStdString();
+    }
 }
 
 // A name as long as the folder takes still gets its bytes through a shorter temporary name; a name

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 
 #include "transfold/core/masks.h"
+#include "transfold/core/studio.h"
 
 namespace transfold::test {
 
@@ -29,6 +30,15 @@ std::vector<Picture> RunSequence(Workspace& w, int ptn, int maxstep)
         frames.push_back(w.PicOut.Image());
     }
     return frames;
+}
+
+std::vector<Picture> DrawnAtWidth(int ptn, int maxstep, int width)
+{
+    Studio studio;
+    StartUp(studio);
+    studio.setSliderWidth(width);
+    studio.ApplyWidth(width);
+    return studio.DrawSequence(ptn, maxstep);
 }
 
 int CountPixels(const Picture& p, Color c)
@@ -60,6 +70,13 @@ Picture HalvesPicture(int width, int height, Color left, Color right)
     s.setBackColor(left);
     s.FillBox(width / 2, 0, width - 1, height - 1, right);
     return s.Image();
+}
+
+QImage Filled(int width, int height, QRgb color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
 }
 
 QString WritePicture(const QTemporaryDir& dir, const QString& name, const Picture& p)

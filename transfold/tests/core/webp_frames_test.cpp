@@ -7,10 +7,12 @@
 #include <webp/demux.h>
 
 #include "transfold/core/animation_export.h"
-#include "transfold/core/studio.h"
+#include "transfold/core/picture.h"
 #include "transfold/tests/core/animation_decoding.h"
+#include "transfold/tests/core/test_support.h"
 
 using namespace transfold;
+using test::Filled;
 
 namespace {
 
@@ -58,13 +60,6 @@ std::vector<bool> BlendedFrames(const QByteArray& bytes)
     return out;
 }
 
-QImage Filled(int w, int h, QRgb color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 } // namespace
 
 // The drawn transitions, captions and pictures alike, there and back: every frame decodes to its
@@ -86,11 +81,7 @@ TEST(WebPFrames, EffectsDecodeFrameForFrameToTheirBitmapsAtBothEfforts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SCOPED_TRACE(c.width);
-        Studio studio;
-        StartUp(studio);
-        studio.setSliderWidth(c.width);
-        studio.ApplyWidth(c.width);
-        const std::vector<Picture> pictures = studio.DrawSequence(c.ptn, c.maxstep);
+        const std::vector<Picture> pictures = test::DrawnAtWidth(c.ptn, c.maxstep, c.width);
         ASSERT_EQ(pictures.front().width(), c.width);
         const AnimationOptions options = Options({}, true, c.smallest);
         const Result<QByteArray> webp = EncodeAnimation(pictures, AnimationFormat::WebP, options);

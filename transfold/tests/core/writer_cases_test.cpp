@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -138,11 +139,26 @@ public:
             ASSERT_EQ(::lchown(path.c_str(), uid, uid), 0) << path;
         } else if (s[0] == "mode") {
             ASSERT_EQ(::chmod(path.c_str(), Mode(s[2])), 0);
+        } else if (s[0] == "as") {
+            // the writer runs as that user, who must reach the case's folder
+            m_writerUid = static_cast<uid_t>(std::stoul(s[1]));
+            ASSERT_EQ(::chmod(m_root.c_str(), 0755), 0);
         }
     }
 
     // Writes the new bytes to `name`, noting the hidden names beside `besideTarget` meanwhile.
     void write(const std::string& name, const std::string& besideTarget)
+    {
+        if (m_writerUid) {
+            ASSERT_EQ(::seteuid(*m_writerUid), 0);
+            writeHere(name, besideTarget);
+            ASSERT_EQ(::seteuid(0), 0);
+            return;
+        }
+        writeHere(name, besideTarget);
+    }
+
+    void writeHere(const std::string& name, const std::string& besideTarget)
     {
         m_written = name;
         OutputFile file(NameFromNative(QByteArray::fromStdString(at(name))));
@@ -223,6 +239,7 @@ private:
     std::string m_root;
     std::map<std::string, int> m_fifos;
     std::string m_written;
+    std::optional<uid_t> m_writerUid;
     Words m_hidden;
     Status m_status;
 };
@@ -264,7 +281,7 @@ TEST(WriterCases, OutputFileKeepsEveryRuleOfTheSharedTable)
             if (s[0] == "write") {
                 run.write(s[1], LandingFolder(c, run));
             } else if (s[0] == "dir" || s[0] == "file" || s[0] == "link" || s[0] == "fifo" ||
-                       s[0] == "owner" || s[0] == "mode") {
+                       s[0] == "owner" || s[0] == "mode" || s[0] == "as") {
                 run.setUp(s);
             } else {
                 if (s[0] == "streamed") {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -323,7 +324,7 @@ TEST_F(FormMainCommands, ExportAnimationRefusesOtherNamesAndSaysWhyAWriteFailed)
     const Case cases[] = {
         {"cancelled", QString(), QString()},
         {"not an animation's name", scratch() + "/banner.png", ".gif or .webp"},
-        {"no extension", scratch() + "/banner", ".gif or .webp"},
+        {"another ending after the last dot", scratch() + "/banner.v2", ".gif or .webp"},
         {"a folder that does not exist", scratch() + "/missing/banner.gif", scratch() + "/missing"},
     };
     for (const Case& c : cases) {
@@ -661,7 +662,7 @@ TEST_F(FormMainConvert, AfterSaveFramesToConvertsTheChosenFolder)
 }
 
 // The window never waits for the converter; a run that fails shows how, with its own words
-// shortened, and a run that ends well says nothing.
+// shortened.
 TEST_F(FormMainConvert, AFailingConverterShowsItsShortenedMessage)
 {
     ClickDraw();
@@ -703,6 +704,72 @@ TEST_F(FormMainConvert, AFailingConverterShowsItsShortenedMessage)
         EXPECT_TRUE(shown.contains(c.contains)) << shown.toStdString();
         EXPECT_LE(shown.size(), c.first.size() + 420);
         EXPECT_FALSE(shown.contains("line 7 of")) << "shortened";
+    }
+}
+
+// A run that ends well says where and how many files of each kind the converter's lines name.
+TEST_F(FormMainConvert, ARunThatEndsWellSaysWhereAndHowManyFilesItWrote)
+{
+    ClickDraw();
+    QTest::mouseClick(w().Command2, Qt::LeftButton);
+    Convert();
+    QProcess run;
+    ASSERT_NO_FATAL_FAILURE(RunTheRecordedStart(run));
+    m_messages.shown.clear();
+    ASSERT_TRUE(m_processes.starts[0].onSuccess);
+    m_processes.starts[0].onSuccess(QString::fromLocal8Bit(run.readAllStandardOutput()));
+    EXPECT_EQ(m_messages.shown, QStringList{AniBase() + "\r\nBMP to PNG: PNG files written: 6"});
+
+    struct Case {
+        const char* name;
+        QString output;
+        QString said; // after the folder's line
+    };
+    const QString a = AniBase();
+    const Case cases[] = {
+        {"GIF files", a + "/fade01.bmp -> " + a + "/fade01.gif: 360x110, GIF, 12 colours\n",
+         "BMP to PNG: GIF files written: 1"},
+        {"both kinds, endings in any case",
+         "x.bmp -> x.PNG: 12 bytes, RGB\ny.bmp -> y.gif: 1x1, GIF, 2 colours\nz.bmp -> z.png: 3 bytes\n",
+         "BMP to PNG: PNG files written: 2\r\nBMP to PNG: GIF files written: 1"},
+        {"a folder with an arrow in its name", a + "/a -> b: c.bmp -> " + a + "/a -> b: c.png: 5 bytes\n",
+         "BMP to PNG: PNG files written: 1"},
+        {"nothing it names", "bmp2png: a line of its own\n\n", "BMP to PNG: no files written"},
+        {"no output at all", "", "BMP to PNG: no files written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.shown.clear();
+        m_processes.starts[0].onSuccess(c.output);
+        EXPECT_EQ(m_messages.shown, QStringList{AniBase() + "\r\n" + c.said});
+    }
+}
+
+TEST(WatchedProcessStarter, AGoodRunHandsOverItsOutputUpToTheLimit)
+{
+    WatchedProcessStarter starter;
+    QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        QString script;
+        qsizetype size;
+        QString starts;
+    };
+    const Case cases[] = {
+        {"a few lines", "echo one; echo two", 8, "one\ntwo\n"},
+        {"more than the limit", "head -c 3000000 /dev/zero | tr '\\0' x", ProcessStarter::kMaxOutput, "xxxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool failed = false;
+        std::optional<QString> output;
+        starter.start(
+            "/bin/sh", {"-c", c.script}, folder.path(), [&](const ProcessFailure&) { failed = true; },
+            [&](const QString& said) { output = said; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return output.has_value() || failed; }, 10000));
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(output->size(), c.size);
+        EXPECT_TRUE(output->startsWith(c.starts));
     }
 }
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -218,6 +220,67 @@ TEST_F(FormMainMasters, PictureModeShowsTheSamplesAndFollowsTheWidth)
     EXPECT_EQ(studio().mode(), MasterMode::Strings);
     EXPECT_TRUE(w().Frame2[0]->isEnabled() && w().Frame2[1]->isEnabled());
     EXPECT_NE(studio().Master(0).height(), 161);
+}
+
+// A square picture on the right master of 360 x 288 (the left sample's 4 : 5): stretched it fills
+// the master, fitted it is 288 x 288 at x = 36 over the master's blue background, filling it is
+// 360 x 360 with 36 rows cut above and below. The picture's left half is red, its right half green.
+TEST_F(FormMainMasters, PictureMenuChoosesHowPicturesFillTheMasters)
+{
+    EXPECT_TRUE(w().mnfit[0]->isChecked());
+    EXPECT_EQ(w().mnfit[0]->actionGroup(), w().mnfit[2]->actionGroup());
+    EXPECT_TRUE(w().mnfit[1]->actionGroup()->isExclusive());
+    DropFiles(w().Master[1], {WritePicture(scratch(), "square.png", 512, 512)});
+    ASSERT_EQ(QSize(studio().Master(1).width(), studio().Master(1).height()), QSize(360, 288));
+    const Color red = 0x000000FF;
+    const Color green = 0x0000FF00;
+    const Color blue = 0x00FF0000;
+    struct Case {
+        const char* name;
+        int entry;
+        PictureFit fit;
+        Color atLeftEdge;  // (10, 144)
+        Color insideLeft;  // (40, 144)
+        Color insideRight; // (320, 144)
+        Color atRightEdge; // (350, 144)
+    };
+    const Case cases[] = {
+        {"Fit", 1, PictureFit::Fit, blue, red, green, blue},
+        {"Fill", 2, PictureFit::Fill, red, red, green, green},
+        {"Stretch", 0, PictureFit::Stretch, red, red, green, green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w().mnfit[static_cast<std::size_t>(c.entry)]->trigger();
+        EXPECT_TRUE(w().mnfit[static_cast<std::size_t>(c.entry)]->isChecked());
+        EXPECT_EQ(studio().pictureFit(), c.fit);
+        EXPECT_EQ(ShownColor(w().Master[1], {10, 144}), c.atLeftEdge);
+        EXPECT_EQ(ShownColor(w().Master[1], {40, 144}), c.insideLeft);
+        EXPECT_EQ(ShownColor(w().Master[1], {320, 144}), c.insideRight);
+        EXPECT_EQ(ShownColor(w().Master[1], {350, 144}), c.atRightEdge);
+        // the masters' proportion stays the left picture's whatever the fit
+        EXPECT_EQ(QSize(studio().Master(0).width(), studio().Master(0).height()), QSize(360, 288));
+    }
+}
+
+// In Strings mode a fit changes no pixel; the next switch to pictures shows it. A fit chosen after
+// a Draw makes SAVE draw again.
+TEST_F(FormMainMasters, FitChosenInStringsModeShowsWithThePictures)
+{
+    const QImage captions = Shown(w().Master[1]);
+    w().mnfit[1]->trigger();
+    EXPECT_EQ(Shown(w().Master[1]), captions);
+    QTest::mouseClick(w().picMode[1], Qt::LeftButton);
+    // the right sample (300 x 240) has the masters' own proportion, so Fit covers the master; the
+    // left one is shown whole too
+    EXPECT_EQ(Pixels(studio().Master(1).qimage()), Stretched(SamplePicture(1), 360, 288));
+    DropFiles(w().Master[1], {WritePicture(scratch(), "tall.png", 100, 400)});
+    EXPECT_EQ(ShownColor(w().Master[1], {20, 144}), Color{0x00FF0000});
+
+    ClickDraw();
+    EXPECT_FALSE(studio().isDrawStale());
+    w().mnfit[2]->trigger();
+    EXPECT_TRUE(studio().isDrawStale());
 }
 
 TEST_F(FormMainMasters, ClicksDecideWhichHolderAndFrameLieInFront)

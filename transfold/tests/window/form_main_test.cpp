@@ -251,8 +251,8 @@ TEST_F(FormMainStartUp, TextsColorsAndTips)
     EXPECT_EQ(w().Check2[1]->isChecked(), true);
     EXPECT_EQ(w().mnfile->title(), "File");
     EXPECT_EQ(w().mnh->title(), "Help");
-    EXPECT_EQ(w().mnfile->actions(),
-              (QList<QAction*>{w().mnopen, w().mnsaveto, w().mnframesfolder, w().mnexport, w().mnend}));
+    EXPECT_EQ(w().mnfile->actions(), (QList<QAction*>{w().mnopen, w().mnsaveto, w().mnframesfolder,
+                                                      w().mnexport, w().mnafresh, w().mnend}));
     EXPECT_EQ(w().mnsaveto->text(), "Save Frames To…");
     EXPECT_EQ(w().mnframesfolder->text(), "Open Frames Folder");
     EXPECT_EQ(w().mnexport->text(), "Export Animation…");

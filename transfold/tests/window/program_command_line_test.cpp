@@ -193,6 +193,7 @@ TEST(ProgramWindow, StartsWithoutAWordAboutTheRuntimeFolder)
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.path()); // the user's own settings stay unread
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(tmp.path());
@@ -220,6 +221,7 @@ TEST(ProgramWindow, NamesTheFilesItCouldNotOpenAndOpensANameThatIsNotUtf8)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TMPDIR"), tmp.path());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.path());
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(tmp.path());

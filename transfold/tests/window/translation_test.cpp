@@ -3,16 +3,22 @@
 #include "transfold/app/translation.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
 
+#include "transfold/app/export_dialog.h"
 #include "transfold/tests/window/window_fixture.h"
 
 namespace transfold::app::testing {
@@ -134,6 +140,67 @@ TEST_F(EnglishWindow, SaveMessageInEnglishWhileTheCLocaleShowsTheJapanese)
     EXPECT_EQ(m_messages.shown[1],
               programFolder() +
                   QString::fromUtf8("/AniBase\r\n/fade**.bmp  に保存しました。\r\n6 files written"));
+}
+
+// Every text Export Animation's dialog shows, in its C-locale form.
+QStringList DialogTexts(const QDialog& dialog)
+{
+    QStringList texts{dialog.windowTitle()};
+    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+            texts << edit->placeholderText();
+        } else if (const auto* box = qobject_cast<const QDoubleSpinBox*>(widget)) {
+            texts << box->specialValueText() << box->suffix();
+        }
+    }
+    return texts;
+}
+
+TEST(ExportDialogLanguage, EveryTextHasAnEnglishTranslationAndTheCLocaleShowsTheJapanese)
+{
+    RecordingDialogs files;
+    ExportDialog dialog({"/tmp/a.gif", {}, {}, {}}, 5, files);
+    QTranslator english;
+    ASSERT_TRUE(english.load(QString::fromLatin1(kEnglishTranslation)));
+    QStringList texts = DialogTexts(dialog);
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("アニメーションの書き出し")));
+    // the summary is a filled-in text, checked below; the OK and Cancel buttons are Qt's own
+    texts.removeAll(dialog.findChild<QLabel*>("exportSummary")->text());
+    for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>("exportButtons")->buttons()) {
+        texts.removeAll(button->text());
+    }
+    texts.removeAll(QString());
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(english.translate(kContext, text.toUtf8().constData()).isEmpty());
+    }
+    EXPECT_FALSE(english.translate(kContext, "%1 コマ、一巡 %2 秒").isEmpty()) << "the summary";
+}
+
+// The Picture menu and the dialog in English, where the C locale shows their Japanese forms.
+TEST_F(EnglishWindow, PictureMenuAndExportDialogInEnglish)
+{
+    EXPECT_EQ(w().mnpicture->title(), "Picture");
+    EXPECT_EQ(w().mnfit[0]->text(), "Stretch");
+    EXPECT_EQ(w().mnfit[1]->text(), "Fit");
+    EXPECT_EQ(w().mnfit[2]->text(), "Fill");
+    ExportDialog dialog({"/tmp/a.gif", {}, {}, {}}, 5, m_dialogs);
+    EXPECT_EQ(dialog.windowTitle(), "Export Animation");
+    EXPECT_EQ(dialog.findChild<QLabel*>("exportSummary")->text(), "6 frames, playing 4.40 s");
+    EXPECT_EQ(dialog.findChild<QComboBox*>("exportSize")->itemText(0), "as drawn");
+    EXPECT_TRUE(dialog.findChild<QLabel*>("exportQualityNote")
+                    ->text()
+                    .startsWith("Lossy WebP makes captions larger"));
+
+    QCoreApplication::removeTranslator(&m_english);
+    Open();
+    EXPECT_EQ(w().mnfit[0]->text(), QString::fromUtf8("引き伸ばし"));
+    ExportDialog japanese({"/tmp/a.gif", {}, {}, {}}, 5, m_dialogs);
+    EXPECT_EQ(japanese.findChild<QComboBox*>("exportSize")->itemText(0), QString::fromUtf8("描いたまま"));
 }
 
 TEST_F(EnglishWindow, ConverterMessageAndLabelsInEnglish)

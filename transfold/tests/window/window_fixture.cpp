@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,6 +76,7 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.Check1, "Check1");
     Find(window, w.FontLabel, "FontLabel");
     Find(window, w.Bcolor, "Bcolor");
+    Find(window, w.ColorText, "ColorText");
     Find(window, w.HScroll1, "HScroll1");
     Find(window, w.Frame1, "Frame1");
     Find(window, w.Framepic, "Framepic");
@@ -100,11 +103,35 @@ FormMainWidgets FindElements(const FormMain& window)
     Find(window, w.mnsaveto, "mnsaveto");
     Find(window, w.mnframesfolder, "mnframesfolder");
     Find(window, w.mnexport, "mnexport");
+    Find(window, w.mnafresh, "mnafresh");
     Find(window, w.mnend, "mnend");
+    Find(window, w.mnpicture, "mnpicture");
+    Find(window, w.mnfit, "mnfit");
     Find(window, w.mnh, "mnh");
     Find(window, w.mnhelp, "mnhelp");
     Find(window, w.mnabout, "mnabout");
     return w;
+}
+
+std::optional<ExportChoices> DialogExports::chooseExport(const ExportChoices& start, int maxstep)
+{
+    started.append(start);
+    ExportDialog dialog(start, maxstep, m_files);
+    dialog.show();
+    bool accept = false;
+    if (fill) {
+        accept = fill(dialog);
+    } else {
+        accept = !m_files.answers.isEmpty() && !m_files.answers.first().isEmpty();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("exportNameBrowse"), Qt::LeftButton);
+    }
+    auto* buttons = dialog.findChild<QDialogButtonBox*>("exportButtons");
+    QTest::mouseClick(buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
+    if (dialog.result() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.choices();
 }
 
 int StackIndex(const QWidget* widget)
@@ -141,6 +168,11 @@ Color ShownColor(QWidget* widget, QPoint at)
            (static_cast<Color>(qBlue(c)) << 16);
 }
 
+void ClickCheck(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->height() / 2, box->height() / 2));
+}
+
 void Tick(QTimer* timer)
 {
     ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
@@ -148,7 +180,8 @@ void Tick(QTimer* timer)
 
 void WindowTest::SetUp()
 {
-    ASSERT_TRUE(m_programDir.isValid() && m_executableDir.isValid() && m_scratchDir.isValid());
+    ASSERT_TRUE(m_programDir.isValid() && m_executableDir.isValid() && m_scratchDir.isValid() &&
+                m_settingsDir.isValid());
     Open();
 }
 
@@ -168,10 +201,12 @@ void WindowTest::Open()
     env.executableFolder = m_executableDir.path();
     env.exportFolder = m_exportFolder;
     env.helpPage = QDir(m_executableDir.path()).filePath(QStringLiteral("transfoldHelp.htm"));
+    env.settingsFile = settingsFile();
     env.messages = &m_messages;
     env.processes = &m_processes;
     env.documents = &m_documents;
     env.dialogs = &m_dialogs;
+    env.exportDialogs = &m_exports;
     m_window = std::make_unique<FormMain>(*m_studio, env);
     m_elements = FindElements(*m_window);
     m_window->showInPlace();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <QCheckBox>
 #include <QList>
 #include <QMimeData>
 #include <QPoint>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "transfold/app/export_dialog.h"
 #include "transfold/app/form_main.h"
 #include "transfold/app/form_main_widgets.h"
 #include "transfold/app/window_services.h"
@@ -26,7 +28,7 @@ public:
     QStringList shown;
 };
 
-// Records each start; a test ends a run as a failure by calling its onFailure.
+// Records each start; a test ends a run by calling its onFailure or its onSuccess.
 class RecordingProcesses : public ProcessStarter {
 public:
     struct Start {
@@ -34,11 +36,13 @@ public:
         QStringList arguments;
         QString workingFolder;
         std::function<void(const ProcessFailure&)> onFailure;
+        std::function<void(const QString& output)> onSuccess;
     };
     void start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-               std::function<void(const ProcessFailure&)> onFailure) override
+               std::function<void(const ProcessFailure&)> onFailure,
+               std::function<void(const QString& output)> onSuccess = {}) override
     {
-        starts.append({program, arguments, workingFolder, std::move(onFailure)});
+        starts.append({program, arguments, workingFolder, std::move(onFailure), std::move(onSuccess)});
     }
     QList<Start> starts;
 };
@@ -61,8 +65,27 @@ public:
         asked.append({title, startPath, filter});
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    QString chooseOpenFile(const QString& title, const QString& startPath, const QString& filter) override
+    {
+        asked.append({title, startPath, filter});
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
     QStringList answers;
     QList<Question> asked;
+};
+
+// Export Animation's real dialog, shown without a modal loop and used as a user does. `fill` is
+// what the user does in it (returns false to cancel); without it the user clicks Browse… and
+// takes OK when the file dialog answers with a name, else Cancel. Every start is recorded.
+class DialogExports : public ExportDialogs {
+public:
+    explicit DialogExports(RecordingDialogs& files) : m_files(files) {}
+    std::optional<ExportChoices> chooseExport(const ExportChoices& start, int maxstep) override;
+    std::function<bool(ExportDialog&)> fill;
+    QList<ExportChoices> started;
+
+private:
+    RecordingDialogs& m_files;
 };
 
 // Records each opening; a test reports a later failure of one by calling its onFailure.
@@ -94,6 +117,8 @@ QImage Pixels(const QImage& image);
 // What a widget shows, as RGB32, and the colour it shows at one of its points.
 QImage Shown(QWidget* widget);
 Color ShownColor(QWidget* widget, QPoint at);
+// A click on a check box's indicator, where a user clicks it however wide the box is laid out.
+void ClickCheck(QCheckBox* box);
 // One tick of a timer, as its interval running out gives it.
 void Tick(QTimer* timer);
 
@@ -111,6 +136,11 @@ protected:
     QString programFolder() const { return m_programDir.path(); }
     QString executableFolder() const { return m_executableDir.path(); }
     QString scratch() const { return m_scratchDir.path(); }
+    // Where the window keeps its choices; a folder of its own, empty at the start of each test.
+    QString settingsFile() const
+    {
+        return m_settingsDir.path() + QStringLiteral("/Transfold/Transfold.conf");
+    }
 
     // A drop of these local files at `at` inside `target`, delivered as Qt delivers a drag: to the
     // nearest widget from the one under the pointer upwards that accepts drops.
@@ -125,12 +155,14 @@ protected:
     RecordingProcesses m_processes;
     RecordingDocuments m_documents;
     RecordingDialogs m_dialogs;
+    DialogExports m_exports{m_dialogs};
     QString m_exportFolder; // the environment's export folder at the next Open(); empty at first
 
 private:
     QTemporaryDir m_programDir;
     QTemporaryDir m_executableDir;
     QTemporaryDir m_scratchDir;
+    QTemporaryDir m_settingsDir;
     std::unique_ptr<Studio> m_studio;
     std::unique_ptr<FormMain> m_window;
     FormMainWidgets m_elements;
