@@ -3,8 +3,8 @@
 // The window's English and Japanese faces: the built-in translations of the window's texts. The
 // written texts are their own source texts (SAVE's message in Japanese, the others in English); the
 // texts the window has beyond its written layout have English source texts. The English face gives
-// SAVE's message and the converter's "not found ConvertBaseFile" their English forms; the Japanese one gives
-// the added texts their Japanese forms, and the written ones stay as written.
+// SAVE's message and the converter's "not found ConvertBaseFile" their English forms; the Japanese
+// one gives the added texts their Japanese forms, and the written ones stay as written.
 #include <QLocale>
 #include <QStringList>
 
