@@ -197,11 +197,11 @@
     <name>loopsmith::mainform</name>
     <message>
         <source>2つ以上の画像を選択してください。</source>
-        <translation type="unfinished"></translation>
+        <translation>2つ以上の画像を選択してください。</translation>
     </message>
     <message>
         <source>OverWrite OK?</source>
-        <translation type="unfinished"></translation>
+        <translation>OverWrite OK?</translation>
     </message>
     <message>
         <source>The animation %1 was made; only its preview copy failed: %2</source>
@@ -245,7 +245,7 @@
     </message>
     <message>
         <source>DoubleClick to Add List</source>
-        <translation type="unfinished"></translation>
+        <translation>DoubleClick to Add List</translation>
     </message>
     <message>
         <source>Each frame&apos;s delay in 1/100 s: click, Shift+click or Ctrl+click selects the frames a typed delay goes to</source>
@@ -253,11 +253,11 @@
     </message>
     <message>
         <source>DoubleClick to Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>DoubleClick to Remove</translation>
     </message>
     <message>
         <source>確認（ｈｔｍ）</source>
-        <translation type="unfinished"></translation>
+        <translation>確認（ｈｔｍ）</translation>
     </message>
     <message>
         <source>After Make, show the animation in the browser over six backgrounds</source>
@@ -265,7 +265,7 @@
     </message>
     <message>
         <source>透過色</source>
-        <translation type="unfinished"></translation>
+        <translation>透過色</translation>
     </message>
     <message>
         <source>Give every frame a transparent colour</source>
@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>背景色</source>
-        <translation type="unfinished"></translation>
+        <translation>背景色</translation>
     </message>
     <message>
         <source>Each frame keeps the transparent colour that its own file declares</source>
@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>特定色</source>
-        <translation type="unfinished"></translation>
+        <translation>特定色</translation>
     </message>
     <message>
         <source>Every frame takes the colour index typed in the box beside as transparent</source>
@@ -289,11 +289,11 @@
     </message>
     <message>
         <source>Color Index</source>
-        <translation type="unfinished"></translation>
+        <translation>Color Index</translation>
     </message>
     <message>
         <source>Delay Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Delay Time</translation>
     </message>
     <message>
         <source>The delay of the selected frames, in 1/100 s (Up, Down, Page Up, Page Down, Home, End: move through the frames, with Shift extending the selection; Ctrl+A: select every frame)</source>
@@ -301,7 +301,7 @@
     </message>
     <message>
         <source>Make</source>
-        <translation type="unfinished"></translation>
+        <translation>Make</translation>
     </message>
     <message>
         <source>Join the frames into one looping animated GIF</source>
@@ -309,7 +309,7 @@
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Add GIF files chosen in a file dialog, each with the delay 100</source>
@@ -317,7 +317,7 @@
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>View</translation>
     </message>
     <message>
         <source>Show the frames&apos; files on a page in the browser</source>
@@ -325,7 +325,7 @@
     </message>
     <message>
         <source>List Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>List Clear</translation>
     </message>
     <message>
         <source>Remove every frame from the list</source>
@@ -333,7 +333,7 @@
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Open the help page</source>
@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>END</source>
-        <translation type="unfinished"></translation>
+        <translation>END</translation>
     </message>
     <message>
         <source>Close the window</source>

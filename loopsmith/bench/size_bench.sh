@@ -5,15 +5,20 @@
 # ImageMagick and libwebp's own tools make of the same frames, per set and as medians, with the
 # median time of each (runs interleaved), and whether each file shows every frame of the plain
 # join for the same time, read by giflib and libwebp and, when chromium is installed, by headless
-# Chromium. The sets are drawn here: spinners, screen-recording-like pictures, photo-like frames
-# of ffmpeg's test sources. A peer that is not installed is skipped with a note.
+# Chromium. The sets are made here: spinners, throbbers and progress bars, screen-recording-like
+# pictures (typing, dragging, scrolling, a pointer over a window), photo-like frames of ffmpeg's
+# test sources, and GIF files built as the tests build theirs (loopsmith_test_sets). Beside each
+# of our wall times (the program as a user starts it, syncing its output) it prints the encoder's
+# own time in process (loopsmith_encode_time). A peer that is not installed is skipped with a note.
 set -euo pipefail
 
 build=${1:?usage: size_bench.sh BUILD_DIR}
 build=$(cd "$build" && pwd)
 loopsmith=$build/loopsmith/loopsmith
 same=$build/loopsmith/bench/loopsmith_same_frames
-for program in "$loopsmith" "$same"; do
+encode_time=$build/loopsmith/bench/loopsmith_encode_time
+test_sets=$build/loopsmith/bench/loopsmith_test_sets
+for program in "$loopsmith" "$same" "$encode_time" "$test_sets"; do
   [[ -x $program ]] || { echo "size_bench: $program is missing; build with -DBUILD_BENCHMARKS=ON" >&2; exit 2; }
 done
 runs=${RUNS:-3} # RUNS=N: interleaved runs per figure
@@ -50,6 +55,33 @@ for i in $(seq 0 7); do
   done
   convert -size 32x32 xc:white "${args[@]}" -transparent white "$(frame "$i")"
 done
+new_set spinner-arc 6
+for i in $(seq 0 11); do
+  convert -size 48x48 xc:white -stroke '#3070e0' -strokewidth 5 -fill none \
+    -draw "arc 6,6 42,42 $((i * 30)),$((i * 30 + 270))" -colors 32 "$(frame "$i")"
+done
+new_set throbber-pulse 8
+for i in $(seq 0 9); do
+  r=$((6 + (i < 5 ? i : 10 - i) * 3))
+  convert -size 40x40 xc:white -fill "rgb(220,$((60 + i * 12)),60)" -draw "circle 20,20 $((20 + r)),20" \
+    -transparent white "$(frame "$i")"
+done
+new_set bounce 4
+for i in $(seq 0 15); do
+  y=$(awk "BEGIN{printf \"%d\", 8 + 40 * (1 - (($i - 8) / 8) ^ 2)}")
+  convert -size 96x64 xc:'#f4f4f4' -fill '#b0b0b0' -draw "ellipse $((12 + i * 4)),60 8,2 0,360" \
+    -fill '#20a040' -draw "circle $((12 + i * 4)),$((60 - y)) $((20 + i * 4)),$((60 - y))" -colors 32 "$(frame "$i")"
+done
+new_set progress-stripes 6
+for i in $(seq 0 7); do
+  stripes=()
+  for s in $(seq -1 12); do
+    x=$((s * 16 + i * 2))
+    stripes+=(-draw "polygon $x,18 $((x + 8)),18 $((x + 16)),2 $((x + 8)),2")
+  done
+  convert -size 160x20 xc:'#3070e0' -fill '#60a0ff' "${stripes[@]}" -fill none -stroke '#204080' \
+    -draw 'rectangle 0,0 159,19' -colors 16 "$(frame "$i")"
+done
 new_set progress-bar 5
 for i in $(seq 0 19); do
   convert -size 200x16 xc:'#dddddd' -font DejaVu-Sans -pointsize 10 -fill '#3070e0' -draw "rectangle 1,1 $((i * 10 + 9)),14" \
@@ -84,17 +116,19 @@ for i in $(seq 0 19); do
     -colors 32 "$(frame "$i")"
 done
 if have ffmpeg; then
-  for source in testsrc2 mandelbrot; do
+  for source in testsrc2 mandelbrot gradients; do
     new_set "photo-$source" 10
-    ffmpeg -loglevel error -f lavfi -i "$source=size=160x120:rate=10" -frames:v 10 "$set_dir/p%03d.png"
+    seed=; [[ $source == gradients ]] && seed=:seed=1 # gradients are random unless seeded
+    ffmpeg -loglevel error -f lavfi -i "$source=size=160x120:rate=10$seed" -frames:v 10 "$set_dir/p%03d.png"
     i=0
     for png in "$set_dir"/p*.png; do convert "$png" -colors 256 "$(frame "$i")"; rm "$png"; i=$((i + 1)); done
   done
 fi
+"$test_sets" "$work/sets"
 
 # --- one set: every file made, its size, its time, whether it is exact
 now() { date +%s%N; }
-declare -A bytes exactness times
+declare -A bytes exactness times own_times
 columns=(plain optimize smallest gifsicle-O3 magick-optimize webp webp-smallest img2webp img2webp-m6 gif2webp)
 # COLUMNS="plain optimize ..." measures only those (plain first)
 [[ -n ${COLUMNS:-} ]] && read -r -a columns <<<"$COLUMNS"
@@ -134,6 +168,14 @@ run_set() {
     done
   done
   for column in "${columns[@]}"; do
+    case $column in
+      optimize | webp)
+        own_times[$name,$column]=$(RUNS=$runs "$encode_time" "$column" "$(cat "$dir/delay")" "$dir"/f*.gif | cut -d' ' -f1)
+        ;;
+      smallest | webp-smallest) # the slowest, measured once to keep within the 5 minutes
+        own_times[$name,$column]=$(RUNS=1 "$encode_time" "$column" "$(cat "$dir/delay")" "$dir"/f*.gif | cut -d' ' -f1)
+        ;;
+    esac
     file=$(ls "$out/$column".* 2>/dev/null || true)
     [[ -n $file ]] || continue
     bytes[$name,$column]=$(stat -c %s "$file")
@@ -226,17 +268,42 @@ for name in "${sets[@]}"; do
   printf ' %s\n' "$best_column"
 done
 
+printf '\nmilliseconds per set (wall time of the program; in brackets the encoder in process)\n'
+printf '%-18s' set; printf ' %15s' "${columns[@]}"; printf '\n'
+for name in "${sets[@]}"; do
+  printf '%-18s' "$name"
+  for column in "${columns[@]}"; do
+    value=${times[$name,$column]:-}
+    own=${own_times[$name,$column]:-}
+    [[ -n $own ]] && value="$value($(printf '%.0f' "$own"))"
+    printf ' %15s' "${value:--}"
+  done
+  printf '\n'
+done
+
 printf '\nmedian ratio to gifsicle -O3 (GIF) and to img2webp -lossless -min_size (WebP), and median milliseconds\n'
 ratio_median() { # COLUMN REFERENCE
   for name in "${sets[@]}"; do
     [[ -n ${bytes[$name,$1]:-} && -n ${bytes[$name,$2]:-} ]] && awk "BEGIN{printf \"%.3f\n\", ${bytes[$name,$1]} / ${bytes[$name,$2]}}"
   done | median
 }
+time_ratio_median() { # COLUMN REFERENCE TIMES: times under 5 ms count as 5 ms
+  local -n ours=$3
+  for name in "${sets[@]}"; do
+    [[ -n ${ours[$name,$1]:-} && -n ${times[$name,$2]:-} ]] &&
+      awk "BEGIN{a = ${ours[$name,$1]}; b = ${times[$name,$2]}; if (a < 5) a = 5; if (b < 5) b = 5; printf \"%.2f\n\", a / b}"
+  done | median
+}
 for column in "${columns[@]}"; do
   reference=gifsicle-O3; [[ $column == *webp* ]] && reference=img2webp
   [[ $column == webp-smallest ]] && reference=img2webp-m6
   time_median=$(for name in "${sets[@]}"; do echo "${times[$name,$column]:-}"; done | grep . | median || true)
-  printf '%-16s ratio %6s   time %6s ms\n' "$column" "$(ratio_median "$column" "$reference")" "${time_median:--}"
+  printf '%-16s ratio %6s   time %6s ms' "$column" "$(ratio_median "$column" "$reference")" "${time_median:--}"
+  if [[ -n ${own_times[${sets[0]},$column]:-} ]]; then
+    printf '   time ratio %6s, encoder alone %6s' "$(time_ratio_median "$column" "$reference" times)" \
+      "$(time_ratio_median "$column" "$reference" own_times)"
+  fi
+  printf '\n'
 done
 
 printf '\nours against the peers on every set\n'

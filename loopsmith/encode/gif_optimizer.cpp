@@ -71,11 +71,56 @@ ColorTable GlobalTableFor(const Composites& composites)
     return table;
 }
 
+// The first `entries` colours of `table`.
+ColorTable Truncated(const ColorTable& table, int entries)
+{
+    ColorTable out;
+    for (int index = 0; index < std::min(entries, table.size()); ++index) {
+        out.add(table.colorAt(index));
+    }
+    return out;
+}
+
 // One frame of the output: what it draws and how, once searched.
 struct OutputFrame {
     FramePlan plan;
     std::optional<EncodedImage> image;
 };
+
+// One way of drawing a frame: over the canvas a disposal leaves, and its encoding.
+struct Candidate {
+    Disposal disposal = Disposal::Keep;
+    std::vector<Argb> canvas;
+    std::optional<FramePlan> plan;
+    std::optional<EncodedImage> image;
+    bool measured = false;
+};
+
+// Encodes the candidates that are to be measured, side by side when their images are large
+// enough to pay for a thread.
+void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& global, SearchDepth depth,
+                       std::vector<LzwEncoder>& encoders)
+{
+    constexpr std::size_t kPixelsForThread = 1 << 13;
+    std::vector<std::thread> pool;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        Candidate& candidate = candidates[c];
+        if (!candidate.measured) {
+            continue;
+        }
+        const auto work = [&candidate, &global, depth, &encoder = encoders[c]] {
+            candidate.image = EncodeImage(*candidate.plan, global, depth, encoder);
+        };
+        if (c > 0 && candidate.plan->colors.size() >= kPixelsForThread) {
+            pool.emplace_back(work);
+        } else {
+            work();
+        }
+    }
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+}
 
 // The plan of each frame, with the disposal of the frame before it that makes it smallest when
 // encoded at `depth`.
@@ -86,51 +131,56 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
     const int height = composites.height;
     Result<std::vector<OutputFrame>> result;
     std::vector<OutputFrame>& out = result.value;
-    LzwEncoder encoder;
+    std::vector<LzwEncoder> encoders(3);
     std::vector<Argb> before(static_cast<std::size_t>(width) * height,
                              kTransparent); // before the last frame drew
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
-        std::optional<FramePlan> best;
-        std::size_t bestCost = 0;
-        Disposal bestDisposal = Disposal::Keep;
-        std::vector<Argb> bestBefore;
-        std::optional<EncodedImage> bestImage;
-        const auto consider = [&](const std::vector<Argb>& canvas, Disposal disposal) {
-            std::optional<FramePlan> plan = PlanFrame(canvas, frame, width, height);
-            // a quick search measures another disposal only where it leaves a smaller box to draw
-            if (!plan ||
-                (depth == SearchDepth::Quick && best && plan->colors.size() >= best->colors.size())) {
-                return;
-            }
-            const std::optional<EncodedImage> quick = EncodeImage(*plan, global, depth, encoder);
-            const std::size_t cost = quick ? quick->cost() : SIZE_MAX;
-            if (!best || cost < bestCost) {
-                best = std::move(plan);
-                bestCost = cost;
-                bestDisposal = disposal;
-                bestBefore = canvas;
-                bestImage = quick;
-            }
-        };
+        std::vector<Candidate> candidates;
         if (k == 0) {
-            consider(before, Disposal::Keep);
+            candidates.push_back({Disposal::Keep, before, {}, {}, false});
         } else {
             const std::vector<Argb>& shown = composites.frames[k - 1].pixels;
-            consider(shown, Disposal::Keep);
-            consider(Cleared(shown, width, out.back().plan.box), Disposal::Background);
-            consider(before, Disposal::Previous);
+            candidates.push_back({Disposal::Keep, shown, {}, {}, false});
+            candidates.push_back(
+                {Disposal::Background, Cleared(shown, width, out.back().plan.box), {}, {}, false});
+            candidates.push_back({Disposal::Previous, std::move(before), {}, {}, false});
         }
-        if (!best) {
+        // a quick search measures another disposal only where it leaves a smaller box to draw
+        // than the first that can draw the frame
+        const FramePlan* first = nullptr;
+        for (Candidate& candidate : candidates) {
+            candidate.plan = PlanFrame(candidate.canvas, frame, width, height);
+            candidate.measured = candidate.plan && (depth != SearchDepth::Quick || first == nullptr ||
+                                                    candidate.plan->colors.size() < first->colors.size());
+            if (candidate.plan && first == nullptr) {
+                first = &*candidate.plan;
+            }
+        }
+        MeasureCandidates(candidates, global, depth, encoders);
+        Candidate* best = nullptr;
+        std::size_t bestCost = 0;
+        for (Candidate& candidate : candidates) {
+            if (!candidate.measured || (depth == SearchDepth::Quick && best &&
+                                        candidate.plan->colors.size() >= best->plan->colors.size())) {
+                continue;
+            }
+            const std::size_t cost = candidate.image ? candidate.image->cost() : SIZE_MAX;
+            if (best == nullptr || cost < bestCost) {
+                best = &candidate;
+                bestCost = cost;
+            }
+        }
+        if (best == nullptr) {
             return FailureOf<std::vector<OutputFrame>>(
                 Failure(ErrorCode::CannotWrite, "frame " + std::to_string(k + 1) + " cannot be drawn"));
         }
         if (k > 0) {
-            out.back().plan.disposal = bestDisposal;
+            out.back().plan.disposal = best->disposal;
         }
-        best->delay = composites.frames[k].delay;
-        out.push_back({std::move(*best), std::move(bestImage)});
-        before = std::move(bestBefore);
+        best->plan->delay = composites.frames[k].delay;
+        out.push_back({std::move(*best->plan), std::move(best->image)});
+        before = std::move(best->canvas);
     }
     return result;
 }
@@ -187,7 +237,7 @@ void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, Se
         }
     };
     // a thread for every so many pixels to search, as far as the machine has them
-    constexpr std::size_t kPixelsPerThread = 1 << 16;
+    constexpr std::size_t kPixelsPerThread = 1 << 12;
     std::size_t pixels = 0;
     for (const OutputFrame& frame : frames) {
         pixels += frame.plan.colors.size();
@@ -229,7 +279,9 @@ void WriteFrame(const OutputFrame& frame, Bytes& out)
     PutWord(out, box.top);
     PutWord(out, box.width);
     PutWord(out, box.height);
-    out.push_back(image.localTable.empty() ? 0x00 : static_cast<std::uint8_t>(0x80 | image.localSizeBits));
+    // the local table flag and its size, and the interlace flag
+    out.push_back(static_cast<std::uint8_t>((image.localTable.empty() ? 0x00 : 0x80 | image.localSizeBits) |
+                                            (image.interlaced ? 0x40 : 0x00)));
     out.insert(out.end(), image.localTable.begin(), image.localTable.end());
     out.push_back(static_cast<std::uint8_t>(image.codeSize));
     const Bytes blocks = SubBlocks(image.data);
@@ -258,17 +310,11 @@ Bytes WriteGif(const Composites& composites, const ColorTable& global, const std
     return out;
 }
 
-// The GIF of `composites`, its disposals chosen at `planDepth` and its images then searched at
-// `searchDepth`, or, without one, kept as the disposals were measured; not yet read back.
-Result<Bytes> BuildOptimized(const Composites& composites, SearchDepth planDepth,
-                             std::optional<SearchDepth> searchDepth)
+// The GIF of the planned `frames` with `global`, their images then searched at `searchDepth`, or,
+// without one, kept as the disposals were measured; not yet read back.
+Result<Bytes> FinishOptimized(const Composites& composites, const ColorTable& global,
+                              std::vector<OutputFrame>& frames, std::optional<SearchDepth> searchDepth)
 {
-    const ColorTable global = GlobalTableFor(composites);
-    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
-    if (!planned.ok()) {
-        return OptimizeFailure(planned.message);
-    }
-    std::vector<OutputFrame>& frames = planned.value;
     const ColorTable ordered = searchDepth ? ReorderedForFrames(global, frames) : global;
     if (searchDepth) {
         SearchFrames(frames, ordered, *searchDepth);
@@ -284,13 +330,74 @@ Result<Bytes> BuildOptimized(const Composites& composites, SearchDepth planDepth
     return result;
 }
 
+// The same with the disposals chosen at `planDepth`.
+Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& global, SearchDepth planDepth,
+                             std::optional<SearchDepth> searchDepth)
+{
+    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
+    if (!planned.ok()) {
+        return OptimizeFailure(planned.message);
+    }
+    return FinishOptimized(composites, global, planned.value, searchDepth);
+}
+
+// A global table and, when several were measured to choose it, the frames planned with it at
+// SearchDepth::Quick.
+struct ChosenTable {
+    ColorTable table;
+    std::optional<std::vector<OutputFrame>> quickPlan;
+};
+
+// The global table to search: the colours of every frame, or of the first, the most used first;
+// or, where that table would be padded to its power of two, of the same cut to its most used
+// half, quarter or eighth (as far as 4 entries), the other colours then going to the images' own
+// tables, whichever gives the smallest quick GIF. Padding, and colours that few images draw, may
+// cost more than a global table saves.
+ChosenTable GlobalTableToSearch(const Composites& composites)
+{
+    std::vector<ColorTable> tables = {GlobalTableFor(composites)};
+    const int bits = tables[0].sizeBits();
+    if (tables[0].size() == (2 << bits)) {
+        return {tables[0], std::nullopt};
+    }
+    for (int entries = 1 << bits; entries >= 4 && tables.size() < 4; entries /= 2) {
+        tables.push_back(Truncated(tables[0], entries));
+    }
+    std::vector<std::size_t> sizes(tables.size(), SIZE_MAX);
+    std::vector<std::optional<std::vector<OutputFrame>>> plans(tables.size());
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        pool.emplace_back([&, t] {
+            Result<std::vector<OutputFrame>> planned = PlanFrames(composites, tables[t], SearchDepth::Quick);
+            if (!planned.ok()) {
+                return;
+            }
+            const Result<Bytes> quick = FinishOptimized(composites, tables[t], planned.value, std::nullopt);
+            if (quick.ok()) {
+                sizes[t] = quick.value.size();
+                plans[t] = std::move(planned.value);
+            }
+        });
+    }
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    const auto best = static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
+    return {tables[best], std::move(plans[best])};
+}
+
 } // namespace
 
 Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 {
     const bool smallest = effort == Effort::Smallest;
+    const SearchDepth planDepth = smallest ? SearchDepth::Default : SearchDepth::Quick;
+    ChosenTable chosen = GlobalTableToSearch(composites);
+    // the default search goes on from the plan that chose the table
     Result<Bytes> result =
-        BuildOptimized(composites, smallest ? SearchDepth::Default : SearchDepth::Quick, DepthFor(effort));
+        !smallest && chosen.quickPlan
+            ? FinishOptimized(composites, chosen.table, *chosen.quickPlan, DepthFor(effort))
+            : BuildOptimized(composites, chosen.table, planDepth, DepthFor(effort));
     if (result.ok() && !ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }
@@ -299,7 +406,8 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 
 std::size_t QuickOptimizedGifBytes(const Composites& composites)
 {
-    const Result<Bytes> quick = BuildOptimized(composites, SearchDepth::Quick, std::nullopt);
+    const Result<Bytes> quick =
+        BuildOptimized(composites, GlobalTableFor(composites), SearchDepth::Quick, std::nullopt);
     return quick.ok() ? quick.value.size() : 0;
 }
 

@@ -14,7 +14,8 @@ namespace loopsmith {
 // A GIF that loops for ever and shows `composites` frame by frame, each for its delay: every
 // frame is cut to the box that changes, with the disposal before it that makes it smallest,
 // unchanged pixels left transparent where that pays, one global colour table where the colours
-// allow it and a local one where that is smaller, and of several LZW encodings the smallest
+// allow it (cut to its most used colours where padding it would cost more) and a local one where
+// that is smaller, and of several LZW encodings, row by row or interlaced, the smallest
 // (Effort::Smallest tries more). The result is read back and compared with `composites`.
 // Fails with CannotWrite, the value then empty, when a frame needs more than 256 colours and a
 // transparent one in one image, or the file would not show the same frames.

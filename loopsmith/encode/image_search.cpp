@@ -150,6 +150,22 @@ std::optional<Indices> IndicesIn(const FramePlan& plan, const ColorTable& table,
     return indices;
 }
 
+// `rows` rows of `width` values in the order an interlaced image stores them.
+std::vector<std::uint8_t> Interlaced(const std::vector<std::uint8_t>& values, int width, int rows)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(values.size());
+    constexpr int kStart[] = {0, 4, 2, 1};
+    constexpr int kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = kStart[pass]; y < rows; y += kStep[pass]) {
+            const auto row = values.begin() + static_cast<std::ptrdiff_t>(y) * width;
+            out.insert(out.end(), row, row + width);
+        }
+    }
+    return out;
+}
+
 // True when `candidate` was smaller and took the place of `best`.
 bool KeepSmaller(std::optional<EncodedImage>& best, EncodedImage candidate)
 {
@@ -160,8 +176,40 @@ bool KeepSmaller(std::optional<EncodedImage>& best, EncodedImage candidate)
     return false;
 }
 
+// Every parse and policy of `indices` into `image`, row by row and, with `interlace`, interlaced
+// too (which now and then groups rows that repeat), the smallest kept in `best`.
+void EncodeOrders(const FramePlan& plan, const Indices& indices, bool interlace,
+                  const std::vector<LzwParse>& parses, const std::vector<ResetPolicy>& policies,
+                  LzwEncoder& encoder, EncodedImage& image, std::optional<EncodedImage>& best)
+{
+    // an image of fewer than three rows stores them in the same order either way
+    const bool both = interlace && plan.box.height > 2;
+    std::vector<std::uint8_t> first, second;
+    if (both) {
+        first = Interlaced(indices.first, plan.box.width, plan.box.height);
+        second = Interlaced(indices.second, plan.box.width, plan.box.height);
+    }
+    for (const bool interlaced : {false, true}) {
+        if (interlaced && !both) {
+            break;
+        }
+        const LzwPixels pixels =
+            interlaced ? LzwPixels{first, second} : LzwPixels{indices.first, indices.second};
+        image.interlaced = interlaced;
+        for (const LzwParse parse : parses) {
+            for (const ResetPolicy& policy : policies) {
+                image.data = encoder.encode(pixels, image.codeSize, policy, parse);
+                KeepSmaller(best, image);
+                if (!encoder.filled()) {
+                    break; // a table that never fills is never cleared: every policy gives these codes
+                }
+            }
+        }
+    }
+}
+
 void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchanged unchanged,
-              const std::vector<LzwParse>& parses, const std::vector<ResetPolicy>& policies,
+              const std::vector<LzwParse>& parses, const std::vector<ResetPolicy>& policies, bool interlace,
               LzwEncoder& encoder, std::optional<EncodedImage>& best)
 {
     const bool needsTransparent = NeedsTransparent(plan, unchanged);
@@ -181,15 +229,7 @@ void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchange
         image.localTable = table.bytes();
         image.localSizeBits = table.sizeBits();
     }
-    for (const LzwParse parse : parses) {
-        for (const ResetPolicy& policy : policies) {
-            image.data = encoder.encode({indices->first, indices->second}, image.codeSize, policy, parse);
-            KeepSmaller(best, image);
-            if (!encoder.filled()) {
-                break; // a table that never fills is never cleared: every policy gives these codes
-            }
-        }
-    }
+    EncodeOrders(plan, *indices, interlace, parses, policies, encoder, image, best);
 }
 
 } // namespace
@@ -208,19 +248,21 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
     const std::vector<Unchanged> choices =
         anyFree ? ChoicesFor(depth) : std::vector<Unchanged>{Unchanged::Drawn};
     const std::vector<LzwParse> parses = ParsesFor(depth);
+    // the widest search tries every encoding interlaced too; the default one only what won
+    const bool interlace = depth == SearchDepth::Widest;
     std::optional<EncodedImage> best;
     Unchanged bestUnchanged = Unchanged::Drawn;
     std::optional<ColorTable> bestTable; // the own table of the best, if it has one
     for (const Unchanged unchanged : choices) {
         std::optional<EncodedImage> withGlobal;
         if (global.size() > 0) {
-            TryTable(plan, global, false, unchanged, parses, policies, encoder, withGlobal);
+            TryTable(plan, global, false, unchanged, parses, policies, interlace, encoder, withGlobal);
         }
         std::optional<ColorTable> own = OwnTable(plan, unchanged);
         // an own table pays only through a smaller code size
         const bool ownTried = own && (!withGlobal || CodeSizeFor(own->size()) < withGlobal->codeSize);
         if (ownTried) {
-            TryTable(plan, *own, true, unchanged, parses, policies, encoder, withGlobal);
+            TryTable(plan, *own, true, unchanged, parses, policies, interlace, encoder, withGlobal);
         }
         const bool ownWon = withGlobal && !withGlobal->localTable.empty();
         if (withGlobal && KeepSmaller(best, std::move(*withGlobal))) {
@@ -228,11 +270,11 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
             bestTable = ownWon ? std::move(own) : std::nullopt;
         }
     }
-    // the default search parses deeply only what won
+    // the default search parses deeply, and interlaced, only what won
     if (best && depth == SearchDepth::Default) {
         const std::vector<LzwParse> deep = {LzwParse::Deep};
         TryTable(plan, bestTable ? *bestTable : global, bestTable.has_value(), bestUnchanged, deep, policies,
-                 encoder, best);
+                 true, encoder, best);
     }
     return best;
 }

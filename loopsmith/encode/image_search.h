@@ -18,6 +18,7 @@ struct EncodedImage {
     int localSizeBits = 0;
     int transparentIndex = -1; // -1: no transparent colour
     int codeSize = 2;
+    bool interlaced = false;        // the rows stored every eighth from 0, from 4, every fourth, every second
     std::vector<std::uint8_t> data; // LZW codes, not yet in sub-blocks
 
     // The bytes the image takes in the file, besides its descriptor and control extension.

@@ -8,6 +8,10 @@ namespace {
 
 constexpr int kMostCodes = 4096;
 constexpr int kLongestCode = 12;
+constexpr std::size_t kDeepWindow = 24;
+// How far reach() looks to choose between a pixel's two values, and to measure a code that follows.
+constexpr std::size_t kChoiceLookahead = 16;
+constexpr std::size_t kCodeLookahead = 64;
 
 // Codes packed from the lowest bit, with the decoder's view of the table alongside: it adds a
 // code one step after the encoder, for each code it reads after the first since a clear, and
@@ -159,14 +163,15 @@ std::uint16_t LzwEncoder::step(const LzwPixels& pixels, std::uint16_t node, std:
     if (viaA == 0 || viaB == 0) {
         return viaA != 0 ? viaA : viaB;
     }
-    return reach(pixels, viaB, i + 1) > reach(pixels, viaA, i + 1) ? viaB : viaA;
+    return reach(pixels, viaB, i + 1, kChoiceLookahead) > reach(pixels, viaA, i + 1, kChoiceLookahead) ? viaB
+                                                                                                       : viaA;
 }
 
-std::size_t LzwEncoder::reach(const LzwPixels& pixels, std::uint16_t node, std::size_t j) const
+std::size_t LzwEncoder::reach(const LzwPixels& pixels, std::uint16_t node, std::size_t j,
+                              std::size_t lookahead) const
 {
-    // looking no further than this many pixels, and taking the first value that goes on
-    constexpr std::size_t kLookahead = 64;
-    const std::size_t end = std::min(pixels.first.size(), j + kLookahead);
+    // taking the first value that goes on
+    const std::size_t end = std::min(pixels.first.size(), j + lookahead);
     std::size_t length = 0;
     for (; j < end; ++j, ++length) {
         std::uint16_t longer = child(node, pixels.first[j]);
@@ -186,7 +191,9 @@ std::uint8_t LzwEncoder::startOf(const LzwPixels& pixels, std::size_t i) const
     const std::uint8_t a = pixels.first[i];
     const std::uint8_t b = pixels.second[i];
     // a single value is its own code
-    return a == b || reach(pixels, b, i + 1) <= reach(pixels, a, i + 1) ? a : b;
+    return a == b || reach(pixels, b, i + 1, kChoiceLookahead) <= reach(pixels, a, i + 1, kChoiceLookahead)
+               ? a
+               : b;
 }
 
 std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, std::uint8_t first)
@@ -204,20 +211,36 @@ std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, st
     return m_path.size();
 }
 
-std::size_t LzwEncoder::reachOfCodes(const LzwPixels& pixels, std::size_t at, int codes) const
+std::size_t LzwEncoder::greedyLength(const LzwPixels& pixels, std::size_t at)
+{
+    // the table does not change while one code is chosen, so each pixel's code is found once
+    if (m_stamps[at] != m_stamp) {
+        m_stamps[at] = m_stamp;
+        m_lengths[at] =
+            static_cast<std::uint8_t>(1 + reach(pixels, startOf(pixels, at), at + 1, kCodeLookahead));
+    }
+    return m_lengths[at];
+}
+
+std::size_t LzwEncoder::reachOfCodes(const LzwPixels& pixels, std::size_t at, int codes)
 {
     const std::size_t count = pixels.first.size();
     for (int code = 0; code < codes && at < count; ++code) {
-        at += 1 + reach(pixels, startOf(pixels, at), at + 1);
+        at += greedyLength(pixels, at);
     }
     return at;
 }
 
 std::size_t LzwEncoder::parsedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest,
-                                     LzwParse parse) const
+                                     LzwParse parse)
 {
+    if (++m_stamp == 0) {
+        std::fill(m_stamps.begin(), m_stamps.end(), 0);
+        m_stamp = 1;
+    }
     const int following = parse == LzwParse::Deeper ? 3 : parse == LzwParse::Deep ? 2 : 1;
-    const std::size_t shortest = parse != LzwParse::Flexible || longest <= 9 ? 1 : longest - 8;
+    const std::size_t window = parse == LzwParse::Flexible ? 8 : kDeepWindow;
+    const std::size_t shortest = longest <= window + 1 ? 1 : longest - window;
     std::size_t best = reachOfCodes(pixels, at + longest, following);
     std::size_t bestLength = longest;
     for (std::size_t length = longest - 1; length >= shortest; --length) {
@@ -241,9 +264,18 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     const int firstCode = m_stride + 2;
     const int limit = policy.clearAt > 0 ? std::min(policy.clearAt, kMostCodes) : kMostCodes;
     const std::size_t count = pixels.first.size();
+    if (parse != LzwParse::Greedy && m_stamps.size() < count) {
+        m_stamps.assign(count, 0);
+        m_lengths.resize(count);
+        m_stamp = 0;
+    }
     CodeWriter writer(codeSize, out);
     Worsening worsening(policy);
-    writer.clear();
+    // a decoder starts each image with a fresh table, so the codes need no clear code first;
+    // an empty image keeps one, as it has no other code
+    if (count == 0) {
+        writer.clear();
+    }
     m_filled = false;
     int next = firstCode;
     std::size_t at = 0;

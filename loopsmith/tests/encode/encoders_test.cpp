@@ -94,6 +94,20 @@ Bytes Animated(std::uint8_t disposal)
         .bytes();
 }
 
+// Even rows of one noisy pattern, odd rows of another: stored interlaced, each pattern's rows
+// come together and repeat.
+Bytes AlternateRows(std::uint16_t width, std::uint16_t height, unsigned seed)
+{
+    const Bytes even = Pattern(width, seed);
+    const Bytes odd = Pattern(width, seed + 1);
+    Bytes pixels;
+    for (int y = 0; y < height; ++y) {
+        pixels.insert(pixels.end(), y % 2 == 0 ? even.begin() : odd.begin(),
+                      y % 2 == 0 ? even.end() : odd.end());
+    }
+    return pixels;
+}
+
 struct Case {
     const char* name;
     std::vector<Bytes> files;
@@ -139,6 +153,11 @@ std::vector<Case> HardCases()
         {"ASingleFrame",
          {PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4),
           PlainGif(kCool, std::nullopt, Pattern(16, 12), 4, 4)},
+         AsDeclared()},
+        {"RowsThatRepeatInterlaced",
+         {PlainGif(kWarm, std::nullopt, AlternateRows(40, 21, 30), 40, 21),
+          PlainGif(kWarm, 1, AlternateRows(40, 21, 32), 40, 21),
+          Placed(3, 2, 24, 7, AlternateRows(24, 7, 34))},
          AsDeclared()},
         {"WideFramesWithoutTransparency",
          {Wide(1, std::nullopt, 13), Wide(2, std::nullopt, 14)},
@@ -251,6 +270,108 @@ TEST(Encoders, TheOptimisedGifStoresOnlyWhatChanges)
     ASSERT_TRUE(status.ok()) << status.message;
     EXPECT_EQ(status.written, OutputKind::OptimizedGif);
     EXPECT_LT(out.size() * 3, join.size());
+}
+
+// Rows that repeat every other row: the optimised GIF stores the image interlaced, which a
+// decoder reads back row for row as the join shows it.
+TEST(Encoders, AnImageWhoseRowsRepeatEveryOtherIsStoredInterlaced)
+{
+    TempFolder folder;
+    const std::vector<FrameEntry> frames = {
+        {folder.write("a.gif", PlainGif(kWarm, std::nullopt, AlternateRows(64, 32, 40), 64, 32)).string(),
+         "10"},
+        {folder.write("b.gif", PlainGif(kWarm, std::nullopt, AlternateRows(64, 32, 42), 64, 32)).string(),
+         "10"}};
+    for (const Effort effort : {Effort::Default, Effort::Smallest}) {
+        SCOPED_TRACE(effort == Effort::Default ? "default" : "smallest");
+        Bytes out;
+        const EncodedStatus status =
+            EncodeAnimation(frames, AsDeclared(), {OutputKind::OptimizedGif, effort}, out);
+        ASSERT_TRUE(status.ok()) << status.message;
+        ASSERT_EQ(status.written, OutputKind::OptimizedGif);
+        struct Input {
+            const Bytes* bytes;
+            std::size_t at = 0;
+        } input{&out};
+        const auto read = [](GifFileType* file, GifByteType* into, int length) {
+            auto* in = static_cast<Input*>(file->UserData);
+            const std::size_t count =
+                std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
+            std::copy_n(in->bytes->data() + in->at, count, into);
+            in->at += count;
+            return static_cast<int>(count);
+        };
+        int error = 0;
+        GifFileType* file = DGifOpen(&input, read, &error);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(DGifSlurp(file), GIF_OK);
+        ASSERT_EQ(file->ImageCount, 2);
+        EXPECT_TRUE(file->SavedImages[0].ImageDesc.Interlace);
+        EXPECT_TRUE(file->SavedImages[1].ImageDesc.Interlace);
+        DGifCloseFile(file, &error);
+    }
+}
+
+// Sixteen colours everywhere and a seventeenth in one small change: a global table of 17 would
+// be padded to 32 entries, so the optimised GIF keeps the sixteen global and gives the small
+// image a table of its own.
+TEST(Encoders, AColourOfOneSmallChangeGoesToThatImagesOwnTable)
+{
+    std::vector<Rgb> sixteen;
+    for (int i = 0; i < 16; ++i) {
+        sixteen.push_back({static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i * 16), 40});
+    }
+    std::vector<Rgb> seventeen = sixteen;
+    seventeen.push_back({1, 2, 3});
+    TempFolder folder;
+    std::vector<FrameEntry> frames;
+    Bytes pixels = Pattern(64 * 64, 50, 16);
+    for (int k = 0; k < 9; ++k) {
+        const bool last = k == 8;
+        for (int y = 0; y < (last ? 2 : 4); ++y) {
+            for (int x = 0; x < (last ? 2 : 4); ++x) {
+                pixels[static_cast<std::size_t>(last ? 60 + y : 8 + y) * 64 + (last ? 60 : 6 * k) + x] =
+                    static_cast<std::uint8_t>(last ? 16 : k);
+            }
+        }
+        ImageOptions image;
+        image.width = 64;
+        image.height = 64;
+        image.minCodeSize = 5;
+        image.pixels = pixels;
+        const Bytes gif =
+            GifBuilder().screen(64, 64, last ? seventeen : sixteen).image(image).trailer().bytes();
+        frames.push_back({folder.write("f" + std::to_string(k) + ".gif", gif).string(), "10"});
+    }
+    for (const Effort effort : {Effort::Default, Effort::Smallest}) {
+        SCOPED_TRACE(effort == Effort::Default ? "default" : "smallest");
+        Bytes out;
+        const EncodedStatus status =
+            EncodeAnimation(frames, AsDeclared(), {OutputKind::OptimizedGif, effort}, out);
+        ASSERT_TRUE(status.ok()) << status.message;
+        ASSERT_EQ(status.written, OutputKind::OptimizedGif); // read back equal to the join
+        struct Input {
+            const Bytes* bytes;
+            std::size_t at = 0;
+        } input{&out};
+        const auto read = [](GifFileType* file, GifByteType* into, int length) {
+            auto* in = static_cast<Input*>(file->UserData);
+            const std::size_t count =
+                std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
+            std::copy_n(in->bytes->data() + in->at, count, into);
+            in->at += count;
+            return static_cast<int>(count);
+        };
+        int error = 0;
+        GifFileType* file = DGifOpen(&input, read, &error);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(DGifSlurp(file), GIF_OK);
+        ASSERT_NE(file->SColorMap, nullptr);
+        EXPECT_EQ(file->SColorMap->ColorCount, 16);
+        ASSERT_EQ(file->ImageCount, 9);
+        EXPECT_NE(file->SavedImages[8].ImageDesc.ColorMap, nullptr);
+        DGifCloseFile(file, &error);
+    }
 }
 
 // A sprite that moves over a transparent canvas: each WebP frame after the first is best drawn
