@@ -12,6 +12,7 @@
 #include <webp/mux.h>
 
 #include "loopsmith/encode/frame_plan.h"
+#include "loopsmith/encode/webp_frame_encoder.h"
 
 namespace loopsmith {
 namespace {
@@ -22,23 +23,6 @@ using Bytes = std::vector<std::uint8_t>;
 // before, drawn in state s - 1, is disposed of, its box cleared to transparent. Chains of cleared
 // frames are followed this far, which keeps every candidate's box known before any is encoded.
 constexpr std::size_t kStates = 4;
-
-// The canvas a frame is drawn on, read in place: the frame before (none for the first, a
-// transparent canvas), with `cleared` (when not empty) cleared to transparent.
-struct CanvasView {
-    const std::vector<Argb>* shown = nullptr;
-    Box cleared;
-    int width = 0;
-
-    Argb at(int x, int y) const
-    {
-        if (shown == nullptr || (x >= cleared.left && x < cleared.left + cleared.width && y >= cleared.top &&
-                                 y < cleared.top + cleared.height)) {
-            return kTransparent;
-        }
-        return (*shown)[static_cast<std::size_t>(y) * width + x];
-    }
-};
 
 struct Candidate {
     Box box;
@@ -73,60 +57,6 @@ std::optional<Box> ChangedBox(const CanvasView& canvas, const std::vector<Argb>&
     left &= ~1;
     top &= ~1;
     return Box{left, top, right - left + 1, bottom - top + 1};
-}
-
-class FrameEncoder {
-public:
-    FrameEncoder(int method, float quality) : m_method(method), m_quality(quality) {}
-
-    // The box of `frame` as a lossless WebP; when `blend`, pixels the canvas shows already are
-    // left transparent, and nothing when a pixel must turn transparent, which blending cannot do.
-    Bytes encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width, const Box& box,
-                 bool blend) const;
-
-private:
-    int m_method;
-    float m_quality;
-};
-
-Bytes FrameEncoder::encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width,
-                           const Box& box, bool blend) const
-{
-    WebPConfig config;
-    WebPPicture picture;
-    if (WebPConfigInit(&config) == 0 || WebPPictureInit(&picture) == 0) {
-        return {};
-    }
-    config.lossless = 1;
-    config.method = m_method;
-    config.quality = m_quality;
-    picture.use_argb = 1;
-    picture.width = box.width;
-    picture.height = box.height;
-    if (WebPPictureAlloc(&picture) == 0) {
-        return {};
-    }
-    const std::unique_ptr<WebPPicture, decltype(&WebPPictureFree)> owned(&picture, WebPPictureFree);
-    for (int y = 0; y < box.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(box.top + y) * width + box.left;
-        std::uint32_t* out = picture.argb + static_cast<std::ptrdiff_t>(y) * picture.argb_stride;
-        for (int x = 0; x < box.width; ++x) {
-            const Argb now = frame[row + x];
-            const Argb was = canvas.at(box.left + x, box.top + y);
-            if (blend && now == kTransparent && was != kTransparent) {
-                return {};
-            }
-            out[x] = blend && now == was ? kTransparent : now;
-        }
-    }
-    WebPMemoryWriter writer;
-    WebPMemoryWriterInit(&writer);
-    picture.writer = WebPMemoryWrite;
-    picture.custom_ptr = &writer;
-    const bool encoded = WebPEncode(&config, &picture) != 0;
-    Bytes out = encoded ? Bytes(writer.mem, writer.mem + writer.size) : Bytes{};
-    WebPMemoryWriterClear(&writer);
-    return out;
 }
 
 // The canvas frame `k` is drawn on: the frame before, whole or with `cleared` cleared.
