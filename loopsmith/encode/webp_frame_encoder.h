@@ -33,8 +33,8 @@ public:
     // The box of `frame` as a lossless WebP; when `blend`, pixels the canvas shows already are
     // left transparent, and nothing when a pixel must turn transparent, which blending cannot do.
     // Returns an empty vector when libwebp fails.
-    std::vector<std::uint8_t> encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width, const Box& box,
-                 bool blend) const;
+    std::vector<std::uint8_t> encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width,
+                                     const Box& box, bool blend) const;
 
 private:
     int m_method;

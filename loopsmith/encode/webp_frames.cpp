@@ -21,14 +21,23 @@ using Bytes = std::vector<std::uint8_t>;
 
 // How a frame meets the canvas before it, its state: 0, the frame before stays; s > 0, the frame
 // before, drawn in state s - 1, is disposed of, its box cleared to transparent. Chains of cleared
-// frames are followed this far, which keeps every candidate's box known before any is encoded.
-constexpr std::size_t kStates = 4;
+// frames are followed this far (a pulse that shrinks back clears itself frame after frame), which
+// keeps every candidate's box known before any is encoded.
+constexpr std::size_t kStates = 8;
 
 struct Candidate {
     Box box;
     bool blend = false;
     Bytes webp; // a single-image WebP of the box; empty when the candidate cannot be drawn
+    // the state of this frame whose canvas is the same (the same box cleared), encoded once for
+    // both; kStates when none
+    std::size_t sameAs = kStates;
 };
+
+bool SameBox(const Box& a, const Box& b)
+{
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
 
 // The box of the pixels that differ, its left and top made even as a WebP frame's must be;
 // nothing when the frames are equal.
@@ -85,12 +94,30 @@ bool Possible(std::size_t k, std::size_t state)
     return state <= k; // the first frame has no frame before it; the second one before it
 }
 
+// A state before `state` of frame `k` that clears the same box, so draws on the same canvas;
+// kStates when none.
+std::size_t EarlierSameState(const Candidates& candidates, std::size_t k, std::size_t state)
+{
+    for (std::size_t earlier = 1; earlier < state; ++earlier) {
+        if (SameBox(ClearedBy(candidates, k, earlier), ClearedBy(candidates, k, state))) {
+            return earlier;
+        }
+    }
+    return kStates;
+}
+
 // The boxes of every candidate, found before any encoding.
 Candidates PlanCandidates(const Composites& composites)
 {
     Candidates candidates(composites.frames.size());
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
         for (std::size_t state = 0; state < kStates && Possible(k, state); ++state) {
+            const std::size_t sameAs = EarlierSameState(candidates, k, state);
+            if (sameAs < kStates) {
+                candidates[k][state] = candidates[k][sameAs];
+                candidates[k][state][0].sameAs = candidates[k][state][1].sameAs = sameAs;
+                continue;
+            }
             const CanvasView canvas = CanvasBefore(composites, k, ClearedBy(candidates, k, state));
             const Box box =
                 ChangedBox(canvas, composites.frames[k].pixels, composites.width, composites.height)
@@ -113,7 +140,7 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
     std::vector<Job> jobs;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         for (std::size_t state = 0; state < kStates && Possible(k, state); ++state) {
-            for (std::size_t blend = 0; blend < 2; ++blend) {
+            for (std::size_t blend = 0; blend < 2 && candidates[k][state][blend].sameAs == kStates; ++blend) {
                 jobs.push_back({k, state, blend});
             }
         }
@@ -138,6 +165,15 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
     work();
     for (std::thread& thread : pool) {
         thread.join();
+    }
+    for (auto& frame : candidates) {
+        for (auto& state : frame) {
+            for (Candidate& candidate : state) {
+                if (candidate.sameAs < kStates) {
+                    candidate.webp = frame[candidate.sameAs][candidate.blend ? 1 : 0].webp;
+                }
+            }
+        }
     }
 }
 
