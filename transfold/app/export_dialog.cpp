@@ -36,7 +36,7 @@ QDoubleSpinBox* SecondsBox(const char* specialText, QWidget* parent)
     box->setRange(0.0, kMaxSeconds);
     box->setDecimals(2);
     box->setSingleStep(0.1);
-    box->setSuffix(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", " 秒")));
+    box->setSuffix(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", " s")));
     box->setSpecialValueText(WindowText(specialText));
     return box;
 }
@@ -97,8 +97,8 @@ ExportDialog::ExportDialog(const ExportChoices& start, int maxstep, FileDialogs&
 
 void ExportDialog::build()
 {
-    setWindowTitle(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "アニメーションの書き出し")));
-    const QString browse = WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "参照…"));
+    setWindowTitle(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Export Animation")));
+    const QString browse = WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Browse…"));
     m_name = new QLineEdit(this);
     m_name->setMinimumWidth(kNameWidth);
     m_nameBrowse = new QPushButton(browse, this);
@@ -107,30 +107,31 @@ void ExportDialog::build()
         m_format->addItem(row.name);
     }
     m_size = new QComboBox(this);
-    m_size->addItem(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "描いたまま")));
+    m_size->addItem(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "as drawn")));
     for (const FrameSize size : BannerSizes()) {
         m_size->addItem(SizeText(size));
     }
-    m_delay = SecondsBox(QT_TRANSLATE_NOOP("transfold::app::FormMain", "既定: 両端 2 秒、途中 0.1 秒"), this);
-    m_hold = SecondsBox(QT_TRANSLATE_NOOP("transfold::app::FormMain", "なし"), this);
+    m_delay =
+        SecondsBox(QT_TRANSLATE_NOOP("transfold::app::FormMain", "default: 2 s ends, 0.1 s steps"), this);
+    m_hold = SecondsBox(QT_TRANSLATE_NOOP("transfold::app::FormMain", "none"), this);
     m_bounce =
-        new QCheckBox(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "往復 (A … B … A)")), this);
+        new QCheckBox(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Bounce (A … B … A)")), this);
     m_smallest = new QCheckBox(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
-                                                            "最小のファイル (時間をかけて、コマはそのまま)")),
+                                                            "Smallest file (takes longer, the same frames)")),
                                this);
     m_lossless = new QCheckBox(
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "可逆 (画素はそのまま)")), this);
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Lossless (every pixel kept)")), this);
     m_quality = new QSpinBox(this);
     m_quality->setRange(0, 100);
     m_qualityNote = new QLabel(
         WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain",
-                                     "非可逆の WebP では字幕が大きく、粗くなります: 1280 px で品質 80 は "
-                                     "615 KB、20–29 dB (可逆なら 143 KB)")),
+                                     "Lossy WebP makes captions larger and worse: at 1280 px --quality 80 "
+                                     "gives 615 KB at 20–29 dB against 143 KB lossless")),
         this);
     m_qualityNote->setWordWrap(true);
     m_luma = new QLineEdit(this);
     m_luma->setPlaceholderText(
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "なし (効果のまま)")));
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "none (the effect)")));
     m_lumaBrowse = new QPushButton(browse, this);
     m_summary = new QLabel(this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -143,17 +144,18 @@ void ExportDialog::build()
     lumaRow->addWidget(m_lumaBrowse);
     auto* form = new QFormLayout;
     const auto label = [](const char* text) { return WindowText(text); };
-    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "ファイル:")), nameRow);
-    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "形式:")), m_format);
-    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "大きさ:")), m_size);
-    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "表示時間 (全コマ):")), m_delay);
-    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "両端の表示 (最短):")), m_hold);
+    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "File:")), nameRow);
+    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Format:")), m_format);
+    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Size:")), m_size);
+    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Delay (every frame):")), m_delay);
+    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Hold (first and last, at least):")),
+                 m_hold);
     form->addRow(QString(), m_bounce);
     form->addRow(QString(), m_smallest);
     form->addRow(QString(), m_lossless);
-    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "品質:")), m_quality);
+    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Quality:")), m_quality);
     form->addRow(QString(), m_qualityNote);
-    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "ワイプの濃淡画像:")), lumaRow);
+    form->addRow(label(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Luma picture for the wipe:")), lumaRow);
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addWidget(m_summary);
@@ -208,8 +210,8 @@ void ExportDialog::browseName()
 void ExportDialog::browseLuma()
 {
     const QString answer = m_files.chooseOpenFile(
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "ワイプの濃淡画像を選ぶ")), m_luma->text(),
-        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "画像ファイル")) +
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Choose a Luma Picture")), m_luma->text(),
+        WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "Pictures")) +
             QStringLiteral(" (*.png *.jpg *.jpeg *.bmp)"));
     if (!answer.isEmpty()) {
         m_luma->setText(answer);
@@ -250,7 +252,7 @@ void ExportDialog::refresh()
     const ExportChoices now = choices();
     const PlayingLength length =
         PlayingLengthOf(ExportPictureCount(m_maxstep, !now.luma.isEmpty()), now.timing);
-    m_summary->setText(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 コマ、一巡 %2 秒"))
+    m_summary->setText(WindowText(QT_TRANSLATE_NOOP("transfold::app::FormMain", "%1 frames, playing %2 s"))
                            .arg(length.frames)
                            .arg(QString::number(static_cast<double>(length.hundredths) / 100.0, 'f', 2)));
 }

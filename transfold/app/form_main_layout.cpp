@@ -285,13 +285,16 @@ void BuildBottomRow(FormMainWidgets& w, QWidget* inner)
 }
 
 // One entry per fit in PictureFit's order, in one exclusive group; Stretch, the first, is checked.
+// The menu's title is the same English word as the Picture mode option, whose written text stays
+// in every language: the title has a disambiguation of its own, and the option a Japanese form equal
+// to itself, which lupdate keeps, so that the title's translation is never taken for the option's.
 void BuildPictureMenu(FormMainWidgets& w, QMainWindow* window)
 {
-    w.mnpicture = window->menuBar()->addMenu(FormMain::tr("画像"));
+    w.mnpicture = window->menuBar()->addMenu(FormMain::tr("Picture", "the menu"));
     auto* fits = new QActionGroup(w.mnpicture);
-    const char* const names[] = {QT_TRANSLATE_NOOP("transfold::app::FormMain", "引き伸ばし"),
-                                 QT_TRANSLATE_NOOP("transfold::app::FormMain", "全体を収める"),
-                                 QT_TRANSLATE_NOOP("transfold::app::FormMain", "全面を埋める")};
+    const char* const names[] = {QT_TRANSLATE_NOOP("transfold::app::FormMain", "Stretch"),
+                                 QT_TRANSLATE_NOOP("transfold::app::FormMain", "Fit"),
+                                 QT_TRANSLATE_NOOP("transfold::app::FormMain", "Fill")};
     for (std::size_t k = 0; k < w.mnfit.size(); ++k) {
         w.mnfit[k] = w.mnpicture->addAction(FormMain::tr(names[k]));
         w.mnfit[k]->setCheckable(true);

@@ -61,10 +61,6 @@ public:
     void restore();
     // The choices of now written into the settings file; a failure is said in a message.
     void save();
-    // Start Afresh: every kept choice back to a first start's, the first mode, the written place
-    // and size.
-    void startAfresh();
-
     // Where and how the window opens: the outer frame's top-left corner and the inner area's size,
     // and whether maximized; the written place and size unless restore() found others.
     QRect openingPlace() const { return m_opening; }
@@ -75,6 +71,9 @@ signals:
     void placeChanged(const QRect& place, bool maximized);
 
 private:
+    // Start Afresh: every kept choice back to a first start's, the first mode, the written place
+    // and size.
+    void startAfresh();
     void apply(const WindowChoices& choices, QStringList& skipped);
     void applyPlace(const WindowChoices& choices);
     WindowChoices current() const;

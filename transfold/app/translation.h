@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's English and Japanese faces: the built-in translations of the window's texts, whose
-// source texts are the window's own (several in Japanese). The Japanese one gives the texts the
-// window has beyond its written layout their Japanese forms; the written ones stay as written.
+// The window's English and Japanese faces: the built-in translations of the window's texts. The
+// written texts are their own source texts (SAVE's message in Japanese, the others in English); the
+// texts the window has beyond its written layout have English source texts. The English face gives
+// SAVE's message and the converter's "not found ConvertBaseFile" their English forms; the Japanese
+// one gives the added texts their Japanese forms, and the written ones stay as written.
 #include <QLocale>
 #include <QStringList>
 

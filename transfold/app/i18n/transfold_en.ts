@@ -132,22 +132,6 @@
         <translation>End</translation>
     </message>
     <message>
-        <source>画像</source>
-        <translation>Picture</translation>
-    </message>
-    <message>
-        <source>引き伸ばし</source>
-        <translation>Stretch</translation>
-    </message>
-    <message>
-        <source>全体を収める</source>
-        <translation>Fit</translation>
-    </message>
-    <message>
-        <source>全面を埋める</source>
-        <translation>Fill</translation>
-    </message>
-    <message>
         <source>Help</source>
         <translation>Help</translation>
     </message>
@@ -256,92 +240,105 @@
         <translation>BMP to PNG: no files written</translation>
     </message>
     <message>
-        <source> 秒</source>
+        <source>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</source>
+        <translation>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</translation>
+    </message>
+    <message>
+        <source> s</source>
         <translation> s</translation>
     </message>
     <message>
-        <source>既定: 両端 2 秒、途中 0.1 秒</source>
-        <translation>default: 2 s ends, 0.1 s steps</translation>
-    </message>
-    <message>
-        <source>なし</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <source>アニメーションの書き出し</source>
-        <translation>Export Animation</translation>
-    </message>
-    <message>
-        <source>参照…</source>
+        <source>Browse…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <source>描いたまま</source>
+        <source>as drawn</source>
         <translation>as drawn</translation>
     </message>
     <message>
-        <source>往復 (A … B … A)</source>
+        <source>default: 2 s ends, 0.1 s steps</source>
+        <translation>default: 2 s ends, 0.1 s steps</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Bounce (A … B … A)</source>
         <translation>Bounce (A … B … A)</translation>
     </message>
     <message>
-        <source>可逆 (画素はそのまま)</source>
-        <translation>Lossless (every pixel kept)</translation>
-    </message>
-    <message>
-        <source>非可逆の WebP では字幕が大きく、粗くなります: 1280 px で品質 80 は 615 KB、20–29 dB (可逆なら 143 KB)</source>
-        <translation>Lossy WebP makes captions larger and worse: at 1280 px --quality 80 gives 615 KB at 20–29 dB against 143 KB lossless</translation>
-    </message>
-    <message>
-        <source>なし (効果のまま)</source>
-        <translation>none (the effect)</translation>
-    </message>
-    <message>
-        <source>ファイル:</source>
-        <translation>File:</translation>
-    </message>
-    <message>
-        <source>形式:</source>
-        <translation>Format:</translation>
-    </message>
-    <message>
-        <source>大きさ:</source>
-        <translation>Size:</translation>
-    </message>
-    <message>
-        <source>表示時間 (全コマ):</source>
-        <translation>Delay (every frame):</translation>
-    </message>
-    <message>
-        <source>両端の表示 (最短):</source>
-        <translation>Hold (first and last, at least):</translation>
-    </message>
-    <message>
-        <source>品質:</source>
-        <translation>Quality:</translation>
-    </message>
-    <message>
-        <source>ワイプの濃淡画像:</source>
-        <translation>Luma picture for the wipe:</translation>
-    </message>
-    <message>
-        <source>ワイプの濃淡画像を選ぶ</source>
-        <translation>Choose a Luma Picture</translation>
-    </message>
-    <message>
-        <source>画像ファイル</source>
-        <translation>Pictures</translation>
-    </message>
-    <message>
-        <source>%1 コマ、一巡 %2 秒</source>
-        <translation>%1 frames, playing %2 s</translation>
-    </message>
-    <message>
-        <source>最小のファイル (時間をかけて、コマはそのまま)</source>
+        <source>Smallest file (takes longer, the same frames)</source>
         <translation>Smallest file (takes longer, the same frames)</translation>
     </message>
     <message>
-        <source>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</source>
-        <translation>#RRGGBB: type the colour, Enter takes it, Esc keeps the old one</translation>
+        <source>Lossless (every pixel kept)</source>
+        <translation>Lossless (every pixel kept)</translation>
+    </message>
+    <message>
+        <source>Lossy WebP makes captions larger and worse: at 1280 px --quality 80 gives 615 KB at 20–29 dB against 143 KB lossless</source>
+        <translation>Lossy WebP makes captions larger and worse: at 1280 px --quality 80 gives 615 KB at 20–29 dB against 143 KB lossless</translation>
+    </message>
+    <message>
+        <source>none (the effect)</source>
+        <translation>none (the effect)</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>Delay (every frame):</source>
+        <translation>Delay (every frame):</translation>
+    </message>
+    <message>
+        <source>Hold (first and last, at least):</source>
+        <translation>Hold (first and last, at least):</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Quality:</translation>
+    </message>
+    <message>
+        <source>Luma picture for the wipe:</source>
+        <translation>Luma picture for the wipe:</translation>
+    </message>
+    <message>
+        <source>Choose a Luma Picture</source>
+        <translation>Choose a Luma Picture</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>%1 frames, playing %2 s</source>
+        <translation>%1 frames, playing %2 s</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <comment>the menu</comment>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Stretch</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Fill</translation>
     </message>
 </context>
 </TS>

@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture</translation>
     </message>
     <message>
         <source>Strings</source>
@@ -244,104 +244,101 @@
         <translation>設定を保存できませんでした：%1</translation>
     </message>
     <message>
-        <source> 秒</source>
-        <translation type="unfinished"></translation>
+        <source> s</source>
+        <translation> 秒</translation>
     </message>
     <message>
-        <source>アニメーションの書き出し</source>
-        <translation type="unfinished"></translation>
+        <source>Browse…</source>
+        <translation>参照…</translation>
     </message>
     <message>
-        <source>参照…</source>
-        <translation type="unfinished"></translation>
+        <source>as drawn</source>
+        <translation>描いたまま</translation>
     </message>
     <message>
-        <source>描いたまま</source>
-        <translation type="unfinished"></translation>
+        <source>default: 2 s ends, 0.1 s steps</source>
+        <translation>既定: 両端 2 秒、途中 0.1 秒</translation>
     </message>
     <message>
-        <source>既定: 両端 2 秒、途中 0.1 秒</source>
-        <translation type="unfinished"></translation>
+        <source>none</source>
+        <translation>なし</translation>
     </message>
     <message>
-        <source>なし</source>
-        <translation type="unfinished"></translation>
+        <source>Bounce (A … B … A)</source>
+        <translation>往復 (A … B … A)</translation>
     </message>
     <message>
-        <source>往復 (A … B … A)</source>
-        <translation type="unfinished"></translation>
+        <source>Smallest file (takes longer, the same frames)</source>
+        <translation>最小のファイル (時間をかけて、コマはそのまま)</translation>
     </message>
     <message>
-        <source>最小のファイル (時間をかけて、コマはそのまま)</source>
-        <translation type="unfinished"></translation>
+        <source>Lossless (every pixel kept)</source>
+        <translation>可逆 (画素はそのまま)</translation>
     </message>
     <message>
-        <source>可逆 (画素はそのまま)</source>
-        <translation type="unfinished"></translation>
+        <source>Lossy WebP makes captions larger and worse: at 1280 px --quality 80 gives 615 KB at 20–29 dB against 143 KB lossless</source>
+        <translation>非可逆の WebP では字幕が大きく、粗くなります: 1280 px で品質 80 は 615 KB、20–29 dB (可逆なら 143 KB)</translation>
     </message>
     <message>
-        <source>非可逆の WebP では字幕が大きく、粗くなります: 1280 px で品質 80 は 615 KB、20–29 dB (可逆なら 143 KB)</source>
-        <translation type="unfinished"></translation>
+        <source>none (the effect)</source>
+        <translation>なし (効果のまま)</translation>
     </message>
     <message>
-        <source>なし (効果のまま)</source>
-        <translation type="unfinished"></translation>
+        <source>File:</source>
+        <translation>ファイル:</translation>
     </message>
     <message>
-        <source>ファイル:</source>
-        <translation type="unfinished"></translation>
+        <source>Format:</source>
+        <translation>形式:</translation>
     </message>
     <message>
-        <source>形式:</source>
-        <translation type="unfinished"></translation>
+        <source>Size:</source>
+        <translation>大きさ:</translation>
     </message>
     <message>
-        <source>大きさ:</source>
-        <translation type="unfinished"></translation>
+        <source>Delay (every frame):</source>
+        <translation>表示時間 (全コマ):</translation>
     </message>
     <message>
-        <source>表示時間 (全コマ):</source>
-        <translation type="unfinished"></translation>
+        <source>Hold (first and last, at least):</source>
+        <translation>両端の表示 (最短):</translation>
     </message>
     <message>
-        <source>両端の表示 (最短):</source>
-        <translation type="unfinished"></translation>
+        <source>Quality:</source>
+        <translation>品質:</translation>
     </message>
     <message>
-        <source>品質:</source>
-        <translation type="unfinished"></translation>
+        <source>Luma picture for the wipe:</source>
+        <translation>ワイプの濃淡画像:</translation>
     </message>
     <message>
-        <source>ワイプの濃淡画像:</source>
-        <translation type="unfinished"></translation>
+        <source>Choose a Luma Picture</source>
+        <translation>ワイプの濃淡画像を選ぶ</translation>
     </message>
     <message>
-        <source>ワイプの濃淡画像を選ぶ</source>
-        <translation type="unfinished"></translation>
+        <source>Pictures</source>
+        <translation>画像ファイル</translation>
     </message>
     <message>
-        <source>画像ファイル</source>
-        <translation type="unfinished"></translation>
+        <source>%1 frames, playing %2 s</source>
+        <translation>%1 コマ、一巡 %2 秒</translation>
     </message>
     <message>
-        <source>%1 コマ、一巡 %2 秒</source>
-        <translation type="unfinished"></translation>
+        <source>Picture</source>
+        <comment>the menu</comment>
+        <translation>画像</translation>
     </message>
     <message>
-        <source>画像</source>
-        <translation type="unfinished"></translation>
+        <source>Stretch</source>
+        <translation>引き伸ばし</translation>
     </message>
     <message>
-        <source>引き伸ばし</source>
-        <translation type="unfinished"></translation>
+        <source>Fit</source>
+        <translation>全体を収める</translation>
     </message>
     <message>
-        <source>全体を収める</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>全面を埋める</source>
-        <translation type="unfinished"></translation>
+        <source>Fill</source>
+        <translation>全面を埋める</translation>
     </message>
 </context>
 </TS>

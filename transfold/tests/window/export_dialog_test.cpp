@@ -68,7 +68,7 @@ TEST_F(ExportDialogTest, StartsFromRendersDefaults)
     EXPECT_FALSE(c.size || c.timing.delay || c.timing.hold || c.timing.bounce || c.timing.quality ||
                  c.timing.smallest);
     EXPECT_TRUE(c.luma.isEmpty());
-    EXPECT_EQ(Summary(), QString::fromUtf8("6 コマ、一巡 4.40 秒")) << "2 s ends, 0.1 s steps";
+    EXPECT_EQ(Summary(), "6 frames, playing 4.40 s") << "2 s ends, 0.1 s steps";
 }
 
 // The frame count and one loop's playing time follow every choice that changes them.
@@ -83,11 +83,11 @@ TEST_F(ExportDialogTest, CountsTheFramesAndThePlayingTime)
         const char* summary;
     };
     const Case cases[] = {
-        {"bounce", 0, 0, true, false, "10 コマ、一巡 4.80 秒"},
-        {"one delay for every frame", 0.05, 0, false, false, "6 コマ、一巡 0.30 秒"},
-        {"delay and a longer hold", 0.05, 1.5, false, false, "6 コマ、一巡 3.20 秒"},
-        {"a hold shorter than the delay", 0.5, 0.2, false, false, "6 コマ、一巡 3.00 秒"},
-        {"a luma wipe draws 9 pictures", 0, 0, false, true, "9 コマ、一巡 4.70 秒"},
+        {"bounce", 0, 0, true, false, "10 frames, playing 4.80 s"},
+        {"one delay for every frame", 0.05, 0, false, false, "6 frames, playing 0.30 s"},
+        {"delay and a longer hold", 0.05, 1.5, false, false, "6 frames, playing 3.20 s"},
+        {"a hold shorter than the delay", 0.5, 0.2, false, false, "6 frames, playing 3.00 s"},
+        {"a luma wipe draws 9 pictures", 0, 0, false, true, "9 frames, playing 4.70 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

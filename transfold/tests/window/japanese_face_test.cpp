@@ -2,14 +2,20 @@
 // The window's Japanese face: when it is chosen, and that every text the window has beyond its
 // written layout shows in Japanese while the written ones stay as written.
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTranslator>
 
+#include "transfold/app/export_dialog.h"
 #include "transfold/app/translation.h"
 #include "transfold/tests/window/window_fixture.h"
 
@@ -64,6 +70,30 @@ const char* const kAddedTexts[] = {
     "#RRGGBB: type the colour, Enter takes it, Esc keeps the old one",
     "The settings were not kept: %1",
     "%1: these settings could not be used and start as at a first start:",
+    "Stretch",
+    "Fit",
+    "Fill",
+    " s",
+    "default: 2 s ends, 0.1 s steps",
+    "none",
+    "Browse…",
+    "as drawn",
+    "Bounce (A … B … A)",
+    "Smallest file (takes longer, the same frames)",
+    "Lossless (every pixel kept)",
+    "Lossy WebP makes captions larger and worse: at 1280 px --quality 80 gives 615 KB at 20–29 dB against "
+    "143 KB lossless",
+    "none (the effect)",
+    "File:",
+    "Format:",
+    "Size:",
+    "Delay (every frame):",
+    "Hold (first and last, at least):",
+    "Quality:",
+    "Luma picture for the wipe:",
+    "Choose a Luma Picture",
+    "Pictures",
+    "%1 frames, playing %2 s",
 };
 
 TEST(JapaneseTranslation, EveryAddedTextHasItsJapaneseFormAndTheWrittenOnesStay)
@@ -84,6 +114,10 @@ TEST(JapaneseTranslation, EveryAddedTextHasItsJapaneseFormAndTheWrittenOnesStay)
          {"SAVE", "Preview", "Draw", "Picture Width", "BMP to PNG", "not found ConvertBaseFile"}) {
         EXPECT_TRUE(japanese.translate(kWindowTextContext, written).isEmpty()) << written;
     }
+    // the Picture menu's title is the same word as the written Picture option, which stays
+    EXPECT_EQ(japanese.translate(kWindowTextContext, "Picture", "the menu"), QString::fromUtf8("画像"));
+    const QString option = japanese.translate(kWindowTextContext, "Picture");
+    EXPECT_TRUE(option.isEmpty() || option == "Picture") << option.toStdString();
 }
 
 // The window under a Japanese locale, for the length of one test.
@@ -119,6 +153,23 @@ TEST_F(JapaneseWindow, AddedTextsInJapaneseWrittenOnesAsWritten)
         m_messages.shown[0],
         programFolder() +
             QString::fromUtf8("/AniBase\r\n/fade**.bmp  に保存しました。\r\n6 個のファイルを書き出しました"));
+}
+
+TEST_F(JapaneseWindow, PictureMenuAndExportDialogInJapaneseThePictureOptionAsWritten)
+{
+    EXPECT_EQ(w().mnpicture->title(), QString::fromUtf8("画像"));
+    EXPECT_EQ(w().mnfit[0]->text(), QString::fromUtf8("引き伸ばし"));
+    EXPECT_EQ(w().mnfit[1]->text(), QString::fromUtf8("全体を収める"));
+    EXPECT_EQ(w().mnfit[2]->text(), QString::fromUtf8("全面を埋める"));
+    EXPECT_EQ(w().picMode[1]->text(), "Picture");
+    ExportDialog dialog({"/tmp/a.gif", {}, {}, {}}, 5, m_dialogs);
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("アニメーションの書き出し"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("exportSummary")->text(), QString::fromUtf8("6 コマ、一巡 4.40 秒"));
+    EXPECT_EQ(dialog.findChild<QComboBox*>("exportSize")->itemText(0), QString::fromUtf8("描いたまま"));
+    EXPECT_EQ(dialog.findChild<QDoubleSpinBox*>("exportHold")->specialValueText(), QString::fromUtf8("なし"));
+    EXPECT_TRUE(dialog.findChild<QLabel*>("exportQualityNote")
+                    ->text()
+                    .startsWith(QString::fromUtf8("非可逆の WebP では字幕が大きく")));
 }
 
 TEST_F(JapaneseWindow, TheConverterReportAndTheSettingsNoteInJapanese)

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTranslator>
 
@@ -25,6 +26,13 @@ namespace transfold::app::testing {
 namespace {
 
 constexpr char kContext[] = "transfold::app::FormMain";
+// A text with kana, kanji or full-width forms shows in Japanese.
+bool InJapanese(const QString& text)
+{
+    static const QRegularExpression script(
+        QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+    return text.contains(script);
+}
 
 TEST(WindowLanguage, EnglishOnlyWhenTheFirstInterfaceLanguageIsEnglishOutsideC)
 {
@@ -160,28 +168,40 @@ QStringList DialogTexts(const QDialog& dialog)
     return texts;
 }
 
-TEST(ExportDialogLanguage, EveryTextHasAnEnglishTranslationAndTheCLocaleShowsTheJapanese)
+// The dialog's texts as written, without the filled-in summary and Qt's own OK and Cancel.
+QStringList DialogOwnTexts(const QDialog& dialog)
 {
-    RecordingDialogs files;
-    ExportDialog dialog({"/tmp/a.gif", {}, {}, {}}, 5, files);
-    QTranslator english;
-    ASSERT_TRUE(english.load(QString::fromLatin1(kEnglishTranslation)));
     QStringList texts = DialogTexts(dialog);
-    EXPECT_TRUE(texts.contains(QString::fromUtf8("アニメーションの書き出し")));
-    // the summary is a filled-in text, checked below; the OK and Cancel buttons are Qt's own
     texts.removeAll(dialog.findChild<QLabel*>("exportSummary")->text());
     for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>("exportButtons")->buttons()) {
         texts.removeAll(button->text());
     }
     texts.removeAll(QString());
+    return texts;
+}
+
+TEST(ExportDialogLanguage, EveryTextHasItsEnglishAndJapaneseFormsAndTheCLocaleShowsTheEnglish)
+{
+    RecordingDialogs files;
+    ExportDialog dialog({"/tmp/a.gif", {}, {}, {}}, 5, files);
+    QTranslator english;
+    ASSERT_TRUE(english.load(QString::fromLatin1(kEnglishTranslation)));
+    QTranslator japanese;
+    ASSERT_TRUE(japanese.load(QString::fromLatin1(kJapaneseTranslation)));
+    const QStringList texts = DialogOwnTexts(dialog);
+    EXPECT_TRUE(texts.contains("Export Animation"));
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(english.translate(kContext, text.toUtf8().constData()).isEmpty());
+        const QString shown = japanese.translate(kContext, text.toUtf8().constData());
+        EXPECT_TRUE(InJapanese(shown)) << shown.toStdString();
     }
-    EXPECT_FALSE(english.translate(kContext, "%1 コマ、一巡 %2 秒").isEmpty()) << "the summary";
+    for (const QTranslator* face : {&english, &japanese}) {
+        EXPECT_FALSE(face->translate(kContext, "%1 frames, playing %2 s").isEmpty()) << "the summary";
+    }
 }
 
-// The Picture menu and the dialog in English, where the C locale shows their Japanese forms.
+// The Picture menu and the dialog in English, as the C locale shows them too.
 TEST_F(EnglishWindow, PictureMenuAndExportDialogInEnglish)
 {
     EXPECT_EQ(w().mnpicture->title(), "Picture");
@@ -198,9 +218,49 @@ TEST_F(EnglishWindow, PictureMenuAndExportDialogInEnglish)
 
     QCoreApplication::removeTranslator(&m_english);
     Open();
-    EXPECT_EQ(w().mnfit[0]->text(), QString::fromUtf8("引き伸ばし"));
-    ExportDialog japanese({"/tmp/a.gif", {}, {}, {}}, 5, m_dialogs);
-    EXPECT_EQ(japanese.findChild<QComboBox*>("exportSize")->itemText(0), QString::fromUtf8("描いたまま"));
+    EXPECT_EQ(w().mnpicture->title(), "Picture");
+    EXPECT_EQ(w().mnfit[0]->text(), "Stretch");
+    ExportDialog cLocale({"/tmp/a.gif", {}, {}, {}}, 5, m_dialogs);
+    EXPECT_EQ(cLocale.findChild<QComboBox*>("exportSize")->itemText(0), "as drawn");
+    EXPECT_EQ(cLocale.findChild<QLabel*>("exportSummary")->text(), "6 frames, playing 4.40 s");
+}
+
+// Under the C locale and an English one no text of the window, its menus or Export Animation's
+// dialog shows in Japanese; under a Japanese one every text that has a Japanese form shows it, and
+// the others (the written ones) stay as written.
+TEST_F(WindowTest, EachFaceShowsEveryTextInOneLanguage)
+{
+    struct Case {
+        const char* name;
+        const char* translation; // nullptr: the C locale, no translation
+    };
+    const Case cases[] = {
+        {"C", nullptr}, {"English", kEnglishTranslation}, {"Japanese", kJapaneseTranslation}};
+    QTranslator japanese;
+    ASSERT_TRUE(japanese.load(QString::fromLatin1(kJapaneseTranslation)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTranslator face;
+        if (c.translation != nullptr) {
+            ASSERT_TRUE(face.load(QString::fromLatin1(c.translation)));
+            QCoreApplication::installTranslator(&face);
+        }
+        Open();
+        ExportDialog dialog({"/tmp/a.gif", {}, {}, {}}, 5, m_dialogs);
+        const QStringList texts = WindowTexts(win()) + DialogOwnTexts(dialog)
+                                  << dialog.findChild<QLabel*>("exportSummary")->text();
+        EXPECT_TRUE(texts.contains(w().mnpicture->title()) && texts.contains(w().mnfit[2]->text()));
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            if (c.translation != kJapaneseTranslation) {
+                EXPECT_FALSE(InJapanese(text));
+            } else if (!InJapanese(text)) {
+                const QString form = japanese.translate(kContext, text.toUtf8().constData());
+                EXPECT_TRUE(form.isEmpty() || form == text) << "has a Japanese form";
+            }
+        }
+        QCoreApplication::removeTranslator(&face);
+    }
 }
 
 TEST_F(EnglishWindow, ConverterMessageAndLabelsInEnglish)
