@@ -15,6 +15,7 @@ namespace loopsmith {
 // smallest (minimize_size) at `method` (0 ... 6) and `quality` (0 ... 100), as img2webp
 // -lossless -min_size makes it of the same frames.
 // Fails with CannotWrite when libwebp does, the value then empty.
-Result<std::vector<std::uint8_t>> EncodeWebPAnimation(const Composites& composites, int method, float quality);
+Result<std::vector<std::uint8_t>> EncodeWebPAnimation(const Composites& composites, int method,
+                                                      float quality);
 
 } // namespace loopsmith
