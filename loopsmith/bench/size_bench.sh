@@ -26,8 +26,12 @@ runs=${RUNS:-3} # RUNS=N: interleaved runs per figure
 if [[ -n ${KEEP:-} ]]; then
   work=$KEEP; rm -rf "$work"; mkdir -p "$work"
 else
-  work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+  # every tool writes into one tmpfs folder where there is one, so that no tool's output pays for
+  # a disk's sync and the others' not
+  if [[ -d /dev/shm && -w /dev/shm ]]; then work=$(mktemp -d -p /dev/shm); else work=$(mktemp -d); fi
+  trap 'rm -rf "$work"' EXIT
 fi
+echo "every tool writes its files under $work ($(df --output=fstype "$work" | tail -1))"
 
 have() { command -v "$1" >/dev/null 2>&1; }
 for tool in gifsicle convert img2webp gif2webp ffmpeg; do

@@ -558,8 +558,9 @@ Status AtomicFile::commit()
     }
     const bool direct = m_direct;
     // the bytes reach the disk before the name does, so that a power cut cannot leave an empty
-    // file under the old name
-    if (!direct && ::fsync(m_fd) != 0) {
+    // file under the old name; fdatasync writes the data and the size that reads them back,
+    // leaving out only times the file's reader never needs
+    if (!direct && ::fdatasync(m_fd) != 0) {
         return fail("write failed", errno);
     }
     if (const int error = closeForCommit(); error != 0) {

@@ -12,6 +12,7 @@
 #include <webp/mux.h>
 
 #include "loopsmith/encode/frame_plan.h"
+#include "loopsmith/encode/webp_frame_encoder.h"
 
 namespace loopsmith {
 namespace {
@@ -20,31 +21,23 @@ using Bytes = std::vector<std::uint8_t>;
 
 // How a frame meets the canvas before it, its state: 0, the frame before stays; s > 0, the frame
 // before, drawn in state s - 1, is disposed of, its box cleared to transparent. Chains of cleared
-// frames are followed this far, which keeps every candidate's box known before any is encoded.
-constexpr std::size_t kStates = 4;
-
-// The canvas a frame is drawn on, read in place: the frame before (none for the first, a
-// transparent canvas), with `cleared` (when not empty) cleared to transparent.
-struct CanvasView {
-    const std::vector<Argb>* shown = nullptr;
-    Box cleared;
-    int width = 0;
-
-    Argb at(int x, int y) const
-    {
-        if (shown == nullptr || (x >= cleared.left && x < cleared.left + cleared.width && y >= cleared.top &&
-                                 y < cleared.top + cleared.height)) {
-            return kTransparent;
-        }
-        return (*shown)[static_cast<std::size_t>(y) * width + x];
-    }
-};
+// frames are followed this far (a pulse that shrinks back clears itself frame after frame), which
+// keeps every candidate's box known before any is encoded.
+constexpr std::size_t kStates = 8;
 
 struct Candidate {
     Box box;
     bool blend = false;
     Bytes webp; // a single-image WebP of the box; empty when the candidate cannot be drawn
+    // the state of this frame whose canvas is the same (the same box cleared), encoded once for
+    // both; kStates when none
+    std::size_t sameAs = kStates;
 };
+
+bool SameBox(const Box& a, const Box& b)
+{
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
 
 // The box of the pixels that differ, its left and top made even as a WebP frame's must be;
 // nothing when the frames are equal.
@@ -75,60 +68,6 @@ std::optional<Box> ChangedBox(const CanvasView& canvas, const std::vector<Argb>&
     return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
-class FrameEncoder {
-public:
-    FrameEncoder(int method, float quality) : m_method(method), m_quality(quality) {}
-
-    // The box of `frame` as a lossless WebP; when `blend`, pixels the canvas shows already are
-    // left transparent, and nothing when a pixel must turn transparent, which blending cannot do.
-    Bytes encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width, const Box& box,
-                 bool blend) const;
-
-private:
-    int m_method;
-    float m_quality;
-};
-
-Bytes FrameEncoder::encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width,
-                           const Box& box, bool blend) const
-{
-    WebPConfig config;
-    WebPPicture picture;
-    if (WebPConfigInit(&config) == 0 || WebPPictureInit(&picture) == 0) {
-        return {};
-    }
-    config.lossless = 1;
-    config.method = m_method;
-    config.quality = m_quality;
-    picture.use_argb = 1;
-    picture.width = box.width;
-    picture.height = box.height;
-    if (WebPPictureAlloc(&picture) == 0) {
-        return {};
-    }
-    const std::unique_ptr<WebPPicture, decltype(&WebPPictureFree)> owned(&picture, WebPPictureFree);
-    for (int y = 0; y < box.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(box.top + y) * width + box.left;
-        std::uint32_t* out = picture.argb + static_cast<std::ptrdiff_t>(y) * picture.argb_stride;
-        for (int x = 0; x < box.width; ++x) {
-            const Argb now = frame[row + x];
-            const Argb was = canvas.at(box.left + x, box.top + y);
-            if (blend && now == kTransparent && was != kTransparent) {
-                return {};
-            }
-            out[x] = blend && now == was ? kTransparent : now;
-        }
-    }
-    WebPMemoryWriter writer;
-    WebPMemoryWriterInit(&writer);
-    picture.writer = WebPMemoryWrite;
-    picture.custom_ptr = &writer;
-    const bool encoded = WebPEncode(&config, &picture) != 0;
-    Bytes out = encoded ? Bytes(writer.mem, writer.mem + writer.size) : Bytes{};
-    WebPMemoryWriterClear(&writer);
-    return out;
-}
-
 // The canvas frame `k` is drawn on: the frame before, whole or with `cleared` cleared.
 CanvasView CanvasBefore(const Composites& composites, std::size_t k, const Box& cleared)
 {
@@ -155,12 +94,30 @@ bool Possible(std::size_t k, std::size_t state)
     return state <= k; // the first frame has no frame before it; the second one before it
 }
 
+// A state before `state` of frame `k` that clears the same box, so draws on the same canvas;
+// kStates when none.
+std::size_t EarlierSameState(const Candidates& candidates, std::size_t k, std::size_t state)
+{
+    for (std::size_t earlier = 1; earlier < state; ++earlier) {
+        if (SameBox(ClearedBy(candidates, k, earlier), ClearedBy(candidates, k, state))) {
+            return earlier;
+        }
+    }
+    return kStates;
+}
+
 // The boxes of every candidate, found before any encoding.
 Candidates PlanCandidates(const Composites& composites)
 {
     Candidates candidates(composites.frames.size());
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
         for (std::size_t state = 0; state < kStates && Possible(k, state); ++state) {
+            const std::size_t sameAs = EarlierSameState(candidates, k, state);
+            if (sameAs < kStates) {
+                candidates[k][state] = candidates[k][sameAs];
+                candidates[k][state][0].sameAs = candidates[k][state][1].sameAs = sameAs;
+                continue;
+            }
             const CanvasView canvas = CanvasBefore(composites, k, ClearedBy(candidates, k, state));
             const Box box =
                 ChangedBox(canvas, composites.frames[k].pixels, composites.width, composites.height)
@@ -183,7 +140,7 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
     std::vector<Job> jobs;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         for (std::size_t state = 0; state < kStates && Possible(k, state); ++state) {
-            for (std::size_t blend = 0; blend < 2; ++blend) {
+            for (std::size_t blend = 0; blend < 2 && candidates[k][state][blend].sameAs == kStates; ++blend) {
                 jobs.push_back({k, state, blend});
             }
         }
@@ -208,6 +165,15 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
     work();
     for (std::thread& thread : pool) {
         thread.join();
+    }
+    for (auto& frame : candidates) {
+        for (auto& state : frame) {
+            for (Candidate& candidate : state) {
+                if (candidate.sameAs < kStates) {
+                    candidate.webp = frame[candidate.sameAs][candidate.blend ? 1 : 0].webp;
+                }
+            }
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include "loopsmith/encode/composites.h"
 #include "loopsmith/encode/encoded_make.h"
 #include "loopsmith/encode/timeline.h"
+#include "loopsmith/encode/webp_animation.h"
+#include "loopsmith/encode/webp_writer.h"
 #include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
@@ -241,6 +243,64 @@ TEST(Encoders, EveryFrameShowsWhatThePlainJoinShows)
             } else {
                 EXPECT_EQ(status.written, OutputKind::WebP);
             }
+        }
+    }
+}
+
+// A square on a transparent canvas that grows and shrinks back, its colour changing every frame:
+// while it shrinks, each frame is best drawn after the one before has cleared its box, a chain of
+// cleared frames as long as the shrinking lasts.
+std::vector<Bytes> Pulse()
+{
+    constexpr std::uint16_t kSide = 24;
+    const int halves[] = {1, 3, 5, 7, 9, 11, 12, 11, 9, 7, 5, 3, 1};
+    std::vector<Bytes> files;
+    for (std::size_t i = 0; i < std::size(halves); ++i) {
+        Bytes pixels(std::size_t{kSide} * kSide, 0); // index 0 is transparent
+        const int half = halves[i];
+        for (int y = 12 - half; y < 12 + half; ++y) {
+            for (int x = 12 - half; x < 12 + half; ++x) {
+                pixels[static_cast<std::size_t>(y) * kSide + x] =
+                    static_cast<std::uint8_t>(1 + (i + (x ^ y)) % 3);
+            }
+        }
+        files.push_back(PlainGif(kWarm, 0, pixels, kSide, kSide));
+    }
+    return files;
+}
+
+// Our own WebP search, at both efforts, is never larger than libwebp's own animation encoder
+// (what img2webp makes of the same frames), and each file shows the join's frames.
+TEST(Encoders, TheWebPIsNoLargerThanLibwebpsOwnAnimationEncoder)
+{
+    struct Level {
+        const char* name;
+        Effort effort;
+        int method;
+        float quality;
+    };
+    const Level levels[] = {{"default", Effort::Default, 4, 75}, {"smallest", Effort::Smallest, 6, 100}};
+    std::vector<Case> cases = HardCases();
+    cases.push_back({"APulseThatShrinksBack", Pulse(), Options(true)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        Bytes join;
+        ASSERT_TRUE(BuildAnimation(Entries(folder, c), c.options, join).ok());
+        const Result<Composites> composites = CompositeFrames(join);
+        ASSERT_TRUE(composites.ok()) << composites.message;
+        const Timeline expected = TimelineOf(composites.value);
+        for (const Level& level : levels) {
+            SCOPED_TRACE(level.name);
+            const Result<Bytes> ours = EncodeWebP(composites.value, level.effort);
+            const Result<Bytes> theirs = EncodeWebPAnimation(composites.value, level.method, level.quality);
+            ASSERT_TRUE(ours.ok() && theirs.ok());
+            for (const Bytes* webp : {&ours.value, &theirs.value}) {
+                const Result<Timeline> got = ReadTimeline(*webp);
+                ASSERT_TRUE(got.ok()) << got.message;
+                EXPECT_EQ(TimelineDifference(expected, got.value), "");
+            }
+            EXPECT_LE(ours.value.size(), theirs.value.size());
         }
     }
 }

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loopsmith/encode/compositor.h"
+
+#include <algorithm>
+#include <string>
+
+namespace loopsmith {
+namespace {
+
+constexpr int kLongestGifDelay = 65535;
+
+// The rows of an interlaced image in the order its data holds them: every eighth from 0, every
+// eighth from 4, every fourth from 2, every second from 1.
+std::vector<int> RowOrder(int height, bool interlaced)
+{
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(height));
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y) {
+            rows.push_back(y);
+        }
+        return rows;
+    }
+    constexpr int kStart[] = {0, 4, 2, 1};
+    constexpr int kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = kStart[pass]; y < height; y += kStep[pass]) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+Status GifFailure(ErrorCode code, int error)
+{
+    return Failure(code, std::string("giflib cannot read the animation: ") + GifErrorString(error));
+}
+
+void Compositor::draw(const GifImageDesc& desc, const ColorMapObject& map, int transparent, int row,
+                      const std::vector<GifPixelType>& line)
+{
+    const int y = desc.Top + row;
+    if (y >= m_height) {
+        return;
+    }
+    const int right = std::min(m_width, desc.Left + desc.Width);
+    Argb* target = m_canvas.data() + static_cast<std::size_t>(y) * m_width;
+    for (int x = desc.Left; x < right; ++x) {
+        const int index = line[static_cast<std::size_t>(x - desc.Left)];
+        if (index == transparent || index >= map.ColorCount) {
+            continue;
+        }
+        const GifColorType& c = map.Colors[index];
+        target[x] = kOpaque | (Argb{c.Red} << 16) | (Argb{c.Green} << 8) | c.Blue;
+    }
+}
+
+void Compositor::clearBox(const GifImageDesc& desc)
+{
+    const int right = std::min(m_width, desc.Left + desc.Width);
+    const int bottom = std::min(m_height, desc.Top + desc.Height);
+    for (int y = desc.Top; y < bottom; ++y) {
+        for (int x = desc.Left; x < right; ++x) {
+            m_canvas[static_cast<std::size_t>(y) * m_width + x] = kTransparent;
+        }
+    }
+}
+
+// The canvas as this frame shows it, joined with the frame before when they are equal.
+Status Compositor::keep(const Control& control)
+{
+    if (m_pending && m_pending->pixels == m_canvas) {
+        const int sum = ShownDelay(m_pending->delay) + ShownDelay(control.delay);
+        if (sum <= kLongestGifDelay) {
+            m_pending->delay = sum;
+            return {};
+        }
+    }
+    Status taken = finish();
+    m_pending = Composite{m_canvas, control.delay};
+    return taken;
+}
+
+Status Compositor::finish()
+{
+    if (!m_pending) {
+        return {};
+    }
+    Status taken = m_sink.take(std::move(*m_pending));
+    m_pending.reset();
+    return taken;
+}
+
+Status Compositor::drawImage(GifFileType* gif, const Control& control)
+{
+    const GifImageDesc& desc = gif->Image;
+    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+    if (map == nullptr) {
+        return Failure(ErrorCode::NoImage, "an image of the animation has no colour table");
+    }
+    const bool restore = control.disposal == 3 || control.disposal == 4;
+    const std::vector<Argb> before = restore ? m_canvas : std::vector<Argb>{};
+    if (desc.Width > 0 && desc.Height > 0) {
+        std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
+        for (const int row : RowOrder(desc.Height, desc.Interlace)) {
+            if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
+                return GifFailure(ErrorCode::Truncated, gif->Error);
+            }
+            draw(desc, *map, control.transparent, row, line);
+        }
+    } else {
+        int codeSize = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) {
+            return GifFailure(ErrorCode::Truncated, gif->Error);
+        }
+        while (block != nullptr) {
+            if (DGifGetCodeNext(gif, &block) != GIF_OK) {
+                return GifFailure(ErrorCode::Truncated, gif->Error);
+            }
+        }
+    }
+    if (Status kept = keep(control); !kept.ok()) {
+        return kept;
+    }
+    if (control.disposal == 2) {
+        clearBox(desc);
+    } else if (restore) {
+        m_canvas = before;
+    }
+    return {};
+}
+
+} // namespace loopsmith
