@@ -137,11 +137,14 @@ if [[ -s "$work/loopsmith.err" ]]; then
 fi
 
 # The window tests once more, on this X server rather than offscreen: the layout they pin, the
-# clicks, drops and key presses they drive hold under the platform the users have.
+# clicks, drops and key presses they drive hold under the platform the users have. Xvfb alone runs
+# no window manager, so nothing maximises a window or gives a shown one the keyboard focus: the
+# tests of a maximised window and of the focus a click gives run offscreen only.
+needs_manager='-*Maximized*:FormMainColorEntry.TypedColourPreviewsWhenWholeAndEnterPicksIt'
 for tests in transfold/tests/window/transfold_window_tests loopsmith/tests/window/loopsmith_window_tests; do
   if [[ -x "$build/$tests" ]]; then
     # the caller's temporary folder, as the suites have under ctest: some pin how its paths are shown
-    if ! TMPDIR="$tmpdir" QT_QPA_PLATFORM=xcb timeout 600 "$build/$tests" --gtest_brief=1 >"$work/tests.log" 2>&1; then
+    if ! TMPDIR="$tmpdir" QT_QPA_PLATFORM=xcb timeout 600 "$build/$tests" --gtest_brief=1 --gtest_filter="$needs_manager" >"$work/tests.log" 2>&1; then
       fail "$tests under xcb:"
       grep -E '^\[  FAILED  \]|Failure' "$work/tests.log" >&2 || tail -n 20 "$work/tests.log" >&2
     fi
