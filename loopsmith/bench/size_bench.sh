@@ -22,6 +22,14 @@ for program in "$loopsmith" "$same" "$encode_time" "$test_sets"; do
   [[ -x $program ]] || { echo "size_bench: $program is missing; build with -DBUILD_BENCHMARKS=ON" >&2; exit 2; }
 done
 runs=${RUNS:-3} # RUNS=N: interleaved runs per figure
+# CPUS=LIST (as taskset takes it, "0,1" or "2-3") runs every tool, ours and the peers, on those
+# processors only: the figures of a machine with fewer of them
+pin=()
+if [[ -n ${CPUS:-} ]]; then
+  command -v taskset >/dev/null 2>&1 || { echo "size_bench: CPUS needs taskset (util-linux)" >&2; exit 2; }
+  pin=(taskset -c "$CPUS")
+  echo "every tool runs on processors $CPUS"
+fi
 # KEEP=FOLDER keeps the sets and files there to look at
 if [[ -n ${KEEP:-} ]]; then
   work=$KEEP; rm -rf "$work"; mkdir -p "$work"
@@ -142,16 +150,16 @@ make_file() { # COLUMN SET_DIR OUT_DIR: writes OUT_DIR/COLUMN.(gif|webp); false 
   delay=$(cat "$dir/delay")
   frames=("$dir"/f*.gif)
   case $column in
-    plain) "$loopsmith" make -d "$delay" -o "$out/plain.gif" "${frames[@]}" 2>/dev/null ;;
-    optimize) "$loopsmith" make --optimize -d "$delay" -o "$out/optimize.gif" "${frames[@]}" 2>/dev/null ;;
-    smallest) "$loopsmith" make --smallest -d "$delay" -o "$out/smallest.gif" "${frames[@]}" 2>/dev/null ;;
-    webp) "$loopsmith" make -d "$delay" -o "$out/webp.webp" "${frames[@]}" 2>/dev/null ;;
-    webp-smallest) "$loopsmith" make --smallest -d "$delay" -o "$out/webp-smallest.webp" "${frames[@]}" 2>/dev/null ;;
-    gifsicle-O3) have gifsicle && gifsicle -O3 "$out/plain.gif" -o "$out/gifsicle-O3.gif" ;;
-    magick-optimize) convert "$out/plain.gif" -layers optimize "$out/magick-optimize.gif" ;;
-    img2webp) have img2webp && img2webp -lossless -min_size -d $((delay * 10)) "$out"/png/*.png -o "$out/img2webp.webp" 2>/dev/null ;;
-    img2webp-m6) have img2webp && img2webp -lossless -min_size -m 6 -q 100 -d $((delay * 10)) "$out"/png/*.png -o "$out/img2webp-m6.webp" 2>/dev/null ;;
-    gif2webp) have gif2webp && gif2webp -min_size "$out/plain.gif" -o "$out/gif2webp.webp" 2>/dev/null ;;
+    plain) "${pin[@]}" "$loopsmith" make -d "$delay" -o "$out/plain.gif" "${frames[@]}" 2>/dev/null ;;
+    optimize) "${pin[@]}" "$loopsmith" make --optimize -d "$delay" -o "$out/optimize.gif" "${frames[@]}" 2>/dev/null ;;
+    smallest) "${pin[@]}" "$loopsmith" make --smallest -d "$delay" -o "$out/smallest.gif" "${frames[@]}" 2>/dev/null ;;
+    webp) "${pin[@]}" "$loopsmith" make -d "$delay" -o "$out/webp.webp" "${frames[@]}" 2>/dev/null ;;
+    webp-smallest) "${pin[@]}" "$loopsmith" make --smallest -d "$delay" -o "$out/webp-smallest.webp" "${frames[@]}" 2>/dev/null ;;
+    gifsicle-O3) have gifsicle && "${pin[@]}" gifsicle -O3 "$out/plain.gif" -o "$out/gifsicle-O3.gif" ;;
+    magick-optimize) "${pin[@]}" convert "$out/plain.gif" -layers optimize "$out/magick-optimize.gif" ;;
+    img2webp) have img2webp && "${pin[@]}" img2webp -lossless -min_size -d $((delay * 10)) "$out"/png/*.png -o "$out/img2webp.webp" 2>/dev/null ;;
+    img2webp-m6) have img2webp && "${pin[@]}" img2webp -lossless -min_size -m 6 -q 100 -d $((delay * 10)) "$out"/png/*.png -o "$out/img2webp-m6.webp" 2>/dev/null ;;
+    gif2webp) have gif2webp && "${pin[@]}" gif2webp -min_size "$out/plain.gif" -o "$out/gif2webp.webp" 2>/dev/null ;;
   esac
 }
 
@@ -174,10 +182,10 @@ run_set() {
   for column in "${columns[@]}"; do
     case $column in
       optimize | webp)
-        own_times[$name,$column]=$(RUNS=$runs "$encode_time" "$column" "$(cat "$dir/delay")" "$dir"/f*.gif | cut -d' ' -f1)
+        own_times[$name,$column]=$(RUNS=$runs "${pin[@]}" "$encode_time" "$column" "$(cat "$dir/delay")" "$dir"/f*.gif | cut -d' ' -f1)
         ;;
       smallest | webp-smallest) # the slowest, measured once to keep within the 5 minutes
-        own_times[$name,$column]=$(RUNS=1 "$encode_time" "$column" "$(cat "$dir/delay")" "$dir"/f*.gif | cut -d' ' -f1)
+        own_times[$name,$column]=$(RUNS=1 "${pin[@]}" "$encode_time" "$column" "$(cat "$dir/delay")" "$dir"/f*.gif | cut -d' ' -f1)
         ;;
     esac
     file=$(ls "$out/$column".* 2>/dev/null || true)
@@ -189,7 +197,11 @@ run_set() {
 }
 
 sets=()
-for dir in "$work"/sets/*/; do sets+=("$(basename "$dir")"); done
+# SETS="typing dragging ..." measures only those sets
+for dir in "$work"/sets/*/; do
+  name=$(basename "$dir")
+  [[ -z ${SETS:-} || " $SETS " == *" $name "* ]] && sets+=("$name")
+done
 for name in "${sets[@]}"; do run_set "$name"; done
 
 # --- headless Chromium: our files frame by frame, summed as loopsmith_same_frames --sums sums
