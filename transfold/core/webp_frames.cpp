@@ -24,7 +24,8 @@ struct MuxDeleter {
 // One still WebP of `part` (ARGB32, its alpha kept) with libwebp's `method` and `quality`; empty
 // when libwebp fails. `exact` keeps the colour of every transparent pixel; without it libwebp may
 // change them to whatever is cheapest.
-QByteArray EncodeStillAs(const QImage& part, bool lossless, float quality, int method, bool exact)
+QByteArray EncodeStillAs(const QImage& part, bool lossless, float quality, int method, bool exact,
+                         int passes = 1)
 {
     WebPConfig config;
     if (!WebPConfigInit(&config)) {
@@ -34,6 +35,7 @@ QByteArray EncodeStillAs(const QImage& part, bool lossless, float quality, int m
     config.quality = quality;
     config.method = method;
     config.exact = exact ? 1 : 0;
+    config.pass = passes;
     WebPPicture picture;
     if (!WebPPictureInit(&picture)) {
         return {};
@@ -56,20 +58,29 @@ QByteArray EncodeStillAs(const QImage& part, bool lossless, float quality, int m
     return bytes;
 }
 
-// The still as `encoding` asks: lossy at its quality, lossless at libwebp's default effort
-// (method 4, quality 75) and with `smallest` also at its highest (method 6, quality 100), the
-// smaller of the two, as the highest is now and then larger.
+// The still as `encoding` asks, the smallest of a few encodings (the costliest is now and then
+// larger): lossless at libwebp's default effort (method 4, quality 75) and with `smallest` also at
+// its highest (method 6, quality 100); lossy at its quality with method 4 in one pass and in two,
+// and with `smallest` also method 6 in one and two. Empty when libwebp fails.
 QByteArray EncodeStill(const QImage& part, const WebPEncoding& encoding, bool exact)
 {
-    if (encoding.quality) {
-        return EncodeStillAs(part, false, static_cast<float>(*encoding.quality), 4, exact);
-    }
-    QByteArray bytes = EncodeStillAs(part, true, 75.0f, 4, exact);
-    if (encoding.smallest && !bytes.isEmpty()) {
-        QByteArray highest = EncodeStillAs(part, true, 100.0f, 6, exact);
-        if (highest.isEmpty() || highest.size() < bytes.size()) {
-            bytes = std::move(highest);
+    const bool lossless = !encoding.quality;
+    const float quality = lossless ? 75.0f : static_cast<float>(*encoding.quality);
+    QByteArray bytes = EncodeStillAs(part, lossless, quality, 4, exact);
+    const auto keepSmaller = [&bytes](QByteArray other) {
+        if (other.isEmpty() || other.size() < bytes.size()) {
+            bytes = std::move(other);
         }
+    };
+    if (!lossless && !bytes.isEmpty()) {
+        // a second pass over the lossy coder's statistics now and then saves a few bytes
+        keepSmaller(EncodeStillAs(part, false, quality, 4, exact, 2));
+    }
+    if (encoding.smallest && !bytes.isEmpty()) {
+        keepSmaller(EncodeStillAs(part, lossless, lossless ? 100.0f : quality, 6, exact));
+    }
+    if (encoding.smallest && !lossless && !bytes.isEmpty()) {
+        keepSmaller(EncodeStillAs(part, false, quality, 6, exact, 2));
     }
     return bytes;
 }
@@ -121,7 +132,7 @@ std::optional<WebPFrame> EncodeWebPFrame(const QImage& before, const QImage& now
     if (frame.still.isEmpty()) {
         return std::nullopt;
     }
-    if (before.isNull() || encoding.quality) {
+    if (before.isNull()) {
         return frame;
     }
     const auto keepSmaller = [&frame](QByteArray still, const QRect& place, bool blend) {
