@@ -320,18 +320,18 @@ played() { # FRAMES BOUNCE
 size_case() { # DIR WIDTH OPTIONS...
   local d=$1 w=$2 f k
   shift 2
-  local common=("$@" --width "$w") quality="" bounce=0 drawn=() gifopts=()
-  # the bitmaps take no animation options, the GIF no quality
+  local common=("$@" --width "$w") quality="" bounce=0 gifopts=()
+  # the GIF takes no quality
   for ((k = 0; k < ${#common[@]}; ++k)); do
     case ${common[$k]} in
       --quality) quality=${common[$((k + 1))]}; k=$((k + 1)); continue ;;
-      --bounce) bounce=1; gifopts+=(--bounce); continue ;;
+      --bounce) bounce=1 ;;
     esac
-    drawn+=("${common[$k]}") gifopts+=("${common[$k]}")
+    gifopts+=("${common[$k]}")
   done
-  mkdir -p "$d/bmp"
-  "$transfold" render -o "$d/bmp" "${drawn[@]}" >/dev/null
-  "$transfold" render --animation "$d/ours.webp" "${common[@]}" >/dev/null
+  mkdir -p "$d"
+  # the bitmaps and the WebP in one run, as render -o DIR --animation FILE writes them
+  "$transfold" render -o "$d/bmp" --animation "$d/ours.webp" "${common[@]}" >/dev/null
   "$transfold" render --animation "$d/ours-s.webp" --smallest "${common[@]}" >/dev/null
   "$transfold" render --animation "$d/ours.gif" "${gifopts[@]}" >/dev/null
   "$transfold" render --animation "$d/ours-s.gif" --smallest "${gifopts[@]}" >/dev/null
@@ -390,7 +390,7 @@ size_case() { # DIR WIDTH OPTIONS...
 parallel=$(nproc)
 for c in "${!cases[@]}"; do
   IFS='|' read -r name w options <<<"${cases[$c]}"
-  if (( SECONDS - started > 225 )); then
+  if (( SECONDS - started > 210 )); then
     echo "skipped" >"$work/size-$c.txt"
     continue
   fi
