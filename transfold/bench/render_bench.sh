@@ -278,7 +278,7 @@ browser=$(command -v chromium || command -v chromium-browser || true)
 # ImageMagick's plasma, ffmpeg's mandelbrot and a gradient with grain.
 convert -seed 5 -size 640x480 plasma:fractal -blur 0x1 -attenuate 0.4 +noise Gaussian "$work/plasma.png"
 ffmpeg -v error -y -f lavfi -i mandelbrot=size=480x640 -frames:v 1 "$work/mandelbrot.png"
-convert -size 800x450 gradient:'#183060-#f0c070' -attenuate 0.3 +noise Gaussian "$work/gradient.png"
+convert -seed 7 -size 800x450 gradient:'#183060-#f0c070' -attenuate 0.3 +noise Gaussian "$work/gradient.png"
 pics=(--picture1 "$work/plasma.png" --picture2 "$work/mandelbrot.png")
 # The cases: "NAME|WIDTH|RENDER OPTIONS". The pictures with each --fit, masters that are equal (a
 # caption the same on both sides, a picture dropped on both), steps that repeat (Mozik's pattern

@@ -37,8 +37,8 @@ Read ReadAnimation(const QString& path)
         return {false, "cannot be opened", {}};
     }
     const QByteArray bytes = file.readAll();
-    const DecodedAnimation decoded = bytes.startsWith("GIF") ? transfold::test::DecodeGif(bytes)
-                                                             : transfold::test::DecodeWebP(bytes);
+    const DecodedAnimation decoded =
+        bytes.startsWith("GIF") ? transfold::test::DecodeGif(bytes) : transfold::test::DecodeWebP(bytes);
     if (!decoded.ok) {
         return {false, decoded.error, {}};
     }

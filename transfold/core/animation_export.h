@@ -62,15 +62,15 @@ std::vector<StoredFrame> MergeEqualNeighbours(const std::vector<AnimationFrame>&
                                               const std::vector<bool>& equalToBefore);
 
 // The frames as one animation file that loops for ever (GIF: NETSCAPE2.0 loop count 0; WebP: loop
-// count 0) showing the frames of AnimationTimeline, equal neighbours joined as
-// MergeEqualNeighbours joins them. GIF frames
-// keep their colours exactly when they have at most 256, else get 256 chosen and dithered by
-// libimagequant, as bmp2png --gif makes them. WebP frames are lossless (decoded, every pixel equal
-// to the bitmap's) unless options.quality asks for lossy. Every GIF frame and lossless WebP frame
-// stores only the box that changed since the frame before, in the smallest of several ways;
-// options.smallest searches more of them. NothingToSave for no frames or an empty
-// picture; BadArgument for frames of different sizes, a quality outside 0 ... 100 or a size the
-// format cannot hold (GIF 65535, WebP 16383 on a side); Unwritable when an encoder fails.
+// count 0) showing the frames of AnimationTimeline, equal neighbours joined as MergeEqualNeighbours
+// joins them. GIF frames keep their colours exactly when they have at most 256, else get 256
+// chosen and dithered by libimagequant, as bmp2png --gif makes them. WebP frames are lossless
+// (decoded, every pixel equal to the bitmap's) unless options.quality asks for lossy. Every frame
+// stores only the box that changed since the frame before, in the smallest of several ways (a
+// lossy one keeps exactly what the canvas shows where nothing changed); options.smallest searches
+// more of them. NothingToSave for no frames or an empty picture; BadArgument for frames of
+// different sizes, a quality outside 0 ... 100 or a size the format cannot hold (GIF 65535, WebP
+// 16383 on a side); Unwritable when an encoder fails.
 Result<QByteArray> EncodeAnimation(std::span<const Picture> frames, AnimationFormat format,
                                    const AnimationOptions& options);
 
