@@ -22,11 +22,12 @@ for program in "$loopsmith" "$same" "$encode_time" "$test_sets"; do
   [[ -x $program ]] || { echo "size_bench: $program is missing; build with -DBUILD_BENCHMARKS=ON" >&2; exit 2; }
 done
 runs=${RUNS:-3} # RUNS=N: interleaved runs per figure
-# SLOW_RUNS=N: runs of the slowest columns (ours --smallest, img2webp -m 6), fewer to keep the
-# whole bench within 5 minutes; their runs are the first N of the interleaved ones
+# SLOW_RUNS=N: runs of the slowest columns (ours --smallest, img2webp -m 6) and of ImageMagick's,
+# whose time no bound holds, fewer to keep the whole bench within 5 minutes; their runs are the
+# first N of the interleaved ones
 slow_runs=${SLOW_RUNS:-1}
 ((slow_runs <= runs)) || slow_runs=$runs
-slow_columns=(smallest webp-smallest img2webp-m6)
+slow_columns=(smallest webp-smallest img2webp-m6 magick-optimize)
 # CPUS=LIST (as taskset takes it, "0,1" or "2-3") runs every tool, ours and the peers, on those
 # processors only: the figures of a machine with fewer of them
 pin=()
@@ -291,8 +292,9 @@ run_set() {
       optimize | webp)
         own_times[$name,$column]=$(RUNS=$runs "${pin[@]}" "$encode_time" "$column" "$delay_list" "$dir"/f*.gif | cut -d' ' -f1)
         ;;
-      smallest | webp-smallest)
-        own_times[$name,$column]=$(RUNS=$slow_runs "${pin[@]}" "$encode_time" "$column" "$delay_list" "$dir"/f*.gif | cut -d' ' -f1)
+      smallest | webp-smallest) # only where the program's start and sync are a part worth telling apart
+        (($(tr ' ' '\n' <<<"${samples[$column]:-0}" | grep . | median) < 1000)) &&
+          own_times[$name,$column]=$(RUNS=$slow_runs "${pin[@]}" "$encode_time" "$column" "$delay_list" "$dir"/f*.gif | cut -d' ' -f1)
         ;;
     esac
     file=$(ls "$out/$column".* 2>/dev/null || true)
@@ -450,7 +452,7 @@ for column in "${columns[@]}"; do
   for c in "${classes[@]}"; do printf ' %6s' "$(ratio_median "$column" "$reference" "$c")"; done
   time_median=$(for name in "${sets[@]}"; do echo "${times[$name,$column]:-}"; done | grep . | median || true)
   printf '   time %6s ms' "${time_median:--}"
-  if [[ -n ${own_times[${sets[0]},$column]:-} ]]; then
+  if [[ " ${!own_times[*]} " == *",$column "* ]]; then
     printf '   time ratio %6s, encoder alone %6s' "$(time_ratio_median "$column" "$reference" times)" \
       "$(time_ratio_median "$column" "$reference" own_times)"
   fi
