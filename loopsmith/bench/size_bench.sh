@@ -463,10 +463,16 @@ printf '\nours against the peers on every set: bytes no more than the peer'"'"'s
 printf ' (under 5 ms counts as 5 ms), the median of each class within its bound\n'
 verdicts=0
 behind() { echo "  behind: $*"; verdicts=$((verdicts + 1)); }
-check() { # SET COLUMN REFERENCE WHAT: no more bytes than the reference
-  local a=${bytes[$1,$2]:-} b=${bytes[$1,$3]:-}
+check() { # SET COLUMN REFERENCE WHAT: no more bytes than the reference, where it shows the same frames
+  local a=${bytes[$1,$2]:-} b=${bytes[$1,$3]:-} by
   [[ -n $a && -n $b ]] || return 0
-  ((a <= b)) || behind "$1 $2 $a bytes > $4 $b bytes, by $((a - b)) ($(awk "BEGIN{printf \"%+.1f\", 100 * ($a - $b) / $b}") %)"
+  ((a > b)) || return 0
+  by="by $((a - b)) ($(awk "BEGIN{printf \"%+.1f\", 100 * ($a - $b) / $b}") %)"
+  if [[ ${exactness[$1,$3]} == exact ]]; then
+    behind "$1 $2 $a bytes > $4 $b bytes, $by"
+  else
+    echo "  note: $1 $2 $a bytes > $4 $b bytes, $by, not counted: its frames differ from the plain join's"
+  fi
 }
 check_time() { # SET COLUMN REFERENCE FACTOR WHAT: at most FACTOR times the reference's wall time
   local a=${times[$1,$2]:-} b=${times[$1,$3]:-}
