@@ -2,6 +2,7 @@
 #include "loopsmith/encode/lzw_encoder.h"
 
 #include <algorithm>
+#include <array>
 
 namespace loopsmith {
 namespace {
@@ -14,6 +15,9 @@ constexpr std::size_t kChoiceLookahead = 16;
 constexpr std::size_t kCodeLookahead = 64;
 // A length found that many codes ago is found afresh rather than checked against each of them.
 constexpr std::size_t kMostChecks = 24;
+// The played parse: how many of the best lengths it plays on, and for how many codes.
+constexpr std::size_t kPlayedLengths = 3;
+constexpr int kPlayedCodes = 6;
 // A shorter walk is found afresh rather than checked against the codes added since.
 constexpr std::size_t kShortestChecked = 6;
 
@@ -353,6 +357,85 @@ std::size_t LzwEncoder::parsedLength(const LzwPixels& pixels, std::size_t at, st
     return bestLength;
 }
 
+void LzwEncoder::rollBack(std::size_t used, std::size_t added)
+{
+    // codes come off in the opposite order to their coming, so each is its chain's last
+    while (m_used.size() > used) {
+        const std::uint32_t at = m_used.back();
+        m_used.pop_back();
+        const std::uint16_t code = m_next[at];
+        m_next[at] = 0;
+        if (m_pure[code] != 0) {
+            m_chains[m_roots[code]].pop_back();
+        }
+    }
+    m_added.resize(std::min(m_added.size(), added));
+}
+
+std::size_t LzwEncoder::playedReach(const LzwPixels& pixels, std::size_t at, std::uint16_t code, int next,
+                                    int limit)
+{
+    const std::size_t count = pixels.first.size();
+    for (int played = 0; played < kPlayedCodes && at < count; ++played) {
+        const std::uint8_t first = static_cast<std::uint8_t>(startOf(pixels, at).from);
+        if (next < limit) {
+            if (child(code, first) == 0) {
+                addChild(code, first, static_cast<std::uint16_t>(next));
+            }
+            ++next;
+        }
+        const std::size_t length = longestMatch(pixels, at, first);
+        code = m_path[length - 1];
+        at += length;
+    }
+    return at;
+}
+
+std::size_t LzwEncoder::playedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest, int next,
+                                     int limit)
+{
+    // the few lengths that look best with the table as it stands...
+    const std::vector<std::uint16_t> path = m_path;
+    const std::size_t shortest = longest <= kDeepWindow + 1 ? 1 : longest - kDeepWindow;
+    std::array<std::size_t, kPlayedLengths> lengths{};
+    std::array<std::size_t, kPlayedLengths> reaches{};
+    std::size_t kept = 0;
+    for (std::size_t length = longest; length >= shortest; --length) {
+        const std::size_t reached = reachOfCodes(pixels, at + length, 3);
+        std::size_t place = kept;
+        while (place > 0 && reaches[place - 1] < reached) {
+            --place;
+        }
+        if (place < kPlayedLengths) {
+            for (std::size_t k = std::min(kept, kPlayedLengths - 1); k > place; --k) {
+                lengths[k] = lengths[k - 1];
+                reaches[k] = reaches[k - 1];
+            }
+            lengths[place] = length;
+            reaches[place] = reached;
+            kept = std::min(kept + 1, kPlayedLengths);
+        }
+    }
+    if (kept <= 1) {
+        return kept == 1 ? lengths[0] : longest;
+    }
+    // ...played on for some codes each, the table growing as a decoder's would
+    std::size_t best = 0;
+    std::size_t bestLength = lengths[0];
+    const std::size_t used = m_used.size();
+    const std::size_t added = m_added.size();
+    for (std::size_t k = 0; k < kept; ++k) {
+        const std::size_t reached = playedReach(pixels, at + lengths[k], path[lengths[k] - 1], next, limit);
+        rollBack(used, added);
+        if (reached > best || (reached == best && lengths[k] > bestLength)) {
+            best = reached;
+            bestLength = lengths[k];
+        }
+    }
+    m_path = path;
+    return bestLength;
+}
+
 std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSize, const ResetPolicy& policy,
                                              LzwParse parse)
 {
@@ -395,7 +478,8 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     while (at < count) {
         std::size_t length = longestMatch(pixels, at, first);
         if (parse != LzwParse::Greedy && length > 1) {
-            length = parsedLength(pixels, at, length, parse);
+            length = parse == LzwParse::Played ? playedLength(pixels, at, length, next, limit)
+                                               : parsedLength(pixels, at, length, parse);
         }
         const std::uint16_t code = m_path[length - 1];
         writer.code(code);

@@ -32,7 +32,9 @@ enum class LzwParse {
     Greedy,   // each code as long as the table allows
     Flexible, // a code up to 8 pixels shorter where the next code then reaches further
     Deep,     // a code of any shorter length where the next two codes then reach further
-    Deeper    // the same, looking three codes ahead
+    Deeper,   // the same, looking three codes ahead
+    Played    // of the lengths that look best three codes ahead, the one that reaches furthest
+              // when several codes are played on with the table growing as they go
 };
 
 class LzwEncoder {
@@ -80,6 +82,14 @@ private:
     std::size_t reachOfCodes(const LzwPixels& pixels, std::size_t at, int codes);
     // Of the longest string's prefixes in m_path, the length whose following codes reach furthest.
     std::size_t parsedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest, LzwParse parse);
+    // The length of the played parse's code at pixel `at`, `next` the code the table adds next
+    // and `limit` where it stops adding; leaves the table and m_path as they were.
+    std::size_t playedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest, int next,
+                             int limit);
+    // Where the greedy codes after `code`, which ends at pixel `at`, reach, adding to the table.
+    std::size_t playedReach(const LzwPixels& pixels, std::size_t at, std::uint16_t code, int next, int limit);
+    // Takes off the codes added since m_used and m_added held `used` and `added` entries.
+    void rollBack(std::size_t used, std::size_t added);
     void addChild(std::uint16_t code, std::uint8_t value, std::uint16_t next);
     // Each value's chain holding the value's own code alone.
     static std::vector<std::vector<std::uint16_t>> ValueChains();
