@@ -13,13 +13,9 @@ constexpr std::size_t kDeepWindow = 24;
 // How far reach() looks to choose between a pixel's two values, and to measure a code that follows.
 constexpr std::size_t kChoiceLookahead = 16;
 constexpr std::size_t kCodeLookahead = 64;
-// A length found that many codes ago is found afresh rather than checked against each of them.
-constexpr std::size_t kMostChecks = 24;
 // The played parse: how many of the best lengths it plays on, and for how many codes.
 constexpr std::size_t kPlayedLengths = 3;
 constexpr int kPlayedCodes = 6;
-// A shorter walk is found afresh rather than checked against the codes added since.
-constexpr std::size_t kShortestChecked = 6;
 
 // Codes packed from the lowest bit, with the decoder's view of the table alongside: it adds a
 // code one step after the encoder, for each code it reads after the first since a clear, and
@@ -160,9 +156,7 @@ void LzwEncoder::addChild(std::uint16_t code, std::uint8_t value, std::uint16_t 
     m_used.push_back(at);
     m_depths[next] = static_cast<std::uint16_t>(m_depths[code] + 1);
     m_roots[next] = m_roots[code];
-    if (m_tracking) {
-        m_added.push_back({m_depths[code], m_roots[code], value});
-    }
+    newTable();
     // v^(d+1) is added only after v^d, so a value's chain holds its pure strings by depth
     m_pure[next] = m_pure[code] != 0 && m_roots[code] == value ? 1 : 0;
     if (m_pure[next] != 0) {
@@ -180,15 +174,11 @@ void LzwEncoder::clearTable()
         m_next[at] = 0;
     }
     m_used.clear();
-    m_added.clear();
     for (const std::uint8_t value : m_grown) {
         m_chains[value].resize(1);
     }
     m_grown.clear();
-    if (++m_epoch == 0) {
-        std::fill(m_stamps.begin(), m_stamps.end(), 0);
-        m_epoch = 1;
-    }
+    newTable();
 }
 
 void LzwEncoder::walkTo(const LzwPixels& pixels, Walk& walk, std::size_t lookahead) const
@@ -201,32 +191,29 @@ void LzwEncoder::walkTo(const LzwPixels& pixels, Walk& walk, std::size_t lookahe
     const std::uint8_t* second = pixels.second.data();
     std::uint16_t node = walk.node;
     std::size_t j = walk.j;
-    while (j < end) {
+    // a string of one value alone goes down that value's chain of codes through a run of it at
+    // once; off the chain a walk never comes back to it but through a pixel's second value
+    if (j < end && m_pure[node] != 0 && m_roots[node] == first[j]) {
         const std::uint8_t value = first[j];
-        // a string of one value alone goes down that value's chain of codes through a run of it
-        if (j + 1 < end && first[j + 1] == value && m_pure[node] != 0 && m_roots[node] == value) {
-            const std::vector<std::uint16_t>& chain = m_chains[value];
-            const std::size_t depth = m_depths[node];
-            const std::size_t last = j + std::min(end - j, chain.size() - 1 - depth);
-            std::size_t k = j;
-            while (k < last && first[k] == value) {
-                ++k;
-            }
-            if (k > j) {
-                node = chain[depth + (k - j)];
-                j = k;
-                continue;
-            }
+        const std::vector<std::uint16_t>& chain = m_chains[value];
+        const std::size_t depth = m_depths[node];
+        const std::size_t last = j + std::min(end - j, chain.size() - 1 - depth);
+        std::size_t k = j;
+        while (k < last && first[k] == value) {
+            ++k;
         }
-        std::uint16_t longer = child(node, value);
-        if (longer == 0 && second[j] != value) {
+        node = chain[depth + (k - j)];
+        j = k;
+    }
+    for (; j < end; ++j) {
+        std::uint16_t longer = child(node, first[j]);
+        if (longer == 0 && second[j] != first[j]) {
             longer = child(node, second[j]);
         }
         if (longer == 0) {
             break;
         }
         node = longer;
-        ++j;
     }
     walk.length += j - walk.j;
     walk.j = j;
@@ -289,38 +276,19 @@ std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, st
     return m_path.size();
 }
 
-bool LzwEncoder::stillHolds(const LzwPixels& pixels, std::size_t at)
+void LzwEncoder::newTable()
 {
-    // a walk from pixel `at` asks node n of depth d for its child at pixel at + 1 + d, so a code
-    // added since changes it only where its string could start at `at`, the walk went that deep
-    // and the pixel there may take the added value
-    const std::size_t walked = m_lengths[at] - 1u;
-    const std::size_t count = pixels.first.size();
-    // checking costs about as much as walking again where the walk was short
-    if (walked < kShortestChecked || m_added.size() - m_checked[at] > kMostChecks) {
-        return false;
+    if (++m_version == 0) {
+        std::fill(m_stamps.begin(), m_stamps.end(), 0);
+        m_version = 1;
     }
-    for (std::size_t e = m_checked[at]; e < m_added.size(); ++e) {
-        const Added& added = m_added[e];
-        const std::size_t j = at + 1 + added.depth;
-        if (added.depth <= walked && j < count &&
-            (pixels.first[at] == added.root || pixels.second[at] == added.root) &&
-            (pixels.first[j] == added.value || pixels.second[j] == added.value)) {
-            return false;
-        }
-    }
-    m_checked[at] = static_cast<std::uint32_t>(m_added.size());
-    return true;
 }
 
 std::size_t LzwEncoder::greedyLength(const LzwPixels& pixels, std::size_t at)
 {
     // found once for each pixel and table, and kept while the codes added since leave it as it is
-    const bool current =
-        m_stamps[at] == m_epoch && (m_checked[at] == m_added.size() || stillHolds(pixels, at));
-    if (!current) {
-        m_stamps[at] = m_epoch;
-        m_checked[at] = static_cast<std::uint32_t>(m_added.size());
+    if (m_stamps[at] != m_version) {
+        m_stamps[at] = m_version;
         // the walk that chose the first value goes on
         const std::uint8_t value = pixels.first[at];
         Walk walk = value == pixels.second[at] ? Walk{value, value, at + 1} : startOf(pixels, at);
@@ -357,7 +325,7 @@ std::size_t LzwEncoder::parsedLength(const LzwPixels& pixels, std::size_t at, st
     return bestLength;
 }
 
-void LzwEncoder::rollBack(std::size_t used, std::size_t added)
+void LzwEncoder::rollBack(std::size_t used, std::uint32_t version)
 {
     // codes come off in the opposite order to their coming, so each is its chain's last
     while (m_used.size() > used) {
@@ -369,7 +337,7 @@ void LzwEncoder::rollBack(std::size_t used, std::size_t added)
             m_chains[m_roots[code]].pop_back();
         }
     }
-    m_added.resize(std::min(m_added.size(), added));
+    m_version = version;
 }
 
 std::size_t LzwEncoder::playedReach(const LzwPixels& pixels, std::size_t at, std::uint16_t code, int next,
@@ -423,10 +391,10 @@ std::size_t LzwEncoder::playedLength(const LzwPixels& pixels, std::size_t at, st
     std::size_t best = 0;
     std::size_t bestLength = lengths[0];
     const std::size_t used = m_used.size();
-    const std::size_t added = m_added.size();
+    const std::uint32_t version = m_version;
     for (std::size_t k = 0; k < kept; ++k) {
         const std::size_t reached = playedReach(pixels, at + lengths[k], path[lengths[k] - 1], next, limit);
-        rollBack(used, added);
+        rollBack(used, version);
         if (reached > best || (reached == best && lengths[k] > bestLength)) {
             best = reached;
             bestLength = lengths[k];
@@ -457,11 +425,9 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     }
     const int limit = policy.clearAt > 0 ? std::min(policy.clearAt, kMostCodes) : kMostCodes;
     const std::size_t count = pixels.first.size();
-    m_tracking = parse != LzwParse::Greedy;
     if (parse != LzwParse::Greedy && m_stamps.size() < count) {
         // entries past the old size hold 0, never a table's stamp
         m_stamps.resize(count, 0);
-        m_checked.resize(count);
         m_lengths.resize(count);
     }
     CodeWriter writer(codeSize, out);

@@ -88,8 +88,9 @@ private:
                              int limit);
     // Where the greedy codes after `code`, which ends at pixel `at`, reach, adding to the table.
     std::size_t playedReach(const LzwPixels& pixels, std::size_t at, std::uint16_t code, int next, int limit);
-    // Takes off the codes added since m_used and m_added held `used` and `added` entries.
-    void rollBack(std::size_t used, std::size_t added);
+    // Takes off the codes added since m_used held `used` entries, back to the table of `version`;
+    // no greedyLength may have been asked in between.
+    void rollBack(std::size_t used, std::uint32_t version);
     void addChild(std::uint16_t code, std::uint8_t value, std::uint16_t next);
     // Each value's chain holding the value's own code alone.
     static std::vector<std::vector<std::uint16_t>> ValueChains();
@@ -101,32 +102,21 @@ private:
     std::vector<std::uint32_t> m_used; // the entries of m_next set since the last clear
     bool m_filled = false;
     std::vector<std::uint16_t> m_path; // the codes of each prefix of the current string
-    // True when greedyLength's length at pixel `at` is unchanged by the codes added since it was
-    // last found or checked.
-    bool stillHolds(const LzwPixels& pixels, std::size_t at);
+    // The table changed: the greedy lengths found so far no longer hold.
+    void newTable();
     // Each code's string: its length less one and its first value.
     std::vector<std::uint16_t> m_depths;
     std::vector<std::uint8_t> m_roots;
-    // The codes added to the table since it was last cleared: the depth and first value of the
-    // code they continue, and the value that continues it.
-    struct Added {
-        std::uint16_t depth;
-        std::uint8_t root;
-        std::uint8_t value;
-    };
-    std::vector<Added> m_added;
     // For each value v, the codes of v, vv, vvv, ... in the table by depth, so that a walk
     // through a run of v goes down the chain at once; m_pure marks the codes on a chain.
     std::vector<std::vector<std::uint16_t>> m_chains = ValueChains();
     std::vector<std::uint8_t> m_grown; // the values whose chains grew since the last clear
     std::vector<std::uint8_t> m_pure;
-    bool m_tracking = false; // m_added is kept: the parse asks greedyLength
-    // greedyLength's lengths by pixel, found with the table of m_epoch (a new one at each clear)
-    // and checked against the first m_checked codes added to it
+    // greedyLength's lengths by pixel, valid where m_stamps holds m_version, which changes with
+    // every change of the table (a code left out as known already, or a full table, changes nothing)
     std::vector<std::uint32_t> m_stamps;
-    std::vector<std::uint32_t> m_checked;
     std::vector<std::uint8_t> m_lengths;
-    std::uint32_t m_epoch = 0;
+    std::uint32_t m_version = 0;
 };
 
 // Data split into GIF sub-blocks of at most 255 bytes each, with the zero-length one that ends them.
