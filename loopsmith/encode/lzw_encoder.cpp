@@ -4,134 +4,20 @@
 #include <algorithm>
 #include <array>
 
+#include "loopsmith/encode/lzw_code_writer.h"
+#include "loopsmith/encode/table_worsening.h"
+
 namespace loopsmith {
 namespace {
 
 constexpr int kMostCodes = 4096;
-constexpr int kLongestCode = 12;
 constexpr std::size_t kDeepWindow = 24;
-// How far reach() looks to choose between a pixel's two values, and to measure a code that follows.
+// How far a walk looks to choose between a pixel's two values, and to measure a code that follows.
 constexpr std::size_t kChoiceLookahead = 16;
 constexpr std::size_t kCodeLookahead = 64;
 // The played parse: how many of the best lengths it plays on, and for how many codes.
 constexpr std::size_t kPlayedLengths = 3;
 constexpr int kPlayedCodes = 6;
-
-// Codes packed from the lowest bit, with the decoder's view of the table alongside: it adds a
-// code one step after the encoder, for each code it reads after the first since a clear, and
-// widens its codes when the next one it would add needs another bit.
-class CodeWriter {
-public:
-    CodeWriter(int codeSize, std::vector<std::uint8_t>& out)
-        : m_clear(1 << codeSize),
-          m_codeSize(codeSize),
-          m_out(out)
-    {
-        reset();
-    }
-
-    void code(int value)
-    {
-        put(value);
-        if (!m_first && m_decoderNext < kMostCodes) {
-            ++m_decoderNext;
-            if (m_decoderNext == (1 << m_width) && m_width < kLongestCode) {
-                ++m_width;
-            }
-        }
-        m_first = false;
-    }
-
-    void clear()
-    {
-        put(m_clear);
-        reset();
-    }
-
-    void end()
-    {
-        put(m_clear + 1);
-        if (m_bitCount > 0) {
-            m_out.push_back(static_cast<std::uint8_t>(m_bits));
-        }
-    }
-
-    std::size_t bits() const { return m_out.size() * 8 + static_cast<std::size_t>(m_bitCount); }
-
-private:
-    void reset()
-    {
-        m_width = m_codeSize + 1;
-        m_decoderNext = m_clear + 2;
-        m_first = true;
-    }
-
-    void put(int value)
-    {
-        m_bits |= static_cast<std::uint64_t>(value) << m_bitCount;
-        m_bitCount += m_width;
-        while (m_bitCount >= 8) {
-            m_out.push_back(static_cast<std::uint8_t>(m_bits));
-            m_bits >>= 8;
-            m_bitCount -= 8;
-        }
-    }
-
-    int m_clear;
-    int m_codeSize;
-    int m_width = 0;
-    int m_decoderNext = 0;
-    bool m_first = true;
-    std::uint64_t m_bits = 0;
-    int m_bitCount = 0;
-    std::vector<std::uint8_t>& m_out;
-};
-
-// Watches the bits per pixel of a full table kept as it is, for a policy that clears it once
-// they grow worse than while the table filled.
-class Worsening {
-public:
-    explicit Worsening(const ResetPolicy& policy) : m_policy(policy) {}
-
-    void cleared(std::size_t pixel, std::size_t bits)
-    {
-        m_startPixel = pixel;
-        m_startBits = bits;
-        m_filling = true;
-    }
-
-    void filled(std::size_t pixel, std::size_t bits)
-    {
-        if (m_filling) {
-            m_filling = false;
-            m_fillRate = static_cast<double>(bits - m_startBits) /
-                         static_cast<double>(std::max<std::size_t>(1, pixel - m_startPixel));
-            m_windowPixel = pixel;
-            m_windowBits = bits;
-        }
-    }
-
-    // True when the last window of pixels did worse than the policy allows.
-    bool worse(std::size_t pixel, std::size_t bits)
-    {
-        if (m_policy.worsen <= 0 || m_filling ||
-            pixel - m_windowPixel < static_cast<std::size_t>(m_policy.window)) {
-            return false;
-        }
-        const double rate =
-            static_cast<double>(bits - m_windowBits) / static_cast<double>(pixel - m_windowPixel);
-        m_windowPixel = pixel;
-        m_windowBits = bits;
-        return rate > m_policy.worsen * m_fillRate;
-    }
-
-private:
-    const ResetPolicy& m_policy;
-    bool m_filling = true;
-    std::size_t m_startPixel = 0, m_startBits = 0;
-    std::size_t m_windowPixel = 0, m_windowBits = 0;
-    double m_fillRate = 0;
-};
 
 } // namespace
 
@@ -363,7 +249,6 @@ std::size_t LzwEncoder::playedLength(const LzwPixels& pixels, std::size_t at, st
                                      int limit)
 {
     // the few lengths that look best with the table as it stands...
-    const std::vector<std::uint16_t> path = m_path;
     const std::size_t shortest = longest <= kDeepWindow + 1 ? 1 : longest - kDeepWindow;
     std::array<std::size_t, kPlayedLengths> lengths{};
     std::array<std::size_t, kPlayedLengths> reaches{};
@@ -392,15 +277,18 @@ std::size_t LzwEncoder::playedLength(const LzwPixels& pixels, std::size_t at, st
     std::size_t bestLength = lengths[0];
     const std::size_t used = m_used.size();
     const std::uint32_t version = m_version;
+    // the codes played on go into m_path, the current string's into m_playedFrom until then
+    m_playedFrom.swap(m_path);
     for (std::size_t k = 0; k < kept; ++k) {
-        const std::size_t reached = playedReach(pixels, at + lengths[k], path[lengths[k] - 1], next, limit);
+        const std::size_t reached =
+            playedReach(pixels, at + lengths[k], m_playedFrom[lengths[k] - 1], next, limit);
         rollBack(used, version);
         if (reached > best || (reached == best && lengths[k] > bestLength)) {
             best = reached;
             bestLength = lengths[k];
         }
     }
-    m_path = path;
+    m_path.swap(m_playedFrom);
     return bestLength;
 }
 
@@ -430,8 +318,8 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
         m_stamps.resize(count, 0);
         m_lengths.resize(count);
     }
-    CodeWriter writer(codeSize, out);
-    Worsening worsening(policy);
+    LzwCodeWriter writer(codeSize, out);
+    TableWorsening worsening(policy);
     // a decoder starts each image with a fresh table, so the codes need no clear code first;
     // an empty image keeps one, as it has no other code
     if (count == 0) {

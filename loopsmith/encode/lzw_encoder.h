@@ -101,7 +101,8 @@ private:
     std::vector<std::uint16_t> m_next; // code << m_codeSize | value -> longer code, 0: none
     std::vector<std::uint32_t> m_used; // the entries of m_next set since the last clear
     bool m_filled = false;
-    std::vector<std::uint16_t> m_path; // the codes of each prefix of the current string
+    std::vector<std::uint16_t> m_path;       // the codes of each prefix of the current string
+    std::vector<std::uint16_t> m_playedFrom; // m_path while the played parse plays on
     // The table changed: the greedy lengths found so far no longer hold.
     void newTable();
     // Each code's string: its length less one and its first value.
