@@ -117,21 +117,24 @@ bool LzwEncoder::longer(const LzwPixels& pixels, Walk& a, Walk& b) const
     return b.length > a.length;
 }
 
-std::uint16_t LzwEncoder::step(const LzwPixels& pixels, std::uint16_t node, std::size_t i) const
+std::uint16_t LzwEncoder::step(const LzwPixels& pixels, std::uint16_t node, std::size_t i, Walk& walk) const
 {
     const std::uint8_t a = pixels.first[i];
     const std::uint8_t b = pixels.second[i];
     const std::uint16_t viaA = child(node, a);
-    if (a == b) {
-        return viaA;
-    }
-    const std::uint16_t viaB = child(node, b);
-    if (viaA == 0 || viaB == 0) {
+    const std::uint16_t viaB = a == b ? viaA : child(node, b);
+    if (a == b || viaA == 0 || viaB == 0) {
+        walk.j = 0;
         return viaA != 0 ? viaA : viaB;
     }
-    Walk walkA{viaA, viaA, i + 1};
+    // the walk from `node` went through viaA first, as `a` is its first value: the walk from
+    // viaA is the same one a pixel shorter
+    Walk walkA = walk.j > i && walk.length > 0 ? Walk{viaA, walk.node, walk.j, walk.length - 1}
+                                               : Walk{viaA, viaA, i + 1};
     Walk walkB{viaB, viaB, i + 1};
-    return longer(pixels, walkA, walkB) ? viaB : viaA;
+    const bool toB = longer(pixels, walkA, walkB);
+    walk = toB ? walkB : walkA;
+    return toB ? viaB : viaA;
 }
 
 LzwEncoder::Walk LzwEncoder::startOf(const LzwPixels& pixels, std::size_t i) const
@@ -152,8 +155,9 @@ std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, st
     m_path.clear();
     std::uint16_t node = first;
     m_path.push_back(node);
+    Walk walk; // the walk from `node` that chose it, if a choice did
     for (std::size_t i = at + 1; i < pixels.first.size(); ++i) {
-        node = step(pixels, node, i);
+        node = step(pixels, node, i, walk);
         if (node == 0) {
             break;
         }

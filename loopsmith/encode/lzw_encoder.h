@@ -53,8 +53,10 @@ public:
 
 private:
     std::uint16_t child(std::uint16_t code, std::uint8_t value) const;
+    struct Walk;
     // The code after `node` for pixel i, of its values the one that goes on longer; 0: none.
-    std::uint16_t step(const LzwPixels& pixels, std::uint16_t node, std::size_t i) const;
+    // `walk` is the walk from `node` that chose it (j of 0: none), and becomes the new code's.
+    std::uint16_t step(const LzwPixels& pixels, std::uint16_t node, std::size_t i, Walk& walk) const;
     // A string followed on through the table, at each pixel taking the first of its values that
     // goes on: the code it set out from, the code reached, the pixel it asks about next and how
     // many pixels it went.

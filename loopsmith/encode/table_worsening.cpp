@@ -25,7 +25,8 @@ void TableWorsening::filled(std::size_t pixel, std::size_t bits)
 
 bool TableWorsening::worse(std::size_t pixel, std::size_t bits)
 {
-    if (m_policy.worsen <= 0 || m_filling || pixel - m_windowPixel < static_cast<std::size_t>(m_policy.window)) {
+    if (m_policy.worsen <= 0 || m_filling ||
+        pixel - m_windowPixel < static_cast<std::size_t>(m_policy.window)) {
         return false;
     }
     const double rate = static_cast<double>(bits - m_windowBits) / static_cast<double>(pixel - m_windowPixel);
