@@ -53,10 +53,6 @@ public:
 
 private:
     std::uint16_t child(std::uint16_t code, std::uint8_t value) const;
-    struct Walk;
-    // The code after `node` for pixel i, of its values the one that goes on longer; 0: none.
-    // `walk` is the walk from `node` that chose it (j of 0: none), and becomes the new code's.
-    std::uint16_t step(const LzwPixels& pixels, std::uint16_t node, std::size_t i, Walk& walk) const;
     // A string followed on through the table, at each pixel taking the first of its values that
     // goes on: the code it set out from, the code reached, the pixel it asks about next and how
     // many pixels it went.
@@ -66,6 +62,9 @@ private:
         std::size_t j = 0;
         std::size_t length = 0;
     };
+    // The code after `node` for pixel i, of its values the one that goes on longer; 0: none.
+    // `walk` is the walk from `node` that chose it (j of 0: none), and becomes the new code's.
+    std::uint16_t step(const LzwPixels& pixels, std::uint16_t node, std::size_t i, Walk& walk) const;
     // On until the walk stops or has gone `lookahead` pixels.
     void walkTo(const LzwPixels& pixels, Walk& walk, std::size_t lookahead) const;
     // True when `b` goes on further than `a`, counting up to the choice's lookahead; each walk
@@ -77,8 +76,8 @@ private:
     // The codes of the longest string from pixel `at` on, beginning with `first`, into m_path;
     // returns its length.
     std::size_t longestMatch(const LzwPixels& pixels, std::size_t at, std::uint8_t first);
-    // The length of the greedy code from pixel `at` on, as the table stands (looking ahead as
-    // far as reach() does), found once per choice of a code.
+    // The length of the greedy code from pixel `at` on, as the table stands (up to the lookahead
+    // of a code that follows), found once for each pixel while the table stays as it is.
     std::size_t greedyLength(const LzwPixels& pixels, std::size_t at);
     // How far `codes` greedy codes from pixel `at` on reach, as the table stands.
     std::size_t reachOfCodes(const LzwPixels& pixels, std::size_t at, int codes);
@@ -97,6 +96,8 @@ private:
     // Each value's chain holding the value's own code alone.
     static std::vector<std::vector<std::uint16_t>> ValueChains();
     void clearTable();
+    // The table changed: the greedy lengths found so far no longer hold.
+    void newTable();
 
     int m_codeSize = 0;
     int m_stride = 0;                  // 2^codeSize: the values one code may be followed by
@@ -105,8 +106,6 @@ private:
     bool m_filled = false;
     std::vector<std::uint16_t> m_path;       // the codes of each prefix of the current string
     std::vector<std::uint16_t> m_playedFrom; // m_path while the played parse plays on
-    // The table changed: the greedy lengths found so far no longer hold.
-    void newTable();
     // Each code's string: its length less one and its first value.
     std::vector<std::uint16_t> m_depths;
     std::vector<std::uint8_t> m_roots;
