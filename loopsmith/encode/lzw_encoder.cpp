@@ -15,8 +15,9 @@ constexpr std::size_t kDeepWindow = 24;
 // How far a walk looks to choose between a pixel's two values, and to measure a code that follows.
 constexpr std::size_t kChoiceLookahead = 16;
 constexpr std::size_t kCodeLookahead = 64;
-// The played parse: how many of the best lengths it plays on, and for how many codes.
-constexpr std::size_t kPlayedLengths = 3;
+// The played parse: how many lengths it plays on (the longest always among them), and for how
+// many codes.
+constexpr std::size_t kPlayedLengths = 2;
 constexpr int kPlayedCodes = 6;
 
 } // namespace
@@ -272,6 +273,11 @@ std::size_t LzwEncoder::playedLength(const LzwPixels& pixels, std::size_t at, st
             reaches[place] = reached;
             kept = std::min(kept + 1, kPlayedLengths);
         }
+    }
+    // the longest code is always played: the table it leaves often pays later
+    if (std::find(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(kept), longest) ==
+        lengths.begin() + static_cast<std::ptrdiff_t>(kept)) {
+        lengths[kept - 1] = longest;
     }
     if (kept <= 1) {
         return kept == 1 ? lengths[0] : longest;

@@ -33,8 +33,9 @@ enum class LzwParse {
     Flexible, // a code up to 8 pixels shorter where the next code then reaches further
     Deep,     // a code of any shorter length where the next two codes then reach further
     Deeper,   // the same, looking three codes ahead
-    Played    // of the lengths that look best three codes ahead, the one that reaches furthest
-              // when several codes are played on with the table growing as they go
+    Played    // of the longest code and the length that looks best three codes ahead (the next
+              // best where that is the longest), the one that reaches furthest when several
+              // codes are played on with the table growing as they go
 };
 
 class LzwEncoder {
