@@ -62,7 +62,8 @@ TEST(EncodingLimits, FramesNeedingMoreMemoryThanAllowedAreRefusedWithTheirSizes)
     std::vector<FrameEntry> frames;
     for (std::uint16_t k = 0; k < 8; ++k) {
         frames.push_back(
-            {folder.write("f" + std::to_string(k) + ".gif", SmallImageOnLargeScreen(2048, 1024, k * 4)).string(),
+            {folder.write("f" + std::to_string(k) + ".gif", SmallImageOnLargeScreen(2048, 1024, k * 4))
+                 .string(),
              "5"});
     }
     struct Case {
@@ -80,7 +81,8 @@ TEST(EncodingLimits, FramesNeedingMoreMemoryThanAllowedAreRefusedWithTheirSizes)
         const int status = InChildWithDataLimit(std::size_t{256} << 20, [&] {
             const EncodedStatus made = MakeEncoded(frames, AsDeclared(), {c.kind, c.effort}, output);
             return !made.ok() &&
-                   made.message.find("8 different frames of 2048 x 1024 would take about") != std::string::npos &&
+                   made.message.find("8 different frames of 2048 x 1024 would take about") !=
+                       std::string::npos &&
                    made.message.find("more than the 128 MiB an encoding may take here") != std::string::npos;
         });
         EXPECT_EQ(status, 0);
@@ -121,10 +123,10 @@ TEST(EncodingLimits, EncodingsAtOnceFitTheMemoryAndNeverFallToNone)
         std::size_t expected;
     };
     const Case cases[] = {
-        {8, 0, 8},               // nothing to hold
-        {8, memory / 2, 2},      // two fit
-        {1, memory / 2, 1},      // no more than wanted
-        {8, memory + 1, 1},      // one is always run, however large
+        {8, 0, 8},          // nothing to hold
+        {8, memory / 2, 2}, // two fit
+        {1, memory / 2, 1}, // no more than wanted
+        {8, memory + 1, 1}, // one is always run, however large
         {8, SIZE_MAX, 1},
     };
     for (const Case& c : cases) {
