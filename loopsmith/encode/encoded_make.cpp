@@ -80,14 +80,15 @@ std::string Mebibytes(std::size_t bytes)
 }
 
 // The composited frames fail when storing them again would take more memory than the machine
-// gives an encoding, before any of it is taken.
+// gives an encoding, before any of it is taken; a WebP's frames may take half of it, libwebp's
+// encodings running beside them the other half (EncodingsAtOnce).
 Status CheckMemory(const Composites& composites, OutputKind kind)
 {
     const std::size_t pixels = composites.frames.size() * static_cast<std::size_t>(composites.width) *
                                static_cast<std::size_t>(composites.height);
     const std::size_t perPixel = kind == OutputKind::WebP ? kWebPBytesPerPixel : kGifBytesPerPixel;
     const std::size_t needed = pixels * perPixel;
-    const std::size_t allowed = MemoryForEncoding();
+    const std::size_t allowed = kind == OutputKind::WebP ? MemoryForEncoding() / 2 : MemoryForEncoding();
     if (needed <= allowed) {
         return {};
     }

@@ -42,7 +42,7 @@ std::size_t MemoryForEncoding()
 
 std::size_t EncodingsAtOnce(std::size_t wanted, std::size_t bytesEach)
 {
-    const std::size_t fit = bytesEach == 0 ? wanted : MemoryForEncoding() / bytesEach;
+    const std::size_t fit = bytesEach == 0 ? wanted : MemoryForEncoding() / 2 / bytesEach;
     return std::max<std::size_t>(1, std::min(wanted, fit));
 }
 

@@ -18,8 +18,8 @@ constexpr std::size_t kLibwebpBytesPerPixel = 128;
 // process's address-space and data-size limits allow; at least 64 MiB.
 std::size_t MemoryForEncoding();
 
-// How many of `wanted` encodings, each of `bytesEach`, may run at once within
-// MemoryForEncoding(): at least 1.
+// How many of `wanted` encodings, each of `bytesEach`, may run at once within half of
+// MemoryForEncoding(), the other half being the frames a WebP holds meanwhile: at least 1.
 std::size_t EncodingsAtOnce(std::size_t wanted, std::size_t bytesEach);
 
 } // namespace loopsmith

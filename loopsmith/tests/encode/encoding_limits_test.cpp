@@ -70,20 +70,23 @@ TEST(EncodingLimits, FramesNeedingMoreMemoryThanAllowedAreRefusedWithTheirSizes)
         const char* name;
         OutputKind kind;
         Effort effort;
+        const char* allowed; // a WebP's frames take half, libwebp's encodings the other half
     };
-    const Case cases[] = {{"optimised", OutputKind::OptimizedGif, Effort::Default},
-                          {"smallest", OutputKind::OptimizedGif, Effort::Smallest},
-                          {"webp", OutputKind::WebP, Effort::Default}};
+    const Case cases[] = {{"optimised", OutputKind::OptimizedGif, Effort::Default, "128 MiB"},
+                          {"smallest", OutputKind::OptimizedGif, Effort::Smallest, "128 MiB"},
+                          {"webp", OutputKind::WebP, Effort::Default, "64 MiB"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto output = folder.write("out", {'o', 'l', 'd'});
-        // 256 MiB of data gives an encoding 128: the 8 composites hold 64 MiB, the search four times more
+        // 256 MiB of data gives an encoding 128: the 8 composites hold 64 MiB, the search four
+        // times more
         const int status = InChildWithDataLimit(std::size_t{256} << 20, [&] {
             const EncodedStatus made = MakeEncoded(frames, AsDeclared(), {c.kind, c.effort}, output);
             return !made.ok() &&
                    made.message.find("8 different frames of 2048 x 1024 would take about") !=
                        std::string::npos &&
-                   made.message.find("more than the 128 MiB an encoding may take here") != std::string::npos;
+                   made.message.find(std::string("more than the ") + c.allowed +
+                                     " an encoding may take here") != std::string::npos;
         });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(ReadBytes(output), (Bytes{'o', 'l', 'd'}));
@@ -116,7 +119,7 @@ TEST(EncodingLimits, AFramePlacedFarBeyondTheScreenNamesTheScreenItNeeds)
 
 TEST(EncodingLimits, EncodingsAtOnceFitTheMemoryAndNeverFallToNone)
 {
-    const std::size_t memory = MemoryForEncoding();
+    const std::size_t memory = MemoryForEncoding() / 2; // the encodings' half
     struct Case {
         std::size_t wanted;
         std::size_t bytesEach;
