@@ -149,10 +149,12 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
 
 OutputKind KindForOutput(const std::filesystem::path& output, bool optimize)
 {
-    std::string ending = output.extension().string();
-    std::transform(ending.begin(), ending.end(), ending.begin(),
+    // the name's own end, so that a file named ".webp" (which has no extension of its own) is a
+    // WebP too, as its name says
+    std::string name = output.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ending == ".webp") {
+    if (name.ends_with(".webp")) {
         return OutputKind::WebP;
     }
     return optimize ? OutputKind::OptimizedGif : OutputKind::PlainGif;
