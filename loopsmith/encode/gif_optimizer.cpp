@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 #include "loopsmith/core/make.h"
@@ -96,6 +97,19 @@ struct Candidate {
     bool measured = false;
 };
 
+// Starts `work` on a thread of its own in `pool`; false, with nothing started, when the system
+// gives no more threads, so that the caller does the work itself.
+template <typename Work>
+bool StartThread(std::vector<std::thread>& pool, const Work& work)
+{
+    try {
+        pool.emplace_back(work);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 // Encodes the candidates that are to be measured, side by side when their images are large
 // enough to pay for a thread.
 void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& global, SearchDepth depth,
@@ -111,11 +125,10 @@ void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& glo
         const auto work = [&candidate, &global, depth, &encoder = encoders[c]] {
             candidate.image = EncodeImage(*candidate.plan, global, depth, encoder);
         };
-        if (c > 0 && candidate.plan->colors.size() >= kPixelsForThread) {
-            pool.emplace_back(work);
-        } else {
-            work();
+        if (c > 0 && candidate.plan->colors.size() >= kPixelsForThread && StartThread(pool, work)) {
+            continue;
         }
+        work();
     }
     for (std::thread& thread : pool) {
         thread.join();
@@ -275,9 +288,7 @@ void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, Se
     const std::size_t threads = std::clamp<std::size_t>(pixels / kPixelsPerThread, 1,
                                                         std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) {
-        pool.emplace_back(work);
-    }
+    for (std::size_t t = 1; t < threads && StartThread(pool, work); ++t) {}
     work();
     for (std::thread& thread : pool) {
         thread.join();
@@ -397,7 +408,7 @@ ChosenTable GlobalTableToSearch(const Composites& composites)
     std::vector<std::optional<std::vector<OutputFrame>>> plans(tables.size());
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < tables.size(); ++t) {
-        pool.emplace_back([&, t] {
+        const auto measure = [&, t] {
             Result<std::vector<OutputFrame>> planned = PlanFrames(composites, tables[t], SearchDepth::Quick);
             if (!planned.ok()) {
                 return;
@@ -407,7 +418,10 @@ ChosenTable GlobalTableToSearch(const Composites& composites)
                 sizes[t] = quick.value.size();
                 plans[t] = std::move(planned.value);
             }
-        });
+        };
+        if (!StartThread(pool, measure)) {
+            measure();
+        }
     }
     for (std::thread& thread : pool) {
         thread.join();
