@@ -226,32 +226,42 @@ ColorTable ReorderedForFrames(const ColorTable& global, const std::vector<Output
     return table;
 }
 
+// Runs work(0) ... work(count - 1) side by side, a thread for every kPixelsPerThread of
+// `pixels` as far as the machine has processors.
+template <typename Work>
+void InParallel(std::size_t count, std::size_t pixels, const Work& work)
+{
+    constexpr std::size_t kPixelsPerThread = 1 << 12;
+    const std::size_t threads = std::clamp<std::size_t>(
+        pixels / kPixelsPerThread, 1,
+        std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency())));
+    std::atomic<std::size_t> next = 0;
+    const auto run = [&] {
+        for (std::size_t k = next++; k < count; k = next++) {
+            work(k);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) {
+        pool.emplace_back(run);
+    }
+    run();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+}
+
 // Searches every frame's encodings, frames side by side.
 void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, SearchDepth depth)
 {
-    std::atomic<std::size_t> next = 0;
-    const auto work = [&] {
-        LzwEncoder encoder;
-        for (std::size_t k = next++; k < frames.size(); k = next++) {
-            frames[k].image = EncodeImage(frames[k].plan, global, depth, encoder);
-        }
-    };
-    // a thread for every so many pixels to search, as far as the machine has them
-    constexpr std::size_t kPixelsPerThread = 1 << 12;
     std::size_t pixels = 0;
     for (const OutputFrame& frame : frames) {
         pixels += frame.plan.colors.size();
     }
-    const std::size_t threads = std::clamp<std::size_t>(pixels / kPixelsPerThread, 1,
-                                                        std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) {
-        pool.emplace_back(work);
-    }
-    work();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
+    InParallel(frames.size(), pixels, [&](std::size_t k) {
+        thread_local LzwEncoder encoder;
+        frames[k].image = EncodeImage(frames[k].plan, global, depth, encoder);
+    });
 }
 
 void PutWord(Bytes& out, int value)
@@ -341,63 +351,68 @@ Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& glo
     return FinishOptimized(composites, global, planned.value, searchDepth);
 }
 
-// A global table and, when several were measured to choose it, the frames planned with it at
-// SearchDepth::Quick.
-struct ChosenTable {
-    ColorTable table;
-    std::optional<std::vector<OutputFrame>> quickPlan;
-};
-
 // The global table to search: the colours of every frame, or of the first, the most used first;
-// or, where that table would be padded to its power of two, of the same cut to its most used
-// half, quarter or eighth (as far as 4 entries), the other colours then going to the images' own
-// tables, whichever gives the smallest quick GIF. Padding, and colours that few images draw, may
-// cost more than a global table saves.
-ChosenTable GlobalTableToSearch(const Composites& composites)
+// or, where that table would be padded to its power of two, the same cut to its most used half,
+// quarter or eighth (as far as 4 entries), the other colours then going to the images' own
+// tables, whichever stores `frames` (planned with the whole table) in the fewest bytes at
+// SearchDepth::Quick. Padding, and colours that few images draw, may cost more than a global
+// table saves.
+ColorTable GlobalTableToSearch(const ColorTable& whole, const std::vector<OutputFrame>& frames)
 {
-    std::vector<ColorTable> tables = {GlobalTableFor(composites)};
-    const int bits = tables[0].sizeBits();
-    if (tables[0].size() == (2 << bits)) {
-        return {tables[0], std::nullopt};
+    std::vector<ColorTable> tables = {whole};
+    const int bits = whole.sizeBits();
+    if (whole.size() == (2 << bits)) {
+        return whole;
     }
     for (int entries = 1 << bits; entries >= 4 && tables.size() < 4; entries /= 2) {
-        tables.push_back(Truncated(tables[0], entries));
+        tables.push_back(Truncated(whole, entries));
     }
-    std::vector<std::size_t> sizes(tables.size(), SIZE_MAX);
-    std::vector<std::optional<std::vector<OutputFrame>>> plans(tables.size());
-    std::vector<std::thread> pool;
+    // the bytes of each frame's quick image with each table, SIZE_MAX where none can be made
+    const std::size_t count = frames.size();
+    std::vector<std::size_t> costs(tables.size() * count, SIZE_MAX);
+    std::size_t pixels = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        costs[k] = frames[k].image ? frames[k].image->cost() : SIZE_MAX;
+        pixels += frames[k].plan.colors.size();
+    }
+    const std::size_t others = (tables.size() - 1) * count;
+    InParallel(others, pixels * (tables.size() - 1), [&](std::size_t job) {
+        thread_local LzwEncoder encoder;
+        const std::size_t t = 1 + job / count;
+        const std::size_t k = job % count;
+        const std::optional<EncodedImage> image =
+            EncodeImage(frames[k].plan, tables[t], SearchDepth::Quick, encoder);
+        costs[t * count + k] = image ? image->cost() : SIZE_MAX;
+    });
+    std::size_t best = 0;
+    std::size_t bestBytes = SIZE_MAX;
     for (std::size_t t = 0; t < tables.size(); ++t) {
-        pool.emplace_back([&, t] {
-            Result<std::vector<OutputFrame>> planned = PlanFrames(composites, tables[t], SearchDepth::Quick);
-            if (!planned.ok()) {
-                return;
-            }
-            const Result<Bytes> quick = FinishOptimized(composites, tables[t], planned.value, std::nullopt);
-            if (quick.ok()) {
-                sizes[t] = quick.value.size();
-                plans[t] = std::move(planned.value);
-            }
-        });
+        std::size_t bytes = tables[t].bytes().size();
+        for (std::size_t k = 0; k < count && bytes != SIZE_MAX; ++k) {
+            bytes = costs[t * count + k] == SIZE_MAX ? SIZE_MAX : bytes + costs[t * count + k];
+        }
+        if (bytes < bestBytes) {
+            best = t;
+            bestBytes = bytes;
+        }
     }
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
-    const auto best = static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
-    return {tables[best], std::move(plans[best])};
+    return tables[best];
 }
 
 } // namespace
 
 Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 {
-    const bool smallest = effort == Effort::Smallest;
-    const SearchDepth planDepth = smallest ? SearchDepth::Default : SearchDepth::Quick;
-    ChosenTable chosen = GlobalTableToSearch(composites);
-    // the default search goes on from the plan that chose the table
-    Result<Bytes> result =
-        !smallest && chosen.quickPlan
-            ? FinishOptimized(composites, chosen.table, *chosen.quickPlan, DepthFor(effort))
-            : BuildOptimized(composites, chosen.table, planDepth, DepthFor(effort));
+    const ColorTable whole = GlobalTableFor(composites);
+    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, whole, SearchDepth::Quick);
+    if (!planned.ok()) {
+        return OptimizeFailure(planned.message);
+    }
+    const ColorTable global = GlobalTableToSearch(whole, planned.value);
+    // the default search goes on from the quick plan; the widest plans again, deeper
+    Result<Bytes> result = effort == Effort::Smallest
+                               ? BuildOptimized(composites, global, SearchDepth::Default, DepthFor(effort))
+                               : FinishOptimized(composites, global, planned.value, DepthFor(effort));
     if (result.ok() && !ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }
