@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <numeric>
 #include <thread>
 
@@ -123,10 +124,12 @@ void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& glo
 }
 
 // The ways of drawing frame `k` of `composites` after `out`, `before` the canvas the last of them
-// was drawn on, measured at `depth`; the smallest, or nothing when none can draw the frame.
+// was drawn on, measured at `depth`; the smallest, or nothing when none can draw the frame. With
+// `imagesNeeded` false a way that has no other to be weighed against is not encoded.
 Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std::vector<OutputFrame>& out,
                          const std::vector<Argb>& before, const ColorTable& global, SearchDepth depth,
-                         std::vector<LzwEncoder>& encoders, std::vector<Candidate>& candidates)
+                         bool imagesNeeded, std::vector<LzwEncoder>& encoders,
+                         std::vector<Candidate>& candidates)
 {
     const int width = composites.width;
     const int height = composites.height;
@@ -152,7 +155,11 @@ Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std:
             first = &*candidate.plan;
         }
     }
-    MeasureCandidates(candidates, global, depth, encoders);
+    const auto measured =
+        std::count_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.measured; });
+    if (imagesNeeded || measured > 1) {
+        MeasureCandidates(candidates, global, depth, encoders);
+    }
     Candidate* best = nullptr;
     std::size_t bestCost = 0;
     for (Candidate& candidate : candidates) {
@@ -170,9 +177,10 @@ Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std:
 }
 
 // The plan of each frame, with the disposal of the frame before it that makes it smallest when
-// encoded at `depth`.
+// encoded at `depth`; with `imagesNeeded` false a frame that had only one way to be drawn is left
+// without its image, for a further search to encode.
 Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const ColorTable& global,
-                                            SearchDepth depth)
+                                            SearchDepth depth, bool imagesNeeded)
 {
     const int width = composites.width;
     const int height = composites.height;
@@ -184,7 +192,8 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
     std::vector<Candidate> candidates;
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
-        Candidate* best = ChooseDrawing(composites, k, out, before, global, depth, encoders, candidates);
+        Candidate* best =
+            ChooseDrawing(composites, k, out, before, global, depth, imagesNeeded, encoders, candidates);
         if (best == nullptr && k > 0) {
             // the frame leaves transparent what the frame before showed outside that frame's box
             // (its image drew less than the input's did): the frame before takes those pixels into
@@ -198,7 +207,8 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
             if (image) {
                 wider->delay = out.back().plan.delay;
                 out.back() = {std::move(*wider), std::move(image)};
-                best = ChooseDrawing(composites, k, out, before, global, depth, encoders, candidates);
+                best = ChooseDrawing(composites, k, out, before, global, depth, imagesNeeded, encoders,
+                                     candidates);
             }
         }
         if (best == nullptr) {
@@ -374,7 +384,7 @@ Result<Bytes> FinishOptimized(const Composites& composites, const ColorTable& gl
 Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& global, SearchDepth planDepth,
                              std::optional<SearchDepth> searchDepth)
 {
-    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
+    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth, !searchDepth);
     if (!planned.ok()) {
         return OptimizeFailure(planned.message);
     }
@@ -397,33 +407,118 @@ ColorTable GlobalTableToSearch(const ColorTable& whole, const std::vector<Output
     for (int entries = 1 << bits; entries >= 4 && tables.size() < 4; entries /= 2) {
         tables.push_back(Truncated(whole, entries));
     }
-    // the bytes of each frame's quick image with each table, SIZE_MAX where none can be made
+    // A frame whose colours all lie among a cut table's entries, with one of them left over for
+    // transparency, is stored with it just as with the whole table (the same indices, the same
+    // free one), and so is one that draws a colour the whole table lacks: only the other frames
+    // are encoded to weigh a cut table.
     const std::size_t count = frames.size();
+    std::vector<int> fitting(count); // the fewest entries of a cut table the frame fits in
+    std::vector<int> distincts(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::array<bool, ColorTable::kMostEntries> used{};
+        int distinct = 0;
+        int highest = -1;
+        Argb last = kTransparent;
+        for (const Argb color : frames[k].plan.colors) {
+            if (color == kTransparent || color == last) {
+                continue;
+            }
+            last = color;
+            const int index = whole.indexOf(color);
+            if (index < 0) {
+                // a colour no global table holds: the frame takes a table of its own whichever
+                highest = -1;
+                distinct = -1;
+                break;
+            }
+            if (!used[static_cast<std::size_t>(index)]) {
+                used[static_cast<std::size_t>(index)] = true;
+                ++distinct;
+                highest = std::max(highest, index);
+            }
+        }
+        // an index left over for transparency only where the image may leave pixels as they are
+        const FramePlan& plan = frames[k].plan;
+        const bool transparent =
+            std::find(plan.free.begin(), plan.free.end(), 1) != plan.free.end() ||
+            std::find(plan.colors.begin(), plan.colors.end(), kTransparent) != plan.colors.end();
+        fitting[k] = transparent ? std::max(highest, distinct) + 1 : highest + 1;
+        distincts[k] = distinct;
+    }
+    const auto fits = [&](std::size_t t, std::size_t k) { return t == 0 || fitting[k] <= tables[t].size(); };
+    // A frame that does not fit takes a table of its own, which may shorten its codes: a cut table
+    // whose frames that do not fit would pay, in half their own tables, more than it saves is not
+    // weighed.
+    std::vector<bool> weighed(tables.size(), false);
+    for (std::size_t t = 1; t < tables.size(); ++t) {
+        long long bound =
+            static_cast<long long>(whole.bytes().size()) - static_cast<long long>(tables[t].bytes().size());
+        for (std::size_t k = 0; k < count && bound > 0; ++k) {
+            if (!fits(t, k)) {
+                const auto entries = std::bit_ceil(static_cast<unsigned>(std::max(distincts[k] + 1, 2)));
+                bound -= 3LL * entries / 2;
+            }
+        }
+        weighed[t] = bound > 0;
+    }
+    // the bytes of each frame's quick image with each table where it must be measured, SIZE_MAX
+    // where none can be made
     std::vector<std::size_t> costs(tables.size() * count, SIZE_MAX);
+    std::vector<std::size_t> jobs;
     std::size_t pixels = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        costs[k] = frames[k].image ? frames[k].image->cost() : SIZE_MAX;
-        pixels += frames[k].plan.colors.size();
-    }
-    const std::size_t others = (tables.size() - 1) * count;
-    InParallel(others, pixels * (tables.size() - 1), [&](std::size_t job) {
-        thread_local LzwEncoder encoder;
-        const std::size_t t = 1 + job / count;
-        const std::size_t k = job % count;
-        const std::optional<EncodedImage> image =
-            EncodeImage(frames[k].plan, tables[t], SearchDepth::Quick, encoder);
-        costs[t * count + k] = image ? image->cost() : SIZE_MAX;
-    });
-    std::size_t best = 0;
-    std::size_t bestBytes = SIZE_MAX;
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-        std::size_t bytes = tables[t].bytes().size();
-        for (std::size_t k = 0; k < count && bytes != SIZE_MAX; ++k) {
-            bytes = costs[t * count + k] == SIZE_MAX ? SIZE_MAX : bytes + costs[t * count + k];
+        bool measured = false;
+        for (std::size_t t = 1; t < tables.size(); ++t) {
+            if (weighed[t] && !fits(t, k)) {
+                jobs.push_back(t * count + k);
+                pixels += frames[k].plan.colors.size();
+                measured = true;
+            }
         }
-        if (bytes < bestBytes) {
+        if (measured) {
+            jobs.push_back(k);
+            pixels += frames[k].plan.colors.size();
+        }
+    }
+    InParallel(jobs.size(), pixels, [&](std::size_t j) {
+        thread_local LzwEncoder encoder;
+        const std::size_t t = jobs[j] / count;
+        const std::size_t k = jobs[j] % count;
+        // the whole table's image where the plan measured it already
+        const std::optional<EncodedImage> image =
+            t == 0 && frames[k].image ? frames[k].image
+                                      : EncodeImage(frames[k].plan, tables[t], SearchDepth::Quick, encoder);
+        costs[jobs[j]] = image ? image->cost() : SIZE_MAX;
+    });
+    // each cut table weighed by what it saves against the whole one
+    constexpr long long kOutright = 1LL << 40;
+    std::size_t best = 0;
+    long long bestSaving = 0;
+    for (std::size_t t = 1; t < tables.size(); ++t) {
+        if (!weighed[t]) {
+            continue;
+        }
+        long long saving =
+            static_cast<long long>(whole.bytes().size()) - static_cast<long long>(tables[t].bytes().size());
+        bool possible = true;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (fits(t, k)) {
+                continue;
+            }
+            const std::size_t withWhole = costs[k];
+            const std::size_t withCut = costs[t * count + k];
+            if (withCut == SIZE_MAX) {
+                possible = false;
+                break;
+            }
+            // a table that can store a frame the whole one cannot wins outright
+            saving += withWhole == SIZE_MAX
+                          ? kOutright
+                          : static_cast<long long>(withWhole) - static_cast<long long>(withCut);
+        }
+        if (possible && saving > bestSaving) {
             best = t;
-            bestBytes = bytes;
+            bestSaving = saving;
         }
     }
     return tables[best];
@@ -434,7 +529,7 @@ ColorTable GlobalTableToSearch(const ColorTable& whole, const std::vector<Output
 Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 {
     const ColorTable whole = GlobalTableFor(composites);
-    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, whole, SearchDepth::Quick);
+    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, whole, SearchDepth::Quick, false);
     if (!planned.ok()) {
         return OptimizeFailure(planned.message);
     }
