@@ -5,7 +5,9 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <functional>
 #include <numeric>
+#include <sched.h>
 #include <thread>
 
 #include "loopsmith/core/make.h"
@@ -180,13 +182,13 @@ Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std:
 // encoded at `depth`; with `imagesNeeded` false a frame that had only one way to be drawn is left
 // without its image, for a further search to encode.
 Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const ColorTable& global,
-                                            SearchDepth depth, bool imagesNeeded)
+                                            SearchDepth depth, bool imagesNeeded,
+                                            std::vector<LzwEncoder>& encoders)
 {
     const int width = composites.width;
     const int height = composites.height;
     Result<std::vector<OutputFrame>> result;
     std::vector<OutputFrame>& out = result.value;
-    std::vector<LzwEncoder> encoders(3);
     std::vector<Argb> before(static_cast<std::size_t>(width) * height,
                              kTransparent); // before the last frame drew
     std::vector<Candidate> candidates;
@@ -266,40 +268,51 @@ ColorTable ReorderedForFrames(const ColorTable& global, const std::vector<Output
     return table;
 }
 
-// Runs work(0) ... work(count - 1) side by side, a thread for every kPixelsPerThread of
-// `pixels` as far as the machine has processors.
+// The processors this process may run on (as taskset or a container leaves it), at least 1.
+unsigned UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Runs work(0, encoder) ... work(count - 1, encoder) side by side, a thread for every
+// kPixelsPerThread of `pixels` as far as there are `encoders`, each thread with one of them, so
+// that their tables are allocated once for the whole search.
 template <typename Work>
-void InParallel(std::size_t count, std::size_t pixels, const Work& work)
+void InParallel(std::size_t count, std::size_t pixels, std::vector<LzwEncoder>& encoders, const Work& work)
 {
     constexpr std::size_t kPixelsPerThread = 1 << 12;
     const std::size_t threads = std::clamp<std::size_t>(
-        pixels / kPixelsPerThread, 1,
-        std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency())));
+        pixels / kPixelsPerThread, 1, std::min<std::size_t>({count, encoders.size(), UsableProcessors()}));
     std::atomic<std::size_t> next = 0;
-    const auto run = [&] {
+    const auto run = [&](LzwEncoder& encoder) {
         for (std::size_t k = next++; k < count; k = next++) {
-            work(k);
+            work(k, encoder);
         }
     };
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) {
-        pool.emplace_back(run);
+        pool.emplace_back(run, std::ref(encoders[t]));
     }
-    run();
+    run(encoders[0]);
     for (std::thread& thread : pool) {
         thread.join();
     }
 }
 
 // Searches every frame's encodings, frames side by side.
-void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, SearchDepth depth)
+void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, SearchDepth depth,
+                  std::vector<LzwEncoder>& encoders)
 {
     std::size_t pixels = 0;
     for (const OutputFrame& frame : frames) {
         pixels += frame.plan.colors.size();
     }
-    InParallel(frames.size(), pixels, [&](std::size_t k) {
-        thread_local LzwEncoder encoder;
+    InParallel(frames.size(), pixels, encoders, [&](std::size_t k, LzwEncoder& encoder) {
         frames[k].image = EncodeImage(frames[k].plan, global, depth, encoder);
     });
 }
@@ -363,11 +376,12 @@ Bytes WriteGif(const Composites& composites, const ColorTable& global, const std
 // The GIF of the planned `frames` with `global`, their images then searched at `searchDepth`, or,
 // without one, kept as the disposals were measured; not yet read back.
 Result<Bytes> FinishOptimized(const Composites& composites, const ColorTable& global,
-                              std::vector<OutputFrame>& frames, std::optional<SearchDepth> searchDepth)
+                              std::vector<OutputFrame>& frames, std::optional<SearchDepth> searchDepth,
+                              std::vector<LzwEncoder>& encoders)
 {
     const ColorTable ordered = searchDepth ? ReorderedForFrames(global, frames) : global;
     if (searchDepth) {
-        SearchFrames(frames, ordered, *searchDepth);
+        SearchFrames(frames, ordered, *searchDepth, encoders);
     }
     for (std::size_t k = 0; k < frames.size(); ++k) {
         if (!frames[k].image) {
@@ -382,13 +396,20 @@ Result<Bytes> FinishOptimized(const Composites& composites, const ColorTable& gl
 
 // The same with the disposals chosen at `planDepth`.
 Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& global, SearchDepth planDepth,
-                             std::optional<SearchDepth> searchDepth)
+                             std::optional<SearchDepth> searchDepth, std::vector<LzwEncoder>& encoders)
 {
-    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth, !searchDepth);
+    Result<std::vector<OutputFrame>> planned =
+        PlanFrames(composites, global, planDepth, !searchDepth, encoders);
     if (!planned.ok()) {
         return OptimizeFailure(planned.message);
     }
-    return FinishOptimized(composites, global, planned.value, searchDepth);
+    return FinishOptimized(composites, global, planned.value, searchDepth, encoders);
+}
+
+// An encoder for each thread of a search, and for each way of drawing a frame.
+std::vector<LzwEncoder> EncodersForSearch()
+{
+    return std::vector<LzwEncoder>(std::max(3u, UsableProcessors()));
 }
 
 // The global table to search: the colours of every frame, or of the first, the most used first;
@@ -397,7 +418,8 @@ Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& glo
 // tables, whichever stores `frames` (planned with the whole table) in the fewest bytes at
 // SearchDepth::Quick. Padding, and colours that few images draw, may cost more than a global
 // table saves.
-ColorTable GlobalTableToSearch(const ColorTable& whole, const std::vector<OutputFrame>& frames)
+ColorTable GlobalTableToSearch(const ColorTable& whole, const std::vector<OutputFrame>& frames,
+                               std::vector<LzwEncoder>& encoders)
 {
     std::vector<ColorTable> tables = {whole};
     const int bits = whole.sizeBits();
@@ -480,8 +502,7 @@ ColorTable GlobalTableToSearch(const ColorTable& whole, const std::vector<Output
             pixels += frames[k].plan.colors.size();
         }
     }
-    InParallel(jobs.size(), pixels, [&](std::size_t j) {
-        thread_local LzwEncoder encoder;
+    InParallel(jobs.size(), pixels, encoders, [&](std::size_t j, LzwEncoder& encoder) {
         const std::size_t t = jobs[j] / count;
         const std::size_t k = jobs[j] % count;
         // the whole table's image where the plan measured it already
@@ -528,16 +549,19 @@ ColorTable GlobalTableToSearch(const ColorTable& whole, const std::vector<Output
 
 Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 {
+    std::vector<LzwEncoder> encoders = EncodersForSearch();
     const ColorTable whole = GlobalTableFor(composites);
-    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, whole, SearchDepth::Quick, false);
+    Result<std::vector<OutputFrame>> planned =
+        PlanFrames(composites, whole, SearchDepth::Quick, false, encoders);
     if (!planned.ok()) {
         return OptimizeFailure(planned.message);
     }
-    const ColorTable global = GlobalTableToSearch(whole, planned.value);
+    const ColorTable global = GlobalTableToSearch(whole, planned.value, encoders);
     // the default search goes on from the quick plan; the widest plans again, deeper
-    Result<Bytes> result = effort == Effort::Smallest
-                               ? BuildOptimized(composites, global, SearchDepth::Default, DepthFor(effort))
-                               : FinishOptimized(composites, global, planned.value, DepthFor(effort));
+    Result<Bytes> result =
+        effort == Effort::Smallest
+            ? BuildOptimized(composites, global, SearchDepth::Default, DepthFor(effort), encoders)
+            : FinishOptimized(composites, global, planned.value, DepthFor(effort), encoders);
     if (result.ok() && !ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }
@@ -546,8 +570,9 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 
 std::size_t QuickOptimizedGifBytes(const Composites& composites)
 {
+    std::vector<LzwEncoder> encoders = EncodersForSearch();
     const Result<Bytes> quick =
-        BuildOptimized(composites, GlobalTableFor(composites), SearchDepth::Quick, std::nullopt);
+        BuildOptimized(composites, GlobalTableFor(composites), SearchDepth::Quick, std::nullopt, encoders);
     return quick.ok() ? quick.value.size() : 0;
 }
 

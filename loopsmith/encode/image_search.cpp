@@ -186,7 +186,8 @@ struct Trial {
     std::vector<std::uint8_t> interlacedFirst, interlacedSecond; // made when first needed
     EncodedImage image;                                          // its header, and its data
     std::optional<EncodedImage> best;
-    bool filled = false; // an encoding filled the code table, so that reset policies matter
+    bool filled = false;         // an encoding filled the code table, so that reset policies matter
+    std::size_t greedyBytes = 0; // the data of its first, greedy, encoding
 };
 
 // The trial of `table` (the image's own when `own`) for `unchanged`; nothing when the table
@@ -284,10 +285,14 @@ std::vector<Trial> TrialsFor(const FramePlan& plan, const ColorTable& global, Se
     return trials;
 }
 
+// Images of more pixels than this are searched less widely: the time of every encoding grows
+// with the pixels, and the further trials and deeper parses gain least per pixel on them.
+constexpr std::size_t kLargeImage = std::size_t{1} << 14;
+
 // How many of the trials, the smallest by their first encoding, the search takes further.
-std::size_t FinalistsFor(SearchDepth depth)
+std::size_t FinalistsFor(SearchDepth depth, bool large)
 {
-    return depth == SearchDepth::Widest ? 3 : 2;
+    return (depth == SearchDepth::Widest ? 3 : 2) - (large ? 1 : 0);
 }
 
 // The policies that gave the smallest of `trial`'s greedy encodings, at most `count` of them, the
@@ -327,6 +332,7 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
     // every trial encoded once, greedily, as the measure of which to take further
     for (Trial& trial : trials) {
         Encode(plan, trial, false, LzwParse::Greedy, policies[0], encoder);
+        trial.greedyBytes = trial.image.data.size();
     }
     std::vector<std::size_t> order(trials.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -335,9 +341,14 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
     };
     std::stable_sort(order.begin(), order.end(), smaller);
     if (depth != SearchDepth::Quick) {
-        order.resize(std::min(order.size(), FinalistsFor(depth)));
+        const bool large = plan.colors.size() > kLargeImage;
+        order.resize(std::min(order.size(), FinalistsFor(depth, large)));
         const std::vector<LzwParse> parses = ParsesFor(depth);
-        const std::vector<LzwParse> further(parses.begin() + 1, parses.end());
+        std::vector<LzwParse> further(parses.begin() + 1, parses.end());
+        if (large) {
+            // the lookahead of three codes costs the most for the fewest bytes
+            std::erase(further, LzwParse::Deeper);
+        }
         const bool widest = depth == SearchDepth::Widest;
         for (const std::size_t t : order) {
             Trial& trial = trials[t];
@@ -358,7 +369,24 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
             Trial& winner = trials[order.front()];
             const std::vector<ResetPolicy> tried =
                 winner.filled ? policies : std::vector<ResetPolicy>{policies[0]};
-            EncodeAll(plan, winner, true, {LzwParse::Deep}, tried, encoder);
+            if (!large) {
+                EncodeAll(plan, winner, true, {LzwParse::Deep}, tried, encoder);
+            } else {
+                // a large image is parsed deeply interlaced only where interlacing shortens its
+                // greedy codes
+                EncodeAll(plan, winner, false, {LzwParse::Deep}, tried, encoder);
+                if (plan.box.height > 2) {
+                    Encode(plan, winner, true, LzwParse::Greedy, policies[0], encoder);
+                    if (winner.image.data.size() < winner.greedyBytes) {
+                        for (const ResetPolicy& policy : tried) {
+                            Encode(plan, winner, true, LzwParse::Deep, policy, encoder);
+                            if (!encoder.filled()) {
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
         }
     }
     std::optional<EncodedImage> best;
