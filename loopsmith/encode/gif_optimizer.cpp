@@ -126,8 +126,9 @@ void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& glo
 }
 
 // The ways of drawing frame `k` of `composites` after `out`, `before` the canvas the last of them
-// was drawn on, measured at `depth`; the smallest, or nothing when none can draw the frame. With
-// `imagesNeeded` false a way that has no other to be weighed against is not encoded.
+// was drawn on, each measured by a quick encoding (at SearchDepth::Quick only those that leave a
+// smaller box to draw, deeper every one); the smallest, or nothing when none can draw the frame.
+// With `imagesNeeded` false a way that has no other to be weighed against is not encoded.
 Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std::vector<OutputFrame>& out,
                          const std::vector<Argb>& before, const ColorTable& global, SearchDepth depth,
                          bool imagesNeeded, std::vector<LzwEncoder>& encoders,
@@ -160,7 +161,7 @@ Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std:
     const auto measured =
         std::count_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.measured; });
     if (imagesNeeded || measured > 1) {
-        MeasureCandidates(candidates, global, depth, encoders);
+        MeasureCandidates(candidates, global, SearchDepth::Quick, encoders);
     }
     Candidate* best = nullptr;
     std::size_t bestCost = 0;
@@ -178,9 +179,9 @@ Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std:
     return best;
 }
 
-// The plan of each frame, with the disposal of the frame before it that makes it smallest when
-// encoded at `depth`; with `imagesNeeded` false a frame that had only one way to be drawn is left
-// without its image, for a further search to encode.
+// The plan of each frame, with the disposal of the frame before it that makes it smallest, the
+// disposals weighed as ChooseDrawing weighs them at `depth`; with `imagesNeeded` false a frame that had only
+// one way to be drawn is left without its image, for a further search to encode.
 Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const ColorTable& global,
                                             SearchDepth depth, bool imagesNeeded,
                                             std::vector<LzwEncoder>& encoders)
