@@ -93,7 +93,8 @@ struct OutputFrame {
 // One way of drawing a frame: over the canvas a disposal leaves, and its encoding.
 struct Candidate {
     Disposal disposal = Disposal::Keep;
-    std::vector<Argb> canvas;
+    const std::vector<Argb>* canvas = nullptr; // the frame shown before, or the canvas it was drawn on
+    std::vector<Argb> cleared;                 // that frame's box cleared, for disposal 2
     std::optional<FramePlan> plan;
     std::optional<EncodedImage> image;
     bool measured = false;
@@ -138,20 +139,22 @@ Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std:
     const int height = composites.height;
     const std::vector<Argb>& frame = composites.frames[k].pixels;
     candidates.clear();
+    candidates.reserve(3);
     if (k == 0) {
-        candidates.push_back({Disposal::Keep, before, {}, {}, false});
+        candidates.push_back({Disposal::Keep, &before, {}, {}, {}, false});
     } else {
         const std::vector<Argb>& shown = composites.frames[k - 1].pixels;
-        candidates.push_back({Disposal::Keep, shown, {}, {}, false});
+        candidates.push_back({Disposal::Keep, &shown, {}, {}, {}, false});
         candidates.push_back(
-            {Disposal::Background, Cleared(shown, width, out.back().plan.box), {}, {}, false});
-        candidates.push_back({Disposal::Previous, before, {}, {}, false});
+            {Disposal::Background, nullptr, Cleared(shown, width, out.back().plan.box), {}, {}, false});
+        candidates.back().canvas = &candidates.back().cleared;
+        candidates.push_back({Disposal::Previous, &before, {}, {}, {}, false});
     }
     // a quick search measures another disposal only where it leaves a smaller box to draw
     // than the first that can draw the frame
     const FramePlan* first = nullptr;
     for (Candidate& candidate : candidates) {
-        candidate.plan = PlanFrame(candidate.canvas, frame, width, height);
+        candidate.plan = PlanFrame(*candidate.canvas, frame, width, height);
         candidate.measured = candidate.plan && (depth != SearchDepth::Quick || first == nullptr ||
                                                 candidate.plan->colors.size() < first->colors.size());
         if (candidate.plan && first == nullptr) {
@@ -223,7 +226,12 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
         }
         best->plan->delay = composites.frames[k].delay;
         out.push_back({std::move(*best->plan), std::move(best->image)});
-        before = std::move(best->canvas);
+        // the canvas the next frame is drawn on, unless the chosen one restores it as it is
+        if (best->disposal == Disposal::Background) {
+            before = std::move(best->cleared);
+        } else if (best->disposal == Disposal::Keep && k > 0) {
+            before = composites.frames[k - 1].pixels;
+        }
     }
     return result;
 }
