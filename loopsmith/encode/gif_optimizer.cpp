@@ -145,16 +145,24 @@ Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std:
     } else {
         const std::vector<Argb>& shown = composites.frames[k - 1].pixels;
         candidates.push_back({Disposal::Keep, &shown, {}, {}, {}, false});
-        candidates.push_back(
-            {Disposal::Background, nullptr, Cleared(shown, width, out.back().plan.box), {}, {}, false});
-        candidates.back().canvas = &candidates.back().cleared;
+        candidates.back().plan = PlanFrame(shown, frame, width, height);
+        // Where the frame can be drawn over the one before, clearing that one's box leaves no
+        // smaller box to draw (every pixel the frame shows there must be drawn again): a quick
+        // search does not weigh it.
+        if (depth != SearchDepth::Quick || !candidates.back().plan) {
+            candidates.push_back(
+                {Disposal::Background, nullptr, Cleared(shown, width, out.back().plan.box), {}, {}, false});
+            candidates.back().canvas = &candidates.back().cleared;
+        }
         candidates.push_back({Disposal::Previous, &before, {}, {}, {}, false});
     }
     // a quick search measures another disposal only where it leaves a smaller box to draw
     // than the first that can draw the frame
     const FramePlan* first = nullptr;
     for (Candidate& candidate : candidates) {
-        candidate.plan = PlanFrame(*candidate.canvas, frame, width, height);
+        if (k == 0 || candidate.disposal != Disposal::Keep) {
+            candidate.plan = PlanFrame(*candidate.canvas, frame, width, height);
+        }
         candidate.measured = candidate.plan && (depth != SearchDepth::Quick || first == nullptr ||
                                                 candidate.plan->colors.size() < first->colors.size());
         if (candidate.plan && first == nullptr) {
