@@ -288,6 +288,9 @@ std::vector<Trial> TrialsFor(const FramePlan& plan, const ColorTable& global, Se
 // Images of more pixels than this are searched less widely: the time of every encoding grows
 // with the pixels, and the further trials and deeper parses gain least per pixel on them.
 constexpr std::size_t kLargeImage = std::size_t{1} << 14;
+// The share of its greedy codes that the flexible parse must take off a large image for the deep
+// parse to be tried on it.
+constexpr double kDeepGain = 0.005;
 
 // How many of the trials, the smallest by their first encoding, the search takes further.
 std::size_t FinalistsFor(SearchDepth depth, bool large)
@@ -372,9 +375,13 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
             if (!large) {
                 EncodeAll(plan, winner, true, {LzwParse::Deep}, tried, encoder);
             } else {
-                // a large image is parsed deeply interlaced only where interlacing shortens its
-                // greedy codes
-                EncodeAll(plan, winner, false, {LzwParse::Deep}, tried, encoder);
+                // a large image is parsed deeply only where the shorter codes of the flexible
+                // parse promise that the deep one pays for its time, and interlaced only where
+                // interlacing shortens its greedy codes
+                if (static_cast<double>(winner.best->data.size()) <=
+                    static_cast<double>(winner.greedyBytes) * (1.0 - kDeepGain)) {
+                    EncodeAll(plan, winner, false, {LzwParse::Deep}, tried, encoder);
+                }
                 if (plan.box.height > 2) {
                     Encode(plan, winner, true, LzwParse::Greedy, policies[0], encoder);
                     if (winner.image.data.size() < winner.greedyBytes) {
