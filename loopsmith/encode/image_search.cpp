@@ -43,7 +43,7 @@ std::vector<LzwParse> ParsesFor(SearchDepth depth)
     if (depth == SearchDepth::Default) {
         return {LzwParse::Greedy, LzwParse::Flexible};
     }
-    return {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper};
+    return {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper, LzwParse::Played};
 }
 
 std::vector<Unchanged> ChoicesFor(SearchDepth depth)
