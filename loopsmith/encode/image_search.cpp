@@ -295,7 +295,10 @@ constexpr double kDeepGain = 0.005;
 // How many of the trials, the smallest by their first encoding, the search takes further.
 std::size_t FinalistsFor(SearchDepth depth, bool large)
 {
-    return (depth == SearchDepth::Widest ? 3 : 2) - (large ? 1 : 0);
+    if (large) {
+        return 1;
+    }
+    return depth == SearchDepth::Widest ? 3 : 2;
 }
 
 // The policies that gave the smallest of `trial`'s greedy encodings, at most `count` of them, the
@@ -349,8 +352,9 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
         const std::vector<LzwParse> parses = ParsesFor(depth);
         std::vector<LzwParse> further(parses.begin() + 1, parses.end());
         if (large) {
-            // the lookahead of three codes costs the most for the fewest bytes
+            // the deep parses cost the most for the fewest bytes on a large image
             std::erase(further, LzwParse::Deeper);
+            std::erase(further, LzwParse::Deep);
         }
         const bool widest = depth == SearchDepth::Widest;
         for (const std::size_t t : order) {
