@@ -5,9 +5,9 @@
 #include <array>
 #include <atomic>
 #include <bit>
-#include <functional>
 #include <numeric>
 #include <sched.h>
+#include <system_error>
 #include <thread>
 
 #include "loopsmith/core/make.h"
@@ -100,6 +100,19 @@ struct Candidate {
     bool measured = false;
 };
 
+// Starts `work` on a thread of its own in `pool`; false, with nothing started, when the system
+// gives no more threads, so that the caller does the work itself.
+template <typename Work>
+bool StartThread(std::vector<std::thread>& pool, const Work& work)
+{
+    try {
+        pool.emplace_back(work);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 // Encodes the candidates that are to be measured, side by side when their images are large
 // enough to pay for a thread.
 void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& global, SearchDepth depth,
@@ -115,11 +128,10 @@ void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& glo
         const auto work = [&candidate, &global, depth, &encoder = encoders[c]] {
             candidate.image = EncodeImage(*candidate.plan, global, depth, encoder);
         };
-        if (c > 0 && candidate.plan->colors.size() >= kPixelsForThread) {
-            pool.emplace_back(work);
-        } else {
-            work();
+        if (c > 0 && candidate.plan->colors.size() >= kPixelsForThread && StartThread(pool, work)) {
+            continue;
         }
+        work();
     }
     for (std::thread& thread : pool) {
         thread.join();
@@ -312,9 +324,9 @@ void InParallel(std::size_t count, std::size_t pixels, std::vector<LzwEncoder>& 
         }
     };
     std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) {
-        pool.emplace_back(run, std::ref(encoders[t]));
-    }
+    // a thread the system cannot give leaves the work to the threads there are
+    for (std::size_t t = 1;
+         t < threads && StartThread(pool, [&run, &encoder = encoders[t]] { run(encoder); }); ++t) {}
     run(encoders[0]);
     for (std::thread& thread : pool) {
         thread.join();

@@ -603,10 +603,16 @@ TEST(Encoders, TheOutputsEndingChoosesTheKind)
         OutputKind kind;
     };
     const std::vector<Row> rows = {
-        {"a.gif", false, OutputKind::PlainGif},      {"a.gif", true, OutputKind::OptimizedGif},
-        {"a.webp", false, OutputKind::WebP},         {"/x/A.WebP", true, OutputKind::WebP},
-        {"a.webp.gif", false, OutputKind::PlainGif}, {"-", true, OutputKind::OptimizedGif},
+        {"a.gif", false, OutputKind::PlainGif},
+        {"a.gif", true, OutputKind::OptimizedGif},
+        {"a.webp", false, OutputKind::WebP},
+        {"/x/A.WebP", true, OutputKind::WebP},
+        {"a.webp.gif", false, OutputKind::PlainGif},
+        {"-", true, OutputKind::OptimizedGif},
         {"webp", false, OutputKind::PlainGif},
+        {".webp", false, OutputKind::WebP},
+        {"/x/.WEBP", true, OutputKind::WebP},
+        {"x.webp/", false, OutputKind::PlainGif}, // a folder's name, refused when written
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
