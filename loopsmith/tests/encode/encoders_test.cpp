@@ -133,6 +133,21 @@ std::vector<Bytes> ClearedBeyondTheChange()
     return files;
 }
 
+// Frames of more pixels than the search takes in full, noisy enough to fill the code table: the
+// second changes one pixel in every 37 all over the first, the third declares a transparent index.
+std::vector<Bytes> LargeNoisyFrames()
+{
+    constexpr std::uint16_t kWidth = 160, kHeight = 130;
+    const Bytes first = Pattern(std::size_t{kWidth} * kHeight, 40);
+    Bytes second = first;
+    for (std::size_t i = 0; i < second.size(); i += 37) {
+        second[i] = static_cast<std::uint8_t>((second[i] + 1) % 4);
+    }
+    return {PlainGif(kWarm, std::nullopt, first, kWidth, kHeight),
+            PlainGif(kWarm, std::nullopt, second, kWidth, kHeight),
+            PlainGif(kWarm, 2, Pattern(std::size_t{kWidth} * kHeight, 41), kWidth, kHeight)};
+}
+
 struct Case {
     const char* name;
     std::vector<Bytes> files;
@@ -191,6 +206,7 @@ std::vector<Case> HardCases()
         {"WideFramesWithATransparentIndex",
          {Wide(1, 7, 15), Wide(2, 200, 16), Wide(2, std::nullopt, 17)},
          AsDeclared()},
+        {"LargeFramesThatFillTheCodeTable", LargeNoisyFrames(), AsDeclared()},
     };
 }
 
