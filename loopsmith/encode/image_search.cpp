@@ -46,9 +46,18 @@ std::vector<LzwParse> ParsesFor(SearchDepth depth)
     return {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper, LzwParse::Played};
 }
 
-std::vector<Unchanged> ChoicesFor(SearchDepth depth)
+// Images of more pixels than this are searched less widely: the time of every encoding grows
+// with the pixels, and the further trials and deeper parses gain least per pixel on them.
+constexpr std::size_t kLargeImage = std::size_t{1} << 14;
+// The share of its greedy codes that the flexible parse must take off a large image for the deep
+// parse to be tried on it.
+constexpr double kDeepGain = 0.005;
+
+std::vector<Unchanged> ChoicesFor(SearchDepth depth, bool large)
 {
-    if (depth == SearchDepth::Quick) {
+    // unchanged pixels always transparent is the smallest of the three on the fewest images, and
+    // never on a large one
+    if (depth == SearchDepth::Quick || (depth == SearchDepth::Default && large)) {
         return {Unchanged::Either, Unchanged::Drawn};
     }
     return {Unchanged::Either, Unchanged::Transparent, Unchanged::Drawn};
@@ -186,8 +195,7 @@ struct Trial {
     std::vector<std::uint8_t> interlacedFirst, interlacedSecond; // made when first needed
     EncodedImage image;                                          // its header, and its data
     std::optional<EncodedImage> best;
-    bool filled = false;         // an encoding filled the code table, so that reset policies matter
-    std::size_t greedyBytes = 0; // the data of its first, greedy, encoding
+    bool filled = false; // an encoding filled the code table, so that reset policies matter
 };
 
 // The trial of `table` (the image's own when `own`) for `unchanged`; nothing when the table
@@ -262,8 +270,8 @@ std::vector<Trial> TrialsFor(const FramePlan& plan, const ColorTable& global, Se
 {
     // without unchanged pixels every choice for them is the same
     const bool anyFree = std::find(plan.free.begin(), plan.free.end(), 1) != plan.free.end();
-    const std::vector<Unchanged> choices =
-        anyFree ? ChoicesFor(depth) : std::vector<Unchanged>{Unchanged::Drawn};
+    const std::vector<Unchanged> choices = anyFree ? ChoicesFor(depth, plan.colors.size() > kLargeImage)
+                                                   : std::vector<Unchanged>{Unchanged::Drawn};
     std::vector<Trial> trials;
     for (const Unchanged unchanged : choices) {
         std::optional<Trial> withGlobal;
@@ -284,13 +292,6 @@ std::vector<Trial> TrialsFor(const FramePlan& plan, const ColorTable& global, Se
     }
     return trials;
 }
-
-// Images of more pixels than this are searched less widely: the time of every encoding grows
-// with the pixels, and the further trials and deeper parses gain least per pixel on them.
-constexpr std::size_t kLargeImage = std::size_t{1} << 14;
-// The share of its greedy codes that the flexible parse must take off a large image for the deep
-// parse to be tried on it.
-constexpr double kDeepGain = 0.005;
 
 // How many of the trials, the smallest by their first encoding, the search takes further.
 std::size_t FinalistsFor(SearchDepth depth, bool large)
@@ -338,7 +339,6 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
     // every trial encoded once, greedily, as the measure of which to take further
     for (Trial& trial : trials) {
         Encode(plan, trial, false, LzwParse::Greedy, policies[0], encoder);
-        trial.greedyBytes = trial.image.data.size();
     }
     std::vector<std::size_t> order(trials.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -346,8 +346,29 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
         return trials[a].best->cost() < trials[b].best->cost();
     };
     std::stable_sort(order.begin(), order.end(), smaller);
-    if (depth != SearchDepth::Quick) {
-        const bool large = plan.colors.size() > kLargeImage;
+    const bool large = plan.colors.size() > kLargeImage;
+    if (depth == SearchDepth::Default && large) {
+        // a large image takes its greedy encodings' best, the full table kept or cleared, further
+        // with the flexible parse of that one's policy, and deeply only where the flexible parse
+        // took at least kDeepGain off: each further parse costs several greedy encodings
+        Trial& winner = trials[order.front()];
+        const std::size_t greedyBytes = winner.best->data.size();
+        ResetPolicy policy = policies[0];
+        if (winner.filled) {
+            Encode(plan, winner, false, LzwParse::Greedy, policies[1], encoder);
+            if (winner.image.data.size() < greedyBytes) {
+                policy = policies[1];
+            }
+        }
+        Encode(plan, winner, false, LzwParse::Flexible, policy, encoder);
+        if (static_cast<double>(winner.best->data.size()) <=
+            static_cast<double>(greedyBytes) * (1.0 - kDeepGain)) {
+            Encode(plan, winner, false, LzwParse::Deep, policy, encoder);
+        }
+        if (plan.box.height > 2) {
+            Encode(plan, winner, true, LzwParse::Greedy, policy, encoder);
+        }
+    } else if (depth != SearchDepth::Quick) {
         order.resize(std::min(order.size(), FinalistsFor(depth, large)));
         const std::vector<LzwParse> parses = ParsesFor(depth);
         std::vector<LzwParse> further(parses.begin() + 1, parses.end());
@@ -376,28 +397,7 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
             Trial& winner = trials[order.front()];
             const std::vector<ResetPolicy> tried =
                 winner.filled ? policies : std::vector<ResetPolicy>{policies[0]};
-            if (!large) {
-                EncodeAll(plan, winner, true, {LzwParse::Deep}, tried, encoder);
-            } else {
-                // a large image is parsed deeply only where the shorter codes of the flexible
-                // parse promise that the deep one pays for its time, and interlaced only where
-                // interlacing shortens its greedy codes
-                if (static_cast<double>(winner.best->data.size()) <=
-                    static_cast<double>(winner.greedyBytes) * (1.0 - kDeepGain)) {
-                    EncodeAll(plan, winner, false, {LzwParse::Deep}, tried, encoder);
-                }
-                if (plan.box.height > 2) {
-                    Encode(plan, winner, true, LzwParse::Greedy, policies[0], encoder);
-                    if (winner.image.data.size() < winner.greedyBytes) {
-                        for (const ResetPolicy& policy : tried) {
-                            Encode(plan, winner, true, LzwParse::Deep, policy, encoder);
-                            if (!encoder.filled()) {
-                                break;
-                            }
-                        }
-                    }
-                }
-            }
+            EncodeAll(plan, winner, true, {LzwParse::Deep}, tried, encoder);
         }
     }
     std::optional<EncodedImage> best;
