@@ -24,29 +24,42 @@ Result<Bytes> OptimizeFailure(const std::string& cause)
     return FailureOf<Bytes>(Failure(ErrorCode::CannotWrite, "cannot optimise the GIF: " + cause));
 }
 
-// Counts the colours of `frames`, stopping (false) at the 257th.
-bool CountColors(const std::vector<Composite>& frames, std::size_t count, ColorTable& seen,
+// Counts the colours of the first `count` of `frames` (`width` pixels a row), stopping (false) at
+// the 257th. A frame after the first adds the colours of the rows it changes: the others were
+// counted with the frames before, and its images draw only what changes.
+bool CountColors(const std::vector<Composite>& frames, std::size_t count, int width, ColorTable& seen,
                  std::vector<std::size_t>& counts)
 {
+    const auto rowWidth = static_cast<std::size_t>(std::max(width, 1));
     for (std::size_t f = 0; f < count; ++f) {
+        const std::vector<Argb>& pixels = frames[f].pixels;
         Argb last = kTransparent;
         int lastIndex = -1;
-        for (const Argb pixel : frames[f].pixels) {
-            if (pixel == kTransparent) {
+        for (std::size_t row = 0; row < pixels.size(); row += rowWidth) {
+            const std::size_t end = std::min(pixels.size(), row + rowWidth);
+            if (f > 0 && std::equal(pixels.begin() + static_cast<std::ptrdiff_t>(row),
+                                    pixels.begin() + static_cast<std::ptrdiff_t>(end),
+                                    frames[f - 1].pixels.begin() + static_cast<std::ptrdiff_t>(row))) {
                 continue;
             }
-            if (pixel != last) {
-                lastIndex = seen.indexOf(pixel);
-                if (lastIndex < 0) {
-                    if (!seen.add(pixel)) {
-                        return false;
-                    }
-                    lastIndex = seen.size() - 1;
-                    counts.push_back(0);
+            for (std::size_t i = row; i < end; ++i) {
+                const Argb pixel = pixels[i];
+                if (pixel == kTransparent) {
+                    continue;
                 }
-                last = pixel;
+                if (pixel != last) {
+                    lastIndex = seen.indexOf(pixel);
+                    if (lastIndex < 0) {
+                        if (!seen.add(pixel)) {
+                            return false;
+                        }
+                        lastIndex = seen.size() - 1;
+                        counts.push_back(0);
+                    }
+                    last = pixel;
+                }
+                ++counts[static_cast<std::size_t>(lastIndex)];
             }
-            ++counts[static_cast<std::size_t>(lastIndex)];
         }
     }
     return true;
@@ -59,10 +72,10 @@ ColorTable GlobalTableFor(const Composites& composites)
 {
     ColorTable seen;
     std::vector<std::size_t> counts;
-    if (!CountColors(composites.frames, composites.frames.size(), seen, counts)) {
+    if (!CountColors(composites.frames, composites.frames.size(), composites.width, seen, counts)) {
         seen = ColorTable();
         counts.clear();
-        CountColors(composites.frames, 1, seen, counts);
+        CountColors(composites.frames, 1, composites.width, seen, counts);
     }
     std::vector<int> order(counts.size());
     std::iota(order.begin(), order.end(), 0);
@@ -333,6 +346,11 @@ void InParallel(std::size_t count, std::size_t pixels, std::vector<LzwEncoder>& 
     }
 }
 
+// The images of an animation of at most this many pixels in all are searched at
+// SearchDepth::Default whatever it costs: the program's start outweighs the search. One of more
+// is searched leanly, so that the time stays in proportion to its pixels.
+constexpr std::size_t kFullSearchPixels = std::size_t{1} << 15;
+
 // Searches every frame's encodings, frames side by side.
 void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, SearchDepth depth,
                   std::vector<LzwEncoder>& encoders)
@@ -340,6 +358,9 @@ void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, Se
     std::size_t pixels = 0;
     for (const OutputFrame& frame : frames) {
         pixels += frame.plan.colors.size();
+    }
+    if (depth == SearchDepth::Default && pixels > kFullSearchPixels) {
+        depth = SearchDepth::Lean;
     }
     InParallel(frames.size(), pixels, encoders, [&](std::size_t k, LzwEncoder& encoder) {
         frames[k].image = EncodeImage(frames[k].plan, global, depth, encoder);

@@ -49,15 +49,16 @@ std::vector<LzwParse> ParsesFor(SearchDepth depth)
 // Images of more pixels than this are searched less widely: the time of every encoding grows
 // with the pixels, and the further trials and deeper parses gain least per pixel on them.
 constexpr std::size_t kLargeImage = std::size_t{1} << 14;
-// The share of its greedy codes that the flexible parse must take off a large image for the deep
-// parse to be tried on it.
-constexpr double kDeepGain = 0.005;
 
 std::vector<Unchanged> ChoicesFor(SearchDepth depth, bool large)
 {
+    // the encoder's own choice measures the disposals
+    if (depth == SearchDepth::Quick) {
+        return {Unchanged::Either};
+    }
     // unchanged pixels always transparent is the smallest of the three on the fewest images, and
     // never on a large one
-    if (depth == SearchDepth::Quick || (depth == SearchDepth::Default && large)) {
+    if (depth == SearchDepth::Lean || (depth == SearchDepth::Default && large)) {
         return {Unchanged::Either, Unchanged::Drawn};
     }
     return {Unchanged::Either, Unchanged::Transparent, Unchanged::Drawn};
@@ -279,9 +280,11 @@ std::vector<Trial> TrialsFor(const FramePlan& plan, const ColorTable& global, Se
             withGlobal = TrialOf(plan, global, false, unchanged);
         }
         const std::optional<ColorTable> own = OwnTable(plan, unchanged);
-        // an own table pays only through a smaller code size
+        // an own table pays only through a smaller code size; a quick search takes it only
+        // where the global one cannot hold the image
         std::optional<Trial> withOwn;
-        if (own && (!withGlobal || CodeSizeFor(own->size()) < withGlobal->image.codeSize)) {
+        if (own && (!withGlobal ||
+                    (depth != SearchDepth::Quick && CodeSizeFor(own->size()) < withGlobal->image.codeSize))) {
             withOwn = TrialOf(plan, *own, true, unchanged);
         }
         for (std::optional<Trial>* trial : {&withGlobal, &withOwn}) {
@@ -321,6 +324,20 @@ std::vector<ResetPolicy> BestPolicies(const FramePlan& plan, Trial& trial,
     return best;
 }
 
+// Of the first two policies, the one that gave `trial`'s smaller greedy encoding, the second
+// tried only where the first filled the code table; `trial` holds only greedy encodings of the
+// first.
+ResetPolicy BetterPolicy(const FramePlan& plan, Trial& trial, const std::vector<ResetPolicy>& policies,
+                         LzwEncoder& encoder)
+{
+    if (!trial.filled) {
+        return policies[0];
+    }
+    const std::size_t first = trial.best->data.size();
+    Encode(plan, trial, false, LzwParse::Greedy, policies[1], encoder);
+    return trial.image.data.size() < first ? policies[1] : policies[0];
+}
+
 } // namespace
 
 SearchDepth DepthFor(Effort effort)
@@ -347,27 +364,21 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
     };
     std::stable_sort(order.begin(), order.end(), smaller);
     const bool large = plan.colors.size() > kLargeImage;
-    if (depth == SearchDepth::Default && large) {
-        // a large image takes its greedy encodings' best, the full table kept or cleared, further
-        // with the flexible parse of that one's policy, and deeply only where the flexible parse
-        // took at least kDeepGain off: each further parse costs several greedy encodings
+    if ((depth == SearchDepth::Default || depth == SearchDepth::Lean) && large) {
+        // a large image takes its greedy encodings' best, the full table kept or cleared, parsed
+        // flexibly with the better policy and interlaced greedily: each further parse costs
+        // several greedy encodings for a few bytes in a thousand
         Trial& winner = trials[order.front()];
-        const std::size_t greedyBytes = winner.best->data.size();
-        ResetPolicy policy = policies[0];
-        if (winner.filled) {
-            Encode(plan, winner, false, LzwParse::Greedy, policies[1], encoder);
-            if (winner.image.data.size() < greedyBytes) {
-                policy = policies[1];
-            }
-        }
+        const ResetPolicy policy = BetterPolicy(plan, winner, policies, encoder);
         Encode(plan, winner, false, LzwParse::Flexible, policy, encoder);
-        if (static_cast<double>(winner.best->data.size()) <=
-            static_cast<double>(greedyBytes) * (1.0 - kDeepGain)) {
-            Encode(plan, winner, false, LzwParse::Deep, policy, encoder);
-        }
         if (plan.box.height > 2) {
             Encode(plan, winner, true, LzwParse::Greedy, policy, encoder);
         }
+    } else if (depth == SearchDepth::Lean) {
+        // the smallest greedy encoding, with the better reset policy, parsed deeply row by row
+        // (which on these images mostly finds what the flexible parse would, and more)
+        Trial& winner = trials[order.front()];
+        Encode(plan, winner, false, LzwParse::Deep, BetterPolicy(plan, winner, policies, encoder), encoder);
     } else if (depth != SearchDepth::Quick) {
         order.resize(std::min(order.size(), FinalistsFor(depth, large)));
         const std::vector<LzwParse> parses = ParsesFor(depth);

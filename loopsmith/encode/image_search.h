@@ -28,6 +28,8 @@ struct EncodedImage {
 // How far the search goes.
 enum class SearchDepth {
     Quick,   // one encoding, to compare disposals
+    Lean,    // the default search of an animation of many pixels: the best of the greedy
+             // encodings, each further parse once
     Default, // the transparency choices and tables, two table resets
     Widest   // and every reset policy
 };

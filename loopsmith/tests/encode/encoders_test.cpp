@@ -149,6 +149,24 @@ std::vector<Bytes> LargeNoisyFrames()
             PlainGif(kWarm, 2, Pattern(std::size_t{kWidth} * kHeight, 41), kWidth, kHeight)};
 }
 
+// Frames of a few thousand pixels each, together more than the search takes in full: each
+// changes a scattered share of the one before, so that its box holds many unchanged pixels, and
+// the fourth declares a transparent index.
+std::vector<Bytes> ManyMidSizedFrames()
+{
+    constexpr std::uint16_t kSide = 72;
+    Bytes pixels = Pattern(std::size_t{kSide} * kSide, 50);
+    std::vector<Bytes> files;
+    for (int k = 0; k < 7; ++k) {
+        for (std::size_t i = static_cast<std::size_t>(k); i < pixels.size(); i += 5 + k) {
+            pixels[i] = static_cast<std::uint8_t>((pixels[i] + 1 + k) % 4);
+        }
+        files.push_back(
+            PlainGif(kWarm, k == 3 ? std::optional<std::uint8_t>(2) : std::nullopt, pixels, kSide, kSide));
+    }
+    return files;
+}
+
 struct Case {
     const char* name;
     std::vector<Bytes> files;
@@ -208,6 +226,7 @@ std::vector<Case> HardCases()
          {Wide(1, 7, 15), Wide(2, 200, 16), Wide(2, std::nullopt, 17)},
          AsDeclared()},
         {"LargeFramesThatFillTheCodeTable", LargeNoisyFrames(), AsDeclared()},
+        {"ManyMidSizedFramesWithUnchangedPixels", ManyMidSizedFrames(), AsDeclared()},
     };
 }
 
