@@ -351,14 +351,21 @@ void InParallel(std::size_t count, std::size_t pixels, std::vector<LzwEncoder>& 
 // is searched leanly, so that the time stays in proportion to its pixels.
 constexpr std::size_t kFullSearchPixels = std::size_t{1} << 15;
 
-// Searches every frame's encodings, frames side by side.
-void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, SearchDepth depth,
-                  std::vector<LzwEncoder>& encoders)
+// The pixels the images of `frames` draw, together.
+std::size_t PlannedPixels(const std::vector<OutputFrame>& frames)
 {
     std::size_t pixels = 0;
     for (const OutputFrame& frame : frames) {
         pixels += frame.plan.colors.size();
     }
+    return pixels;
+}
+
+// Searches every frame's encodings, frames side by side.
+void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, SearchDepth depth,
+                  std::vector<LzwEncoder>& encoders)
+{
+    const std::size_t pixels = PlannedPixels(frames);
     if (depth == SearchDepth::Default && pixels > kFullSearchPixels) {
         depth = SearchDepth::Lean;
     }
@@ -606,7 +613,10 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
     if (!planned.ok()) {
         return OptimizeFailure(planned.message);
     }
-    const ColorTable global = GlobalTableToSearch(whole, planned.value, encoders);
+    // a cut table saves at most its padding and a few images' codes, and weighing it costs an
+    // encoding of every image it cannot hold: the lean search keeps the whole table
+    const bool lean = effort == Effort::Default && PlannedPixels(planned.value) > kFullSearchPixels;
+    const ColorTable global = lean ? whole : GlobalTableToSearch(whole, planned.value, encoders);
     // the default search goes on from the quick plan; the widest plans again, deeper, and keeps
     // the default's file where that one comes out smaller, so that it is never the larger
     std::optional<Result<Bytes>> widest;

@@ -98,26 +98,42 @@ struct Indices {
     int highest = 0;
 };
 
-// The lowest entry of `table` (padding included) that no pixel the image may draw uses, for its
-// transparent colour: any index serves, and a low one keeps the codes short. -1 when none is free.
-int FreeIndexIn(const FramePlan& plan, const ColorTable& table, Unchanged unchanged)
+// Each pixel's entry in `table`, -1 where the table lacks its colour, looked up once for every
+// trial of the table.
+std::vector<std::int16_t> EntriesIn(const FramePlan& plan, const ColorTable& table)
 {
-    std::array<bool, ColorTable::kMostEntries> used{};
+    std::vector<std::int16_t> entries(plan.colors.size());
     Argb last = kTransparent;
+    std::int16_t lastEntry = -1;
     for (std::size_t i = 0; i < plan.colors.size(); ++i) {
         const Argb color = plan.colors[i];
-        if (color == kTransparent || color == last ||
-            (plan.free[i] != 0 && unchanged == Unchanged::Transparent)) {
+        if (color != last) {
+            last = color;
+            lastEntry =
+                color == kTransparent ? std::int16_t{-1} : static_cast<std::int16_t>(table.indexOf(color));
+        }
+        entries[i] = lastEntry;
+    }
+    return entries;
+}
+
+// The lowest entry of `table` (padding included) that no pixel the image may draw uses, for its
+// transparent colour: any index serves, and a low one keeps the codes short. -1 when none is free.
+// `entries` are the pixels' entries in `table`.
+int FreeIndexIn(const FramePlan& plan, const ColorTable& table, const std::vector<std::int16_t>& entries,
+                Unchanged unchanged)
+{
+    std::array<bool, ColorTable::kMostEntries> used{};
+    for (std::size_t i = 0; i < plan.colors.size(); ++i) {
+        if (plan.colors[i] == kTransparent || (plan.free[i] != 0 && unchanged == Unchanged::Transparent)) {
             continue;
         }
-        const int index = table.indexOf(color);
-        if (index >= 0) {
-            used[static_cast<std::size_t>(index)] = true;
+        if (entries[i] >= 0) {
+            used[static_cast<std::size_t>(entries[i])] = true;
         }
-        last = color;
     }
-    const int entries = 2 << table.sizeBits();
-    for (int index = 0; index < entries; ++index) {
+    const int count = 2 << table.sizeBits();
+    for (int index = 0; index < count; ++index) {
         if (!used[static_cast<std::size_t>(index)]) {
             return index;
         }
@@ -125,29 +141,19 @@ int FreeIndexIn(const FramePlan& plan, const ColorTable& table, Unchanged unchan
     return -1;
 }
 
-// The two values each pixel may take in `table`, `transparent` the transparent colour's index;
-// nothing when the table lacks a colour.
-std::optional<Indices> IndicesIn(const FramePlan& plan, const ColorTable& table, Unchanged unchanged,
-                                 int transparent)
+// The two values each pixel may take, `entries` its entries in the table and `transparent` the
+// transparent colour's index; nothing when the table lacks a colour.
+std::optional<Indices> IndicesIn(const FramePlan& plan, const std::vector<std::int16_t>& entries,
+                                 Unchanged unchanged, int transparent)
 {
     Indices indices;
     indices.first.resize(plan.colors.size());
     indices.second.resize(plan.colors.size());
-    Argb lastColor = kTransparent;
-    int lastIndex = transparent;
     for (std::size_t i = 0; i < plan.colors.size(); ++i) {
-        const Argb color = plan.colors[i];
         const bool free = plan.free[i] != 0;
-        int drawn = -1;
-        if (color == kTransparent || (free && unchanged == Unchanged::Transparent)) {
-            drawn = transparent;
-        } else if (color == lastColor) {
-            drawn = lastIndex;
-        } else {
-            drawn = table.indexOf(color);
-            lastColor = color;
-            lastIndex = drawn;
-        }
+        const int drawn = plan.colors[i] == kTransparent || (free && unchanged == Unchanged::Transparent)
+                              ? transparent
+                              : entries[i];
         if (drawn < 0) {
             return std::nullopt;
         }
@@ -199,17 +205,18 @@ struct Trial {
     bool filled = false; // an encoding filled the code table, so that reset policies matter
 };
 
-// The trial of `table` (the image's own when `own`) for `unchanged`; nothing when the table
-// cannot hold the image's colours and a transparent one.
-std::optional<Trial> TrialOf(const FramePlan& plan, const ColorTable& table, bool own, Unchanged unchanged)
+// The trial of `table` (the image's own when `own`) for `unchanged`, `entries` the pixels' entries
+// in it; nothing when the table cannot hold the image's colours and a transparent one.
+std::optional<Trial> TrialOf(const FramePlan& plan, const ColorTable& table,
+                             const std::vector<std::int16_t>& entries, bool own, Unchanged unchanged)
 {
     const bool needsTransparent = NeedsTransparent(plan, unchanged);
-    const int transparent =
-        own ? table.transparentIndex() : (needsTransparent ? FreeIndexIn(plan, table, unchanged) : -1);
+    const int transparent = own ? table.transparentIndex()
+                                : (needsTransparent ? FreeIndexIn(plan, table, entries, unchanged) : -1);
     if (needsTransparent && transparent < 0) {
         return std::nullopt;
     }
-    std::optional<Indices> indices = IndicesIn(plan, table, unchanged, transparent);
+    std::optional<Indices> indices = IndicesIn(plan, entries, unchanged, transparent);
     if (!indices) {
         return std::nullopt;
     }
@@ -274,10 +281,12 @@ std::vector<Trial> TrialsFor(const FramePlan& plan, const ColorTable& global, Se
     const std::vector<Unchanged> choices = anyFree ? ChoicesFor(depth, plan.colors.size() > kLargeImage)
                                                    : std::vector<Unchanged>{Unchanged::Drawn};
     std::vector<Trial> trials;
+    const std::vector<std::int16_t> globalEntries =
+        global.size() > 0 ? EntriesIn(plan, global) : std::vector<std::int16_t>{};
     for (const Unchanged unchanged : choices) {
         std::optional<Trial> withGlobal;
         if (global.size() > 0) {
-            withGlobal = TrialOf(plan, global, false, unchanged);
+            withGlobal = TrialOf(plan, global, globalEntries, false, unchanged);
         }
         const std::optional<ColorTable> own = OwnTable(plan, unchanged);
         // an own table pays only through a smaller code size; a quick search takes it only
@@ -285,7 +294,7 @@ std::vector<Trial> TrialsFor(const FramePlan& plan, const ColorTable& global, Se
         std::optional<Trial> withOwn;
         if (own && (!withGlobal ||
                     (depth != SearchDepth::Quick && CodeSizeFor(own->size()) < withGlobal->image.codeSize))) {
-            withOwn = TrialOf(plan, *own, true, unchanged);
+            withOwn = TrialOf(plan, *own, EntriesIn(plan, *own), true, unchanged);
         }
         for (std::optional<Trial>* trial : {&withGlobal, &withOwn}) {
             if (*trial) {
