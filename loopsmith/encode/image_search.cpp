@@ -232,6 +232,29 @@ void TryTable(const FramePlan& plan, const ColorTable& table, bool own, Unchange
     EncodeOrders(plan, *indices, interlace, parses, policies, encoder, image, best);
 }
 
+// A small image also tries clears where the code width would grow, and in the widest search the
+// beam parse, on the
+// winning way of storing it, in the order of rows that won; the beam's width falls as the image
+// grows.
+void TrySmallImage(const FramePlan& plan, const ColorTable& table, bool own, Unchanged unchanged,
+                   SearchDepth depth, LzwEncoder& encoder, std::optional<EncodedImage>& best)
+{
+    constexpr std::size_t kSmallImage = 4096;
+    if (!best || depth == SearchDepth::Quick || plan.colors.size() > kSmallImage) {
+        return;
+    }
+    // the default search's time allows the clears alone
+    const std::vector<LzwParse> parses = depth == SearchDepth::Widest
+                                             ? std::vector<LzwParse>{LzwParse::Flexible, LzwParse::WideBeam}
+                                             : std::vector<LzwParse>{LzwParse::Flexible};
+    std::optional<EncodedImage> tried;
+    TryTable(plan, table, own, unchanged, parses, WidthClears(best->codeSize), best->interlaced, encoder,
+             tried);
+    if (tried && tried->interlaced == best->interlaced) {
+        KeepSmaller(best, std::move(*tried));
+    }
+}
+
 } // namespace
 
 SearchDepth DepthFor(Effort effort)
@@ -276,6 +299,8 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
         TryTable(plan, bestTable ? *bestTable : global, bestTable.has_value(), bestUnchanged, deep, policies,
                  true, encoder, best);
     }
+    TrySmallImage(plan, bestTable ? *bestTable : global, bestTable.has_value(), bestUnchanged, depth, encoder,
+                  best);
     return best;
 }
 
