@@ -38,7 +38,7 @@ Status GifFailure(ErrorCode code, int error)
     return Failure(code, std::string("giflib cannot read the animation: ") + GifErrorString(error));
 }
 
-void Compositor::draw(const GifImageDesc& desc, const ColorMapObject& map, int transparent, int row,
+void Compositor::draw(const GifImageDesc& desc, const Palette& palette, int row,
                       const std::vector<GifPixelType>& line)
 {
     const int y = desc.Top + row;
@@ -48,12 +48,10 @@ void Compositor::draw(const GifImageDesc& desc, const ColorMapObject& map, int t
     const int right = std::min(m_width, desc.Left + desc.Width);
     Argb* target = m_canvas.data() + static_cast<std::size_t>(y) * m_width;
     for (int x = desc.Left; x < right; ++x) {
-        const int index = line[static_cast<std::size_t>(x - desc.Left)];
-        if (index == transparent || index >= map.ColorCount) {
-            continue;
+        const Argb color = palette[line[static_cast<std::size_t>(x - desc.Left)]];
+        if (color != kTransparent) {
+            target[x] = color;
         }
-        const GifColorType& c = map.Colors[index];
-        target[x] = kOpaque | (Argb{c.Red} << 16) | (Argb{c.Green} << 8) | c.Blue;
     }
 }
 
@@ -103,12 +101,20 @@ Status Compositor::drawImage(GifFileType* gif, const Control& control)
     const bool restore = control.disposal == 3 || control.disposal == 4;
     const std::vector<Argb> before = restore ? m_canvas : std::vector<Argb>{};
     if (desc.Width > 0 && desc.Height > 0) {
+        // the transparent colour, and any index beyond the table, draw nothing
+        Palette palette{};
+        for (int index = 0; index < std::min(map->ColorCount, 256); ++index) {
+            const GifColorType& c = map->Colors[index];
+            palette[static_cast<std::size_t>(index)] =
+                index == control.transparent ? kTransparent
+                                             : kOpaque | (Argb{c.Red} << 16) | (Argb{c.Green} << 8) | c.Blue;
+        }
         std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
         for (const int row : RowOrder(desc.Height, desc.Interlace)) {
             if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
                 return GifFailure(ErrorCode::Truncated, gif->Error);
             }
-            draw(desc, *map, control.transparent, row, line);
+            draw(desc, palette, row, line);
         }
     } else {
         int codeSize = 0;

@@ -130,13 +130,15 @@ std::vector<std::uint8_t> LzwBeam::encode(const LzwPixels& pixels, int codeSize,
     for (std::size_t at = 1; at < count; ++at) {
         std::vector<std::int32_t>& here = reached[at];
         if (here.size() > width) {
-            std::partial_sort(here.begin(), here.begin() + static_cast<std::ptrdiff_t>(width), here.end(), better);
+            std::partial_sort(here.begin(), here.begin() + static_cast<std::ptrdiff_t>(width), here.end(),
+                              better);
             here.resize(width);
         }
         for (const std::int32_t parent : here) {
             const std::uint16_t parentCode = m_steps[static_cast<std::size_t>(parent)].code;
             // the string the table adds here: the parent's, one value longer
-            const auto addedLength = static_cast<std::uint32_t>(at - m_steps[static_cast<std::size_t>(parent)].at + 1);
+            const auto addedLength =
+                static_cast<std::uint32_t>(at - m_steps[static_cast<std::size_t>(parent)].at + 1);
             const int next = replay(parent);
             for (const std::uint8_t root : {pixels.first[at], pixels.second[at]}) {
                 if (next < m_limit) {

@@ -29,10 +29,10 @@ private:
         std::int32_t parent = -1;
         std::uint16_t code = 0;
         std::uint32_t at = 0;
-        std::uint32_t codes = 0;      // a clear counted as a code
-        std::uint32_t value = 0;      // the summed lengths of the strings it added, higher first
-        std::uint8_t root = 0;        // the value its string starts with
-        bool clearFirst = false;      // a clear code before it
+        std::uint32_t codes = 0; // a clear counted as a code
+        std::uint32_t value = 0; // the summed lengths of the strings it added, higher first
+        std::uint8_t root = 0;   // the value its string starts with
+        bool clearFirst = false; // a clear code before it
     };
     // Builds the table of the parse ending in `step` as a decoder would, up to its last code;
     // returns the code the table adds next.

@@ -6,11 +6,13 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include "loopsmith/encode/encoding_memory.h"
 #include "loopsmith/encode/frame_plan.h"
 #include "loopsmith/encode/webp_frame_encoder.h"
 
@@ -156,11 +158,23 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
                                             candidate.box, candidate.blend);
         }
     };
+    // as many side by side as the machine has processors and, for the largest box, memory
+    std::size_t largest = 0;
+    for (const Job& job : jobs) {
+        const Box& box = candidates[job.k][job.state][job.blend].box;
+        largest =
+            std::max(largest, static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
+    }
     const std::size_t threads =
-        std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+        EncodingsAtOnce(std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency())),
+                        largest * kLibwebpBytesPerPixel);
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) {
-        pool.emplace_back(work);
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: those running share the work
+        }
     }
     work();
     for (std::thread& thread : pool) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The optimised GIF and the WebP read back frame by frame (giflib; libwebp's demuxer and decoder)
 // against the plain join's frames, on the inputs that make re-encoding hard.
+#include <map>
 #include <random>
 
 #include <gif_lib.h>
@@ -133,6 +134,21 @@ std::vector<Bytes> ClearedBeyondTheChange()
     return files;
 }
 
+// Frames of more pixels than the search takes in full, noisy enough to fill the code table: the
+// second changes one pixel in every 37 all over the first, the third declares a transparent index.
+std::vector<Bytes> LargeNoisyFrames()
+{
+    constexpr std::uint16_t kWidth = 160, kHeight = 130;
+    const Bytes first = Pattern(std::size_t{kWidth} * kHeight, 40);
+    Bytes second = first;
+    for (std::size_t i = 0; i < second.size(); i += 37) {
+        second[i] = static_cast<std::uint8_t>((second[i] + 1) % 4);
+    }
+    return {PlainGif(kWarm, std::nullopt, first, kWidth, kHeight),
+            PlainGif(kWarm, std::nullopt, second, kWidth, kHeight),
+            PlainGif(kWarm, 2, Pattern(std::size_t{kWidth} * kHeight, 41), kWidth, kHeight)};
+}
+
 struct Case {
     const char* name;
     std::vector<Bytes> files;
@@ -191,6 +207,7 @@ std::vector<Case> HardCases()
         {"WideFramesWithATransparentIndex",
          {Wide(1, 7, 15), Wide(2, 200, 16), Wide(2, std::nullopt, 17)},
          AsDeclared()},
+        {"LargeFramesThatFillTheCodeTable", LargeNoisyFrames(), AsDeclared()},
     };
 }
 
@@ -250,6 +267,7 @@ TEST(Encoders, EveryFrameShowsWhatThePlainJoinShows)
         const Result<Composites> composites = CompositeFrames(join);
         ASSERT_TRUE(composites.ok()) << composites.message;
         const Timeline expected = TimelineOf(composites.value);
+        std::map<OutputKind, std::vector<std::size_t>> sizes; // of each kind, by effort
         for (const Encoding& encoding : kEncodings) {
             SCOPED_TRACE(encoding.name);
             Bytes out;
@@ -257,6 +275,7 @@ TEST(Encoders, EveryFrameShowsWhatThePlainJoinShows)
             ASSERT_TRUE(status.ok()) << status.message;
             EXPECT_EQ(status.warnings, joined.warnings);
             EXPECT_EQ(status.bytes, out.size());
+            sizes[encoding.options.kind].push_back(out.size());
             const Result<Timeline> got = ReadTimeline(out);
             ASSERT_TRUE(got.ok()) << got.message;
             EXPECT_EQ(TimelineDifference(expected, got.value), "");
@@ -268,6 +287,8 @@ TEST(Encoders, EveryFrameShowsWhatThePlainJoinShows)
                 EXPECT_EQ(status.written, OutputKind::WebP);
             }
         }
+        // the widest search never ends larger than the default one
+        EXPECT_LE(sizes[OutputKind::OptimizedGif].back(), sizes[OutputKind::OptimizedGif].front());
     }
 }
 
@@ -587,10 +608,16 @@ TEST(Encoders, TheOutputsEndingChoosesTheKind)
         OutputKind kind;
     };
     const std::vector<Row> rows = {
-        {"a.gif", false, OutputKind::PlainGif},      {"a.gif", true, OutputKind::OptimizedGif},
-        {"a.webp", false, OutputKind::WebP},         {"/x/A.WebP", true, OutputKind::WebP},
-        {"a.webp.gif", false, OutputKind::PlainGif}, {"-", true, OutputKind::OptimizedGif},
+        {"a.gif", false, OutputKind::PlainGif},
+        {"a.gif", true, OutputKind::OptimizedGif},
+        {"a.webp", false, OutputKind::WebP},
+        {"/x/A.WebP", true, OutputKind::WebP},
+        {"a.webp.gif", false, OutputKind::PlainGif},
+        {"-", true, OutputKind::OptimizedGif},
         {"webp", false, OutputKind::PlainGif},
+        {".webp", false, OutputKind::WebP},
+        {"/x/.WEBP", true, OutputKind::WebP},
+        {"x.webp/", false, OutputKind::PlainGif}, // a folder's name, refused when written
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
