@@ -12,7 +12,7 @@ namespace {
 constexpr int kMostCodes = 4096;
 // The codes tried from one pixel at most: where many pixels may take either of two values the
 // strings that fit branch at each of them.
-constexpr std::size_t kMostMatches = 96;
+constexpr std::size_t kMostMatches = 24;
 
 } // namespace
 
@@ -24,30 +24,73 @@ void LzwBeam::clearTable()
     m_used.clear();
 }
 
-int LzwBeam::replay(std::int32_t step)
+std::uint32_t LzwBeam::entryOf(const Step& step) const
+{
+    return (static_cast<std::uint32_t>(m_steps[static_cast<std::size_t>(step.parent)].code) << m_codeSize) |
+           step.root;
+}
+
+void LzwBeam::replay(std::int32_t step)
 {
     m_chain.clear();
     for (std::int32_t at = step; at >= 0; at = m_steps[static_cast<std::size_t>(at)].parent) {
         m_chain.push_back(at);
     }
     clearTable();
-    int next = m_firstCode;
-    for (std::size_t i = m_chain.size() - 1; i > 0; --i) {
-        const Step& before = m_steps[static_cast<std::size_t>(m_chain[i])];
-        const Step& after = m_steps[static_cast<std::size_t>(m_chain[i - 1])];
+    for (std::size_t i = m_chain.size(); i-- > 0;) {
+        const Step& after = m_steps[static_cast<std::size_t>(m_chain[i])];
         if (after.clearFirst) {
             clearTable();
-            next = m_firstCode;
-            continue;
-        }
-        const auto entry = (static_cast<std::uint32_t>(before.code) << m_codeSize) | after.root;
-        if (m_next[entry] == 0) {
-            m_next[entry] = static_cast<std::uint16_t>(next);
+        } else if (after.added) {
+            const std::uint32_t entry = entryOf(after);
+            m_next[entry] = m_steps[static_cast<std::size_t>(after.parent)].next;
             m_used.push_back(entry);
         }
-        ++next;
     }
-    return next;
+    m_current = step;
+}
+
+void LzwBeam::moveTo(std::int32_t step)
+{
+    if (m_current == kUnknown) {
+        replay(step);
+        return;
+    }
+    // down from the table held to where the parses meet, then up the new one's codes
+    std::int32_t from = m_current;
+    std::int32_t to = step;
+    m_redo.clear();
+    const auto depth = [this](std::int32_t at) {
+        return at < 0 ? 0U : m_steps[static_cast<std::size_t>(at)].codes;
+    };
+    while (from != to) {
+        const bool takeFrom = depth(from) >= depth(to);
+        const std::int32_t at = takeFrom ? from : to;
+        const Step& s = m_steps[static_cast<std::size_t>(at)];
+        if (s.clearFirst) {
+            // the table before a clear is gone: build it afresh
+            replay(step);
+            return;
+        }
+        if (takeFrom) {
+            if (s.added) {
+                m_next[entryOf(s)] = 0;
+            }
+            from = s.parent;
+        } else {
+            m_redo.push_back(at);
+            to = s.parent;
+        }
+    }
+    for (std::size_t i = m_redo.size(); i-- > 0;) {
+        const Step& s = m_steps[static_cast<std::size_t>(m_redo[i])];
+        if (s.added) {
+            const std::uint32_t entry = entryOf(s);
+            m_next[entry] = m_steps[static_cast<std::size_t>(s.parent)].next;
+            m_used.push_back(entry);
+        }
+    }
+    m_current = step;
 }
 
 void LzwBeam::matches(const LzwPixels& pixels, std::size_t at, std::uint8_t root)
@@ -92,6 +135,7 @@ std::vector<std::uint8_t> LzwBeam::encode(const LzwPixels& pixels, int codeSize,
     m_limit = std::clamp(limit, 1, kMostCodes);
     m_firstCode = (1 << codeSize) + 2;
     clearTable();
+    m_current = kUnknown;
     m_next.resize(std::max(m_next.size(), static_cast<std::size_t>(kMostCodes) << codeSize), 0);
     m_steps.clear();
     width = std::max<std::size_t>(width, 1);
@@ -102,7 +146,9 @@ std::vector<std::uint8_t> LzwBeam::encode(const LzwPixels& pixels, int codeSize,
         const Step& y = m_steps[static_cast<std::size_t>(b)];
         return x.codes != y.codes ? x.codes < y.codes : x.value > y.value;
     };
-    const auto extend = [&](std::int32_t parent, std::size_t at, bool clearFirst, std::uint32_t added) {
+    // each match from `at` a step after `parent`; `next` the code the table adds after it
+    const auto extend = [&](std::int32_t parent, std::size_t at, bool clearFirst, bool newEntry,
+                            std::uint32_t added, int next) {
         const std::uint32_t codes =
             (parent < 0 ? 0 : m_steps[static_cast<std::size_t>(parent)].codes) + (clearFirst ? 2 : 1);
         const std::uint32_t value =
@@ -116,13 +162,15 @@ std::vector<std::uint8_t> LzwBeam::encode(const LzwPixels& pixels, int codeSize,
             step.value = value;
             step.root = static_cast<std::uint8_t>(m_matches.front().first);
             step.clearFirst = clearFirst;
+            step.added = newEntry;
+            step.next = static_cast<std::uint16_t>(next);
             reached[at + length].push_back(static_cast<std::int32_t>(m_steps.size()));
             m_steps.push_back(step);
         }
     };
     for (const std::uint8_t root : {pixels.first[0], pixels.second[0]}) {
         matches(pixels, 0, root);
-        extend(-1, 0, false, 0);
+        extend(-1, 0, false, false, 0, m_firstCode);
         if (pixels.first[0] == pixels.second[0]) {
             break;
         }
@@ -139,7 +187,8 @@ std::vector<std::uint8_t> LzwBeam::encode(const LzwPixels& pixels, int codeSize,
             // the string the table adds here: the parent's, one value longer
             const auto addedLength =
                 static_cast<std::uint32_t>(at - m_steps[static_cast<std::size_t>(parent)].at + 1);
-            const int next = replay(parent);
+            const int next = m_steps[static_cast<std::size_t>(parent)].next;
+            moveTo(parent);
             for (const std::uint8_t root : {pixels.first[at], pixels.second[at]}) {
                 if (next < m_limit) {
                     // the decoder adds the parent's code and this value whether or not it is known
@@ -152,12 +201,12 @@ std::vector<std::uint8_t> LzwBeam::encode(const LzwPixels& pixels, int codeSize,
                     if (!known) {
                         m_next[entry] = 0;
                     }
-                    extend(parent, at, false, known ? 0 : addedLength);
+                    extend(parent, at, false, !known, known ? 0 : addedLength, next + 1);
                 } else {
                     // the table is full at this code: it starts afresh here
                     clearTable();
                     matches(pixels, at, root);
-                    extend(parent, at, true, 0);
+                    extend(parent, at, true, false, 0, m_firstCode);
                     replay(parent);
                 }
                 if (pixels.first[at] == pixels.second[at]) {

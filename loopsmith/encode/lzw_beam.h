@@ -15,7 +15,7 @@ struct LzwPixels;
 class LzwBeam {
 public:
     // The image's codes as LzwEncoder::encode() gives them, the table cleared whenever it holds
-    // `limit` codes (at most 4096; a full table is kept), keeping at most `width` parses at each
+    // `limit` codes (at most 4096, a full table cleared too), keeping at most `width` parses at each
     // pixel. Every index must be below 2^codeSize; codeSize is 2 ... 8.
     std::vector<std::uint8_t> encode(const LzwPixels& pixels, int codeSize, int limit, std::size_t width);
 
@@ -33,10 +33,17 @@ private:
         std::uint32_t value = 0; // the summed lengths of the strings it added, higher first
         std::uint8_t root = 0;   // the value its string starts with
         bool clearFirst = false; // a clear code before it
+        bool added = false;      // the table gained a code between its parent and it
+        std::uint16_t next = 0;  // the code the table adds after it
     };
-    // Builds the table of the parse ending in `step` as a decoder would, up to its last code;
-    // returns the code the table adds next.
-    int replay(std::int32_t step);
+    // Builds the table of the parse ending in `step` as a decoder would, up to its last code,
+    // and its codes into m_chain, last first.
+    void replay(std::int32_t step);
+    // The table of the parse ending in `step`, from the one held now by taking off the codes
+    // back to where the two parses part and adding the new parse's from there.
+    void moveTo(std::int32_t step);
+    // The table entry a step's parent and its first value make.
+    std::uint32_t entryOf(const Step& step) const;
     void clearTable();
     // The codes the table holds from pixel `at` on, starting with `root`, with their lengths.
     void matches(const LzwPixels& pixels, std::size_t at, std::uint8_t root);
@@ -49,6 +56,9 @@ private:
     std::vector<std::uint32_t> m_used;
     std::vector<Step> m_steps;
     std::vector<std::int32_t> m_chain;
+    std::vector<std::int32_t> m_redo;
+    std::int32_t m_current = kUnknown; // the parse whose table m_next holds
+    static constexpr std::int32_t kUnknown = -2;
     std::vector<std::pair<std::uint16_t, std::uint32_t>> m_matches; // code, length
 };
 

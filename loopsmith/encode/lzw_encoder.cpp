@@ -21,7 +21,7 @@ constexpr std::size_t kPlayedLengths = 2;
 constexpr int kPlayedCodes = 6;
 // The beam parses' work: their width times the square of the pixels.
 constexpr double kBeamBudget = 5e4;
-constexpr double kWideBeamBudget = 6e5;
+constexpr double kWideBeamBudget = 3e5;
 
 } // namespace
 
