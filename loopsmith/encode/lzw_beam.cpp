@@ -178,8 +178,9 @@ std::vector<std::uint8_t> LzwBeam::encode(const LzwPixels& pixels, int codeSize,
     for (std::size_t at = 1; at < count; ++at) {
         std::vector<std::int32_t>& here = reached[at];
         if (here.size() > width) {
-            std::partial_sort(here.begin(), here.begin() + static_cast<std::ptrdiff_t>(width), here.end(),
-                              better);
+            // the kept ones in any order: only which are kept matters
+            std::nth_element(here.begin(), here.begin() + static_cast<std::ptrdiff_t>(width - 1), here.end(),
+                             better);
             here.resize(width);
         }
         for (const std::int32_t parent : here) {

@@ -22,8 +22,10 @@ TEST(ImageSearch, ASmallImageIsNoLargerThanItsWidthClearsAndBeamParse)
     };
     // noise of many colours, which the table cannot exploit, so that clearing before a wider code
     // pays; runs, where it does not; one pixel
-    const std::vector<Picture> pictures = {
-        {"Noise128", 20, 20, 128, 1}, {"Noise100", 25, 18, 100, 1}, {"Runs16", 30, 20, 16, 7}, {"One", 1, 1, 2, 1}};
+    const std::vector<Picture> pictures = {{"Noise128", 20, 20, 128, 1},
+                                           {"Noise100", 25, 18, 100, 1},
+                                           {"Runs16", 30, 20, 16, 7},
+                                           {"One", 1, 1, 2, 1}};
     LzwEncoder encoder;
     for (const Picture& picture : pictures) {
         SCOPED_TRACE(picture.name);
