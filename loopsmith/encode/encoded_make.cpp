@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <future>
 
 #include "loopsmith/core/atomic_file.h"
 #include "loopsmith/core/leading_number.h"
 #include "loopsmith/core/rounding.h"
 #include "loopsmith/encode/composites.h"
 #include "loopsmith/encode/gif_optimizer.h"
+#include "loopsmith/encode/webp_gif_rival.h"
 #include "loopsmith/encode/webp_writer.h"
 
 namespace loopsmith {
@@ -81,13 +81,16 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
     if (encode.kind == OutputKind::OptimizedGif) {
         return OptimizedOrJoin(composites.value, encode.effort, join, out);
     }
-    // a quick GIF beside, to say when an optimised one would be smaller
-    auto gif = std::async(std::launch::async, [&] { return QuickOptimizedGifBytes(composites.value); });
     Result<Bytes> webp = EncodeWebP(composites.value, encode.effort);
-    const std::size_t quickGif = gif.get();
     if (!webp.ok()) {
         return FromStatus(AboutJoin(std::move(webp)));
     }
+    // a quick GIF, to say when an optimised one would be smaller, searched only when a plain one
+    // comes near enough for the search to win
+    const std::size_t quickGif = static_cast<double>(PlainGifBytes(composites.value)) * kSearchedGifAtLeast <
+                                         static_cast<double>(webp.value.size())
+                                     ? QuickOptimizedGifBytes(composites.value)
+                                     : 0;
     EncodedStatus status;
     out = std::move(webp.value);
     status.written = OutputKind::WebP;

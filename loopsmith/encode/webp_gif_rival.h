@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A quick guess at how small a GIF of the same frames could be, so that a WebP is set beside a
+// searched GIF only when that GIF might win.
+#include <cstddef>
+
+#include "loopsmith/encode/composites.h"
+
+namespace loopsmith {
+
+// A searched GIF (QuickOptimizedGifBytes) takes at most this part off a plain one: it was 0.71 of
+// the plain one at the lowest on the benchmark's sets, kept lower for a margin.
+constexpr double kSearchedGifAtLeast = 0.6;
+
+// The bytes of a GIF of `composites` stored as a plain encoder stores it: one table of every
+// colour (a byte a pixel past 255 of them), each frame's box of what changed since the frame
+// before with the unchanged pixels transparent (the whole opaque part where a pixel turns
+// transparent), each box one greedy LZW run. A searched GIF is rarely much smaller.
+std::size_t PlainGifBytes(const Composites& composites);
+
+} // namespace loopsmith
