@@ -5,7 +5,9 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <malloc.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sched.h>
 #include <thread>
@@ -194,6 +196,19 @@ std::size_t UsableProcessors()
         return static_cast<std::size_t>(CPU_COUNT(&set));
     }
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// libwebp allocates a few large tables for every picture it encodes (a megabyte of hash heads
+// alone); glibc would map each afresh and unmap it on release, so that every encoding paid for
+// the page faults of fresh memory. Kept in the heap, they are reused from one encoding to the next.
+void KeepLargeBlocksInTheHeap()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int kLargest = 64 << 20;
+        mallopt(M_MMAP_THRESHOLD, kLargest);
+        mallopt(M_TRIM_THRESHOLD, kLargest);
+    });
 }
 
 // Runs `work(0)` ... `work(count - 1)`, as many side by side as there are processors to run on:
@@ -453,6 +468,7 @@ Result<Bytes> Assemble(const Composites& composites, const Candidates& candidate
 
 Result<Bytes> EncodeWebPSideBySide(const Composites& composites, const WebPSearch& search)
 {
+    KeepLargeBlocksInTheHeap();
     Candidates candidates = PlanCandidates(composites);
     EncodeCandidates(composites, candidates, FrameEncoder(search.measure.method, search.measure.quality));
     std::vector<Place> chain = Cheapest(candidates);

@@ -12,10 +12,12 @@
 namespace loopsmith {
 namespace {
 
-// A GIF's header (13), looping block (19) and trailer (1).
-constexpr std::size_t kFileBytes = 13 + 19 + 1;
-// Each image's control block (8), descriptor (10) and LZW code size (1).
-constexpr std::size_t kImageBytes = 8 + 10 + 1;
+// A GIF's header (13) and trailer (1); an animation's looping block (19).
+constexpr std::size_t kFileBytes = 13 + 1;
+constexpr std::size_t kLoopingBytes = 19;
+// Each image's descriptor (10) and LZW code size (1); an animation's control blocks (8).
+constexpr std::size_t kImageBytes = 10 + 1;
+constexpr std::size_t kControlBytes = 8;
 
 // Every colour of the frames in one table with a transparent entry, or nothing past 255.
 std::optional<ColorTable> OneTable(const Composites& composites)
@@ -43,17 +45,22 @@ Box ChangedBox(const std::vector<Argb>* canvas, const std::vector<Argb>& frame, 
 {
     int left = width, top = height, right = -1, bottom = -1;
     turnsTransparent = false;
+    const std::vector<Argb> clear =
+        canvas == nullptr ? std::vector<Argb>(static_cast<std::size_t>(width)) : std::vector<Argb>{};
     for (int y = 0; y < height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width;
+        const Argb* was = canvas == nullptr ? clear.data() : canvas->data() + row;
+        const Argb* now = frame.data() + row;
+        if (std::equal(now, now + width, was)) {
+            continue;
+        }
+        top = std::min(top, y);
+        bottom = y;
         for (int x = 0; x < width; ++x) {
-            const Argb was = canvas == nullptr ? kTransparent : (*canvas)[row + x];
-            const Argb now = frame[row + x];
-            if (was != now) {
-                turnsTransparent = turnsTransparent || now == kTransparent;
+            if (was[x] != now[x]) {
+                turnsTransparent = turnsTransparent || now[x] == kTransparent;
                 left = std::min(left, x);
                 right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
             }
         }
     }
@@ -75,10 +82,12 @@ std::size_t PlainGifBytes(const Composites& composites)
     const std::size_t tableBytes = table ? std::size_t{3} << (table->sizeBits() + 1) : 0;
     // past 255 colours each frame carries a table of its own
     const std::size_t ownTableBytes = table ? 0 : 3 * 256;
-    std::size_t bytes = kFileBytes + tableBytes;
+    const bool animated = composites.frames.size() > 1;
+    std::size_t bytes = kFileBytes + tableBytes + (animated ? kLoopingBytes : 0);
     const int transparent = table ? table->transparentIndex() : 0;
     LzwEncoder lzw;
-    std::vector<std::uint8_t> indices;
+    std::vector<std::uint8_t> drawn;
+    std::vector<std::uint8_t> kept;
     const int width = composites.width;
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
@@ -89,17 +98,24 @@ std::size_t PlainGifBytes(const Composites& composites)
             canvas = nullptr;
             box = ChangedBox(nullptr, frame, width, composites.height, turnsTransparent);
         }
-        indices.clear();
+        // a pixel the canvas shows already may be drawn or left transparent, whichever codes
+        // longer, the one or the other preferred where both do
+        drawn.clear();
+        kept.clear();
         for (int y = box.top; y < box.top + box.height; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * width;
             for (int x = box.left; x < box.left + box.width; ++x) {
                 const Argb now = frame[row + x];
-                const bool shown = now == kTransparent || (canvas != nullptr && (*canvas)[row + x] == now);
-                indices.push_back(static_cast<std::uint8_t>(shown ? transparent : IndexOf(table, now)));
+                const bool shown = canvas != nullptr && (*canvas)[row + x] == now;
+                const int index = now == kTransparent ? transparent : IndexOf(table, now);
+                drawn.push_back(static_cast<std::uint8_t>(index));
+                kept.push_back(static_cast<std::uint8_t>(shown ? transparent : index));
             }
         }
-        const std::vector<std::uint8_t> codes = lzw.encode({indices, indices}, std::max(2, codeSize), ResetPolicy{});
-        bytes += kImageBytes + ownTableBytes + SubBlockedSize(codes.size());
+        const int size = std::max(2, codeSize);
+        const std::size_t codes = std::min(lzw.encode({kept, drawn}, size, ResetPolicy{}).size(),
+                                           lzw.encode({drawn, kept}, size, ResetPolicy{}).size());
+        bytes += kImageBytes + (animated ? kControlBytes : 0) + ownTableBytes + SubBlockedSize(codes);
     }
     return bytes;
 }

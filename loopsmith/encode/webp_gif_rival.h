@@ -8,14 +8,15 @@
 
 namespace loopsmith {
 
-// A searched GIF (QuickOptimizedGifBytes) takes at most this part off a plain one: it was 0.71 of
-// the plain one at the lowest on the benchmark's sets, kept lower for a margin.
-constexpr double kSearchedGifAtLeast = 0.6;
+// A searched GIF (QuickOptimizedGifBytes) is at least this part of a plain one (PlainGifBytes):
+// 0.94 of it at the lowest on the benchmark's sets, kept lower for a margin.
+constexpr double kSearchedGifAtLeast = 0.85;
 
 // The bytes of a GIF of `composites` stored as a plain encoder stores it: one table of every
 // colour (a byte a pixel past 255 of them), each frame's box of what changed since the frame
-// before with the unchanged pixels transparent (the whole opaque part where a pixel turns
-// transparent), each box one greedy LZW run. A searched GIF is rarely much smaller.
+// before (the whole opaque part where a pixel turns transparent), each box the smaller of two
+// greedy LZW runs that leave unchanged pixels transparent or drawn where that makes a code longer,
+// the one preferring transparency, the other the colour. A searched GIF is rarely much smaller.
 std::size_t PlainGifBytes(const Composites& composites);
 
 } // namespace loopsmith
