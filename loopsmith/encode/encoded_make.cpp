@@ -87,10 +87,10 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
     }
     // a quick GIF, to say when an optimised one would be smaller, searched only when a plain one
     // comes near enough for the search to win
-    const std::size_t quickGif = static_cast<double>(PlainGifBytes(composites.value)) * kSearchedGifAtLeast <
-                                         static_cast<double>(webp.value.size())
-                                     ? QuickOptimizedGifBytes(composites.value)
-                                     : 0;
+    const auto enough =
+        static_cast<std::size_t>(static_cast<double>(webp.value.size()) / kSearchedGifAtLeast);
+    const std::size_t quickGif =
+        PlainGifBytes(composites.value, enough) < enough ? QuickOptimizedGifBytes(composites.value) : 0;
     EncodedStatus status;
     out = std::move(webp.value);
     status.written = OutputKind::WebP;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "loopsmith/encode/color_table.h"
@@ -73,9 +74,77 @@ int IndexOf(const std::optional<ColorTable>& table, Argb color)
     return table ? table->indexOf(color) : static_cast<int>((color ^ (color >> 8) ^ (color >> 16)) & 0xFF);
 }
 
+// Counts the bytes of GIF's LZW codes, each code as long as the table allows, without writing
+// them: a pixel takes its first value where that continues the code, else its second.
+class LzwCount {
+public:
+    explicit LzwCount(int codeSize)
+        : m_codeSize(codeSize),
+          m_stride(1 << codeSize),
+          m_next(std::size_t{kCodes} << codeSize, 0)
+    {}
+
+    std::size_t bytes(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second)
+    {
+        reset();
+        std::size_t bits = m_width; // the clear code that starts the image
+        std::uint16_t current = first.empty() ? 0 : first[0];
+        for (std::size_t i = 1; i < first.size(); ++i) {
+            std::uint16_t longer = m_next[slot(current, first[i])];
+            if (longer == 0 && second[i] != first[i]) {
+                longer = m_next[slot(current, second[i])];
+            }
+            if (longer != 0) {
+                current = longer;
+                continue;
+            }
+            bits += m_width;
+            if (m_free < kCodes) {
+                m_next[slot(current, first[i])] = m_free;
+                m_used.push_back(slot(current, first[i]));
+                ++m_free;
+                if (m_free > (1 << m_width) && m_width < 12) {
+                    ++m_width;
+                }
+            } else { // a full table starts afresh after a clear code
+                bits += m_width;
+                reset();
+            }
+            current = first[i];
+        }
+        bits += 2 * m_width; // the last code and the end code
+        return (bits + 7) / 8;
+    }
+
+private:
+    static constexpr int kCodes = 4096;
+
+    std::size_t slot(std::uint16_t code, std::uint8_t value) const
+    {
+        return static_cast<std::size_t>(code) * m_stride + value;
+    }
+
+    void reset()
+    {
+        for (const std::size_t used : m_used) {
+            m_next[used] = 0;
+        }
+        m_used.clear();
+        m_width = m_codeSize + 1;
+        m_free = static_cast<std::uint16_t>(m_stride + 2); // past the clear and end codes
+    }
+
+    int m_codeSize;
+    int m_stride;
+    std::vector<std::uint16_t> m_next; // code * m_stride + value -> longer code, 0: none
+    std::vector<std::size_t> m_used;
+    int m_width = 0;
+    std::uint16_t m_free = 0;
+};
+
 } // namespace
 
-std::size_t PlainGifBytes(const Composites& composites)
+std::size_t PlainGifBytes(const Composites& composites, std::size_t enough)
 {
     const std::optional<ColorTable> table = OneTable(composites);
     const int codeSize = table ? CodeSizeFor(table->size()) : 8;
@@ -85,11 +154,11 @@ std::size_t PlainGifBytes(const Composites& composites)
     const bool animated = composites.frames.size() > 1;
     std::size_t bytes = kFileBytes + tableBytes + (animated ? kLoopingBytes : 0);
     const int transparent = table ? table->transparentIndex() : 0;
-    LzwEncoder lzw;
+    LzwCount lzw(std::max(2, codeSize));
     std::vector<std::uint8_t> drawn;
     std::vector<std::uint8_t> kept;
     const int width = composites.width;
-    for (std::size_t k = 0; k < composites.frames.size(); ++k) {
+    for (std::size_t k = 0; k < composites.frames.size() && bytes <= enough; ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
         const std::vector<Argb>* canvas = k == 0 ? nullptr : &composites.frames[k - 1].pixels;
         bool turnsTransparent = false;
@@ -102,19 +171,22 @@ std::size_t PlainGifBytes(const Composites& composites)
         // longer, the one or the other preferred where both do
         drawn.clear();
         kept.clear();
+        Argb last = kTransparent;
+        int index = transparent;
         for (int y = box.top; y < box.top + box.height; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * width;
             for (int x = box.left; x < box.left + box.width; ++x) {
                 const Argb now = frame[row + x];
+                if (now != last) {
+                    last = now;
+                    index = now == kTransparent ? transparent : IndexOf(table, now);
+                }
                 const bool shown = canvas != nullptr && (*canvas)[row + x] == now;
-                const int index = now == kTransparent ? transparent : IndexOf(table, now);
                 drawn.push_back(static_cast<std::uint8_t>(index));
                 kept.push_back(static_cast<std::uint8_t>(shown ? transparent : index));
             }
         }
-        const int size = std::max(2, codeSize);
-        const std::size_t codes = std::min(lzw.encode({kept, drawn}, size, ResetPolicy{}).size(),
-                                           lzw.encode({drawn, kept}, size, ResetPolicy{}).size());
+        const std::size_t codes = std::min(lzw.bytes(kept, drawn), lzw.bytes(drawn, kept));
         bytes += kImageBytes + (animated ? kControlBytes : 0) + ownTableBytes + SubBlockedSize(codes);
     }
     return bytes;

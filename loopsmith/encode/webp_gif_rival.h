@@ -3,6 +3,7 @@
 // A quick guess at how small a GIF of the same frames could be, so that a WebP is set beside a
 // searched GIF only when that GIF might win.
 #include <cstddef>
+#include <cstdint>
 
 #include "loopsmith/encode/composites.h"
 
@@ -17,6 +18,7 @@ constexpr double kSearchedGifAtLeast = 0.85;
 // before (the whole opaque part where a pixel turns transparent), each box the smaller of two
 // greedy LZW runs that leave unchanged pixels transparent or drawn where that makes a code longer,
 // the one preferring transparency, the other the colour. A searched GIF is rarely much smaller.
-std::size_t PlainGifBytes(const Composites& composites);
+// Counting stops once the bytes pass `enough`.
+std::size_t PlainGifBytes(const Composites& composites, std::size_t enough = SIZE_MAX);
 
 } // namespace loopsmith
