@@ -9,6 +9,7 @@
 
 #include "loopsmith/encode/compositor.h"
 #include "loopsmith/encode/frame_sink.h"
+#include "loopsmith/encode/image_decoding.h"
 
 namespace loopsmith {
 namespace {
@@ -69,9 +70,11 @@ Status ReadExtension(GifFileType* gif, Control& control)
     return {};
 }
 
-Status ReadImages(GifFileType* gif, Compositor& compositor)
+// `decoded`: every image's indices decoded already (DecodeImagesSideBySide), or empty.
+Status ReadImages(GifFileType* gif, Compositor& compositor, const std::vector<std::vector<GifPixelType>>& decoded)
 {
     Control control;
+    std::size_t image = 0;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &record) != GIF_OK) {
@@ -88,7 +91,9 @@ Status ReadImages(GifFileType* gif, Compositor& compositor)
             if (DGifGetImageDesc(gif) != GIF_OK) {
                 return GifFailure(ErrorCode::Truncated, gif->Error);
             }
-            if (Status drawn = compositor.drawImage(gif, control); !drawn.ok()) {
+            const std::vector<GifPixelType>* pixels = image < decoded.size() ? &decoded[image] : nullptr;
+            ++image;
+            if (Status drawn = compositor.drawImage(gif, control, pixels); !drawn.ok()) {
                 return drawn;
             }
             control = Control{};
@@ -112,7 +117,7 @@ Status CompositeInto(std::span<const std::uint8_t> gif, FrameSink& sink, int& wi
         return Failure(ErrorCode::NoImage, "the animation's screen is empty or too large");
     }
     Compositor compositor(width, height, sink);
-    return ReadImages(file.get(), compositor);
+    return ReadImages(file.get(), compositor, DecodeImagesSideBySide(gif, kMostCompositePixels));
 }
 
 } // namespace

@@ -38,8 +38,23 @@ Status GifFailure(ErrorCode code, int error)
     return Failure(code, std::string("giflib cannot read the animation: ") + GifErrorString(error));
 }
 
+Status Compositor::skipData(GifFileType* gif)
+{
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) {
+        return GifFailure(ErrorCode::Truncated, gif->Error);
+    }
+    while (block != nullptr) {
+        if (DGifGetCodeNext(gif, &block) != GIF_OK) {
+            return GifFailure(ErrorCode::Truncated, gif->Error);
+        }
+    }
+    return {};
+}
+
 void Compositor::draw(const GifImageDesc& desc, const ColorMapObject& map, int transparent, int row,
-                      const std::vector<GifPixelType>& line)
+                      const GifPixelType* line)
 {
     const int y = desc.Top + row;
     if (y >= m_height) {
@@ -48,7 +63,7 @@ void Compositor::draw(const GifImageDesc& desc, const ColorMapObject& map, int t
     const int right = std::min(m_width, desc.Left + desc.Width);
     Argb* target = m_canvas.data() + static_cast<std::size_t>(y) * m_width;
     for (int x = desc.Left; x < right; ++x) {
-        const int index = line[static_cast<std::size_t>(x - desc.Left)];
+        const int index = line[x - desc.Left];
         if (index == transparent || index >= map.ColorCount) {
             continue;
         }
@@ -93,7 +108,7 @@ Status Compositor::finish()
     return taken;
 }
 
-Status Compositor::drawImage(GifFileType* gif, const Control& control)
+Status Compositor::drawImage(GifFileType* gif, const Control& control, const std::vector<GifPixelType>* decoded)
 {
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
@@ -102,25 +117,24 @@ Status Compositor::drawImage(GifFileType* gif, const Control& control)
     }
     const bool restore = control.disposal == 3 || control.disposal == 4;
     const std::vector<Argb> before = restore ? m_canvas : std::vector<Argb>{};
-    if (desc.Width > 0 && desc.Height > 0) {
+    if (decoded != nullptr && desc.Width > 0 && desc.Height > 0) {
+        if (Status passed = skipData(gif); !passed.ok()) {
+            return passed;
+        }
+        const std::vector<int> rows = RowOrder(desc.Height, desc.Interlace);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            draw(desc, *map, control.transparent, rows[i], decoded->data() + i * static_cast<std::size_t>(desc.Width));
+        }
+    } else if (desc.Width > 0 && desc.Height > 0) {
         std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
         for (const int row : RowOrder(desc.Height, desc.Interlace)) {
             if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
                 return GifFailure(ErrorCode::Truncated, gif->Error);
             }
-            draw(desc, *map, control.transparent, row, line);
+            draw(desc, *map, control.transparent, row, line.data());
         }
-    } else {
-        int codeSize = 0;
-        GifByteType* block = nullptr;
-        if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) {
-            return GifFailure(ErrorCode::Truncated, gif->Error);
-        }
-        while (block != nullptr) {
-            if (DGifGetCodeNext(gif, &block) != GIF_OK) {
-                return GifFailure(ErrorCode::Truncated, gif->Error);
-            }
-        }
+    } else if (Status passed = skipData(gif); !passed.ok()) {
+        return passed;
     }
     if (Status kept = keep(control); !kept.ok()) {
         return kept;

@@ -16,6 +16,7 @@
 #include <webp/mux.h>
 
 #include "loopsmith/encode/frame_plan.h"
+#include "loopsmith/encode/image_decoding.h"
 #include "loopsmith/encode/webp_frame_encoder.h"
 
 namespace loopsmith {
@@ -185,17 +186,6 @@ Candidates PlanCandidates(const Composites& composites)
         }
     }
     return candidates;
-}
-
-// The processors this process may run on (as taskset or a container limits them), at least 1.
-std::size_t UsableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) {
-        return static_cast<std::size_t>(CPU_COUNT(&set));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // libwebp allocates a few large tables for every picture it encodes (a megabyte of hash heads
