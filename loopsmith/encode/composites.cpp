@@ -71,7 +71,8 @@ Status ReadExtension(GifFileType* gif, Control& control)
 }
 
 // `decoded`: every image's indices decoded already (DecodeImagesSideBySide), or empty.
-Status ReadImages(GifFileType* gif, Compositor& compositor, const std::vector<std::vector<GifPixelType>>& decoded)
+Status ReadImages(GifFileType* gif, Compositor& compositor,
+                  const std::vector<std::vector<GifPixelType>>& decoded)
 {
     Control control;
     std::size_t image = 0;

@@ -108,7 +108,8 @@ Status Compositor::finish()
     return taken;
 }
 
-Status Compositor::drawImage(GifFileType* gif, const Control& control, const std::vector<GifPixelType>* decoded)
+Status Compositor::drawImage(GifFileType* gif, const Control& control,
+                             const std::vector<GifPixelType>* decoded)
 {
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
@@ -123,7 +124,8 @@ Status Compositor::drawImage(GifFileType* gif, const Control& control, const std
         }
         const std::vector<int> rows = RowOrder(desc.Height, desc.Interlace);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            draw(desc, *map, control.transparent, rows[i], decoded->data() + i * static_cast<std::size_t>(desc.Width));
+            draw(desc, *map, control.transparent, rows[i],
+                 decoded->data() + i * static_cast<std::size_t>(desc.Width));
         }
     } else if (desc.Width > 0 && desc.Height > 0) {
         std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));

@@ -35,7 +35,8 @@ public:
     // Draws the image whose descriptor giflib has just read, then disposes of it. With `decoded`
     // (the image's indices, decoded already, rows in the order its data holds them) its data is
     // only passed over.
-    Status drawImage(GifFileType* gif, const Control& control, const std::vector<GifPixelType>* decoded = nullptr);
+    Status drawImage(GifFileType* gif, const Control& control,
+                     const std::vector<GifPixelType>* decoded = nullptr);
     // Hands on the last frame.
     Status finish();
 

@@ -5,9 +5,8 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <thread>
-
 #include <sched.h>
+#include <thread>
 
 namespace loopsmith {
 namespace {
@@ -73,7 +72,8 @@ bool DecodeImageData(GifFileType* gif, std::vector<GifPixelType>& pixels)
     const GifImageDesc& desc = gif->Image;
     pixels.resize(static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height));
     for (int row = 0; row < desc.Height; ++row) {
-        if (DGifGetLine(gif, pixels.data() + static_cast<std::size_t>(row) * desc.Width, desc.Width) != GIF_OK) {
+        if (DGifGetLine(gif, pixels.data() + static_cast<std::size_t>(row) * desc.Width, desc.Width) !=
+            GIF_OK) {
             return false;
         }
     }
@@ -135,7 +135,8 @@ bool DecodeShare(std::span<const std::uint8_t> gif, Images& images, Share share)
             if (DGifGetImageDesc(file.get()) != GIF_OK) {
                 return false;
             }
-            const bool decoded = share(image) ? DecodeImageData(file.get(), images[image]) : SkipImageData(file.get());
+            const bool decoded =
+                share(image) ? DecodeImageData(file.get(), images[image]) : SkipImageData(file.get());
             if (!decoded) {
                 return false;
             }
@@ -179,7 +180,8 @@ Images DecodeImagesSideBySide(std::span<const std::uint8_t> gif, std::size_t mos
     std::vector<std::atomic<bool>> taken(sizes.size());
     std::atomic<bool> failed = false;
     const auto read = [&] {
-        const bool ok = DecodeShare(gif, images, [&](std::size_t image) { return !taken[image].exchange(true); });
+        const bool ok =
+            DecodeShare(gif, images, [&](std::size_t image) { return !taken[image].exchange(true); });
         if (!ok) {
             failed = true;
         }

@@ -71,16 +71,30 @@ struct Change {
 Change ChangeOf(const CanvasView& canvas, const std::vector<Argb>& frame, int width, int height)
 {
     int left = width, top = height, right = -1, bottom = -1;
+    const Box& cleared = canvas.cleared;
     for (int y = 0; y < height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            if (canvas.at(x, y) != frame[row + x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+        const bool whole = canvas.shown != nullptr && (y < cleared.top || y >= cleared.top + cleared.height);
+        if (whole && std::equal(frame.begin() + static_cast<std::ptrdiff_t>(row),
+                                frame.begin() + static_cast<std::ptrdiff_t>(row) + width,
+                                canvas.shown->begin() + static_cast<std::ptrdiff_t>(row))) {
+            continue; // the row shows already
         }
+        int first = 0;
+        while (first < width && canvas.at(first, y) == frame[row + first]) {
+            ++first;
+        }
+        if (first == width) {
+            continue;
+        }
+        int last = width - 1;
+        while (canvas.at(last, y) == frame[row + last]) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     Change change;
     if (right < 0) {
@@ -249,6 +263,17 @@ void ShareSameCanvas(Candidates& candidates)
     }
 }
 
+// Orders `places` by their boxes, the largest first, so that the threads finish together.
+void LargestFirst(const Candidates& candidates, std::vector<Place>& places)
+{
+    const auto area = [&](const Place& place) {
+        const Box& box = candidates[place.k][place.state][place.blend].box;
+        return static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
+    };
+    std::stable_sort(places.begin(), places.end(),
+                     [&](const Place& a, const Place& b) { return area(a) > area(b); });
+}
+
 // Encodes every wanted candidate; one that shares another state's canvas takes its bytes.
 void EncodeCandidates(const Composites& composites, Candidates& candidates, const FrameEncoder& encoder)
 {
@@ -262,6 +287,7 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
             }
         }
     }
+    LargestFirst(candidates, jobs);
     SideBySide(jobs.size(), [&](std::size_t j) {
         const Place& job = jobs[j];
         candidates[job.k][job.state][job.blend].webp = Encode(composites, candidates, job, encoder);
@@ -393,9 +419,10 @@ std::vector<Place> Contenders(const Candidates& candidates, const std::vector<Pl
 
 // Encodes `places` again with `encoder`, keeping of each candidate's encodings the smaller; a
 // candidate that shares another state's canvas takes its bytes.
-void EncodeAgain(const Composites& composites, Candidates& candidates, const std::vector<Place>& places,
+void EncodeAgain(const Composites& composites, Candidates& candidates, std::vector<Place> places,
                  const FrameEncoder& encoder)
 {
+    LargestFirst(candidates, places);
     std::vector<Bytes> encoded(places.size());
     SideBySide(places.size(),
                [&](std::size_t j) { encoded[j] = Encode(composites, candidates, places[j], encoder); });
