@@ -146,6 +146,8 @@ bool DecodeShare(std::span<const std::uint8_t> gif, Images& images, Share share)
     return true;
 }
 
+constexpr std::size_t kPixelsPerReader = 128 * 1024;
+
 } // namespace
 
 std::size_t UsableProcessors()
@@ -171,7 +173,8 @@ Images DecodeImagesSideBySide(std::span<const std::uint8_t> gif, std::size_t mos
         }
         total += size;
     }
-    const std::size_t readers = std::min(sizes.size(), UsableProcessors());
+    // a reader for every kPixelsPerReader, as one started for less costs more than it saves
+    const std::size_t readers = std::min({sizes.size(), UsableProcessors(), total / kPixelsPerReader});
     if (readers < 2) {
         return {};
     }

@@ -13,7 +13,7 @@
 namespace loopsmith {
 
 // Each image's indices, its rows in the order its data holds them, by the image's place in the
-// file. Empty when decoding side by side does not pay (one processor, one image) or cannot be
+// file. Empty when decoding side by side does not pay (one processor, one image, few pixels) or cannot be
 // done within `mostBytes` together; empty too when giflib fails on the file, which a reader in
 // turn then reports.
 std::vector<std::vector<GifPixelType>> DecodeImagesSideBySide(std::span<const std::uint8_t> gif,

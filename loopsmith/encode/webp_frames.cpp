@@ -26,15 +26,17 @@ using Bytes = std::vector<std::uint8_t>;
 
 // How a frame meets the canvas before it, its state: 0, the frame before stays; s > 0, the frame
 // before, drawn in state s - 1, is disposed of, its box cleared to transparent. Chains of cleared
-// frames are followed this far (a pulse that shrinks back clears itself frame after frame), which
-// keeps every candidate's box known before any is encoded.
-constexpr std::size_t kStates = 8;
+// frames are followed this far (a pulse that shrinks back, a sprite moving over a clear canvas, clear
+// themselves frame after frame), which keeps every candidate's box known before any is encoded.
+constexpr std::size_t kStates = 64;
 
 struct Candidate {
     bool wanted = false; // worth encoding: it can be drawn and no other candidate draws the same
     Box box;
     bool blend = false;
-    Bytes webp; // a single-image WebP of the box; empty when not encoded or libwebp failed
+    // a single-image WebP of the box, shared with the states that draw the same; none when not
+    // encoded or libwebp failed
+    std::shared_ptr<const Bytes> webp;
     // the state of this frame whose canvas is the same (the same box cleared), encoded once for
     // both; kStates when none
     std::size_t sameAs = kStates;
@@ -215,9 +217,13 @@ void KeepLargeBlocksInTheHeap()
     });
 }
 
-// Runs `work(0)` ... `work(count - 1)`, as many side by side as there are processors to run on:
-// more threads than that would only crowd their caches.
-void SideBySide(std::size_t count, const std::function<void(std::size_t)>& work)
+// Runs `work(0)` ... `work(count - 1)` side by side, a thread for every kPixelsPerThread of the
+// `pixels` they encode together, and no more threads than there are processors to run on: more
+// would only crowd their caches, and a thread started for less work costs more than it saves on a
+// busy machine, where it waits to be run.
+constexpr std::size_t kPixelsPerThread = 32 * 1024;
+
+void SideBySide(std::size_t count, std::size_t pixels, const std::function<void(std::size_t)>& work)
 {
     std::atomic<std::size_t> next = 0;
     const auto run = [&] {
@@ -225,7 +231,8 @@ void SideBySide(std::size_t count, const std::function<void(std::size_t)>& work)
             work(j);
         }
     };
-    const std::size_t threads = std::min(count, UsableProcessors());
+    const std::size_t threads =
+        std::clamp<std::size_t>(pixels / kPixelsPerThread, 1, std::min(count, UsableProcessors()));
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) {
         pool.emplace_back(run);
@@ -264,7 +271,8 @@ void ShareSameCanvas(Candidates& candidates)
 }
 
 // Orders `places` by their boxes, the largest first, so that the threads finish together.
-void LargestFirst(const Candidates& candidates, std::vector<Place>& places)
+// Returns the pixels of all boxes.
+std::size_t LargestFirst(const Candidates& candidates, std::vector<Place>& places)
 {
     const auto area = [&](const Place& place) {
         const Box& box = candidates[place.k][place.state][place.blend].box;
@@ -272,6 +280,11 @@ void LargestFirst(const Candidates& candidates, std::vector<Place>& places)
     };
     std::stable_sort(places.begin(), places.end(),
                      [&](const Place& a, const Place& b) { return area(a) > area(b); });
+    std::size_t pixels = 0;
+    for (const Place& place : places) {
+        pixels += area(place);
+    }
+    return pixels;
 }
 
 // Encodes every wanted candidate; one that shares another state's canvas takes its bytes.
@@ -287,20 +300,23 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
             }
         }
     }
-    LargestFirst(candidates, jobs);
-    SideBySide(jobs.size(), [&](std::size_t j) {
+    const std::size_t pixels = LargestFirst(candidates, jobs);
+    SideBySide(jobs.size(), pixels, [&](std::size_t j) {
         const Place& job = jobs[j];
-        candidates[job.k][job.state][job.blend].webp = Encode(composites, candidates, job, encoder);
+        Bytes encoded = Encode(composites, candidates, job, encoder);
+        if (!encoded.empty()) {
+            candidates[job.k][job.state][job.blend].webp = std::make_shared<const Bytes>(std::move(encoded));
+        }
     });
     ShareSameCanvas(candidates);
 }
 
 std::size_t SmallerBlend(const std::array<Candidate, 2>& state)
 {
-    if (state[1].webp.empty()) {
+    if (!state[1].webp) {
         return 0;
     }
-    return state[0].webp.empty() || state[1].webp.size() < state[0].webp.size() ? 1 : 0;
+    return !state[0].webp || state[1].webp->size() < state[0].webp->size() ? 1 : 0;
 }
 
 constexpr std::size_t kNone = SIZE_MAX;
@@ -308,7 +324,7 @@ constexpr std::size_t kNone = SIZE_MAX;
 // The size of a candidate as encoded; kNone when it is not.
 std::size_t SizeOf(const Candidate& candidate)
 {
-    return candidate.webp.empty() ? kNone : candidate.webp.size();
+    return candidate.webp ? candidate.webp->size() : kNone;
 }
 
 std::size_t Sum(std::size_t a, std::size_t b)
@@ -398,7 +414,7 @@ std::vector<Place> Contenders(const Candidates& candidates, const std::vector<Pl
     std::vector<Place> contenders;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         const Candidate& chosen = candidates[k][chain[k].state][chain[k].blend];
-        const double allowed = static_cast<double>(best) + slack * static_cast<double>(chosen.webp.size());
+        const double allowed = static_cast<double>(best) + slack * static_cast<double>(SizeOf(chosen));
         for (std::size_t state = 0; state < kStates; ++state) {
             // the smallest frames 0 ... k - 1 before frame k in this state
             const std::size_t ahead = costs.ahead[k][state];
@@ -422,14 +438,14 @@ std::vector<Place> Contenders(const Candidates& candidates, const std::vector<Pl
 void EncodeAgain(const Composites& composites, Candidates& candidates, std::vector<Place> places,
                  const FrameEncoder& encoder)
 {
-    LargestFirst(candidates, places);
+    const std::size_t pixels = LargestFirst(candidates, places);
     std::vector<Bytes> encoded(places.size());
-    SideBySide(places.size(),
+    SideBySide(places.size(), pixels,
                [&](std::size_t j) { encoded[j] = Encode(composites, candidates, places[j], encoder); });
     for (std::size_t j = 0; j < places.size(); ++j) {
         Candidate& candidate = candidates[places[j].k][places[j].state][places[j].blend];
-        if (!encoded[j].empty() && (candidate.webp.empty() || encoded[j].size() < candidate.webp.size())) {
-            candidate.webp = std::move(encoded[j]);
+        if (!encoded[j].empty() && encoded[j].size() < SizeOf(candidate)) {
+            candidate.webp = std::make_shared<const Bytes>(std::move(encoded[j]));
         }
     }
     ShareSameCanvas(candidates);
@@ -448,16 +464,16 @@ Result<Bytes> Assemble(const Composites& composites, const Candidates& candidate
     Result<Bytes> result;
     if (composites.frames.size() == 1 && first.box.width == composites.width &&
         first.box.height == composites.height) {
-        result.value = first.webp; // a still picture
+        result.value = *first.webp; // a still picture
         return result;
     }
     const std::unique_ptr<WebPMux, decltype(&WebPMuxDelete)> mux(WebPMuxNew(), WebPMuxDelete);
     bool ok = mux != nullptr;
     for (std::size_t k = 0; ok && k < chain.size(); ++k) {
         const Candidate& c = candidates[k][chain[k].state][chain[k].blend];
-        ok = !c.webp.empty();
+        ok = c.webp != nullptr;
         WebPMuxFrameInfo frame = {};
-        frame.bitstream = {c.webp.data(), c.webp.size()};
+        frame.bitstream = ok ? WebPData{c.webp->data(), c.webp->size()} : WebPData{};
         frame.x_offset = c.box.left;
         frame.y_offset = c.box.top;
         frame.duration = ShownDelay(composites.frames[k].delay) * 10;
