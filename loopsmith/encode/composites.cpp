@@ -70,7 +70,8 @@ Status ReadExtension(GifFileType* gif, Control& control)
     return {};
 }
 
-// `decoded`: every image's indices decoded already (DecodeImagesSideBySide), or empty.
+// `decoded`: every image's indices decoded already (DecodeImagesSideBySide; an empty one, and
+// every one when there are none, decoded here).
 Status ReadImages(GifFileType* gif, Compositor& compositor,
                   const std::vector<std::vector<GifPixelType>>& decoded)
 {
@@ -92,7 +93,8 @@ Status ReadImages(GifFileType* gif, Compositor& compositor,
             if (DGifGetImageDesc(gif) != GIF_OK) {
                 return GifFailure(ErrorCode::Truncated, gif->Error);
             }
-            const std::vector<GifPixelType>* pixels = image < decoded.size() ? &decoded[image] : nullptr;
+            const std::vector<GifPixelType>* pixels =
+                image < decoded.size() && !decoded[image].empty() ? &decoded[image] : nullptr;
             ++image;
             if (Status drawn = compositor.drawImage(gif, control, pixels); !drawn.ok()) {
                 return drawn;

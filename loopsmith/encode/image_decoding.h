@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The images of a GIF decoded side by side, one giflib reader a thread, each decoding its share
-// and skipping the data of the others: a GIF's images are independent LZW streams, and decoding
-// them is most of what compositing costs.
+// The images of a GIF decoded before they are drawn: side by side, one giflib reader a thread,
+// each decoding its share and passing over the data of the others (a GIF's images are
+// independent LZW streams, and decoding them is most of what compositing costs), the codes
+// decoded by a table decoder several times as fast as giflib's.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,9 +14,9 @@
 namespace loopsmith {
 
 // Each image's indices, its rows in the order its data holds them, by the image's place in the
-// file. Empty when decoding side by side does not pay (one processor, one image, few pixels) or cannot be
-// done within `mostBytes` together; empty too when giflib fails on the file, which a reader in
-// turn then reports.
+// file; an image whose codes are not well formed is left empty, for giflib to decode and report
+// as it draws. Empty when the images cannot be held within `mostBytes` together, or when giflib
+// fails on the file, which a reader in turn then reports.
 std::vector<std::vector<GifPixelType>> DecodeImagesSideBySide(std::span<const std::uint8_t> gif,
                                                               std::size_t mostBytes);
 
