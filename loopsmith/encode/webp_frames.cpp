@@ -171,6 +171,37 @@ std::size_t EarlierSameState(const Candidates& candidates, std::size_t k, std::s
     return kStates;
 }
 
+// Of a frame's states that clear a box of the frame before, those that draw one of the
+// kClearingsKept smallest boxes; the others are dropped, and the chains through them end there.
+// A chain of clearings branches at every frame (each state of the frame before clears a box of
+// its own), and the larger boxes seldom pay.
+constexpr std::size_t kClearingsKept = 2;
+
+void KeepSmallestClearings(std::array<std::array<Candidate, 2>, kStates>& states)
+{
+    const auto area = [&](std::size_t state) {
+        const Box& box = states[state][0].box;
+        return static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
+    };
+    std::vector<std::size_t> own; // the states encoded for themselves
+    for (std::size_t state = 1; state < kStates; ++state) {
+        if (states[state][0].wanted) {
+            own.push_back(state);
+        }
+    }
+    std::stable_sort(own.begin(), own.end(), [&](std::size_t a, std::size_t b) { return area(a) < area(b); });
+    std::array<bool, kStates> dropped{};
+    for (std::size_t i = kClearingsKept; i < own.size(); ++i) {
+        dropped[own[i]] = true;
+    }
+    for (std::size_t state = 1; state < kStates; ++state) {
+        const std::size_t source = states[state][0].sameAs < kStates ? states[state][0].sameAs : state;
+        if (dropped[source]) {
+            states[state] = {};
+        }
+    }
+}
+
 // The boxes of every candidate worth encoding, found before any encoding. A blended candidate is
 // wanted only when blending leaves some pixel out; else it is the unblended one.
 Candidates PlanCandidates(const Composites& composites)
@@ -200,6 +231,7 @@ Candidates PlanCandidates(const Composites& composites)
                 candidate.wanted = blend == 0 || (change.blendable && change.anyKept);
             }
         }
+        KeepSmallestClearings(candidates[k]);
     }
     return candidates;
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The images of a GIF decoded before they are drawn, against giflib's own decoding of the same.
+#include "loopsmith/encode/image_decoding.h"
+
 #include <random>
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include "loopsmith/encode/image_decoding.h"
 #include "loopsmith/encode/lzw_encoder.h"
 #include "loopsmith/tests/core/gif_builder.h"
 
@@ -20,7 +21,8 @@ struct Input {
 int ReadInput(GifFileType* file, GifByteType* into, int length)
 {
     auto* in = static_cast<Input*>(file->UserData);
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
     std::copy_n(in->bytes->data() + in->at, count, into);
     in->at += count;
     return static_cast<int>(count);
@@ -156,7 +158,8 @@ TEST(ImageDecoding, CodesThatAreNotWellFormedAreLeftToGiflib)
         ImageOptions good;
         good.pixels = {0, 1, 2, 3};
         const Bytes gif = GifBuilder().screen(2, 2, Grey(4)).image(bad).image(good).trailer().bytes();
-        const std::vector<std::vector<GifPixelType>> decoded = DecodeImagesSideBySide(gif, std::size_t{1} << 28);
+        const std::vector<std::vector<GifPixelType>> decoded =
+            DecodeImagesSideBySide(gif, std::size_t{1} << 28);
         ASSERT_EQ(decoded.size(), 2u);
         EXPECT_TRUE(decoded[0].empty());
         EXPECT_EQ(decoded[1], (std::vector<GifPixelType>{0, 1, 2, 3}));
