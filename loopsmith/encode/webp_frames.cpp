@@ -73,27 +73,19 @@ struct Change {
 Change ChangeOf(const CanvasView& canvas, const std::vector<Argb>& frame, int width, int height)
 {
     int left = width, top = height, right = -1, bottom = -1;
-    const Box& cleared = canvas.cleared;
+    std::vector<Argb> scratch(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        const bool whole = canvas.shown != nullptr && (y < cleared.top || y >= cleared.top + cleared.height);
-        if (whole && std::equal(frame.begin() + static_cast<std::ptrdiff_t>(row),
-                                frame.begin() + static_cast<std::ptrdiff_t>(row) + width,
-                                canvas.shown->begin() + static_cast<std::ptrdiff_t>(row))) {
+        const Argb* was = canvas.row(y, scratch);
+        const Argb* now = frame.data() + static_cast<std::size_t>(y) * width;
+        const auto first = std::mismatch(now, now + width, was);
+        if (first.first == now + width) {
             continue; // the row shows already
         }
-        int first = 0;
-        while (first < width && canvas.at(first, y) == frame[row + first]) {
-            ++first;
-        }
-        if (first == width) {
-            continue;
-        }
         int last = width - 1;
-        while (canvas.at(last, y) == frame[row + last]) {
+        while (was[last] == now[last]) {
             --last;
         }
-        left = std::min(left, first);
+        left = std::min(left, static_cast<int>(first.first - now));
         right = std::max(right, last);
         top = std::min(top, y);
         bottom = y;
@@ -108,12 +100,11 @@ Change ChangeOf(const CanvasView& canvas, const std::vector<Argb>& frame, int wi
     }
     const Box& box = change.box;
     for (int y = box.top; y < box.top + box.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
+        const Argb* was = canvas.row(y, scratch);
+        const Argb* now = frame.data() + static_cast<std::size_t>(y) * width;
         for (int x = box.left; x < box.left + box.width; ++x) {
-            const Argb was = canvas.at(x, y);
-            const Argb now = frame[row + x];
-            change.blendable = change.blendable && !(now == kTransparent && was != kTransparent);
-            change.anyKept = change.anyKept || (now == was && now != kTransparent);
+            change.blendable = change.blendable && !(now[x] == kTransparent && was[x] != kTransparent);
+            change.anyKept = change.anyKept || (now[x] == was[x] && now[x] != kTransparent);
         }
     }
     return change;
