@@ -69,19 +69,31 @@ struct Change {
     bool anyKept = false;  // some opaque pixel of the box shows already, so blending leaves it out
 };
 
-// The change from `canvas` to `frame`; a single pixel at the corner when nothing differs.
-Change ChangeOf(const CanvasView& canvas, const std::vector<Argb>& frame, int width, int height)
+// The smallest box holding both.
+Box Union(const Box& a, const Box& b)
 {
-    int left = width, top = height, right = -1, bottom = -1;
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return Box{left, top, right - left, bottom - top};
+}
+
+// The change from `canvas` to `frame`; a single pixel at the corner when nothing differs.
+// Only `region` is looked at: outside it the canvas shows the frame already.
+Change ChangeOf(const CanvasView& canvas, const std::vector<Argb>& frame, int width, const Box& region)
+{
+    int left = width, top = region.top + region.height, right = -1, bottom = -1;
     std::vector<Argb> scratch(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
+    for (int y = region.top; y < region.top + region.height; ++y) {
         const Argb* was = canvas.row(y, scratch);
         const Argb* now = frame.data() + static_cast<std::size_t>(y) * width;
-        const auto first = std::mismatch(now, now + width, was);
-        if (first.first == now + width) {
+        const int end = region.left + region.width;
+        const auto first = std::mismatch(now + region.left, now + end, was + region.left);
+        if (first.first == now + end) {
             continue; // the row shows already
         }
-        int last = width - 1;
+        int last = end - 1;
         while (was[last] == now[last]) {
             --last;
         }
@@ -212,9 +224,12 @@ Candidates PlanCandidates(const Composites& composites)
                 }
                 continue;
             }
-            const CanvasView canvas = CanvasBefore(composites, k, ClearedBy(candidates, k, state));
-            const Change change =
-                ChangeOf(canvas, composites.frames[k].pixels, composites.width, composites.height);
+            const Box cleared = ClearedBy(candidates, k, state);
+            const CanvasView canvas = CanvasBefore(composites, k, cleared);
+            // after a clearing, what differs lies in the cleared box or where the frame changed
+            const Box region = state == 0 ? Box{0, 0, composites.width, composites.height}
+                                          : Union(cleared, candidates[k][0][0].box);
+            const Change change = ChangeOf(canvas, composites.frames[k].pixels, composites.width, region);
             for (std::size_t blend = 0; blend < 2; ++blend) {
                 Candidate& candidate = candidates[k][state][blend];
                 candidate.box = change.box;
