@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <cstdio>
 
 #include "loopsmith/core/atomic_file.h"
 #include "loopsmith/core/leading_number.h"
@@ -76,9 +74,7 @@ EncodedStatus OptimizedOrJoin(const Composites& composites, Effort effort, Bytes
 EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                              const EncodeOptions& encode, Bytes& join, Bytes& out)
 {
-    auto T0 = std::chrono::steady_clock::now();
     Result<Composites> composites = CompositeFrames(join);
-    auto T1 = std::chrono::steady_clock::now();
     if (!composites.ok()) {
         return FromStatus(AboutJoin(std::move(composites)));
     }
@@ -86,7 +82,6 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
         return OptimizedOrJoin(composites.value, encode.effort, join, out);
     }
     Result<Bytes> webp = EncodeWebP(composites.value, encode.effort);
-    auto T2 = std::chrono::steady_clock::now();
     if (!webp.ok()) {
         return FromStatus(AboutJoin(std::move(webp)));
     }
@@ -96,12 +91,6 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
         static_cast<std::size_t>(static_cast<double>(webp.value.size()) / kSearchedGifAtLeast);
     const std::size_t quickGif =
         PlainGifBytes(composites.value, enough) < enough ? QuickOptimizedGifBytes(composites.value) : 0;
-    auto T3 = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "P composite %.2f webp %.2f gif %.2f (%zu) frames %zu\n",
-                 std::chrono::duration<double, std::milli>(T1 - T0).count(),
-                 std::chrono::duration<double, std::milli>(T2 - T1).count(),
-                 std::chrono::duration<double, std::milli>(T3 - T2).count(), quickGif,
-                 composites.value.frames.size());
     EncodedStatus status;
     out = std::move(webp.value);
     status.written = OutputKind::WebP;
