@@ -326,13 +326,33 @@ std::size_t LargestFirst(const Candidates& candidates, std::vector<Place>& place
 }
 
 // Encodes every wanted candidate; one that shares another state's canvas takes its bytes.
+// A state of frame `k` before `state` whose unblended candidate draws the same box, so the same
+// pixels (an unblended frame draws its pixels whatever the canvas); kStates when none.
+std::size_t EarlierSameUnblended(const Candidates& candidates, std::size_t k, std::size_t state)
+{
+    for (std::size_t earlier = 0; earlier < state; ++earlier) {
+        const Candidate& candidate = candidates[k][earlier][0];
+        if (candidate.wanted && SameBox(candidate.box, candidates[k][state][0].box)) {
+            return earlier;
+        }
+    }
+    return kStates;
+}
+
 void EncodeCandidates(const Composites& composites, Candidates& candidates, const FrameEncoder& encoder)
 {
     std::vector<Place> jobs;
+    std::vector<std::pair<Place, Place>> copies; // an unblended candidate, and the one it draws as
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         for (std::size_t state = 0; state < kStates; ++state) {
             for (std::size_t blend = 0; blend < 2; ++blend) {
-                if (candidates[k][state][blend].wanted) {
+                if (!candidates[k][state][blend].wanted) {
+                    continue;
+                }
+                const std::size_t same = blend == 0 ? EarlierSameUnblended(candidates, k, state) : kStates;
+                if (same < kStates) {
+                    copies.push_back({{k, state, 0}, {k, same, 0}});
+                } else {
                     jobs.push_back({k, state, blend});
                 }
             }
@@ -346,6 +366,10 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
             candidates[job.k][job.state][job.blend].webp = std::make_shared<const Bytes>(std::move(encoded));
         }
     });
+    for (const auto& [copy, source] : copies) {
+        candidates[copy.k][copy.state][copy.blend].webp =
+            candidates[source.k][source.state][source.blend].webp;
+    }
     ShareSameCanvas(candidates);
 }
 
