@@ -8,8 +8,6 @@
 #include <malloc.h>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <sched.h>
 #include <thread>
 
 #include <webp/encode.h>
