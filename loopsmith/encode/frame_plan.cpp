@@ -6,9 +6,15 @@
 namespace loopsmith {
 
 std::optional<FramePlan> PlanFrame(const std::vector<Argb>& canvas, const std::vector<Argb>& frame, int width,
-                                   int height)
+                                   int height, const std::optional<Box>& covering)
 {
     int left = width, top = height, right = -1, bottom = -1;
+    if (covering) {
+        left = covering->left;
+        top = covering->top;
+        right = covering->left + covering->width - 1;
+        bottom = covering->top + covering->height - 1;
+    }
     for (int y = 0; y < height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
@@ -39,6 +45,27 @@ std::optional<FramePlan> PlanFrame(const std::vector<Argb>& canvas, const std::v
         }
     }
     return plan;
+}
+
+std::optional<Box> ClearedBetween(const std::vector<Argb>& before, const std::vector<Argb>& after, int width,
+                                  int height)
+{
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if (after[row + x] == kTransparent && before[row + x] != kTransparent) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return std::nullopt;
+    }
+    return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
 std::vector<Argb> Cleared(std::vector<Argb> canvas, int width, const Box& box)

@@ -33,10 +33,16 @@ struct FramePlan {
 };
 
 // The image that turns `canvas` into `frame`: the box of the pixels that differ (a single pixel at
-// the corner when none does). Nothing when `frame` is transparent where `canvas` is not, which
-// no image can draw.
+// the corner when none does), grown to take in `covering` when it is given. Nothing when `frame`
+// is transparent where `canvas` is not, which no image can draw.
 std::optional<FramePlan> PlanFrame(const std::vector<Argb>& canvas, const std::vector<Argb>& frame, int width,
-                                   int height);
+                                   int height, const std::optional<Box>& covering = std::nullopt);
+
+// The box of the pixels that `before` shows and `after` leaves transparent: what the image
+// showing `before` must cover, and clear when it is disposed of, for `after` to be drawn.
+// Nothing when there are none.
+std::optional<Box> ClearedBetween(const std::vector<Argb>& before, const std::vector<Argb>& after, int width,
+                                  int height);
 
 // `canvas` with `box` cleared to transparent, as disposal 2 leaves it.
 std::vector<Argb> Cleared(std::vector<Argb> canvas, int width, const Box& box);

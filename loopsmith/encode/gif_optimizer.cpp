@@ -122,6 +122,53 @@ void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& glo
     }
 }
 
+// The ways of drawing frame `k` of `composites` after `out`, `before` the canvas the last of them
+// was drawn on, measured at `depth`; the smallest, or nothing when none can draw the frame.
+Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std::vector<OutputFrame>& out,
+                         const std::vector<Argb>& before, const ColorTable& global, SearchDepth depth,
+                         std::vector<LzwEncoder>& encoders, std::vector<Candidate>& candidates)
+{
+    const int width = composites.width;
+    const int height = composites.height;
+    const std::vector<Argb>& frame = composites.frames[k].pixels;
+    candidates.clear();
+    if (k == 0) {
+        candidates.push_back({Disposal::Keep, before, {}, {}, false});
+    } else {
+        const std::vector<Argb>& shown = composites.frames[k - 1].pixels;
+        candidates.push_back({Disposal::Keep, shown, {}, {}, false});
+        candidates.push_back(
+            {Disposal::Background, Cleared(shown, width, out.back().plan.box), {}, {}, false});
+        candidates.push_back({Disposal::Previous, before, {}, {}, false});
+    }
+    // a quick search measures another disposal only where it leaves a smaller box to draw
+    // than the first that can draw the frame
+    const FramePlan* first = nullptr;
+    for (Candidate& candidate : candidates) {
+        candidate.plan = PlanFrame(candidate.canvas, frame, width, height);
+        candidate.measured = candidate.plan && (depth != SearchDepth::Quick || first == nullptr ||
+                                                candidate.plan->colors.size() < first->colors.size());
+        if (candidate.plan && first == nullptr) {
+            first = &*candidate.plan;
+        }
+    }
+    MeasureCandidates(candidates, global, depth, encoders);
+    Candidate* best = nullptr;
+    std::size_t bestCost = 0;
+    for (Candidate& candidate : candidates) {
+        if (!candidate.measured || (depth == SearchDepth::Quick && best &&
+                                    candidate.plan->colors.size() >= best->plan->colors.size())) {
+            continue;
+        }
+        const std::size_t cost = candidate.image ? candidate.image->cost() : SIZE_MAX;
+        if (best == nullptr || cost < bestCost) {
+            best = &candidate;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
 // The plan of each frame, with the disposal of the frame before it that makes it smallest when
 // encoded at `depth`.
 Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const ColorTable& global,
@@ -134,41 +181,24 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
     std::vector<LzwEncoder> encoders(3);
     std::vector<Argb> before(static_cast<std::size_t>(width) * height,
                              kTransparent); // before the last frame drew
+    std::vector<Candidate> candidates;
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
-        std::vector<Candidate> candidates;
-        if (k == 0) {
-            candidates.push_back({Disposal::Keep, before, {}, {}, false});
-        } else {
+        Candidate* best = ChooseDrawing(composites, k, out, before, global, depth, encoders, candidates);
+        if (best == nullptr && k > 0) {
+            // the frame leaves transparent what the frame before showed outside that frame's box
+            // (its image drew less than the input's did): the frame before takes those pixels into
+            // its box, to be cleared with it
             const std::vector<Argb>& shown = composites.frames[k - 1].pixels;
-            candidates.push_back({Disposal::Keep, shown, {}, {}, false});
-            candidates.push_back(
-                {Disposal::Background, Cleared(shown, width, out.back().plan.box), {}, {}, false});
-            candidates.push_back({Disposal::Previous, std::move(before), {}, {}, false});
-        }
-        // a quick search measures another disposal only where it leaves a smaller box to draw
-        // than the first that can draw the frame
-        const FramePlan* first = nullptr;
-        for (Candidate& candidate : candidates) {
-            candidate.plan = PlanFrame(candidate.canvas, frame, width, height);
-            candidate.measured = candidate.plan && (depth != SearchDepth::Quick || first == nullptr ||
-                                                    candidate.plan->colors.size() < first->colors.size());
-            if (candidate.plan && first == nullptr) {
-                first = &*candidate.plan;
-            }
-        }
-        MeasureCandidates(candidates, global, depth, encoders);
-        Candidate* best = nullptr;
-        std::size_t bestCost = 0;
-        for (Candidate& candidate : candidates) {
-            if (!candidate.measured || (depth == SearchDepth::Quick && best &&
-                                        candidate.plan->colors.size() >= best->plan->colors.size())) {
-                continue;
-            }
-            const std::size_t cost = candidate.image ? candidate.image->cost() : SIZE_MAX;
-            if (best == nullptr || cost < bestCost) {
-                best = &candidate;
-                bestCost = cost;
+            const std::optional<Box> covering = ClearedBetween(shown, frame, width, height);
+            std::optional<FramePlan> wider =
+                covering ? PlanFrame(before, shown, width, height, covering) : std::nullopt;
+            std::optional<EncodedImage> image =
+                wider ? EncodeImage(*wider, global, depth, encoders[0]) : std::nullopt;
+            if (image) {
+                wider->delay = out.back().plan.delay;
+                out.back() = {std::move(*wider), std::move(image)};
+                best = ChooseDrawing(composites, k, out, before, global, depth, encoders, candidates);
             }
         }
         if (best == nullptr) {

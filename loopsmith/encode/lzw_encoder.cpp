@@ -12,6 +12,10 @@ constexpr std::size_t kDeepWindow = 24;
 // How far reach() looks to choose between a pixel's two values, and to measure a code that follows.
 constexpr std::size_t kChoiceLookahead = 16;
 constexpr std::size_t kCodeLookahead = 64;
+// A length found that many codes ago is found afresh rather than checked against each of them.
+constexpr std::size_t kMostChecks = 24;
+// A shorter walk is found afresh rather than checked against the codes added since.
+constexpr std::size_t kShortestChecked = 6;
 
 // Codes packed from the lowest bit, with the decoder's view of the table alongside: it adds a
 // code one step after the encoder, for each code it reads after the first since a clear, and
@@ -133,14 +137,37 @@ private:
 
 std::uint16_t LzwEncoder::child(std::uint16_t code, std::uint8_t value) const
 {
-    return m_next[static_cast<std::size_t>(code) * m_stride + value];
+    return m_next[(static_cast<std::size_t>(code) << m_codeSize) | value];
+}
+
+std::vector<std::vector<std::uint16_t>> LzwEncoder::ValueChains()
+{
+    std::vector<std::vector<std::uint16_t>> chains(256);
+    for (std::size_t value = 0; value < chains.size(); ++value) {
+        chains[value].push_back(static_cast<std::uint16_t>(value));
+    }
+    return chains;
 }
 
 void LzwEncoder::addChild(std::uint16_t code, std::uint8_t value, std::uint16_t next)
 {
-    const auto at = static_cast<std::uint32_t>(code * m_stride + value);
+    const auto at = static_cast<std::uint32_t>((code << m_codeSize) | value);
     m_next[at] = next;
     m_used.push_back(at);
+    m_depths[next] = static_cast<std::uint16_t>(m_depths[code] + 1);
+    m_roots[next] = m_roots[code];
+    if (m_tracking) {
+        m_added.push_back({m_depths[code], m_roots[code], value});
+    }
+    // v^(d+1) is added only after v^d, so a value's chain holds its pure strings by depth
+    m_pure[next] = m_pure[code] != 0 && m_roots[code] == value ? 1 : 0;
+    if (m_pure[next] != 0) {
+        std::vector<std::uint16_t>& chain = m_chains[value];
+        if (chain.size() == 1) {
+            m_grown.push_back(value);
+        }
+        chain.push_back(next);
+    }
 }
 
 void LzwEncoder::clearTable()
@@ -149,6 +176,68 @@ void LzwEncoder::clearTable()
         m_next[at] = 0;
     }
     m_used.clear();
+    m_added.clear();
+    for (const std::uint8_t value : m_grown) {
+        m_chains[value].resize(1);
+    }
+    m_grown.clear();
+    if (++m_epoch == 0) {
+        std::fill(m_stamps.begin(), m_stamps.end(), 0);
+        m_epoch = 1;
+    }
+}
+
+void LzwEncoder::walkTo(const LzwPixels& pixels, Walk& walk, std::size_t lookahead) const
+{
+    if (walk.length >= lookahead) {
+        return;
+    }
+    const std::size_t end = std::min(pixels.first.size(), walk.j + (lookahead - walk.length));
+    const std::uint8_t* first = pixels.first.data();
+    const std::uint8_t* second = pixels.second.data();
+    std::uint16_t node = walk.node;
+    std::size_t j = walk.j;
+    while (j < end) {
+        const std::uint8_t value = first[j];
+        // a string of one value alone goes down that value's chain of codes through a run of it
+        if (j + 1 < end && first[j + 1] == value && m_pure[node] != 0 && m_roots[node] == value) {
+            const std::vector<std::uint16_t>& chain = m_chains[value];
+            const std::size_t depth = m_depths[node];
+            const std::size_t last = j + std::min(end - j, chain.size() - 1 - depth);
+            std::size_t k = j;
+            while (k < last && first[k] == value) {
+                ++k;
+            }
+            if (k > j) {
+                node = chain[depth + (k - j)];
+                j = k;
+                continue;
+            }
+        }
+        std::uint16_t longer = child(node, value);
+        if (longer == 0 && second[j] != value) {
+            longer = child(node, second[j]);
+        }
+        if (longer == 0) {
+            break;
+        }
+        node = longer;
+        ++j;
+    }
+    walk.length += j - walk.j;
+    walk.j = j;
+    walk.node = node;
+}
+
+bool LzwEncoder::longer(const LzwPixels& pixels, Walk& a, Walk& b) const
+{
+    // `b` need only go one pixel past `a`, and not at all once `a` went as far as is counted
+    walkTo(pixels, a, kChoiceLookahead);
+    if (a.length >= kChoiceLookahead) {
+        return false;
+    }
+    walkTo(pixels, b, a.length + 1);
+    return b.length > a.length;
 }
 
 std::uint16_t LzwEncoder::step(const LzwPixels& pixels, std::uint16_t node, std::size_t i) const
@@ -163,37 +252,22 @@ std::uint16_t LzwEncoder::step(const LzwPixels& pixels, std::uint16_t node, std:
     if (viaA == 0 || viaB == 0) {
         return viaA != 0 ? viaA : viaB;
     }
-    return reach(pixels, viaB, i + 1, kChoiceLookahead) > reach(pixels, viaA, i + 1, kChoiceLookahead) ? viaB
-                                                                                                       : viaA;
+    Walk walkA{viaA, viaA, i + 1};
+    Walk walkB{viaB, viaB, i + 1};
+    return longer(pixels, walkA, walkB) ? viaB : viaA;
 }
 
-std::size_t LzwEncoder::reach(const LzwPixels& pixels, std::uint16_t node, std::size_t j,
-                              std::size_t lookahead) const
-{
-    // taking the first value that goes on
-    const std::size_t end = std::min(pixels.first.size(), j + lookahead);
-    std::size_t length = 0;
-    for (; j < end; ++j, ++length) {
-        std::uint16_t longer = child(node, pixels.first[j]);
-        if (longer == 0 && pixels.second[j] != pixels.first[j]) {
-            longer = child(node, pixels.second[j]);
-        }
-        if (longer == 0) {
-            break;
-        }
-        node = longer;
-    }
-    return length;
-}
-
-std::uint8_t LzwEncoder::startOf(const LzwPixels& pixels, std::size_t i) const
+LzwEncoder::Walk LzwEncoder::startOf(const LzwPixels& pixels, std::size_t i) const
 {
     const std::uint8_t a = pixels.first[i];
     const std::uint8_t b = pixels.second[i];
+    Walk walkA{a, a, i + 1};
     // a single value is its own code
-    return a == b || reach(pixels, b, i + 1, kChoiceLookahead) <= reach(pixels, a, i + 1, kChoiceLookahead)
-               ? a
-               : b;
+    if (a == b) {
+        return walkA;
+    }
+    Walk walkB{b, b, i + 1};
+    return longer(pixels, walkA, walkB) ? walkB : walkA;
 }
 
 std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, std::uint8_t first)
@@ -211,13 +285,43 @@ std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, st
     return m_path.size();
 }
 
+bool LzwEncoder::stillHolds(const LzwPixels& pixels, std::size_t at)
+{
+    // a walk from pixel `at` asks node n of depth d for its child at pixel at + 1 + d, so a code
+    // added since changes it only where its string could start at `at`, the walk went that deep
+    // and the pixel there may take the added value
+    const std::size_t walked = m_lengths[at] - 1u;
+    const std::size_t count = pixels.first.size();
+    // checking costs about as much as walking again where the walk was short
+    if (walked < kShortestChecked || m_added.size() - m_checked[at] > kMostChecks) {
+        return false;
+    }
+    for (std::size_t e = m_checked[at]; e < m_added.size(); ++e) {
+        const Added& added = m_added[e];
+        const std::size_t j = at + 1 + added.depth;
+        if (added.depth <= walked && j < count &&
+            (pixels.first[at] == added.root || pixels.second[at] == added.root) &&
+            (pixels.first[j] == added.value || pixels.second[j] == added.value)) {
+            return false;
+        }
+    }
+    m_checked[at] = static_cast<std::uint32_t>(m_added.size());
+    return true;
+}
+
 std::size_t LzwEncoder::greedyLength(const LzwPixels& pixels, std::size_t at)
 {
-    // the table does not change while one code is chosen, so each pixel's code is found once
-    if (m_stamps[at] != m_stamp) {
-        m_stamps[at] = m_stamp;
-        m_lengths[at] =
-            static_cast<std::uint8_t>(1 + reach(pixels, startOf(pixels, at), at + 1, kCodeLookahead));
+    // found once for each pixel and table, and kept while the codes added since leave it as it is
+    const bool current =
+        m_stamps[at] == m_epoch && (m_checked[at] == m_added.size() || stillHolds(pixels, at));
+    if (!current) {
+        m_stamps[at] = m_epoch;
+        m_checked[at] = static_cast<std::uint32_t>(m_added.size());
+        // the walk that chose the first value goes on
+        const std::uint8_t value = pixels.first[at];
+        Walk walk = value == pixels.second[at] ? Walk{value, value, at + 1} : startOf(pixels, at);
+        walkTo(pixels, walk, kCodeLookahead);
+        m_lengths[at] = static_cast<std::uint8_t>(1 + walk.length);
     }
     return m_lengths[at];
 }
@@ -234,10 +338,6 @@ std::size_t LzwEncoder::reachOfCodes(const LzwPixels& pixels, std::size_t at, in
 std::size_t LzwEncoder::parsedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest,
                                      LzwParse parse)
 {
-    if (++m_stamp == 0) {
-        std::fill(m_stamps.begin(), m_stamps.end(), 0);
-        m_stamp = 1;
-    }
     const int following = parse == LzwParse::Deeper ? 3 : parse == LzwParse::Deep ? 2 : 1;
     const std::size_t window = parse == LzwParse::Flexible ? 8 : kDeepWindow;
     const std::size_t shortest = longest <= window + 1 ? 1 : longest - window;
@@ -258,16 +358,28 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
 {
     std::vector<std::uint8_t> out;
     clearTable();
+    m_codeSize = codeSize;
     m_stride = 1 << codeSize;
     // the table grows to the widest code size met; cleared entries are 0 whatever its size
     m_next.resize(std::max(m_next.size(), static_cast<std::size_t>(kMostCodes) * m_stride), 0);
     const int firstCode = m_stride + 2;
+    // a code past the values gets its string's depth and first value as it is added
+    m_depths.resize(kMostCodes);
+    m_roots.resize(kMostCodes);
+    m_pure.resize(kMostCodes);
+    for (int value = 0; value < m_stride; ++value) {
+        m_depths[static_cast<std::size_t>(value)] = 0;
+        m_pure[static_cast<std::size_t>(value)] = 1;
+        m_roots[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(value);
+    }
     const int limit = policy.clearAt > 0 ? std::min(policy.clearAt, kMostCodes) : kMostCodes;
     const std::size_t count = pixels.first.size();
+    m_tracking = parse != LzwParse::Greedy;
     if (parse != LzwParse::Greedy && m_stamps.size() < count) {
-        m_stamps.assign(count, 0);
+        // entries past the old size hold 0, never a table's stamp
+        m_stamps.resize(count, 0);
+        m_checked.resize(count);
         m_lengths.resize(count);
-        m_stamp = 0;
     }
     CodeWriter writer(codeSize, out);
     Worsening worsening(policy);
@@ -279,7 +391,7 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     m_filled = false;
     int next = firstCode;
     std::size_t at = 0;
-    std::uint8_t first = count > 0 ? startOf(pixels, 0) : 0;
+    std::uint8_t first = count > 0 ? static_cast<std::uint8_t>(startOf(pixels, 0).from) : 0;
     while (at < count) {
         std::size_t length = longestMatch(pixels, at, first);
         if (parse != LzwParse::Greedy && length > 1) {
@@ -291,7 +403,8 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
         if (at >= count) {
             break;
         }
-        first = startOf(pixels, at);
+        first = pixels.first[at] == pixels.second[at] ? pixels.first[at]
+                                                      : static_cast<std::uint8_t>(startOf(pixels, at).from);
         if (next < limit) {
             // the decoder adds this code whether or not the string is known already
             if (child(code, first) == 0) {

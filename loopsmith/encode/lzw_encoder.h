@@ -53,11 +53,23 @@ private:
     std::uint16_t child(std::uint16_t code, std::uint8_t value) const;
     // The code after `node` for pixel i, of its values the one that goes on longer; 0: none.
     std::uint16_t step(const LzwPixels& pixels, std::uint16_t node, std::size_t i) const;
-    // How many pixels from pixel j on continue the code `node`, up to `lookahead`.
-    std::size_t reach(const LzwPixels& pixels, std::uint16_t node, std::size_t j,
-                      std::size_t lookahead) const;
-    // The value pixel i takes when it starts a code.
-    std::uint8_t startOf(const LzwPixels& pixels, std::size_t i) const;
+    // A string followed on through the table, at each pixel taking the first of its values that
+    // goes on: the code it set out from, the code reached, the pixel it asks about next and how
+    // many pixels it went.
+    struct Walk {
+        std::uint16_t from = 0;
+        std::uint16_t node = 0;
+        std::size_t j = 0;
+        std::size_t length = 0;
+    };
+    // On until the walk stops or has gone `lookahead` pixels.
+    void walkTo(const LzwPixels& pixels, Walk& walk, std::size_t lookahead) const;
+    // True when `b` goes on further than `a`, counting up to the choice's lookahead; each walk
+    // is left where the comparison stopped it.
+    bool longer(const LzwPixels& pixels, Walk& a, Walk& b) const;
+    // The value pixel i takes when it starts a code (its walk's `from`), that walk left where
+    // the choice stopped it.
+    Walk startOf(const LzwPixels& pixels, std::size_t i) const;
     // The codes of the longest string from pixel `at` on, beginning with `first`, into m_path;
     // returns its length.
     std::size_t longestMatch(const LzwPixels& pixels, std::size_t at, std::uint8_t first);
@@ -69,17 +81,42 @@ private:
     // Of the longest string's prefixes in m_path, the length whose following codes reach furthest.
     std::size_t parsedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest, LzwParse parse);
     void addChild(std::uint16_t code, std::uint8_t value, std::uint16_t next);
+    // Each value's chain holding the value's own code alone.
+    static std::vector<std::vector<std::uint16_t>> ValueChains();
     void clearTable();
 
+    int m_codeSize = 0;
     int m_stride = 0;                  // 2^codeSize: the values one code may be followed by
-    std::vector<std::uint16_t> m_next; // code * m_stride + value -> longer code, 0: none
+    std::vector<std::uint16_t> m_next; // code << m_codeSize | value -> longer code, 0: none
     std::vector<std::uint32_t> m_used; // the entries of m_next set since the last clear
     bool m_filled = false;
     std::vector<std::uint16_t> m_path; // the codes of each prefix of the current string
-    // greedyLength's lengths by pixel, valid where m_stamps holds the current m_stamp
+    // True when greedyLength's length at pixel `at` is unchanged by the codes added since it was
+    // last found or checked.
+    bool stillHolds(const LzwPixels& pixels, std::size_t at);
+    // Each code's string: its length less one and its first value.
+    std::vector<std::uint16_t> m_depths;
+    std::vector<std::uint8_t> m_roots;
+    // The codes added to the table since it was last cleared: the depth and first value of the
+    // code they continue, and the value that continues it.
+    struct Added {
+        std::uint16_t depth;
+        std::uint8_t root;
+        std::uint8_t value;
+    };
+    std::vector<Added> m_added;
+    // For each value v, the codes of v, vv, vvv, ... in the table by depth, so that a walk
+    // through a run of v goes down the chain at once; m_pure marks the codes on a chain.
+    std::vector<std::vector<std::uint16_t>> m_chains = ValueChains();
+    std::vector<std::uint8_t> m_grown; // the values whose chains grew since the last clear
+    std::vector<std::uint8_t> m_pure;
+    bool m_tracking = false; // m_added is kept: the parse asks greedyLength
+    // greedyLength's lengths by pixel, found with the table of m_epoch (a new one at each clear)
+    // and checked against the first m_checked codes added to it
     std::vector<std::uint32_t> m_stamps;
+    std::vector<std::uint32_t> m_checked;
     std::vector<std::uint8_t> m_lengths;
-    std::uint32_t m_stamp = 0;
+    std::uint32_t m_epoch = 0;
 };
 
 // Data split into GIF sub-blocks of at most 255 bytes each, with the zero-length one that ends them.

@@ -112,6 +112,29 @@ Bytes AlternateRows(std::uint16_t width, std::uint16_t height, unsigned seed)
     return pixels;
 }
 
+// Full images, each disposed of to the background: a frame that changes one pixel of the one
+// before, then one that leaves half the screen transparent, outside the box that changed.
+std::vector<Bytes> ClearedBeyondTheChange()
+{
+    Bytes whole(16, 1);
+    Bytes spot = whole;
+    spot[0] = 2;
+    Bytes half = whole;
+    for (std::size_t i = 0; i < half.size(); ++i) {
+        half[i] = i % 4 < 2 ? 1 : 0;
+    }
+    std::vector<Bytes> files;
+    for (const Bytes& pixels : {whole, spot, half}) {
+        ImageOptions image;
+        image.width = 4;
+        image.height = 4;
+        image.pixels = pixels;
+        files.push_back(
+            GifBuilder().screen(4, 4, kWarm).control(2 << 2 | 1, 0, 0).image(image).trailer().bytes());
+    }
+    return files;
+}
+
 struct Case {
     const char* name;
     std::vector<Bytes> files;
@@ -148,6 +171,7 @@ std::vector<Case> HardCases()
         {"DisposalPreviousInsideAnInput",
          {Animated(3), Animated(3), PlainGif(kWarm, 0, Pattern(16, 9), 4, 4)},
          AsDeclared()},
+        {"TransparentBeyondWhatChangedBefore", ClearedBeyondTheChange(), AsDeclared()},
         {"AFrameEqualToTheOneBefore",
          {PlainGif(kWarm, std::nullopt, Pattern(16, 10), 4, 4),
           PlainGif(kWarm, std::nullopt, Pattern(16, 10), 4, 4),

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The LZW encoder's codes read back by giflib, across table fills, clears and a kept full table.
+// The LZW encoder's codes read back by giflib, across table fills, clears and a kept full table,
+// and the same codes as a plain encoder that walks the table afresh for every question.
 #include "loopsmith/encode/lzw_encoder.h"
 
 #include <random>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "loopsmith/tests/core/gif_builder.h"
+#include "loopsmith/tests/encode/lzw_reference.h"
 
 namespace loopsmith::test {
 namespace {
@@ -98,6 +100,84 @@ TEST(LzwEncoder, GiflibReadsEveryPolicyAndParseAcrossFullTables)
                         ADD_FAILURE() << "pixel " << i << " is " << int(got[i]);
                         break;
                     }
+                }
+            }
+        }
+    }
+}
+
+// Pictures of many kinds, as the optimiser meets them: noise, runs, rows that repeat, a window
+// that moved, with unchanged pixels that may also be the transparent index.
+struct Shape {
+    const char* name;
+    int codeSize;
+    int values;      // distinct drawn indices
+    int run;         // pixels of one value in a row (1: noise)
+    int repeatEvery; // a row repeats the one this many rows up (0: never)
+    int choiceEvery; // every n-th pixel may also be the transparent index (0: none)
+    bool choiceRuns; // the choices come in runs of pixels, as an unchanged area does
+    bool drawnFirst; // the drawn value is the preferred one, not the transparent index
+};
+
+LzwPixels Build(const Shape& shape, std::uint16_t width, std::uint16_t height, Bytes& first, Bytes& second)
+{
+    std::mt19937 random(static_cast<unsigned>(shape.values * 131 + shape.run * 7 + shape.codeSize));
+    const std::size_t count = std::size_t{width} * height;
+    Bytes drawn(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t row = i / width;
+        if (shape.repeatEvery > 0 && row >= static_cast<std::size_t>(shape.repeatEvery) &&
+            random() % 8 != 0) {
+            drawn[i] = drawn[i - std::size_t{width} * shape.repeatEvery];
+        } else if (i % shape.run != 0 && i > 0) {
+            drawn[i] = drawn[i - 1];
+        } else {
+            drawn[i] = static_cast<std::uint8_t>(random() % shape.values);
+        }
+    }
+    // the transparent index is the one past the drawn values
+    const auto transparent = static_cast<std::uint8_t>(shape.values % (1 << shape.codeSize));
+    Bytes other = drawn;
+    for (std::size_t i = 0; i < count && shape.choiceEvery > 0; ++i) {
+        const bool chosen = shape.choiceRuns ? (i / 23) % shape.choiceEvery == 0 : i % shape.choiceEvery == 0;
+        if (chosen) {
+            other[i] = transparent;
+        }
+    }
+    first = shape.drawnFirst ? drawn : other;
+    second = shape.drawnFirst ? other : drawn;
+    return {first, second};
+}
+
+TEST(LzwEncoder, WritesTheSameCodesAsThePlainEncoderForEveryParseAndPolicy)
+{
+    const std::vector<Shape> shapes = {
+        {"Noise256", 8, 256, 1, 0, 0, false, false},     {"Noise16Choices", 5, 16, 1, 0, 2, false, false},
+        {"Runs2", 2, 3, 40, 0, 0, false, false},         {"RunsChoiceRuns", 4, 9, 12, 0, 2, true, false},
+        {"RepeatedRows", 6, 40, 3, 1, 0, false, false},  {"MovedWindow", 8, 200, 5, 2, 3, true, false},
+        {"DrawnFirst", 5, 20, 4, 3, 2, true, true},      {"EveryPixelTwo", 3, 6, 2, 0, 1, false, false},
+        {"FewColorsRepeat", 2, 2, 1, 4, 3, false, true}, {"Wide", 7, 100, 30, 1, 4, true, false},
+    };
+    const std::vector<ResetPolicy> policies = {
+        {}, {0, 0, 4096}, {0, 1.05, 1024}, {0, 1.3, 4096}, {512, 0, 4096}, {3072, 0, 4096}};
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>> sizes = {
+        {1, 1}, {7, 3}, {160, 120}, {320, 90}};
+    LzwEncoder encoder;
+    ReferenceLzw reference;
+    for (const Shape& shape : shapes) {
+        for (const auto& [width, height] : sizes) {
+            Bytes first, second;
+            const LzwPixels pixels = Build(shape, width, height, first, second);
+            for (const LzwParse parse :
+                 {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper}) {
+                for (std::size_t p = 0; p < policies.size(); ++p) {
+                    SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " parse " +
+                                 std::to_string(static_cast<int>(parse)) + " policy " + std::to_string(p));
+                    const auto want = reference.encode(pixels, shape.codeSize, policies[p], parse);
+                    const auto got = encoder.encode(pixels, shape.codeSize, policies[p], parse);
+                    ASSERT_EQ(got, want);
+                    EXPECT_EQ(encoder.filled(), reference.filled());
                 }
             }
         }
