@@ -205,10 +205,10 @@ int main(int argc, char** argv)
         bool choices;
     };
     const std::vector<Row> all = {{"plain", LzwParse::Greedy, false},
-                                   {"greedy", LzwParse::Greedy, true},
-                                   {"flexible", LzwParse::Flexible, true},
-                                   {"deep", LzwParse::Deep, true},
-                                   {"deeper", LzwParse::Deeper, true}};
+                                  {"greedy", LzwParse::Greedy, true},
+                                  {"flexible", LzwParse::Flexible, true},
+                                  {"deep", LzwParse::Deep, true},
+                                  {"deeper", LzwParse::Deeper, true}};
     // ONLY=name measures that row alone, for a profile
     const char* only = std::getenv("ONLY");
     std::vector<Row> chosen;

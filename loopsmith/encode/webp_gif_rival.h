@@ -10,8 +10,9 @@
 namespace loopsmith {
 
 // A searched GIF (QuickOptimizedGifBytes) is at least this part of a plain one (PlainGifBytes):
-// 0.94 of it at the lowest on the benchmark's sets, kept lower for a margin.
-constexpr double kSearchedGifAtLeast = 0.85;
+// 0.93 of it at the lowest on the benchmark's drawn sets, 0.645 on the real animations (a loader
+// of two colours), kept lower for a margin.
+constexpr double kSearchedGifAtLeast = 0.6;
 
 // The bytes of a GIF of `composites` stored as a plain encoder stores it: one table of every
 // colour (a byte a pixel past 255 of them), each frame's box of what changed since the frame

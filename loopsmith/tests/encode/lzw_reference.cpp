@@ -168,7 +168,7 @@ std::uint16_t ReferenceLzw::step(const LzwPixels& pixels, std::uint16_t node, st
 }
 
 std::size_t ReferenceLzw::reach(const LzwPixels& pixels, std::uint16_t node, std::size_t j,
-                              std::size_t lookahead) const
+                                std::size_t lookahead) const
 {
     // taking the first value that goes on
     const std::size_t end = std::min(pixels.first.size(), j + lookahead);
@@ -232,7 +232,7 @@ std::size_t ReferenceLzw::reachOfCodes(const LzwPixels& pixels, std::size_t at, 
 }
 
 std::size_t ReferenceLzw::parsedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest,
-                                     LzwParse parse)
+                                       LzwParse parse)
 {
     if (++m_stamp == 0) {
         std::fill(m_stamps.begin(), m_stamps.end(), 0);
@@ -253,8 +253,8 @@ std::size_t ReferenceLzw::parsedLength(const LzwPixels& pixels, std::size_t at, 
     return bestLength;
 }
 
-std::vector<std::uint8_t> ReferenceLzw::encode(const LzwPixels& pixels, int codeSize, const ResetPolicy& policy,
-                                             LzwParse parse)
+std::vector<std::uint8_t> ReferenceLzw::encode(const LzwPixels& pixels, int codeSize,
+                                               const ResetPolicy& policy, LzwParse parse)
 {
     std::vector<std::uint8_t> out;
     clearTable();
