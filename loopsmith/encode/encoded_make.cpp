@@ -2,7 +2,10 @@
 #include "loopsmith/encode/encoded_make.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdint>
+#include <future>
 
 #include "loopsmith/core/atomic_file.h"
 #include "loopsmith/core/leading_number.h"
@@ -81,16 +84,19 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
     if (encode.kind == OutputKind::OptimizedGif) {
         return OptimizedOrJoin(composites.value, encode.effort, join, out);
     }
+    // a plain GIF's size counted beside the WebP, until it is past what could beat it; a quick GIF
+    // then, to say when an optimised one would be smaller, searched only when the plain one comes
+    // near enough for the search to win
+    std::atomic<std::size_t> enough = SIZE_MAX;
+    auto plain = std::async(std::launch::async, [&] { return PlainGifBytes(composites.value, enough); });
     Result<Bytes> webp = EncodeWebP(composites.value, encode.effort);
     if (!webp.ok()) {
+        enough = 0;
+        plain.wait();
         return FromStatus(AboutJoin(std::move(webp)));
     }
-    // a quick GIF, to say when an optimised one would be smaller, searched only when a plain one
-    // comes near enough for the search to win
-    const auto enough =
-        static_cast<std::size_t>(static_cast<double>(webp.value.size()) / kSearchedGifAtLeast);
-    const std::size_t quickGif =
-        PlainGifBytes(composites.value, enough) < enough ? QuickOptimizedGifBytes(composites.value) : 0;
+    enough = static_cast<std::size_t>(static_cast<double>(webp.value.size()) / kSearchedGifAtLeast);
+    const std::size_t quickGif = plain.get() < enough ? QuickOptimizedGifBytes(composites.value) : 0;
     EncodedStatus status;
     out = std::move(webp.value);
     status.written = OutputKind::WebP;

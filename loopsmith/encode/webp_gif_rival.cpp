@@ -2,6 +2,7 @@
 #include "loopsmith/encode/webp_gif_rival.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -144,7 +145,13 @@ private:
 
 } // namespace
 
-std::size_t PlainGifBytes(const Composites& composites, std::size_t enough)
+std::size_t PlainGifBytes(const Composites& composites)
+{
+    const std::atomic<std::size_t> all = SIZE_MAX;
+    return PlainGifBytes(composites, all);
+}
+
+std::size_t PlainGifBytes(const Composites& composites, const std::atomic<std::size_t>& enough)
 {
     const std::optional<ColorTable> table = OneTable(composites);
     const int codeSize = table ? CodeSizeFor(table->size()) : 8;
@@ -158,7 +165,7 @@ std::size_t PlainGifBytes(const Composites& composites, std::size_t enough)
     std::vector<std::uint8_t> drawn;
     std::vector<std::uint8_t> kept;
     const int width = composites.width;
-    for (std::size_t k = 0; k < composites.frames.size() && bytes <= enough; ++k) {
+    for (std::size_t k = 0; k < composites.frames.size() && bytes <= enough.load(); ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
         const std::vector<Argb>* canvas = k == 0 ? nullptr : &composites.frames[k - 1].pixels;
         bool turnsTransparent = false;

@@ -2,8 +2,8 @@
 #pragma once
 // A quick guess at how small a GIF of the same frames could be, so that a WebP is set beside a
 // searched GIF only when that GIF might win.
+#include <atomic>
 #include <cstddef>
-#include <cstdint>
 
 #include "loopsmith/encode/composites.h"
 
@@ -19,7 +19,9 @@ constexpr double kSearchedGifAtLeast = 0.6;
 // before (the whole opaque part where a pixel turns transparent), each box the smaller of two
 // greedy LZW runs that leave unchanged pixels transparent or drawn where that makes a code longer,
 // the one preferring transparency, the other the colour. A searched GIF is rarely much smaller.
-// Counting stops once the bytes pass `enough`.
-std::size_t PlainGifBytes(const Composites& composites, std::size_t enough = SIZE_MAX);
+// Counting stops once the bytes pass `enough`, read before each frame, so that another thread may
+// lower it while the counting goes on.
+std::size_t PlainGifBytes(const Composites& composites, const std::atomic<std::size_t>& enough);
+std::size_t PlainGifBytes(const Composites& composites);
 
 } // namespace loopsmith
