@@ -165,15 +165,23 @@ std::size_t PlainGifBytes(const Composites& composites, const std::atomic<std::s
     std::vector<std::uint8_t> drawn;
     std::vector<std::uint8_t> kept;
     const int width = composites.width;
+    Box before; // the box of the frame before
+    std::vector<Argb> cleared;
     for (std::size_t k = 0; k < composites.frames.size() && bytes <= enough.load(); ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
         const std::vector<Argb>* canvas = k == 0 ? nullptr : &composites.frames[k - 1].pixels;
         bool turnsTransparent = false;
         Box box = ChangedBox(canvas, frame, width, composites.height, turnsTransparent);
-        if (turnsTransparent) { // the frame before is cleared: the frame is drawn whole
+        if (turnsTransparent) { // the frame before clears its box, or failing that the frame is drawn whole
+            cleared = Cleared(*canvas, width, before);
+            canvas = &cleared;
+            box = ChangedBox(canvas, frame, width, composites.height, turnsTransparent);
+        }
+        if (turnsTransparent) {
             canvas = nullptr;
             box = ChangedBox(nullptr, frame, width, composites.height, turnsTransparent);
         }
+        before = box;
         // a pixel the canvas shows already may be drawn or left transparent, whichever codes
         // longer, the one or the other preferred where both do
         drawn.clear();
