@@ -56,6 +56,8 @@ public:
     std::vector<std::uint8_t> encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width,
                                      const Box& box, bool blend) const;
 
+    int method() const { return m_method; }
+
 private:
     int m_method;
     float m_quality;

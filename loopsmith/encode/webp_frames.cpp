@@ -498,7 +498,10 @@ std::vector<Place> Contenders(const Candidates& candidates, const std::vector<Pl
 void EncodeAgain(const Composites& composites, Candidates& candidates, std::vector<Place> places,
                  const FrameEncoder& encoder)
 {
-    const std::size_t pixels = LargestFirst(candidates, places);
+    // the strongest effort takes many times as long a pixel, so fewer pixels are worth a thread
+    constexpr std::size_t kStrongestCost = 8;
+    const std::size_t pixels =
+        LargestFirst(candidates, places) * (encoder.method() >= 6 ? kStrongestCost : 1);
     std::vector<Bytes> encoded(places.size());
     SideBySide(places.size(), pixels,
                [&](std::size_t j) { encoded[j] = Encode(composites, candidates, places[j], encoder); });
