@@ -50,16 +50,21 @@ QString SaveFilter()
            QStringLiteral("|*.webp");
 }
 
-// What the save dialog's entry `entry` asks for; a name ending in ".webp" is a WebP whatever the
-// entry, as on the command line.
+// What the save dialog's entry `entry` asks for. A name's own ending wins, as on the command
+// line: one ending in ".webp" is a WebP whatever the entry, and one ending in ".gif" a GIF, stored
+// again when the WebP entry was chosen with it; a name with another ending takes the entry's kind.
 OutputKind KindChosen(int entry, const QString& output)
 {
-    switch (KindForOutput(ToFsPath(output), entry == kOptimizedEntry)) {
+    switch (KindForOutput(ToFsPath(output), entry == kOptimizedEntry || entry == kWebPEntry)) {
     case OutputKind::WebP: return OutputKind::WebP;
-    case OutputKind::OptimizedGif: return OutputKind::OptimizedGif;
+    case OutputKind::OptimizedGif:
+        if (entry == kWebPEntry && !output.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) {
+            return OutputKind::WebP;
+        }
+        return OutputKind::OptimizedGif;
     case OutputKind::PlainGif: break;
     }
-    return entry == kWebPEntry ? OutputKind::WebP : OutputKind::PlainGif;
+    return OutputKind::PlainGif;
 }
 
 // What the status adds to "N frames, B bytes: NAME" for the kind written: nothing for the plain

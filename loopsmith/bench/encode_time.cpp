@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // loopsmith_encode_time KIND DELAY FRAME...: the median milliseconds EncodeAnimation takes in
-// process for the frames (KIND: optimize, smallest, webp or webp-smallest), reading the frames
+// process for the frames (KIND: optimize, smallest, webp or webp-smallest; DELAY one delay for
+// every frame, or one per frame separated by commas, as "10,10,40"), reading the frames
 // and joining them included, writing no file: the encoder's own time, without the program's start
 // or the sync of its output. RUNS (default 3) sets the runs. Prints the milliseconds and the bytes.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,18 @@ int main(int argc, char** argv)
     EncodeOptions encode;
     encode.kind = kind.starts_with("webp") ? OutputKind::WebP : OutputKind::OptimizedGif;
     encode.effort = kind.ends_with("smallest") ? Effort::Smallest : Effort::Default;
+    std::vector<std::string> delays;
+    std::istringstream delayList(argv[2]);
+    for (std::string delay; std::getline(delayList, delay, ',');) {
+        delays.push_back(delay);
+    }
+    if (delays.size() != 1 && delays.size() != static_cast<std::size_t>(argc - 3)) {
+        std::cerr << "loopsmith_encode_time: " << delays.size() << " delays for " << argc - 3 << " frames\n";
+        return 2;
+    }
     std::vector<FrameEntry> frames;
     for (int i = 3; i < argc; ++i) {
-        frames.push_back({argv[i], argv[2]});
+        frames.push_back({argv[i], delays.size() == 1 ? delays[0] : delays[i - 3]});
     }
     MakeOptions options;
     options.transparency = ChooseTransparency(TransparencyRule::AsDeclared, std::nullopt, "the index");

@@ -22,6 +22,12 @@ for program in "$loopsmith" "$same" "$encode_time" "$test_sets"; do
   [[ -x $program ]] || { echo "size_bench: $program is missing; build with -DBUILD_BENCHMARKS=ON" >&2; exit 2; }
 done
 runs=${RUNS:-3} # RUNS=N: interleaved runs per figure
+# SLOW_RUNS=N: runs of the slowest columns (ours --smallest, img2webp -m 6) and of ImageMagick's,
+# whose time no bound holds, fewer to keep the whole bench within 5 minutes; their runs are the
+# first N of the interleaved ones
+slow_runs=${SLOW_RUNS:-1}
+((slow_runs <= runs)) || slow_runs=$runs
+slow_columns=(smallest webp-smallest img2webp-m6 magick-optimize)
 # CPUS=LIST (as taskset takes it, "0,1" or "2-3") runs every tool, ours and the peers, on those
 # processors only: the figures of a machine with fewer of them
 pin=()
@@ -48,14 +54,20 @@ done
 have convert || { echo "size_bench: ImageMagick's convert draws the sets; install it" >&2; exit 2; }
 
 # --- the sets: frames f000.gif ... in $work/sets/NAME, and the delay in hundredths in NAME/delay
+# each set is drawn in a process of its own, side by side, as nothing of it is timed
 new_set() { set_dir=$work/sets/$1; mkdir -p "$set_dir"; echo "$2" >"$set_dir/delay"; }
+made_jobs=()
 frame() { printf '%s/f%03d.gif' "$set_dir" "$1"; }
 
+(
 new_set spinner-bar 8
 for i in $(seq 0 11); do
   convert -size 64x64 xc:white -fill "rgb($((i * 20)),80,200)" \
     -draw "translate 32,32 rotate $((i * 30)) rectangle -4,-28 4,-10" -colors 16 "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
+(
 new_set throbber-dots 6
 for i in $(seq 0 7); do
   args=()
@@ -67,23 +79,35 @@ for i in $(seq 0 7); do
   done
   convert -size 32x32 xc:white "${args[@]}" -transparent white "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
+(
 new_set spinner-arc 6
 for i in $(seq 0 11); do
   convert -size 48x48 xc:white -stroke '#3070e0' -strokewidth 5 -fill none \
     -draw "arc 6,6 42,42 $((i * 30)),$((i * 30 + 270))" -colors 32 "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
+(
 new_set throbber-pulse 8
 for i in $(seq 0 9); do
   r=$((6 + (i < 5 ? i : 10 - i) * 3))
   convert -size 40x40 xc:white -fill "rgb(220,$((60 + i * 12)),60)" -draw "circle 20,20 $((20 + r)),20" \
     -transparent white "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
+(
 new_set bounce 4
 for i in $(seq 0 15); do
   y=$(awk "BEGIN{printf \"%d\", 8 + 40 * (1 - (($i - 8) / 8) ^ 2)}")
   convert -size 96x64 xc:'#f4f4f4' -fill '#b0b0b0' -draw "ellipse $((12 + i * 4)),60 8,2 0,360" \
     -fill '#20a040' -draw "circle $((12 + i * 4)),$((60 - y)) $((20 + i * 4)),$((60 - y))" -colors 32 "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
+(
 new_set progress-stripes 6
 for i in $(seq 0 7); do
   stripes=()
@@ -94,32 +118,47 @@ for i in $(seq 0 7); do
   convert -size 160x20 xc:'#3070e0' -fill '#60a0ff' "${stripes[@]}" -fill none -stroke '#204080' \
     -draw 'rectangle 0,0 159,19' -colors 16 "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
+(
 new_set progress-bar 5
 for i in $(seq 0 19); do
   convert -size 200x16 xc:'#dddddd' -font DejaVu-Sans -pointsize 10 -fill '#3070e0' -draw "rectangle 1,1 $((i * 10 + 9)),14" \
     -fill black -draw "text 90,12 '$((i * 5)) pct'" "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
 window() { # a window with a title bar and a few lines of text
   convert -size 320x200 xc:white -font DejaVu-Sans -pointsize 11 -fill '#2050a0' -draw 'rectangle 0,0 319,18' -fill white \
     -draw "text 6,13 'Editor'" -fill black "$@"
 }
+(
 new_set typing 10
 text="The quick brown fox jumps over the lazy dog. Loopsmith joins frames."
 for i in $(seq 0 23); do
   window -draw "text 8,40 '${text:0:$((i * 3))}'" -draw "rectangle $((8 + i * 18)),30 $((9 + i * 18)),44" \
     -colors 64 "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
+(
 new_set dragging 5
 for i in $(seq 0 19); do
   window -fill '#e0a030' -draw "rectangle $((20 + i * 12)),$((60 + i * 4)) $((80 + i * 12)),$((100 + i * 4))" \
     -fill black -draw "text 8,190 'x=$((20 + i * 12))'" -colors 64 "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
+(
 new_set scrolling 8
 for i in $(seq 0 15); do
   lines=()
   for l in $(seq 0 9); do lines+=(-draw "text 8,$((40 + l * 16 - i * 4)) 'line $((l + 1)) of the scrolled text, item $((l * 7))'"); done
   window "${lines[@]}" -fill '#2050a0' -draw 'rectangle 0,0 319,18' -colors 32 "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
+(
 new_set pointer 4
 for i in $(seq 0 19); do
   x=$((30 + i * 13)); y=$((150 - i * 5))
@@ -127,16 +166,61 @@ for i in $(seq 0 19); do
     -fill black -draw "polygon $x,$y $x,$((y + 16)) $((x + 4)),$((y + 12)) $((x + 11)),$((y + 11))" \
     -colors 32 "$(frame "$i")"
 done
+) &
+made_jobs+=($!)
 if have ffmpeg; then
   for source in testsrc2 mandelbrot gradients; do
-    new_set "photo-$source" 10
-    seed=; [[ $source == gradients ]] && seed=:seed=1 # gradients are random unless seeded
-    ffmpeg -loglevel error -f lavfi -i "$source=size=160x120:rate=10$seed" -frames:v 10 "$set_dir/p%03d.png"
-    i=0
-    for png in "$set_dir"/p*.png; do convert "$png" -colors 256 "$(frame "$i")"; rm "$png"; i=$((i + 1)); done
+    (
+      new_set "photo-$source" 10
+      seed=; [[ $source == gradients ]] && seed=:seed=1 # gradients are random unless seeded
+      ffmpeg -loglevel error -f lavfi -i "$source=size=160x120:rate=10$seed" -frames:v 10 "$set_dir/p%03d.png"
+      i=0
+      for png in "$set_dir"/p*.png; do convert "$png" -colors 256 "$(frame "$i")"; rm "$png"; i=$((i + 1)); done
+    ) &
+    made_jobs+=($!)
   done
 fi
+for job in "${made_jobs[@]}"; do wait "$job"; done
+declare -A class # made, test or real, for the medians of each class
+for dir in "$work"/sets/*/; do class[$(basename "$dir")]=made; done
 "$test_sets" "$work/sets"
+for dir in "$work"/sets/*/; do [[ -n ${class[$(basename "$dir")]:-} ]] || class[$(basename "$dir")]=test; done
+
+# the real sets: animated GIFs from Debian packages (real_sets.txt), fetched into the cache by
+# scripts/setup.sh --bench, split into single-image frames as a user splits them, each frame with
+# its own delay in NAME/delays: real-NAME as stored (gifsicle --explode: each frame's own box,
+# place, colour table, transparency and disposal), real-NAME-whole as shown (-coalesce +adjoin)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/loopsmith-bench
+real_list=$(dirname "${BASH_SOURCE[0]}")/real_sets.txt
+split_real() { # GIF FORM SET_DIR
+  local gif=$1 form=$2 dir=$3 part
+  mkdir -p "$dir"
+  identify -format '%T\n' "$gif" >"$dir/delays"
+  if [[ $form == stored ]]; then
+    gifsicle --no-warnings --explode "$gif" -o "$dir/part"
+    for part in "$dir"/part.*; do mv "$part" "$(printf '%s/f%03d.gif' "$dir" "$((10#${part##*.}))")"; done
+  else
+    convert "$gif" -coalesce +adjoin "$dir/f%03d.gif"
+  fi
+}
+if [[ -d $cache ]]; then
+  real_missing=() real_jobs=()
+  while read -r name package forms path; do
+    [[ -z $name || $name == \#* ]] && continue
+    if [[ ! -f $cache/$package/$path ]]; then real_missing+=("$name ($package)"); continue; fi
+    for form in ${forms//,/ }; do
+      set_name=real-$name; [[ $form == whole ]] && set_name+=-whole
+      [[ $form == stored ]] && ! have gifsicle && { real_missing+=("$set_name (gifsicle)"); continue; }
+      split_real "$cache/$package/$path" "$form" "$work/sets/$set_name" &
+      real_jobs+=($!)
+      class[$set_name]=real
+    done
+  done <"$real_list"
+  for job in "${real_jobs[@]}"; do wait "$job"; done
+  ((${#real_missing[@]} == 0)) || echo "note: real sets skipped, their GIF or tool missing: ${real_missing[*]}"
+else
+  echo "note: the real sets are skipped: $cache is missing; scripts/setup.sh --bench fetches them"
+fi
 
 # --- one set: every file made, its size, its time, whether it is exact
 now() { date +%s%N; }
@@ -145,47 +229,72 @@ columns=(plain optimize smallest gifsicle-O3 magick-optimize webp webp-smallest 
 # COLUMNS="plain optimize ..." measures only those (plain first)
 [[ -n ${COLUMNS:-} ]] && read -r -a columns <<<"$COLUMNS"
 
-make_file() { # COLUMN SET_DIR OUT_DIR: writes OUT_DIR/COLUMN.(gif|webp); false when the tool is missing
-  local column=$1 dir=$2 out=$3 delay frames
-  delay=$(cat "$dir/delay")
-  frames=("$dir"/f*.gif)
+# the frames of a set with their delays, as loopsmith make takes them (-d DELAY FRAME per frame
+# when the set has NAME/delays) and as img2webp takes the PNG frames (a delay of 0 or 1 played as
+# browsers play it, 100 ms); the delays joined by commas for loopsmith_encode_time
+set_frames() { # SET_DIR OUT_DIR
+  local dir=$1 out=$2 i=0 frame delay
+  local -a delays pngs
+  frame_args=(); png_args=(); delay_list=
+  pngs=("$out"/png/*.png)
+  if [[ -f $dir/delays ]]; then mapfile -t delays <"$dir/delays"; else delays=("$(cat "$dir/delay")"); fi
+  for frame in "$dir"/f*.gif; do
+    delay=${delays[i]:-${delays[0]}}
+    if [[ -f $dir/delays ]]; then frame_args+=(-d "$delay" "$frame"); else frame_args+=("$frame"); fi
+    delay_list+=${delay_list:+,}$delay
+    ((delay > 1)) || delay=10
+    [[ -z ${pngs[i]:-} ]] || png_args+=(-d $((delay * 10)) "${pngs[i]}")
+    i=$((i + 1))
+  done
+  [[ -f $dir/delays ]] || { frame_args=(-d "${delays[0]}" "${frame_args[@]}"); delay_list=${delays[0]}; }
+}
+
+make_file() { # COLUMN OUT_DIR: writes OUT_DIR/COLUMN.(gif|webp) from the set_frames of the set; false when the tool is missing
+  local column=$1 out=$2
   case $column in
-    plain) "${pin[@]}" "$loopsmith" make -d "$delay" -o "$out/plain.gif" "${frames[@]}" 2>/dev/null ;;
-    optimize) "${pin[@]}" "$loopsmith" make --optimize -d "$delay" -o "$out/optimize.gif" "${frames[@]}" 2>/dev/null ;;
-    smallest) "${pin[@]}" "$loopsmith" make --smallest -d "$delay" -o "$out/smallest.gif" "${frames[@]}" 2>/dev/null ;;
-    webp) "${pin[@]}" "$loopsmith" make -d "$delay" -o "$out/webp.webp" "${frames[@]}" 2>/dev/null ;;
-    webp-smallest) "${pin[@]}" "$loopsmith" make --smallest -d "$delay" -o "$out/webp-smallest.webp" "${frames[@]}" 2>/dev/null ;;
+    plain) "${pin[@]}" "$loopsmith" make -o "$out/plain.gif" "${frame_args[@]}" 2>/dev/null ;;
+    optimize) "${pin[@]}" "$loopsmith" make --optimize -o "$out/optimize.gif" "${frame_args[@]}" 2>/dev/null ;;
+    smallest) "${pin[@]}" "$loopsmith" make --smallest -o "$out/smallest.gif" "${frame_args[@]}" 2>/dev/null ;;
+    webp) "${pin[@]}" "$loopsmith" make -o "$out/webp.webp" "${frame_args[@]}" 2>/dev/null ;;
+    webp-smallest) "${pin[@]}" "$loopsmith" make --smallest -o "$out/webp-smallest.webp" "${frame_args[@]}" 2>/dev/null ;;
     gifsicle-O3) have gifsicle && "${pin[@]}" gifsicle -O3 "$out/plain.gif" -o "$out/gifsicle-O3.gif" ;;
     magick-optimize) "${pin[@]}" convert "$out/plain.gif" -layers optimize "$out/magick-optimize.gif" ;;
-    img2webp) have img2webp && "${pin[@]}" img2webp -lossless -min_size -d $((delay * 10)) "$out"/png/*.png -o "$out/img2webp.webp" 2>/dev/null ;;
-    img2webp-m6) have img2webp && "${pin[@]}" img2webp -lossless -min_size -m 6 -q 100 -d $((delay * 10)) "$out"/png/*.png -o "$out/img2webp-m6.webp" 2>/dev/null ;;
+    img2webp) have img2webp && "${pin[@]}" img2webp -lossless -min_size "${png_args[@]}" -o "$out/img2webp.webp" 2>/dev/null ;;
+    img2webp-m6) have img2webp && "${pin[@]}" img2webp -lossless -min_size -m 6 -q 100 "${png_args[@]}" -o "$out/img2webp-m6.webp" 2>/dev/null ;;
     gif2webp) have gif2webp && "${pin[@]}" gif2webp -min_size "$out/plain.gif" -o "$out/gif2webp.webp" 2>/dev/null ;;
   esac
 }
 
 median() { sort -n | awk '{a[NR] = $1} END {if (NR == 0) print ""; else print a[int((NR + 1) / 2)]}'; }
 
+prepare_set() { # NAME: the plain join and the browser's frames of it as PNG files, as an image library writes them by default
+  local dir=$work/sets/$1 out=$work/out/$1
+  mkdir -p "$out/png"
+  set_frames "$dir" "$out"
+  make_file plain "$out"
+  convert "$out/plain.gif" -coalesce "$out/png/p%03d.png"
+}
+
 run_set() {
   local name=$1 dir=$work/sets/$1 out=$work/out/$1 column file start
-  mkdir -p "$out/png"
-  make_file plain "$dir" "$out"
-  # the browser's frames as PNG files, as an image library writes them by default
-  convert "$out/plain.gif" -coalesce "$out/png/p%03d.png"
+  set_frames "$dir" "$out"
   declare -A samples
   for ((r = 0; r < runs; r++)); do
     for column in "${columns[@]}"; do
+      ((r < slow_runs)) || [[ " ${slow_columns[*]} " != *" $column "* ]] || continue
       start=$(now)
-      make_file "$column" "$dir" "$out" || continue
+      make_file "$column" "$out" || continue
       samples[$column]+="$((($(now) - start) / 1000000)) "
     done
   done
   for column in "${columns[@]}"; do
     case $column in
       optimize | webp)
-        own_times[$name,$column]=$(RUNS=$runs "${pin[@]}" "$encode_time" "$column" "$(cat "$dir/delay")" "$dir"/f*.gif | cut -d' ' -f1)
+        own_times[$name,$column]=$(RUNS=$runs "${pin[@]}" "$encode_time" "$column" "$delay_list" "$dir"/f*.gif | cut -d' ' -f1)
         ;;
-      smallest | webp-smallest) # the slowest, measured once to keep within the 5 minutes
-        own_times[$name,$column]=$(RUNS=1 "${pin[@]}" "$encode_time" "$column" "$(cat "$dir/delay")" "$dir"/f*.gif | cut -d' ' -f1)
+      smallest | webp-smallest) # only where the program's start and sync are a part worth telling apart
+        (($(tr ' ' '\n' <<<"${samples[$column]:-0}" | grep . | median) < 1000)) &&
+          own_times[$name,$column]=$(RUNS=$slow_runs "${pin[@]}" "$encode_time" "$column" "$delay_list" "$dir"/f*.gif | cut -d' ' -f1)
         ;;
     esac
     file=$(ls "$out/$column".* 2>/dev/null || true)
@@ -202,8 +311,19 @@ for dir in "$work"/sets/*/; do
   name=$(basename "$dir")
   [[ -z ${SETS:-} || " $SETS " == *" $name "* ]] && sets+=("$name")
 done
+echo "${#sets[@]} sets to measure, made in ${SECONDS} s"
+((${#sets[@]} > 0)) || { echo "size_bench: no set is named in SETS=$SETS" >&2; exit 2; }
+# prepared side by side, as nothing of it is timed; then measured one set after the other
+prepare_jobs=()
+for name in "${sets[@]}"; do
+  prepare_set "$name" &
+  prepare_jobs+=($!)
+done
+for job in "${prepare_jobs[@]}"; do wait "$job"; done
+echo "prepared by ${SECONDS} s"
 for name in "${sets[@]}"; do run_set "$name"; done
 
+echo "measured by ${SECONDS} s"
 # --- headless Chromium: our files frame by frame, summed as loopsmith_same_frames --sums sums
 browser=$(command -v chromium || command -v chromium-browser || true)
 declare -A browser_ok
@@ -268,10 +388,14 @@ JS
 fi
 
 # --- the report
+echo "checked in Chromium by ${SECONDS} s"
+name_width=16
+for name in "${sets[@]}"; do ((${#name} < name_width)) || name_width=$((${#name} + 1)); done
+classes=(made test real)
 printf '\nbytes per set (* = differs from the plain join in giflib/libwebp; smallest exact file last)\n'
-printf '%-16s' set; printf ' %15s' "${columns[@]}"; printf ' %s\n' smallest-exact
+printf '%-*s' "$name_width" set; printf ' %15s' "${columns[@]}"; printf ' %s\n' smallest-exact
 for name in "${sets[@]}"; do
-  printf '%-16s' "$name"
+  printf '%-*s' "$name_width" "$name"
   best=; best_column=
   for column in "${columns[@]}"; do
     value=${bytes[$name,$column]:-}
@@ -284,10 +408,11 @@ for name in "${sets[@]}"; do
   printf ' %s\n' "$best_column"
 done
 
-printf '\nmilliseconds per set (wall time of the program; in brackets the encoder in process)\n'
-printf '%-18s' set; printf ' %15s' "${columns[@]}"; printf '\n'
+printf '\nmilliseconds per set (wall time of the program; in brackets the encoder in process; %s run(s) of %s, %s of the others)\n' \
+  "$slow_runs" "${slow_columns[*]}" "$runs"
+printf '%-*s' "$name_width" set; printf ' %15s' "${columns[@]}"; printf '\n'
 for name in "${sets[@]}"; do
-  printf '%-18s' "$name"
+  printf '%-*s' "$name_width" "$name"
   for column in "${columns[@]}"; do
     value=${times[$name,$column]:-}
     own=${own_times[$name,$column]:-}
@@ -297,9 +422,10 @@ for name in "${sets[@]}"; do
   printf '\n'
 done
 
-printf '\nmedian ratio to gifsicle -O3 (GIF) and to img2webp -lossless -min_size (WebP), and median milliseconds\n'
-ratio_median() { # COLUMN REFERENCE
+in_class() { [[ -z $1 || ${class[$2]:-} == "$1" ]]; } # CLASS SET: every set when CLASS is empty
+ratio_median() { # COLUMN REFERENCE [CLASS]
   for name in "${sets[@]}"; do
+    in_class "${3:-}" "$name" || continue
     [[ -n ${bytes[$name,$1]:-} && -n ${bytes[$name,$2]:-} ]] && awk "BEGIN{printf \"%.3f\n\", ${bytes[$name,$1]} / ${bytes[$name,$2]}}"
   done | median
 }
@@ -310,37 +436,80 @@ time_ratio_median() { # COLUMN REFERENCE TIMES: times under 5 ms count as 5 ms
       awk "BEGIN{a = ${ours[$name,$1]}; b = ${times[$name,$2]}; if (a < 5) a = 5; if (b < 5) b = 5; printf \"%.2f\n\", a / b}"
   done | median
 }
+reference_of() { # COLUMN: what its ratio is taken to
+  case $1 in
+    webp-smallest) echo img2webp-m6 ;;
+    *webp*) echo img2webp ;;
+    *) echo gifsicle-O3 ;;
+  esac
+}
+printf '\nmedian ratio to gifsicle -O3 (GIF), img2webp -lossless -min_size (WebP) and -m 6 -q 100 (webp-smallest),'
+printf ' of every set and of each class; and median milliseconds\n'
+printf '%-16s %6s' column all; for c in "${classes[@]}"; do printf ' %6s' "$c"; done; printf '\n'
 for column in "${columns[@]}"; do
-  reference=gifsicle-O3; [[ $column == *webp* ]] && reference=img2webp
-  [[ $column == webp-smallest ]] && reference=img2webp-m6
+  reference=$(reference_of "$column")
+  printf '%-16s %6s' "$column" "$(ratio_median "$column" "$reference")"
+  for c in "${classes[@]}"; do printf ' %6s' "$(ratio_median "$column" "$reference" "$c")"; done
   time_median=$(for name in "${sets[@]}"; do echo "${times[$name,$column]:-}"; done | grep . | median || true)
-  printf '%-16s ratio %6s   time %6s ms' "$column" "$(ratio_median "$column" "$reference")" "${time_median:--}"
-  if [[ -n ${own_times[${sets[0]},$column]:-} ]]; then
+  printf '   time %6s ms' "${time_median:--}"
+  if [[ " ${!own_times[*]} " == *",$column "* ]]; then
     printf '   time ratio %6s, encoder alone %6s' "$(time_ratio_median "$column" "$reference" times)" \
       "$(time_ratio_median "$column" "$reference" own_times)"
   fi
   printf '\n'
 done
 
-printf '\nours against the peers on every set\n'
+printf '\nours against the peers on every set: bytes no more than the peer'"'"'s, wall time within the bound'
+printf ' (under 5 ms counts as 5 ms), the median of each class within its bound\n'
 verdicts=0
-check() { # SET COLUMN REFERENCE WHAT
-  local a=${bytes[$1,$2]:-} b=${bytes[$1,$3]:-}
+behind() { echo "  behind: $*"; verdicts=$((verdicts + 1)); }
+check() { # SET COLUMN REFERENCE WHAT: no more bytes than the reference, where it shows the same frames
+  local a=${bytes[$1,$2]:-} b=${bytes[$1,$3]:-} by
   [[ -n $a && -n $b ]] || return 0
-  if ((a > b)); then echo "  behind: $1 $2 $a > $4 $b"; verdicts=$((verdicts + 1)); fi
+  ((a > b)) || return 0
+  by="by $((a - b)) ($(awk "BEGIN{printf \"%+.1f\", 100 * ($a - $b) / $b}") %)"
+  if [[ ${exactness[$1,$3]} == exact ]]; then
+    behind "$1 $2 $a bytes > $4 $b bytes, $by"
+  else
+    echo "  note: $1 $2 $a bytes > $4 $b bytes, $by, not counted: its frames differ from the plain join's"
+  fi
+}
+check_time() { # SET COLUMN REFERENCE FACTOR WHAT: at most FACTOR times the reference's wall time
+  local a=${times[$1,$2]:-} b=${times[$1,$3]:-}
+  [[ -n $a && -n $b ]] || return 0
+  ((a >= 5)) || a=5
+  ((b >= 5)) || b=5
+  awk "BEGIN{exit !($a <= $4 * $b)}" ||
+    behind "$1 $2 $a ms > $4 x $5 $b ms: $(awk "BEGIN{printf \"%.2f\", $a / $b}") x its time"
+}
+check_median() { # COLUMN BOUND [CLASS]: the median ratio to gifsicle -O3 at most BOUND
+  local value
+  value=$(ratio_median "$1" gifsicle-O3 "${3:-}")
+  [[ -n $value ]] || return 0
+  awk "BEGIN{exit !($value <= $2)}" || behind "median $1 of ${3:-all} sets $value > $2 of gifsicle -O3"
 }
 for name in "${sets[@]}"; do
   check "$name" optimize plain "the plain join"
   check "$name" optimize gifsicle-O3 "gifsicle -O3"
   check "$name" smallest gifsicle-O3 "gifsicle -O3"
   check "$name" webp img2webp "img2webp -lossless -min_size"
+  check "$name" webp gif2webp "gif2webp -min_size"
   check "$name" webp-smallest img2webp-m6 "img2webp -m 6 -q 100"
+  check_time "$name" optimize gifsicle-O3 2 "gifsicle -O3"
+  check_time "$name" smallest gifsicle-O3 20 "gifsicle -O3"
+  check_time "$name" webp img2webp 1 "img2webp -lossless -min_size"
+  check_time "$name" webp-smallest img2webp-m6 0.5 "img2webp -m 6 -q 100"
   for column in optimize smallest webp webp-smallest; do
-    [[ ${exactness[$name,$column]:-exact} == exact ]] || { echo "  not exact in giflib/libwebp: $name $column"; verdicts=$((verdicts + 1)); }
+    [[ ${exactness[$name,$column]:-exact} == exact ]] || behind "$name $column not exact in giflib/libwebp"
     if [[ -n $browser && -n ${bytes[$name,$column]:-} ]]; then
-      [[ ${browser_ok[$name,$column]:-no} == yes ]] || { echo "  not exact in Chromium: $name $column"; verdicts=$((verdicts + 1)); }
+      [[ ${browser_ok[$name,$column]:-no} == yes ]] || behind "$name $column not exact in Chromium"
     fi
   done
 done
+for c in "" "${classes[@]}"; do
+  check_median optimize 0.97 "$c"
+  check_median smallest 0.95 "$c"
+done
 [[ -n $browser ]] || echo "  note: chromium is not installed; the browser check is skipped"
-((verdicts == 0)) && echo "  none behind; every file of ours is exact${browser:+ in Chromium too}"
+((verdicts == 0)) && echo "  none behind in bytes or time; every file of ours is exact${browser:+ in Chromium too}"
+((verdicts == 0)) || echo "  $verdicts behind"

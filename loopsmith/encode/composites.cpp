@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <gif_lib.h>
 
@@ -117,7 +118,10 @@ Status CompositeInto(std::span<const std::uint8_t> gif, FrameSink& sink, int& wi
     height = file->SHeight;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (pixels == 0 || pixels > kMostCompositePixels) {
-        return Failure(ErrorCode::NoImage, "the animation's screen is empty or too large");
+        return Failure(ErrorCode::NoImage, "the animation's screen of " + std::to_string(width) + " x " +
+                                               std::to_string(height) + " is empty or larger than the " +
+                                               std::to_string(kMostCompositePixels) +
+                                               " pixels that can be composited");
     }
     Compositor compositor(width, height, sink);
     return ReadImages(file.get(), compositor, DecodeImagesSideBySide(gif, kMostCompositePixels));

@@ -53,8 +53,7 @@ Status Compositor::skipData(GifFileType* gif)
     return {};
 }
 
-void Compositor::draw(const GifImageDesc& desc, const ColorMapObject& map, int transparent, int row,
-                      const GifPixelType* line)
+void Compositor::draw(const GifImageDesc& desc, const Palette& palette, int row, const GifPixelType* line)
 {
     const int y = desc.Top + row;
     if (y >= m_height) {
@@ -63,12 +62,10 @@ void Compositor::draw(const GifImageDesc& desc, const ColorMapObject& map, int t
     const int right = std::min(m_width, desc.Left + desc.Width);
     Argb* target = m_canvas.data() + static_cast<std::size_t>(y) * m_width;
     for (int x = desc.Left; x < right; ++x) {
-        const int index = line[x - desc.Left];
-        if (index == transparent || index >= map.ColorCount) {
-            continue;
+        const Argb color = palette[line[x - desc.Left]];
+        if (color != kTransparent) {
+            target[x] = color;
         }
-        const GifColorType& c = map.Colors[index];
-        target[x] = kOpaque | (Argb{c.Red} << 16) | (Argb{c.Green} << 8) | c.Blue;
     }
 }
 
@@ -118,22 +115,31 @@ Status Compositor::drawImage(GifFileType* gif, const Control& control,
     }
     const bool restore = control.disposal == 3 || control.disposal == 4;
     const std::vector<Argb> before = restore ? m_canvas : std::vector<Argb>{};
-    if (decoded != nullptr && desc.Width > 0 && desc.Height > 0) {
-        if (Status passed = skipData(gif); !passed.ok()) {
-            return passed;
+    if (desc.Width > 0 && desc.Height > 0) {
+        // the transparent colour, and any index beyond the table, draw nothing
+        Palette palette{};
+        for (int index = 0; index < std::min(map->ColorCount, 256); ++index) {
+            const GifColorType& c = map->Colors[index];
+            palette[static_cast<std::size_t>(index)] =
+                index == control.transparent ? kTransparent
+                                             : kOpaque | (Argb{c.Red} << 16) | (Argb{c.Green} << 8) | c.Blue;
         }
         const std::vector<int> rows = RowOrder(desc.Height, desc.Interlace);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            draw(desc, *map, control.transparent, rows[i],
-                 decoded->data() + i * static_cast<std::size_t>(desc.Width));
-        }
-    } else if (desc.Width > 0 && desc.Height > 0) {
-        std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
-        for (const int row : RowOrder(desc.Height, desc.Interlace)) {
-            if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
-                return GifFailure(ErrorCode::Truncated, gif->Error);
+        if (decoded != nullptr) {
+            if (Status passed = skipData(gif); !passed.ok()) {
+                return passed;
             }
-            draw(desc, *map, control.transparent, row, line.data());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                draw(desc, palette, rows[i], decoded->data() + i * static_cast<std::size_t>(desc.Width));
+            }
+        } else {
+            std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
+            for (const int row : rows) {
+                if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
+                    return GifFailure(ErrorCode::Truncated, gif->Error);
+                }
+                draw(desc, palette, row, line.data());
+            }
         }
     } else if (Status passed = skipData(gif); !passed.ok()) {
         return passed;

@@ -2,6 +2,7 @@
 #pragma once
 // One canvas on which a GIF's images are drawn and disposed of as a browser does, handing each
 // frame it shows to a FrameSink.
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -41,8 +42,9 @@ public:
     Status finish();
 
 private:
-    void draw(const GifImageDesc& desc, const ColorMapObject& map, int transparent, int row,
-              const GifPixelType* line);
+    // The colour of every index an image may hold, kTransparent where it draws nothing.
+    using Palette = std::array<Argb, 256>;
+    void draw(const GifImageDesc& desc, const Palette& palette, int row, const GifPixelType* line);
     // Passes over the image data giflib is at.
     Status skipData(GifFileType* gif);
     void clearBox(const GifImageDesc& desc);

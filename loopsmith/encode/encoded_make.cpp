@@ -6,11 +6,14 @@
 #include <cctype>
 #include <cstdint>
 #include <future>
+#include <new>
+#include <system_error>
 
 #include "loopsmith/core/atomic_file.h"
 #include "loopsmith/core/leading_number.h"
 #include "loopsmith/core/rounding.h"
 #include "loopsmith/encode/composites.h"
+#include "loopsmith/encode/encoding_memory.h"
 #include "loopsmith/encode/gif_optimizer.h"
 #include "loopsmith/encode/webp_gif_rival.h"
 #include "loopsmith/encode/webp_writer.h"
@@ -74,12 +77,53 @@ EncodedStatus OptimizedOrJoin(const Composites& composites, Effort effort, Bytes
     return status;
 }
 
+std::string Mebibytes(std::size_t bytes)
+{
+    return std::to_string((bytes + (std::size_t{1} << 20) - 1) >> 20) + " MiB";
+}
+
+// The composited frames fail when storing them again would take more memory than the machine
+// gives an encoding, before any of it is taken; a WebP's frames may take half of it, libwebp's
+// encodings running beside them the other half (EncodingsAtOnce).
+Status CheckMemory(const Composites& composites, OutputKind kind)
+{
+    const std::size_t pixels = composites.frames.size() * static_cast<std::size_t>(composites.width) *
+                               static_cast<std::size_t>(composites.height);
+    const std::size_t perPixel = kind == OutputKind::WebP ? kWebPBytesPerPixel : kGifBytesPerPixel;
+    const std::size_t needed = pixels * perPixel;
+    const std::size_t allowed = kind == OutputKind::WebP ? MemoryForEncoding() / 2 : MemoryForEncoding();
+    if (needed <= allowed) {
+        return {};
+    }
+    return Failure(ErrorCode::CannotWrite,
+                   std::to_string(composites.frames.size()) + " different frames of " +
+                       std::to_string(composites.width) + " x " + std::to_string(composites.height) +
+                       " would take about " + Mebibytes(needed) + " of memory, more than the " +
+                       Mebibytes(allowed) +
+                       " an encoding may take here; make the plain join, or use fewer or smaller frames");
+}
+
+// A plain GIF's size beside the WebP (PlainGifBytes, until `enough`), on a thread of its own when
+// one can be had.
+std::future<std::size_t> PlainGifBeside(const Composites& composites, const std::atomic<std::size_t>& enough)
+{
+    const auto plain = [&composites, &enough] { return PlainGifBytes(composites, enough); };
+    try {
+        return std::async(std::launch::async, plain);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, plain);
+    }
+}
+
 EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                              const EncodeOptions& encode, Bytes& join, Bytes& out)
 {
     Result<Composites> composites = CompositeFrames(join);
     if (!composites.ok()) {
         return FromStatus(AboutJoin(std::move(composites)));
+    }
+    if (Status memory = CheckMemory(composites.value, encode.kind); !memory.ok()) {
+        return FromStatus(AboutJoin(std::move(memory)));
     }
     if (encode.kind == OutputKind::OptimizedGif) {
         return OptimizedOrJoin(composites.value, encode.effort, join, out);
@@ -88,7 +132,7 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
     // then, to say when an optimised one would be smaller, searched only when the plain one comes
     // near enough for the search to win
     std::atomic<std::size_t> enough = SIZE_MAX;
-    auto plain = std::async(std::launch::async, [&] { return PlainGifBytes(composites.value, enough); });
+    auto plain = PlainGifBeside(composites.value, enough);
     Result<Bytes> webp = EncodeWebP(composites.value, encode.effort);
     if (!webp.ok()) {
         enough = 0;
@@ -115,10 +159,12 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
 
 OutputKind KindForOutput(const std::filesystem::path& output, bool optimize)
 {
-    std::string ending = output.extension().string();
-    std::transform(ending.begin(), ending.end(), ending.begin(),
+    // the name's own end, so that a file named ".webp" (which has no extension of its own) is a
+    // WebP too, as its name says
+    std::string name = output.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ending == ".webp") {
+    if (name.ends_with(".webp")) {
         return OutputKind::WebP;
     }
     return optimize ? OutputKind::OptimizedGif : OutputKind::PlainGif;
@@ -138,7 +184,14 @@ EncodedStatus EncodeAnimation(const std::vector<FrameEntry>& frames, const MakeO
         status.bytes = out.size();
         return status;
     }
-    EncodedStatus status = EncodeFromJoin(frames, options, encode, join, out);
+    EncodedStatus status;
+    try {
+        status = EncodeFromJoin(frames, options, encode, join, out);
+    } catch (const std::bad_alloc&) {
+        status = FromStatus(AboutJoin(Failure(ErrorCode::CannotWrite, "out of memory")));
+    } catch (const std::system_error& error) {
+        status = FromStatus(AboutJoin(Failure(ErrorCode::CannotWrite, error.what())));
+    }
     if (!status.ok()) {
         out.clear();
         return status;

@@ -16,32 +16,42 @@ std::optional<FramePlan> PlanFrame(const std::vector<Argb>& canvas, const std::v
         bottom = covering->top + covering->height - 1;
     }
     for (int y = 0; y < height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const Argb was = canvas[row + x];
-            const Argb now = frame[row + x];
-            if (was == now) {
-                continue;
-            }
-            if (now == kTransparent) {
+        const Argb* was = canvas.data() + static_cast<std::size_t>(y) * width;
+        const Argb* now = frame.data() + static_cast<std::size_t>(y) * width;
+        // most rows of most frames are as they were: compared whole, then from both ends
+        if (std::equal(was, was + width, now)) {
+            continue;
+        }
+        int first = 0;
+        while (was[first] == now[first]) {
+            ++first;
+        }
+        int last = width - 1;
+        while (was[last] == now[last]) {
+            --last;
+        }
+        for (int x = first; x <= last; ++x) {
+            if (now[x] == kTransparent && was[x] != kTransparent) {
                 return std::nullopt;
             }
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
         }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
     }
     FramePlan plan;
     plan.box = right < 0 ? Box{0, 0, 1, 1} : Box{left, top, right - left + 1, bottom - top + 1};
     const Box& box = plan.box;
-    plan.colors.reserve(static_cast<std::size_t>(box.width) * box.height);
-    plan.free.reserve(plan.colors.capacity());
+    plan.colors.resize(static_cast<std::size_t>(box.width) * box.height);
+    plan.free.resize(plan.colors.size());
+    std::size_t at = 0;
     for (int y = box.top; y < box.top + box.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        for (int x = box.left; x < box.left + box.width; ++x) {
-            plan.colors.push_back(frame[row + x]);
-            plan.free.push_back(canvas[row + x] == frame[row + x] && frame[row + x] != kTransparent ? 1 : 0);
+        const Argb* was = canvas.data() + static_cast<std::size_t>(y) * width + box.left;
+        const Argb* now = frame.data() + static_cast<std::size_t>(y) * width + box.left;
+        for (int x = 0; x < box.width; ++x, ++at) {
+            plan.colors[at] = now[x];
+            plan.free[at] = was[x] == now[x] && now[x] != kTransparent ? 1 : 0;
         }
     }
     return plan;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <numeric>
+#include <sched.h>
+#include <system_error>
 #include <thread>
 
 #include "loopsmith/core/make.h"
@@ -90,11 +93,25 @@ struct OutputFrame {
 // One way of drawing a frame: over the canvas a disposal leaves, and its encoding.
 struct Candidate {
     Disposal disposal = Disposal::Keep;
-    std::vector<Argb> canvas;
+    const std::vector<Argb>* canvas = nullptr; // the frame shown before, or the canvas it was drawn on
+    std::vector<Argb> cleared;                 // that frame's box cleared, for disposal 2
     std::optional<FramePlan> plan;
     std::optional<EncodedImage> image;
     bool measured = false;
 };
+
+// Starts `work` on a thread of its own in `pool`; false, with nothing started, when the system
+// gives no more threads, so that the caller does the work itself.
+template <typename Work>
+bool StartThread(std::vector<std::thread>& pool, const Work& work)
+{
+    try {
+        pool.emplace_back(work);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
 
 // Encodes the candidates that are to be measured, side by side when their images are large
 // enough to pay for a thread.
@@ -111,11 +128,10 @@ void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& glo
         const auto work = [&candidate, &global, depth, &encoder = encoders[c]] {
             candidate.image = EncodeImage(*candidate.plan, global, depth, encoder);
         };
-        if (c > 0 && candidate.plan->colors.size() >= kPixelsForThread) {
-            pool.emplace_back(work);
-        } else {
-            work();
+        if (c > 0 && candidate.plan->colors.size() >= kPixelsForThread && StartThread(pool, work)) {
+            continue;
         }
+        work();
     }
     for (std::thread& thread : pool) {
         thread.join();
@@ -123,36 +139,53 @@ void MeasureCandidates(std::vector<Candidate>& candidates, const ColorTable& glo
 }
 
 // The ways of drawing frame `k` of `composites` after `out`, `before` the canvas the last of them
-// was drawn on, measured at `depth`; the smallest, or nothing when none can draw the frame.
+// was drawn on, each measured by a quick encoding (at SearchDepth::Quick only those that leave a
+// smaller box to draw, deeper every one); the smallest, or nothing when none can draw the frame.
+// With `imagesNeeded` false a way that has no other to be weighed against is not encoded.
 Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std::vector<OutputFrame>& out,
                          const std::vector<Argb>& before, const ColorTable& global, SearchDepth depth,
-                         std::vector<LzwEncoder>& encoders, std::vector<Candidate>& candidates)
+                         bool imagesNeeded, std::vector<LzwEncoder>& encoders,
+                         std::vector<Candidate>& candidates)
 {
     const int width = composites.width;
     const int height = composites.height;
     const std::vector<Argb>& frame = composites.frames[k].pixels;
     candidates.clear();
+    candidates.reserve(3);
     if (k == 0) {
-        candidates.push_back({Disposal::Keep, before, {}, {}, false});
+        candidates.push_back({Disposal::Keep, &before, {}, {}, {}, false});
     } else {
         const std::vector<Argb>& shown = composites.frames[k - 1].pixels;
-        candidates.push_back({Disposal::Keep, shown, {}, {}, false});
-        candidates.push_back(
-            {Disposal::Background, Cleared(shown, width, out.back().plan.box), {}, {}, false});
-        candidates.push_back({Disposal::Previous, before, {}, {}, false});
+        candidates.push_back({Disposal::Keep, &shown, {}, {}, {}, false});
+        candidates.back().plan = PlanFrame(shown, frame, width, height);
+        // Where the frame can be drawn over the one before, clearing that one's box leaves no
+        // smaller box to draw (every pixel the frame shows there must be drawn again): a quick
+        // search does not weigh it.
+        if (depth != SearchDepth::Quick || !candidates.back().plan) {
+            candidates.push_back(
+                {Disposal::Background, nullptr, Cleared(shown, width, out.back().plan.box), {}, {}, false});
+            candidates.back().canvas = &candidates.back().cleared;
+        }
+        candidates.push_back({Disposal::Previous, &before, {}, {}, {}, false});
     }
     // a quick search measures another disposal only where it leaves a smaller box to draw
     // than the first that can draw the frame
     const FramePlan* first = nullptr;
     for (Candidate& candidate : candidates) {
-        candidate.plan = PlanFrame(candidate.canvas, frame, width, height);
+        if (k == 0 || candidate.disposal != Disposal::Keep) {
+            candidate.plan = PlanFrame(*candidate.canvas, frame, width, height);
+        }
         candidate.measured = candidate.plan && (depth != SearchDepth::Quick || first == nullptr ||
                                                 candidate.plan->colors.size() < first->colors.size());
         if (candidate.plan && first == nullptr) {
             first = &*candidate.plan;
         }
     }
-    MeasureCandidates(candidates, global, depth, encoders);
+    const auto measured =
+        std::count_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.measured; });
+    if (imagesNeeded || measured > 1) {
+        MeasureCandidates(candidates, global, SearchDepth::Quick, encoders);
+    }
     Candidate* best = nullptr;
     std::size_t bestCost = 0;
     for (Candidate& candidate : candidates) {
@@ -169,22 +202,24 @@ Candidate* ChooseDrawing(const Composites& composites, std::size_t k, const std:
     return best;
 }
 
-// The plan of each frame, with the disposal of the frame before it that makes it smallest when
-// encoded at `depth`.
+// The plan of each frame, with the disposal of the frame before it that makes it smallest, the
+// disposals weighed as ChooseDrawing weighs them at `depth`; with `imagesNeeded` false a frame that had only
+// one way to be drawn is left without its image, for a further search to encode.
 Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const ColorTable& global,
-                                            SearchDepth depth)
+                                            SearchDepth depth, bool imagesNeeded,
+                                            std::vector<LzwEncoder>& encoders)
 {
     const int width = composites.width;
     const int height = composites.height;
     Result<std::vector<OutputFrame>> result;
     std::vector<OutputFrame>& out = result.value;
-    std::vector<LzwEncoder> encoders(3);
     std::vector<Argb> before(static_cast<std::size_t>(width) * height,
                              kTransparent); // before the last frame drew
     std::vector<Candidate> candidates;
     for (std::size_t k = 0; k < composites.frames.size(); ++k) {
         const std::vector<Argb>& frame = composites.frames[k].pixels;
-        Candidate* best = ChooseDrawing(composites, k, out, before, global, depth, encoders, candidates);
+        Candidate* best =
+            ChooseDrawing(composites, k, out, before, global, depth, imagesNeeded, encoders, candidates);
         if (best == nullptr && k > 0) {
             // the frame leaves transparent what the frame before showed outside that frame's box
             // (its image drew less than the input's did): the frame before takes those pixels into
@@ -198,7 +233,8 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
             if (image) {
                 wider->delay = out.back().plan.delay;
                 out.back() = {std::move(*wider), std::move(image)};
-                best = ChooseDrawing(composites, k, out, before, global, depth, encoders, candidates);
+                best = ChooseDrawing(composites, k, out, before, global, depth, imagesNeeded, encoders,
+                                     candidates);
             }
         }
         if (best == nullptr) {
@@ -210,7 +246,12 @@ Result<std::vector<OutputFrame>> PlanFrames(const Composites& composites, const 
         }
         best->plan->delay = composites.frames[k].delay;
         out.push_back({std::move(*best->plan), std::move(best->image)});
-        before = std::move(best->canvas);
+        // the canvas the next frame is drawn on, unless the chosen one restores it as it is
+        if (best->disposal == Disposal::Background) {
+            before = std::move(best->cleared);
+        } else if (best->disposal == Disposal::Keep && k > 0) {
+            before = composites.frames[k - 1].pixels;
+        }
     }
     return result;
 }
@@ -256,32 +297,53 @@ ColorTable ReorderedForFrames(const ColorTable& global, const std::vector<Output
     return table;
 }
 
-// Searches every frame's encodings, frames side by side.
-void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, SearchDepth depth)
+// The processors this process may run on (as taskset or a container leaves it), at least 1.
+unsigned UsableProcessors()
 {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Runs work(0, encoder) ... work(count - 1, encoder) side by side, a thread for every
+// kPixelsPerThread of `pixels` as far as there are `encoders`, each thread with one of them, so
+// that their tables are allocated once for the whole search.
+template <typename Work>
+void InParallel(std::size_t count, std::size_t pixels, std::vector<LzwEncoder>& encoders, const Work& work)
+{
+    constexpr std::size_t kPixelsPerThread = 1 << 12;
+    const std::size_t threads = std::clamp<std::size_t>(
+        pixels / kPixelsPerThread, 1, std::min<std::size_t>({count, encoders.size(), UsableProcessors()}));
     std::atomic<std::size_t> next = 0;
-    const auto work = [&] {
-        LzwEncoder encoder;
-        for (std::size_t k = next++; k < frames.size(); k = next++) {
-            frames[k].image = EncodeImage(frames[k].plan, global, depth, encoder);
+    const auto run = [&](LzwEncoder& encoder) {
+        for (std::size_t k = next++; k < count; k = next++) {
+            work(k, encoder);
         }
     };
-    // a thread for every so many pixels to search, as far as the machine has them
-    constexpr std::size_t kPixelsPerThread = 1 << 12;
+    std::vector<std::thread> pool;
+    // a thread the system cannot give leaves the work to the threads there are
+    for (std::size_t t = 1;
+         t < threads && StartThread(pool, [&run, &encoder = encoders[t]] { run(encoder); }); ++t) {}
+    run(encoders[0]);
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+}
+
+// Searches every frame's encodings, frames side by side.
+void SearchFrames(std::vector<OutputFrame>& frames, const ColorTable& global, SearchDepth depth,
+                  std::vector<LzwEncoder>& encoders)
+{
     std::size_t pixels = 0;
     for (const OutputFrame& frame : frames) {
         pixels += frame.plan.colors.size();
     }
-    const std::size_t threads = std::clamp<std::size_t>(pixels / kPixelsPerThread, 1,
-                                                        std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) {
-        pool.emplace_back(work);
-    }
-    work();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
+    InParallel(frames.size(), pixels, encoders, [&](std::size_t k, LzwEncoder& encoder) {
+        frames[k].image = EncodeImage(frames[k].plan, global, depth, encoder);
+    });
 }
 
 void PutWord(Bytes& out, int value)
@@ -343,11 +405,12 @@ Bytes WriteGif(const Composites& composites, const ColorTable& global, const std
 // The GIF of the planned `frames` with `global`, their images then searched at `searchDepth`, or,
 // without one, kept as the disposals were measured; not yet read back.
 Result<Bytes> FinishOptimized(const Composites& composites, const ColorTable& global,
-                              std::vector<OutputFrame>& frames, std::optional<SearchDepth> searchDepth)
+                              std::vector<OutputFrame>& frames, std::optional<SearchDepth> searchDepth,
+                              std::vector<LzwEncoder>& encoders)
 {
     const ColorTable ordered = searchDepth ? ReorderedForFrames(global, frames) : global;
     if (searchDepth) {
-        SearchFrames(frames, ordered, *searchDepth);
+        SearchFrames(frames, ordered, *searchDepth, encoders);
     }
     for (std::size_t k = 0; k < frames.size(); ++k) {
         if (!frames[k].image) {
@@ -362,72 +425,172 @@ Result<Bytes> FinishOptimized(const Composites& composites, const ColorTable& gl
 
 // The same with the disposals chosen at `planDepth`.
 Result<Bytes> BuildOptimized(const Composites& composites, const ColorTable& global, SearchDepth planDepth,
-                             std::optional<SearchDepth> searchDepth)
+                             std::optional<SearchDepth> searchDepth, std::vector<LzwEncoder>& encoders)
 {
-    Result<std::vector<OutputFrame>> planned = PlanFrames(composites, global, planDepth);
+    Result<std::vector<OutputFrame>> planned =
+        PlanFrames(composites, global, planDepth, !searchDepth, encoders);
     if (!planned.ok()) {
         return OptimizeFailure(planned.message);
     }
-    return FinishOptimized(composites, global, planned.value, searchDepth);
+    return FinishOptimized(composites, global, planned.value, searchDepth, encoders);
 }
 
-// A global table and, when several were measured to choose it, the frames planned with it at
-// SearchDepth::Quick.
-struct ChosenTable {
-    ColorTable table;
-    std::optional<std::vector<OutputFrame>> quickPlan;
-};
+// An encoder for each thread of a search, and for each way of drawing a frame.
+std::vector<LzwEncoder> EncodersForSearch()
+{
+    return std::vector<LzwEncoder>(std::max(3u, UsableProcessors()));
+}
 
 // The global table to search: the colours of every frame, or of the first, the most used first;
-// or, where that table would be padded to its power of two, of the same cut to its most used
-// half, quarter or eighth (as far as 4 entries), the other colours then going to the images' own
-// tables, whichever gives the smallest quick GIF. Padding, and colours that few images draw, may
-// cost more than a global table saves.
-ChosenTable GlobalTableToSearch(const Composites& composites)
+// or, where that table would be padded to its power of two, the same cut to its most used half,
+// quarter or eighth (as far as 4 entries), the other colours then going to the images' own
+// tables, whichever stores `frames` (planned with the whole table) in the fewest bytes at
+// SearchDepth::Quick. Padding, and colours that few images draw, may cost more than a global
+// table saves.
+ColorTable GlobalTableToSearch(const ColorTable& whole, const std::vector<OutputFrame>& frames,
+                               std::vector<LzwEncoder>& encoders)
 {
-    std::vector<ColorTable> tables = {GlobalTableFor(composites)};
-    const int bits = tables[0].sizeBits();
-    if (tables[0].size() == (2 << bits)) {
-        return {tables[0], std::nullopt};
+    std::vector<ColorTable> tables = {whole};
+    const int bits = whole.sizeBits();
+    if (whole.size() == (2 << bits)) {
+        return whole;
     }
     for (int entries = 1 << bits; entries >= 4 && tables.size() < 4; entries /= 2) {
-        tables.push_back(Truncated(tables[0], entries));
+        tables.push_back(Truncated(whole, entries));
     }
-    std::vector<std::size_t> sizes(tables.size(), SIZE_MAX);
-    std::vector<std::optional<std::vector<OutputFrame>>> plans(tables.size());
-    std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-        pool.emplace_back([&, t] {
-            Result<std::vector<OutputFrame>> planned = PlanFrames(composites, tables[t], SearchDepth::Quick);
-            if (!planned.ok()) {
-                return;
+    // A frame whose colours all lie among a cut table's entries, with one of them left over for
+    // transparency, is stored with it just as with the whole table (the same indices, the same
+    // free one), and so is one that draws a colour the whole table lacks: only the other frames
+    // are encoded to weigh a cut table.
+    const std::size_t count = frames.size();
+    std::vector<int> fitting(count); // the fewest entries of a cut table the frame fits in
+    std::vector<int> distincts(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::array<bool, ColorTable::kMostEntries> used{};
+        int distinct = 0;
+        int highest = -1;
+        Argb last = kTransparent;
+        for (const Argb color : frames[k].plan.colors) {
+            if (color == kTransparent || color == last) {
+                continue;
             }
-            const Result<Bytes> quick = FinishOptimized(composites, tables[t], planned.value, std::nullopt);
-            if (quick.ok()) {
-                sizes[t] = quick.value.size();
-                plans[t] = std::move(planned.value);
+            last = color;
+            const int index = whole.indexOf(color);
+            if (index < 0) {
+                // a colour no global table holds: the frame takes a table of its own whichever
+                highest = -1;
+                distinct = -1;
+                break;
             }
-        });
+            if (!used[static_cast<std::size_t>(index)]) {
+                used[static_cast<std::size_t>(index)] = true;
+                ++distinct;
+                highest = std::max(highest, index);
+            }
+        }
+        // an index left over for transparency only where the image may leave pixels as they are
+        const FramePlan& plan = frames[k].plan;
+        const bool transparent =
+            std::find(plan.free.begin(), plan.free.end(), 1) != plan.free.end() ||
+            std::find(plan.colors.begin(), plan.colors.end(), kTransparent) != plan.colors.end();
+        fitting[k] = transparent ? std::max(highest, distinct) + 1 : highest + 1;
+        distincts[k] = distinct;
     }
-    for (std::thread& thread : pool) {
-        thread.join();
+    const auto fits = [&](std::size_t t, std::size_t k) { return t == 0 || fitting[k] <= tables[t].size(); };
+    // A frame that does not fit takes a table of its own, which may shorten its codes: a cut table
+    // whose frames that do not fit would pay, in half their own tables, more than it saves is not
+    // weighed.
+    std::vector<bool> weighed(tables.size(), false);
+    for (std::size_t t = 1; t < tables.size(); ++t) {
+        long long bound =
+            static_cast<long long>(whole.bytes().size()) - static_cast<long long>(tables[t].bytes().size());
+        for (std::size_t k = 0; k < count && bound > 0; ++k) {
+            if (!fits(t, k)) {
+                const auto entries = std::bit_ceil(static_cast<unsigned>(std::max(distincts[k] + 1, 2)));
+                bound -= 3LL * entries / 2;
+            }
+        }
+        weighed[t] = bound > 0;
     }
-    const auto best = static_cast<std::size_t>(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
-    return {tables[best], std::move(plans[best])};
+    // the bytes of each frame's quick image with each table where it must be measured, SIZE_MAX
+    // where none can be made
+    std::vector<std::size_t> costs(tables.size() * count, SIZE_MAX);
+    std::vector<std::size_t> jobs;
+    std::size_t pixels = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        bool measured = false;
+        for (std::size_t t = 1; t < tables.size(); ++t) {
+            if (weighed[t] && !fits(t, k)) {
+                jobs.push_back(t * count + k);
+                pixels += frames[k].plan.colors.size();
+                measured = true;
+            }
+        }
+        if (measured) {
+            jobs.push_back(k);
+            pixels += frames[k].plan.colors.size();
+        }
+    }
+    InParallel(jobs.size(), pixels, encoders, [&](std::size_t j, LzwEncoder& encoder) {
+        const std::size_t t = jobs[j] / count;
+        const std::size_t k = jobs[j] % count;
+        // the whole table's image where the plan measured it already
+        const std::optional<EncodedImage> image =
+            t == 0 && frames[k].image ? frames[k].image
+                                      : EncodeImage(frames[k].plan, tables[t], SearchDepth::Quick, encoder);
+        costs[jobs[j]] = image ? image->cost() : SIZE_MAX;
+    });
+    // each cut table weighed by what it saves against the whole one
+    constexpr long long kOutright = 1LL << 40;
+    std::size_t best = 0;
+    long long bestSaving = 0;
+    for (std::size_t t = 1; t < tables.size(); ++t) {
+        if (!weighed[t]) {
+            continue;
+        }
+        long long saving =
+            static_cast<long long>(whole.bytes().size()) - static_cast<long long>(tables[t].bytes().size());
+        bool possible = true;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (fits(t, k)) {
+                continue;
+            }
+            const std::size_t withWhole = costs[k];
+            const std::size_t withCut = costs[t * count + k];
+            if (withCut == SIZE_MAX) {
+                possible = false;
+                break;
+            }
+            // a table that can store a frame the whole one cannot wins outright
+            saving += withWhole == SIZE_MAX
+                          ? kOutright
+                          : static_cast<long long>(withWhole) - static_cast<long long>(withCut);
+        }
+        if (possible && saving > bestSaving) {
+            best = t;
+            bestSaving = saving;
+        }
+    }
+    return tables[best];
 }
 
 } // namespace
 
 Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 {
-    const bool smallest = effort == Effort::Smallest;
-    const SearchDepth planDepth = smallest ? SearchDepth::Default : SearchDepth::Quick;
-    ChosenTable chosen = GlobalTableToSearch(composites);
-    // the default search goes on from the plan that chose the table
+    std::vector<LzwEncoder> encoders = EncodersForSearch();
+    const ColorTable whole = GlobalTableFor(composites);
+    Result<std::vector<OutputFrame>> planned =
+        PlanFrames(composites, whole, SearchDepth::Quick, false, encoders);
+    if (!planned.ok()) {
+        return OptimizeFailure(planned.message);
+    }
+    const ColorTable global = GlobalTableToSearch(whole, planned.value, encoders);
+    // the default search goes on from the quick plan; the widest plans again, deeper
     Result<Bytes> result =
-        !smallest && chosen.quickPlan
-            ? FinishOptimized(composites, chosen.table, *chosen.quickPlan, DepthFor(effort))
-            : BuildOptimized(composites, chosen.table, planDepth, DepthFor(effort));
+        effort == Effort::Smallest
+            ? BuildOptimized(composites, global, SearchDepth::Default, DepthFor(effort), encoders)
+            : FinishOptimized(composites, global, planned.value, DepthFor(effort), encoders);
     if (result.ok() && !ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }
@@ -436,8 +599,9 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
 
 std::size_t QuickOptimizedGifBytes(const Composites& composites)
 {
+    std::vector<LzwEncoder> encoders = EncodersForSearch();
     const Result<Bytes> quick =
-        BuildOptimized(composites, GlobalTableFor(composites), SearchDepth::Quick, std::nullopt);
+        BuildOptimized(composites, GlobalTableFor(composites), SearchDepth::Quick, std::nullopt, encoders);
     return quick.ok() ? quick.value.size() : 0;
 }
 

@@ -2,136 +2,23 @@
 #include "loopsmith/encode/lzw_encoder.h"
 
 #include <algorithm>
+#include <array>
+
+#include "loopsmith/encode/lzw_code_writer.h"
+#include "loopsmith/encode/table_worsening.h"
 
 namespace loopsmith {
 namespace {
 
 constexpr int kMostCodes = 4096;
-constexpr int kLongestCode = 12;
 constexpr std::size_t kDeepWindow = 24;
-// How far reach() looks to choose between a pixel's two values, and to measure a code that follows.
+// How far a walk looks to choose between a pixel's two values, and to measure a code that follows.
 constexpr std::size_t kChoiceLookahead = 16;
 constexpr std::size_t kCodeLookahead = 64;
-// A length found that many codes ago is found afresh rather than checked against each of them.
-constexpr std::size_t kMostChecks = 24;
-// A shorter walk is found afresh rather than checked against the codes added since.
-constexpr std::size_t kShortestChecked = 6;
-
-// Codes packed from the lowest bit, with the decoder's view of the table alongside: it adds a
-// code one step after the encoder, for each code it reads after the first since a clear, and
-// widens its codes when the next one it would add needs another bit.
-class CodeWriter {
-public:
-    CodeWriter(int codeSize, std::vector<std::uint8_t>& out)
-        : m_clear(1 << codeSize),
-          m_codeSize(codeSize),
-          m_out(out)
-    {
-        reset();
-    }
-
-    void code(int value)
-    {
-        put(value);
-        if (!m_first && m_decoderNext < kMostCodes) {
-            ++m_decoderNext;
-            if (m_decoderNext == (1 << m_width) && m_width < kLongestCode) {
-                ++m_width;
-            }
-        }
-        m_first = false;
-    }
-
-    void clear()
-    {
-        put(m_clear);
-        reset();
-    }
-
-    void end()
-    {
-        put(m_clear + 1);
-        if (m_bitCount > 0) {
-            m_out.push_back(static_cast<std::uint8_t>(m_bits));
-        }
-    }
-
-    std::size_t bits() const { return m_out.size() * 8 + static_cast<std::size_t>(m_bitCount); }
-
-private:
-    void reset()
-    {
-        m_width = m_codeSize + 1;
-        m_decoderNext = m_clear + 2;
-        m_first = true;
-    }
-
-    void put(int value)
-    {
-        m_bits |= static_cast<std::uint64_t>(value) << m_bitCount;
-        m_bitCount += m_width;
-        while (m_bitCount >= 8) {
-            m_out.push_back(static_cast<std::uint8_t>(m_bits));
-            m_bits >>= 8;
-            m_bitCount -= 8;
-        }
-    }
-
-    int m_clear;
-    int m_codeSize;
-    int m_width = 0;
-    int m_decoderNext = 0;
-    bool m_first = true;
-    std::uint64_t m_bits = 0;
-    int m_bitCount = 0;
-    std::vector<std::uint8_t>& m_out;
-};
-
-// Watches the bits per pixel of a full table kept as it is, for a policy that clears it once
-// they grow worse than while the table filled.
-class Worsening {
-public:
-    explicit Worsening(const ResetPolicy& policy) : m_policy(policy) {}
-
-    void cleared(std::size_t pixel, std::size_t bits)
-    {
-        m_startPixel = pixel;
-        m_startBits = bits;
-        m_filling = true;
-    }
-
-    void filled(std::size_t pixel, std::size_t bits)
-    {
-        if (m_filling) {
-            m_filling = false;
-            m_fillRate = static_cast<double>(bits - m_startBits) /
-                         static_cast<double>(std::max<std::size_t>(1, pixel - m_startPixel));
-            m_windowPixel = pixel;
-            m_windowBits = bits;
-        }
-    }
-
-    // True when the last window of pixels did worse than the policy allows.
-    bool worse(std::size_t pixel, std::size_t bits)
-    {
-        if (m_policy.worsen <= 0 || m_filling ||
-            pixel - m_windowPixel < static_cast<std::size_t>(m_policy.window)) {
-            return false;
-        }
-        const double rate =
-            static_cast<double>(bits - m_windowBits) / static_cast<double>(pixel - m_windowPixel);
-        m_windowPixel = pixel;
-        m_windowBits = bits;
-        return rate > m_policy.worsen * m_fillRate;
-    }
-
-private:
-    const ResetPolicy& m_policy;
-    bool m_filling = true;
-    std::size_t m_startPixel = 0, m_startBits = 0;
-    std::size_t m_windowPixel = 0, m_windowBits = 0;
-    double m_fillRate = 0;
-};
+// The played parse: how many lengths it plays on (the longest always among them), and for how
+// many codes.
+constexpr std::size_t kPlayedLengths = 2;
+constexpr int kPlayedCodes = 6;
 
 } // namespace
 
@@ -156,9 +43,7 @@ void LzwEncoder::addChild(std::uint16_t code, std::uint8_t value, std::uint16_t 
     m_used.push_back(at);
     m_depths[next] = static_cast<std::uint16_t>(m_depths[code] + 1);
     m_roots[next] = m_roots[code];
-    if (m_tracking) {
-        m_added.push_back({m_depths[code], m_roots[code], value});
-    }
+    newTable();
     // v^(d+1) is added only after v^d, so a value's chain holds its pure strings by depth
     m_pure[next] = m_pure[code] != 0 && m_roots[code] == value ? 1 : 0;
     if (m_pure[next] != 0) {
@@ -176,15 +61,11 @@ void LzwEncoder::clearTable()
         m_next[at] = 0;
     }
     m_used.clear();
-    m_added.clear();
     for (const std::uint8_t value : m_grown) {
         m_chains[value].resize(1);
     }
     m_grown.clear();
-    if (++m_epoch == 0) {
-        std::fill(m_stamps.begin(), m_stamps.end(), 0);
-        m_epoch = 1;
-    }
+    newTable();
 }
 
 void LzwEncoder::walkTo(const LzwPixels& pixels, Walk& walk, std::size_t lookahead) const
@@ -197,32 +78,29 @@ void LzwEncoder::walkTo(const LzwPixels& pixels, Walk& walk, std::size_t lookahe
     const std::uint8_t* second = pixels.second.data();
     std::uint16_t node = walk.node;
     std::size_t j = walk.j;
-    while (j < end) {
+    // a string of one value alone goes down that value's chain of codes through a run of it at
+    // once; off the chain a walk never comes back to it but through a pixel's second value
+    if (j < end && m_pure[node] != 0 && m_roots[node] == first[j]) {
         const std::uint8_t value = first[j];
-        // a string of one value alone goes down that value's chain of codes through a run of it
-        if (j + 1 < end && first[j + 1] == value && m_pure[node] != 0 && m_roots[node] == value) {
-            const std::vector<std::uint16_t>& chain = m_chains[value];
-            const std::size_t depth = m_depths[node];
-            const std::size_t last = j + std::min(end - j, chain.size() - 1 - depth);
-            std::size_t k = j;
-            while (k < last && first[k] == value) {
-                ++k;
-            }
-            if (k > j) {
-                node = chain[depth + (k - j)];
-                j = k;
-                continue;
-            }
+        const std::vector<std::uint16_t>& chain = m_chains[value];
+        const std::size_t depth = m_depths[node];
+        const std::size_t last = j + std::min(end - j, chain.size() - 1 - depth);
+        std::size_t k = j;
+        while (k < last && first[k] == value) {
+            ++k;
         }
-        std::uint16_t longer = child(node, value);
-        if (longer == 0 && second[j] != value) {
+        node = chain[depth + (k - j)];
+        j = k;
+    }
+    for (; j < end; ++j) {
+        std::uint16_t longer = child(node, first[j]);
+        if (longer == 0 && second[j] != first[j]) {
             longer = child(node, second[j]);
         }
         if (longer == 0) {
             break;
         }
         node = longer;
-        ++j;
     }
     walk.length += j - walk.j;
     walk.j = j;
@@ -240,21 +118,24 @@ bool LzwEncoder::longer(const LzwPixels& pixels, Walk& a, Walk& b) const
     return b.length > a.length;
 }
 
-std::uint16_t LzwEncoder::step(const LzwPixels& pixels, std::uint16_t node, std::size_t i) const
+std::uint16_t LzwEncoder::step(const LzwPixels& pixels, std::uint16_t node, std::size_t i, Walk& walk) const
 {
     const std::uint8_t a = pixels.first[i];
     const std::uint8_t b = pixels.second[i];
     const std::uint16_t viaA = child(node, a);
-    if (a == b) {
-        return viaA;
-    }
-    const std::uint16_t viaB = child(node, b);
-    if (viaA == 0 || viaB == 0) {
+    const std::uint16_t viaB = a == b ? viaA : child(node, b);
+    if (a == b || viaA == 0 || viaB == 0) {
+        walk.j = 0;
         return viaA != 0 ? viaA : viaB;
     }
-    Walk walkA{viaA, viaA, i + 1};
+    // the walk from `node` went through viaA first, as `a` is its first value: the walk from
+    // viaA is the same one a pixel shorter
+    Walk walkA = walk.j > i && walk.length > 0 ? Walk{viaA, walk.node, walk.j, walk.length - 1}
+                                               : Walk{viaA, viaA, i + 1};
     Walk walkB{viaB, viaB, i + 1};
-    return longer(pixels, walkA, walkB) ? viaB : viaA;
+    const bool toB = longer(pixels, walkA, walkB);
+    walk = toB ? walkB : walkA;
+    return toB ? viaB : viaA;
 }
 
 LzwEncoder::Walk LzwEncoder::startOf(const LzwPixels& pixels, std::size_t i) const
@@ -275,8 +156,9 @@ std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, st
     m_path.clear();
     std::uint16_t node = first;
     m_path.push_back(node);
+    Walk walk; // the walk from `node` that chose it, if a choice did
     for (std::size_t i = at + 1; i < pixels.first.size(); ++i) {
-        node = step(pixels, node, i);
+        node = step(pixels, node, i, walk);
         if (node == 0) {
             break;
         }
@@ -285,38 +167,19 @@ std::size_t LzwEncoder::longestMatch(const LzwPixels& pixels, std::size_t at, st
     return m_path.size();
 }
 
-bool LzwEncoder::stillHolds(const LzwPixels& pixels, std::size_t at)
+void LzwEncoder::newTable()
 {
-    // a walk from pixel `at` asks node n of depth d for its child at pixel at + 1 + d, so a code
-    // added since changes it only where its string could start at `at`, the walk went that deep
-    // and the pixel there may take the added value
-    const std::size_t walked = m_lengths[at] - 1u;
-    const std::size_t count = pixels.first.size();
-    // checking costs about as much as walking again where the walk was short
-    if (walked < kShortestChecked || m_added.size() - m_checked[at] > kMostChecks) {
-        return false;
+    if (++m_version == 0) {
+        std::fill(m_stamps.begin(), m_stamps.end(), 0);
+        m_version = 1;
     }
-    for (std::size_t e = m_checked[at]; e < m_added.size(); ++e) {
-        const Added& added = m_added[e];
-        const std::size_t j = at + 1 + added.depth;
-        if (added.depth <= walked && j < count &&
-            (pixels.first[at] == added.root || pixels.second[at] == added.root) &&
-            (pixels.first[j] == added.value || pixels.second[j] == added.value)) {
-            return false;
-        }
-    }
-    m_checked[at] = static_cast<std::uint32_t>(m_added.size());
-    return true;
 }
 
 std::size_t LzwEncoder::greedyLength(const LzwPixels& pixels, std::size_t at)
 {
     // found once for each pixel and table, and kept while the codes added since leave it as it is
-    const bool current =
-        m_stamps[at] == m_epoch && (m_checked[at] == m_added.size() || stillHolds(pixels, at));
-    if (!current) {
-        m_stamps[at] = m_epoch;
-        m_checked[at] = static_cast<std::uint32_t>(m_added.size());
+    if (m_stamps[at] != m_version) {
+        m_stamps[at] = m_version;
         // the walk that chose the first value goes on
         const std::uint8_t value = pixels.first[at];
         Walk walk = value == pixels.second[at] ? Walk{value, value, at + 1} : startOf(pixels, at);
@@ -353,6 +216,92 @@ std::size_t LzwEncoder::parsedLength(const LzwPixels& pixels, std::size_t at, st
     return bestLength;
 }
 
+void LzwEncoder::rollBack(std::size_t used, std::uint32_t version)
+{
+    // codes come off in the opposite order to their coming, so each is its chain's last
+    while (m_used.size() > used) {
+        const std::uint32_t at = m_used.back();
+        m_used.pop_back();
+        const std::uint16_t code = m_next[at];
+        m_next[at] = 0;
+        if (m_pure[code] != 0) {
+            m_chains[m_roots[code]].pop_back();
+        }
+    }
+    m_version = version;
+}
+
+std::size_t LzwEncoder::playedReach(const LzwPixels& pixels, std::size_t at, std::uint16_t code, int next,
+                                    int limit)
+{
+    const std::size_t count = pixels.first.size();
+    for (int played = 0; played < kPlayedCodes && at < count; ++played) {
+        const std::uint8_t first = static_cast<std::uint8_t>(startOf(pixels, at).from);
+        if (next < limit) {
+            if (child(code, first) == 0) {
+                addChild(code, first, static_cast<std::uint16_t>(next));
+            }
+            ++next;
+        }
+        const std::size_t length = longestMatch(pixels, at, first);
+        code = m_path[length - 1];
+        at += length;
+    }
+    return at;
+}
+
+std::size_t LzwEncoder::playedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest, int next,
+                                     int limit)
+{
+    // the few lengths that look best with the table as it stands...
+    const std::size_t shortest = longest <= kDeepWindow + 1 ? 1 : longest - kDeepWindow;
+    std::array<std::size_t, kPlayedLengths> lengths{};
+    std::array<std::size_t, kPlayedLengths> reaches{};
+    std::size_t kept = 0;
+    for (std::size_t length = longest; length >= shortest; --length) {
+        const std::size_t reached = reachOfCodes(pixels, at + length, 3);
+        std::size_t place = kept;
+        while (place > 0 && reaches[place - 1] < reached) {
+            --place;
+        }
+        if (place < kPlayedLengths) {
+            for (std::size_t k = std::min(kept, kPlayedLengths - 1); k > place; --k) {
+                lengths[k] = lengths[k - 1];
+                reaches[k] = reaches[k - 1];
+            }
+            lengths[place] = length;
+            reaches[place] = reached;
+            kept = std::min(kept + 1, kPlayedLengths);
+        }
+    }
+    // the longest code is always played: the table it leaves often pays later
+    if (std::find(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(kept), longest) ==
+        lengths.begin() + static_cast<std::ptrdiff_t>(kept)) {
+        lengths[kept - 1] = longest;
+    }
+    if (kept <= 1) {
+        return kept == 1 ? lengths[0] : longest;
+    }
+    // ...played on for some codes each, the table growing as a decoder's would
+    std::size_t best = 0;
+    std::size_t bestLength = lengths[0];
+    const std::size_t used = m_used.size();
+    const std::uint32_t version = m_version;
+    // the codes played on go into m_path, the current string's into m_playedFrom until then
+    m_playedFrom.swap(m_path);
+    for (std::size_t k = 0; k < kept; ++k) {
+        const std::size_t reached =
+            playedReach(pixels, at + lengths[k], m_playedFrom[lengths[k] - 1], next, limit);
+        rollBack(used, version);
+        if (reached > best || (reached == best && lengths[k] > bestLength)) {
+            best = reached;
+            bestLength = lengths[k];
+        }
+    }
+    m_path.swap(m_playedFrom);
+    return bestLength;
+}
+
 std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSize, const ResetPolicy& policy,
                                              LzwParse parse)
 {
@@ -374,15 +323,13 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     }
     const int limit = policy.clearAt > 0 ? std::min(policy.clearAt, kMostCodes) : kMostCodes;
     const std::size_t count = pixels.first.size();
-    m_tracking = parse != LzwParse::Greedy;
     if (parse != LzwParse::Greedy && m_stamps.size() < count) {
         // entries past the old size hold 0, never a table's stamp
         m_stamps.resize(count, 0);
-        m_checked.resize(count);
         m_lengths.resize(count);
     }
-    CodeWriter writer(codeSize, out);
-    Worsening worsening(policy);
+    LzwCodeWriter writer(codeSize, out);
+    TableWorsening worsening(policy);
     // a decoder starts each image with a fresh table, so the codes need no clear code first;
     // an empty image keeps one, as it has no other code
     if (count == 0) {
@@ -395,7 +342,8 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     while (at < count) {
         std::size_t length = longestMatch(pixels, at, first);
         if (parse != LzwParse::Greedy && length > 1) {
-            length = parsedLength(pixels, at, length, parse);
+            length = parse == LzwParse::Played ? playedLength(pixels, at, length, next, limit)
+                                               : parsedLength(pixels, at, length, parse);
         }
         const std::uint16_t code = m_path[length - 1];
         writer.code(code);

@@ -32,7 +32,10 @@ enum class LzwParse {
     Greedy,   // each code as long as the table allows
     Flexible, // a code up to 8 pixels shorter where the next code then reaches further
     Deep,     // a code of any shorter length where the next two codes then reach further
-    Deeper    // the same, looking three codes ahead
+    Deeper,   // the same, looking three codes ahead
+    Played    // of the longest code and the length that looks best three codes ahead (the next
+              // best where that is the longest), the one that reaches furthest when several
+              // codes are played on with the table growing as they go
 };
 
 class LzwEncoder {
@@ -51,8 +54,6 @@ public:
 
 private:
     std::uint16_t child(std::uint16_t code, std::uint8_t value) const;
-    // The code after `node` for pixel i, of its values the one that goes on longer; 0: none.
-    std::uint16_t step(const LzwPixels& pixels, std::uint16_t node, std::size_t i) const;
     // A string followed on through the table, at each pixel taking the first of its values that
     // goes on: the code it set out from, the code reached, the pixel it asks about next and how
     // many pixels it went.
@@ -62,6 +63,9 @@ private:
         std::size_t j = 0;
         std::size_t length = 0;
     };
+    // The code after `node` for pixel i, of its values the one that goes on longer; 0: none.
+    // `walk` is the walk from `node` that chose it (j of 0: none), and becomes the new code's.
+    std::uint16_t step(const LzwPixels& pixels, std::uint16_t node, std::size_t i, Walk& walk) const;
     // On until the walk stops or has gone `lookahead` pixels.
     void walkTo(const LzwPixels& pixels, Walk& walk, std::size_t lookahead) const;
     // True when `b` goes on further than `a`, counting up to the choice's lookahead; each walk
@@ -73,50 +77,49 @@ private:
     // The codes of the longest string from pixel `at` on, beginning with `first`, into m_path;
     // returns its length.
     std::size_t longestMatch(const LzwPixels& pixels, std::size_t at, std::uint8_t first);
-    // The length of the greedy code from pixel `at` on, as the table stands (looking ahead as
-    // far as reach() does), found once per choice of a code.
+    // The length of the greedy code from pixel `at` on, as the table stands (up to the lookahead
+    // of a code that follows), found once for each pixel while the table stays as it is.
     std::size_t greedyLength(const LzwPixels& pixels, std::size_t at);
     // How far `codes` greedy codes from pixel `at` on reach, as the table stands.
     std::size_t reachOfCodes(const LzwPixels& pixels, std::size_t at, int codes);
     // Of the longest string's prefixes in m_path, the length whose following codes reach furthest.
     std::size_t parsedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest, LzwParse parse);
+    // The length of the played parse's code at pixel `at`, `next` the code the table adds next
+    // and `limit` where it stops adding; leaves the table and m_path as they were.
+    std::size_t playedLength(const LzwPixels& pixels, std::size_t at, std::size_t longest, int next,
+                             int limit);
+    // Where the greedy codes after `code`, which ends at pixel `at`, reach, adding to the table.
+    std::size_t playedReach(const LzwPixels& pixels, std::size_t at, std::uint16_t code, int next, int limit);
+    // Takes off the codes added since m_used held `used` entries, back to the table of `version`;
+    // no greedyLength may have been asked in between.
+    void rollBack(std::size_t used, std::uint32_t version);
     void addChild(std::uint16_t code, std::uint8_t value, std::uint16_t next);
     // Each value's chain holding the value's own code alone.
     static std::vector<std::vector<std::uint16_t>> ValueChains();
     void clearTable();
+    // The table changed: the greedy lengths found so far no longer hold.
+    void newTable();
 
     int m_codeSize = 0;
     int m_stride = 0;                  // 2^codeSize: the values one code may be followed by
     std::vector<std::uint16_t> m_next; // code << m_codeSize | value -> longer code, 0: none
     std::vector<std::uint32_t> m_used; // the entries of m_next set since the last clear
     bool m_filled = false;
-    std::vector<std::uint16_t> m_path; // the codes of each prefix of the current string
-    // True when greedyLength's length at pixel `at` is unchanged by the codes added since it was
-    // last found or checked.
-    bool stillHolds(const LzwPixels& pixels, std::size_t at);
+    std::vector<std::uint16_t> m_path;       // the codes of each prefix of the current string
+    std::vector<std::uint16_t> m_playedFrom; // m_path while the played parse plays on
     // Each code's string: its length less one and its first value.
     std::vector<std::uint16_t> m_depths;
     std::vector<std::uint8_t> m_roots;
-    // The codes added to the table since it was last cleared: the depth and first value of the
-    // code they continue, and the value that continues it.
-    struct Added {
-        std::uint16_t depth;
-        std::uint8_t root;
-        std::uint8_t value;
-    };
-    std::vector<Added> m_added;
     // For each value v, the codes of v, vv, vvv, ... in the table by depth, so that a walk
     // through a run of v goes down the chain at once; m_pure marks the codes on a chain.
     std::vector<std::vector<std::uint16_t>> m_chains = ValueChains();
     std::vector<std::uint8_t> m_grown; // the values whose chains grew since the last clear
     std::vector<std::uint8_t> m_pure;
-    bool m_tracking = false; // m_added is kept: the parse asks greedyLength
-    // greedyLength's lengths by pixel, found with the table of m_epoch (a new one at each clear)
-    // and checked against the first m_checked codes added to it
+    // greedyLength's lengths by pixel, valid where m_stamps holds m_version, which changes with
+    // every change of the table (a code left out as known already, or a full table, changes nothing)
     std::vector<std::uint32_t> m_stamps;
-    std::vector<std::uint32_t> m_checked;
     std::vector<std::uint8_t> m_lengths;
-    std::uint32_t m_epoch = 0;
+    std::uint32_t m_version = 0;
 };
 
 // Data split into GIF sub-blocks of at most 255 bytes each, with the zero-length one that ends them.

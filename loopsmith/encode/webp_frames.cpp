@@ -8,11 +8,13 @@
 #include <malloc.h>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include "loopsmith/encode/encoding_memory.h"
 #include "loopsmith/encode/frame_plan.h"
 #include "loopsmith/encode/image_decoding.h"
 #include "loopsmith/encode/webp_frame_encoder.h"
@@ -254,12 +256,14 @@ void KeepLargeBlocksInTheHeap()
 }
 
 // Runs `work(0)` ... `work(count - 1)` side by side, a thread for every kPixelsPerThread of the
-// `pixels` they encode together, and no more threads than there are processors to run on: more
+// `pixels` they encode together (`largest` in the largest picture), no more threads than the
+// memory holds encodings of that picture, and no more than there are processors to run on: more
 // would only crowd their caches, and a thread started for less work costs more than it saves on a
 // busy machine, where it waits to be run.
 constexpr std::size_t kPixelsPerThread = 32 * 1024;
 
-void SideBySide(std::size_t count, std::size_t pixels, const std::function<void(std::size_t)>& work)
+void SideBySide(std::size_t count, std::size_t pixels, std::size_t largest,
+                const std::function<void(std::size_t)>& work)
 {
     std::atomic<std::size_t> next = 0;
     const auto run = [&] {
@@ -267,11 +271,17 @@ void SideBySide(std::size_t count, std::size_t pixels, const std::function<void(
             work(j);
         }
     };
-    const std::size_t threads =
-        std::clamp<std::size_t>(pixels / kPixelsPerThread, 1, std::min(count, UsableProcessors()));
+    // and, for the largest box, as many as the memory holds
+    const std::size_t threads = EncodingsAtOnce(
+        std::clamp<std::size_t>(pixels / kPixelsPerThread, 1, std::min(count, UsableProcessors())),
+        largest * kLibwebpBytesPerPixel);
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) {
-        pool.emplace_back(run);
+        try {
+            pool.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: those running share the work
+        }
     }
     run();
     for (std::thread& thread : pool) {
@@ -306,14 +316,17 @@ void ShareSameCanvas(Candidates& candidates)
     }
 }
 
+std::size_t Area(const Candidates& candidates, const Place& place)
+{
+    const Box& box = candidates[place.k][place.state][place.blend].box;
+    return static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
+}
+
 // Orders `places` by their boxes, the largest first, so that the threads finish together.
 // Returns the pixels of all boxes.
 std::size_t LargestFirst(const Candidates& candidates, std::vector<Place>& places)
 {
-    const auto area = [&](const Place& place) {
-        const Box& box = candidates[place.k][place.state][place.blend].box;
-        return static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
-    };
+    const auto area = [&](const Place& place) { return Area(candidates, place); };
     std::stable_sort(places.begin(), places.end(),
                      [&](const Place& a, const Place& b) { return area(a) > area(b); });
     std::size_t pixels = 0;
@@ -357,7 +370,7 @@ void EncodeCandidates(const Composites& composites, Candidates& candidates, cons
         }
     }
     const std::size_t pixels = LargestFirst(candidates, jobs);
-    SideBySide(jobs.size(), pixels, [&](std::size_t j) {
+    SideBySide(jobs.size(), pixels, jobs.empty() ? 0 : Area(candidates, jobs.front()), [&](std::size_t j) {
         const Place& job = jobs[j];
         Bytes encoded = Encode(composites, candidates, job, encoder);
         if (!encoded.empty()) {
@@ -503,7 +516,7 @@ void EncodeAgain(const Composites& composites, Candidates& candidates, std::vect
     const std::size_t pixels =
         LargestFirst(candidates, places) * (encoder.method() >= 6 ? kStrongestCost : 1);
     std::vector<Bytes> encoded(places.size());
-    SideBySide(places.size(), pixels,
+    SideBySide(places.size(), pixels, places.empty() ? 0 : Area(candidates, places.front()),
                [&](std::size_t j) { encoded[j] = Encode(composites, candidates, places[j], encoder); });
     for (std::size_t j = 0; j < places.size(); ++j) {
         Candidate& candidate = candidates[places[j].k][places[j].state][places[j].blend];

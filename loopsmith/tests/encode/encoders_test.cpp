@@ -135,6 +135,21 @@ std::vector<Bytes> ClearedBeyondTheChange()
     return files;
 }
 
+// Frames of more pixels than the search takes in full, noisy enough to fill the code table: the
+// second changes one pixel in every 37 all over the first, the third declares a transparent index.
+std::vector<Bytes> LargeNoisyFrames()
+{
+    constexpr std::uint16_t kWidth = 160, kHeight = 130;
+    const Bytes first = Pattern(std::size_t{kWidth} * kHeight, 40);
+    Bytes second = first;
+    for (std::size_t i = 0; i < second.size(); i += 37) {
+        second[i] = static_cast<std::uint8_t>((second[i] + 1) % 4);
+    }
+    return {PlainGif(kWarm, std::nullopt, first, kWidth, kHeight),
+            PlainGif(kWarm, std::nullopt, second, kWidth, kHeight),
+            PlainGif(kWarm, 2, Pattern(std::size_t{kWidth} * kHeight, 41), kWidth, kHeight)};
+}
+
 struct Case {
     const char* name;
     std::vector<Bytes> files;
@@ -193,6 +208,7 @@ std::vector<Case> HardCases()
         {"WideFramesWithATransparentIndex",
          {Wide(1, 7, 15), Wide(2, 200, 16), Wide(2, std::nullopt, 17)},
          AsDeclared()},
+        {"LargeFramesThatFillTheCodeTable", LargeNoisyFrames(), AsDeclared()},
     };
 }
 
@@ -609,10 +625,16 @@ TEST(Encoders, TheOutputsEndingChoosesTheKind)
         OutputKind kind;
     };
     const std::vector<Row> rows = {
-        {"a.gif", false, OutputKind::PlainGif},      {"a.gif", true, OutputKind::OptimizedGif},
-        {"a.webp", false, OutputKind::WebP},         {"/x/A.WebP", true, OutputKind::WebP},
-        {"a.webp.gif", false, OutputKind::PlainGif}, {"-", true, OutputKind::OptimizedGif},
+        {"a.gif", false, OutputKind::PlainGif},
+        {"a.gif", true, OutputKind::OptimizedGif},
+        {"a.webp", false, OutputKind::WebP},
+        {"/x/A.WebP", true, OutputKind::WebP},
+        {"a.webp.gif", false, OutputKind::PlainGif},
+        {"-", true, OutputKind::OptimizedGif},
         {"webp", false, OutputKind::PlainGif},
+        {".webp", false, OutputKind::WebP},
+        {"/x/.WEBP", true, OutputKind::WebP},
+        {"x.webp/", false, OutputKind::PlainGif}, // a folder's name, refused when written
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -85,7 +85,7 @@ TEST(LzwEncoder, GiflibReadsEveryPolicyAndParseAcrossFullTables)
             }
         }
         for (const LzwParse parse :
-             {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper}) {
+             {LzwParse::Greedy, LzwParse::Flexible, LzwParse::Deep, LzwParse::Deeper, LzwParse::Played}) {
             for (std::size_t p = 0; p < policies.size(); ++p) {
                 SCOPED_TRACE(std::string(picture.name) + " parse " + std::to_string(static_cast<int>(parse)) +
                              " policy " + std::to_string(p));
@@ -178,6 +178,39 @@ TEST(LzwEncoder, WritesTheSameCodesAsThePlainEncoderForEveryParseAndPolicy)
                     const auto got = encoder.encode(pixels, shape.codeSize, policies[p], parse);
                     ASSERT_EQ(got, want);
                     EXPECT_EQ(encoder.filled(), reference.filled());
+                }
+            }
+        }
+    }
+}
+
+TEST(LzwEncoder, ThePlayedParseTakesBackTheCodesItTriedAndGiflibReadsEveryPixel)
+{
+    // the played parse adds codes while it looks ahead and takes them off again: any code left
+    // behind would make the decoder's table differ from the encoder's
+    const std::vector<Shape> shapes = {
+        {"Noise16Choices", 5, 16, 1, 0, 2, false, false}, {"RunsChoiceRuns", 4, 9, 12, 0, 2, true, false},
+        {"MovedWindow", 8, 200, 5, 2, 3, true, false},    {"DrawnFirst", 5, 20, 4, 3, 2, true, true},
+        {"LongRuns", 2, 3, 400, 0, 5, true, false},       {"Noise256", 8, 256, 1, 0, 0, false, false},
+    };
+    const std::vector<ResetPolicy> policies = {{}, {0, 0, 4096}, {0, 1.05, 1024}, {512, 0, 4096}};
+    LzwEncoder encoder;
+    for (const Shape& shape : shapes) {
+        for (const auto& [width, height] :
+             std::vector<std::pair<std::uint16_t, std::uint16_t>>{{9, 2}, {240, 150}}) {
+            Bytes first, second;
+            const LzwPixels pixels = Build(shape, width, height, first, second);
+            for (std::size_t p = 0; p < policies.size(); ++p) {
+                SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(width) + " policy " +
+                             std::to_string(p));
+                const auto data = encoder.encode(pixels, shape.codeSize, policies[p], LzwParse::Played);
+                const Bytes got = GiflibIndices(data, shape.codeSize, width, height);
+                ASSERT_EQ(got.size(), first.size());
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    if (got[i] != first[i] && got[i] != second[i]) {
+                        ADD_FAILURE() << "pixel " << i << " is " << int(got[i]);
+                        break;
+                    }
                 }
             }
         }

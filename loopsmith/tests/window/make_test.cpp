@@ -375,8 +375,8 @@ TEST_F(Make, WarningsAreOneLinePerKindWithEveryWarningInTheDetails)
 }
 
 // The save dialog's entries choose what Make writes: the plain join, an optimised GIF or a
-// lossless WebP (also for any entry when the name ends in ".webp"); the status says which, and
-// the next start's dialog shows the entry chosen last. prev.gif stays a GIF for the page.
+// lossless WebP (a name ending in ".webp" or ".gif" is that kind whatever the entry); the status says which,
+// and the next start's dialog shows the entry chosen last. prev.gif stays a GIF for the page.
 TEST_F(Make, TheSaveDialogsEntryChoosesPlainOptimisedOrWebP)
 {
     const std::unique_ptr<QTranslator> english = LoadEnglishTranslation();
@@ -393,6 +393,12 @@ TEST_F(Make, TheSaveDialogsEntryChoosesPlainOptimisedOrWebP)
         {1, "small.gif", "GIF89a", " (optimised GIF)"},
         {2, "anim.webp", "RIFF", " (lossless WebP)"},
         {0, "named.webp", "RIFF", " (lossless WebP)"},
+        // the name's own ending wins over the entry: a GIF under the WebP entry is stored again
+        {2, "typed.gif", "GIF89a", " (optimised GIF)"},
+        {2, "TYPED.GIF", "GIF89a", " (optimised GIF)"},
+        {1, "typed.WEBP", "RIFF", " (lossless WebP)"},
+        // a name of another ending takes the entry's kind
+        {2, "anim.png", "RIFF", " (lossless WebP)"},
     };
     QByteArray plain;
     for (const Case& c : cases) {
