@@ -586,11 +586,17 @@ Result<Bytes> OptimizeGif(const Composites& composites, Effort effort)
         return OptimizeFailure(planned.message);
     }
     const ColorTable global = GlobalTableToSearch(whole, planned.value, encoders);
-    // the default search goes on from the quick plan; the widest plans again, deeper
+    // the default search goes on from the quick plan; the widest plans again, deeper, and keeps
+    // the default's file where that one comes out smaller, so that it is never the larger
+    std::optional<Result<Bytes>> widest;
+    if (effort == Effort::Smallest) {
+        widest = BuildOptimized(composites, global, SearchDepth::Default, DepthFor(effort), encoders);
+    }
     Result<Bytes> result =
-        effort == Effort::Smallest
-            ? BuildOptimized(composites, global, SearchDepth::Default, DepthFor(effort), encoders)
-            : FinishOptimized(composites, global, planned.value, DepthFor(effort), encoders);
+        FinishOptimized(composites, global, planned.value, DepthFor(Effort::Default), encoders);
+    if (widest && widest->ok() && (!result.ok() || widest->value.size() < result.value.size())) {
+        result = std::move(*widest);
+    }
     if (result.ok() && !ShowsFrames(result.value, composites)) {
         return OptimizeFailure("the re-encoded frames would differ");
     }

@@ -9,12 +9,16 @@
 #  3. `bmp2png --gif` on nine photo frames beside the same run with OMP_NUM_THREADS=1: its CPU
 #     time should stay within 1.5x and its wall time at most 0.65x of the single thread's;
 #  4. the size of `transfold render --animation` (WebP and GIF, with and without --smallest) for
-#     every effect at widths 420, 1280 and 1920, beside libwebp's `img2webp -lossless -min_size` from
-#     the same bitmaps (also with `-m 6 -q 100`, the peer of --smallest), `gif2webp -min_size` and
-#     `gifsicle -O3` of the plain GIF (every frame whole, with the same colours, as Transfold wrote it
-#     before: bmp2png --gif's frames joined by gifsicle); a file larger than its peer counts as
-#     behind, and every GIF is checked to show the plain GIF's pixels and every WebP its bitmaps'.
-#     The cases run side by side; a peer that is not installed is skipped with a note.
+#     every effect at widths 420, 1280 and 1920, for dropped photo-like pictures with each --fit,
+#     for equal masters, repeating steps, a bounce and lossy qualities, beside libwebp's `img2webp
+#     -lossless -min_size` from the same bitmaps in the same timeline (also with `-m 6 -q 100`, the
+#     peer of --smallest; `-lossy -q Q` for --quality Q), `gif2webp -min_size` and `gifsicle -O3` of
+#     the plain GIF (every frame whole, with the same colours, as Transfold wrote it before:
+#     bmp2png --gif's frames joined by gifsicle); a file larger than its peer counts as behind.
+#     Every GIF must show the plain GIF's pictures and every lossless WebP its bitmaps', each for
+#     the same time (equal neighbouring frames as one picture), read by giflib and libwebp
+#     (transfold_same_frames) and by headless Chromium. The cases run side by side; a peer that is
+#     not installed is skipped with a note.
 # Every time is the median of three interleaved runs (one run each once the machine is so busy
 # that three would pass the budget; the line says which). Where Transfold is behind a peer the line
 # says by how much. The script exits 0 whatever the figures (2 when a tool is missing).
@@ -262,100 +266,250 @@ fi
 echo
 echo "== animation files: bytes of transfold render --animation beside its peers from the same bitmaps"
 have() { command -v "$1" >/dev/null; }
-for tool in img2webp gif2webp gifsicle gifdiff; do
+for tool in img2webp gif2webp gifsicle; do
   have "$tool" || echo "   $tool is not installed: its figures are skipped (bash scripts/setup.sh --bench)"
 done
+same="$build/transfold/bench/transfold_same_frames"
+[[ -x $same ]] || { echo "   $same is not built: the pixel checks are skipped"; same=; }
+browser=$(command -v chromium || command -v chromium-browser || true)
+[[ -n $browser ]] || echo "   chromium is not installed: the browser check is skipped"
 
-# One effect at one width: "ours-webp img2webp ours-webp-smallest img2webp-m6 ours-gif
-# ours-gif-smallest gifsicle-O3 gif2webp pixels", a dash for a figure whose tool is missing.
-size_case() { # WIDTH EFFECT
-  local w=$1 e=$2 d="$work/s-$1-$2" f
-  mkdir -p "$d/bmp"
-  "$transfold" render -o "$d/bmp" --effect "$e" --width "$w" >/dev/null
-  local common=(--effect "$e" --width "$w")
-  "$transfold" render --animation "$d/ours.webp" "${common[@]}" >/dev/null
-  "$transfold" render --animation "$d/ours-s.webp" --smallest "${common[@]}" >/dev/null
-  "$transfold" render --animation "$d/ours.gif" "${common[@]}" >/dev/null
-  "$transfold" render --animation "$d/ours-s.gif" --smallest "${common[@]}" >/dev/null
-  local bmps=("$d"/bmp/fade*.bmp) pngs=() n
-  n=${#bmps[@]}
-  for f in "${bmps[@]}"; do
-    convert "$f" "PNG24:${f%.bmp}.png"
-    pngs+=("${f%.bmp}.png")
+# Dropped pictures, photo-like and of three proportions, so that each --fit shows its own way:
+# ImageMagick's plasma, ffmpeg's mandelbrot and a gradient with grain.
+convert -seed 5 -size 640x480 plasma:fractal -blur 0x1 -attenuate 0.4 +noise Gaussian "$work/plasma.png"
+ffmpeg -v error -y -f lavfi -i mandelbrot=size=480x640 -frames:v 1 "$work/mandelbrot.png"
+convert -seed 7 -size 800x450 gradient:'#183060-#f0c070' -attenuate 0.3 +noise Gaussian "$work/gradient.png"
+pics=(--picture1 "$work/plasma.png" --picture2 "$work/mandelbrot.png")
+# The cases: "NAME|WIDTH|RENDER OPTIONS". The pictures with each --fit, masters that are equal (a
+# caption the same on both sides, a picture dropped on both), steps that repeat (Mozik's pattern
+# has 12 steps), a bounce and lossy qualities; then every effect at every width with the start-up
+# captions.
+cases=(
+  "photo-stretch-Fade1|420|--effect 2 ${pics[*]} --fit stretch"
+  "photo-fit-Circle1|420|--effect 4 ${pics[*]} --fit fit"
+  "photo-fill-Wipe|420|--effect 9 ${pics[*]} --fit fill"
+  "photo-fit-Slide2|420|--effect 8 ${pics[*]} --fit fit"
+  "photo-fill-Fade2|420|--effect 3 --picture1 $work/gradient.png --picture2 $work/plasma.png --fit fill"
+  "equal-captions|420|--effect 2 --text1 Same --text2 Same --color2 #FFFFFF --back2 #000000"
+  "equal-pictures|1280|--effect 4 --picture1 $work/plasma.png --picture2 $work/plasma.png"
+  "repeats-Mozik24|420|--effect 1 --maxstep 24"
+  "bounce-Circle2|1280|--effect 5 --bounce"
+  "q75-captions|1280|--effect 4 --quality 75"
+  "q75-photo|420|--effect 2 ${pics[*]} --quality 75"
+  "q100-photo|420|--effect 9 ${pics[*]} --fit fill --quality 100"
+  "q0-captions|420|--effect 6 --quality 0"
+  "q50-bounce|420|--effect 5 --bounce --quality 50"
+)
+for w in "${widths[@]}"; do
+  for e in "${!labels[@]}"; do cases+=("${labels[$e]}|$w|--effect $e"); done
+done
+
+# The pictures a case plays, in order (a bounce comes back to the second), and their times in
+# hundredths: the ends 2 s, the others 0.1 s. "ORDER DELAYS" as comma lists.
+played() { # FRAMES BOUNCE
+  local n=$1 order=() delays=() k
+  for ((k = 0; k < n; ++k)); do order+=("$k"); done
+  if [[ $2 == 1 ]]; then for ((k = n - 2; k >= 1; --k)); do order+=("$k"); done; fi
+  for k in "${order[@]}"; do delays+=("$( ((k == 0 || k == n - 1)) && echo 200 || echo 10)"); done
+  (IFS=,; echo "${order[*]} ${delays[*]}")
+}
+
+# One case: "ours-webp img2webp ours-webp-smallest img2webp-m6 ours-gif ours-gif-smallest
+# gifsicle-O3 gif2webp pixels", a dash for a figure whose tool is missing. Lossy cases are held to
+# img2webp -lossy at the same quality (and -m 6 for --smallest); their GIF is the lossless one.
+size_case() { # DIR WIDTH OPTIONS...
+  local d=$1 w=$2 f k
+  shift 2
+  local common=("$@" --width "$w") quality="" bounce=0 gifopts=()
+  # the GIF takes no quality
+  for ((k = 0; k < ${#common[@]}; ++k)); do
+    case ${common[$k]} in
+      --quality) quality=${common[$((k + 1))]}; k=$((k + 1)); continue ;;
+      --bounce) bounce=1 ;;
+    esac
+    gifopts+=("${common[$k]}")
   done
+  mkdir -p "$d"
+  # the bitmaps and the WebP in one run, as render -o DIR --animation FILE writes them
+  "$transfold" render -o "$d/bmp" --animation "$d/ours.webp" "${common[@]}" >/dev/null
+  "$transfold" render --animation "$d/ours-s.webp" --smallest "${common[@]}" >/dev/null
+  "$transfold" render --animation "$d/ours.gif" "${gifopts[@]}" >/dev/null
+  "$transfold" render --animation "$d/ours-s.gif" --smallest "${gifopts[@]}" >/dev/null
+  local bmps=("$d"/bmp/fade*.bmp) order delays
+  read -r order delays < <(played "${#bmps[@]}" "$bounce")
+  IFS=, read -ra order <<<"$order"
+  IFS=, read -ra delays <<<"$delays"
+  for f in "${bmps[@]}"; do convert "$f" "PNG24:${f%.bmp}.png"; done
   size() { if [[ -f $1 ]]; then stat -c %s "$1"; else echo -; fi; }
   if have img2webp; then
-    img2webp -lossless -min_size "${pngs[@]}" -o "$d/i.webp" >/dev/null 2>&1 || true
-    img2webp -lossless -min_size -m 6 -q 100 "${pngs[@]}" -o "$d/j.webp" >/dev/null 2>&1 || true
+    local frames=()
+    for k in "${!order[@]}"; do frames+=(-d "$((delays[k] * 10))" "${bmps[${order[$k]}]%.bmp}.png"); done
+    if [[ -n $quality ]]; then
+      img2webp -min_size -lossy -q "$quality" "${frames[@]}" -o "$d/i.webp" >/dev/null 2>&1 || true
+      img2webp -min_size -lossy -q "$quality" -m 6 "${frames[@]}" -o "$d/j.webp" >/dev/null 2>&1 || true
+    else
+      img2webp -lossless -min_size "${frames[@]}" -o "$d/i.webp" >/dev/null 2>&1 || true
+      img2webp -lossless -min_size -m 6 -q 100 "${frames[@]}" -o "$d/j.webp" >/dev/null 2>&1 || true
+    fi
   fi
-  local pixels=ok plain=()
+  local pixels=ok
   if have gifsicle; then
     # the plain GIF: every frame whole with the colours bmp2png --gif gives it, shown as long as
-    # transfold shows it (the ends 2 s, the others 0.1 s)
+    # transfold shows it
     "$bmp2png" --gif "$d/bmp/fade*.bmp" >/dev/null
-    for ((k = 0; k < n; ++k)); do
-      plain+=(-d "$( ((k == 0 || k == n - 1)) && echo 200 || echo 10)" "${bmps[$k]%.bmp}.gif")
-    done
+    local plain=()
+    for k in "${!order[@]}"; do plain+=(-d "${delays[$k]}" "${bmps[${order[$k]}]%.bmp}.gif"); done
     gifsicle --loopcount=forever "${plain[@]}" -o "$d/plain.gif"
     gifsicle -O3 "$d/plain.gif" -o "$d/o3.gif" 2>/dev/null
     have gif2webp && { gif2webp -min_size "$d/plain.gif" -o "$d/g.webp" >/dev/null 2>&1 || true; }
-    if have gifdiff; then
-      for f in ours ours-s; do gifdiff "$d/plain.gif" "$d/$f.gif" >/dev/null || pixels="GIF-DIFFERS"; done
+    if [[ -n $same ]]; then
+      "$same" "$d/plain.gif" "$d/ours.gif" "$d/ours-s.gif" >/dev/null || pixels="GIF-DIFFERS"
+      "$same" --sums "$d/plain.gif" >"$d/gif.sums"
     fi
   fi
-  # ImageMagick composes the WebP's frames as a player does
-  for f in ours ours-s; do
-    convert "$d/$f.webp" -coalesce "$d/$f-%d.png"
-    for ((k = 0; k < n; ++k)); do
-      [[ "$(compare -metric AE "$d/$f-$k.png" "${bmps[$k]}" null: 2>&1)" == 0 ]] || pixels="WEBP-DIFFERS"
+  # what the bitmaps show in the timeline, to which every lossless WebP must decode
+  if [[ -n $same ]]; then
+    local shown=() spec
+    mkdir -p "$d/timeline"
+    for k in "${!order[@]}"; do
+      ln -s "${bmps[${order[$k]}]}" "$d/timeline/fade$(printf %03d "$k").bmp"
+      shown+=("${delays[$k]}")
     done
-  done
+    spec="$d/timeline:$(IFS=,; echo "${shown[*]}")"
+    if [[ -z $quality ]]; then
+      "$same" "$spec" "$d/ours.webp" "$d/ours-s.webp" >/dev/null || pixels="WEBP-DIFFERS"
+      "$same" --sums "$spec" >"$d/webp.sums"
+    fi
+  fi
   echo "$(size "$d/ours.webp") $(size "$d/i.webp") $(size "$d/ours-s.webp") $(size "$d/j.webp")" \
     "$(size "$d/ours.gif") $(size "$d/ours-s.gif") $(size "$d/o3.gif") $(size "$d/g.webp") $pixels"
-  rm -rf "$d"
+  # only what the browser check reads stays
+  rm -rf "$d/bmp" "$d/timeline" "$d/i.webp" "$d/j.webp" "$d/o3.gif" "$d/g.webp" "$d/plain.gif"
 }
 
 parallel=$(nproc)
-for w in "${widths[@]}"; do
-  for e in "${!labels[@]}"; do
-    if (( SECONDS - started > 240 )); then
-      echo "skipped" >"$work/size-$w-$e.txt"
-      continue
-    fi
-    size_case "$w" "$e" >"$work/size-$w-$e.txt" 2>/dev/null &
-    while (( $(jobs -rp | wc -l) >= parallel )); do wait -n || true; done
-  done
+for c in "${!cases[@]}"; do
+  IFS='|' read -r name w options <<<"${cases[$c]}"
+  if (( SECONDS - started > 210 )); then
+    echo "skipped" >"$work/size-$c.txt"
+    continue
+  fi
+  # shellcheck disable=SC2086 # the options are words
+  size_case "$work/s-$c" "$w" $options >"$work/size-$c.txt" 2>/dev/null &
+  while (( $(jobs -rp | wc -l) >= parallel )); do wait -n || true; done
 done
 wait
-printf '   %-8s %5s %8s %8s %8s %8s  %8s %8s %8s %8s  %s\n' effect width webp img2webp \
-  webp-s "-m 6" gif gif-s "gifsicle" gif2webp pixels
-printf '   %-8s %5s %8s %8s %8s %8s  %8s %8s %8s %8s\n' "" "" "" "" "smallest" "-q 100" "" \
-  smallest "-O3" "-min_size"
-size_behind=0 size_lines=0
-for w in "${widths[@]}"; do
-  for e in "${!labels[@]}"; do
-    read -r ow iw sw jw og sg o3 g2 px <"$work/size-$w-$e.txt"
-    if [[ $ow == skipped ]]; then
-      printf '   %-8s %5s skipped, the time budget is spent\n' "${labels[$e]}" "$w"
-      continue
-    fi
-    notes=()
-    # ours against its peer: a larger file is behind; a missing figure is no comparison
-    for pair in "$ow $iw webp" "$sw $jw webp-s" "$og $o3 gif" "$sg $o3 gif-s"; do
-      read -r a b name <<<"$pair"
-      [[ $a == - || $b == - ]] && continue
-      size_lines=$((size_lines + 1))
-      if (( a > b )); then
-        size_behind=$((size_behind + 1))
-        notes+=("$name BEHIND by $((a - b)) bytes")
-      fi
+
+# Headless Chromium plays every file of ours: each frame's sum and time, equal neighbours as one
+# picture, must be what giflib reads of the plain GIF (the GIFs) and what the bitmaps show (the
+# lossless WebPs).
+declare -A browser_ok
+if [[ -n $browser && -n $same ]] && (( SECONDS - started < 285 )); then
+  page=$work/page.html
+  {
+    echo '<!DOCTYPE html><html><body><pre id="r">pending</pre><script>'
+    echo 'const files = ['
+    for c in "${!cases[@]}"; do
+      for f in ours ours-s; do
+        [[ -f $work/s-$c/webp.sums ]] && echo "['$c,$f.webp', 'image/webp', 'file://$work/s-$c/$f.webp'],"
+        [[ -f $work/s-$c/gif.sums ]] && echo "['$c,$f.gif', 'image/gif', 'file://$work/s-$c/$f.gif'],"
+      done
     done
-    printf '   %-8s %5s %8s %8s %8s %8s  %8s %8s %8s %8s  %s %s\n' "${labels[$e]}" "$w" "$ow" "$iw" "$sw" "$jw" \
-      "$og" "$sg" "$o3" "$g2" "$px" "${notes[*]}"
+    cat <<'JS'
+];
+async function sums(type, url) {
+  const data = new Uint8Array(await (await fetch(url)).arrayBuffer());
+  const d = new ImageDecoder({data, type});
+  await d.tracks.ready; await d.completed;
+  const t = d.tracks.selectedTrack, out = [];
+  let w = 0, h = 0;
+  for (let k = 0; k < t.frameCount; ++k) {
+    const f = (await d.decode({frameIndex: k})).image;
+    w = f.displayWidth; h = f.displayHeight;
+    // as browsers play them: 10 ms or less as 100
+    const ms = Math.round(f.duration / 1000) <= 10 ? 100 : Math.round(f.duration / 1000);
+    const c = new OffscreenCanvas(w, h).getContext('2d', {willReadFrequently: true});
+    c.drawImage(f, 0, 0); f.close();
+    const p = c.getImageData(0, 0, w, h).data;
+    let s = 0;
+    for (let i = 0; i < p.length; i += 4) s = (Math.imul(s, 31) + p[i] * 65536 + p[i + 1] * 256 + p[i + 2]) >>> 0;
+    if (out.length > 0 && out[out.length - 1][0] === s) out[out.length - 1][1] += ms; else out.push([s, ms]);
+  }
+  return w + 'x' + h + out.map(f => ' ' + f[0] + '@' + f[1]).join('');
+}
+let done = false;
+(function tick() { if (!done) setTimeout(tick, 1); })();
+(async () => {
+  const lines = [];
+  for (const [key, type, url] of files) lines.push(key + '=' + await sums(type, url));
+  document.getElementById('r').textContent = lines.join('\n');
+  done = true;
+})().catch(e => { document.getElementById('r').textContent = 'error ' + e; done = true; });
+</script></body></html>
+JS
+  } >"$page"
+  sandbox=(); [[ $(id -u) -eq 0 ]] && sandbox=(--no-sandbox)
+  # what is left of the five minutes, at least 20 s; a case it does not reach is left unchecked
+  timeout "$(( SECONDS - started < 275 ? 295 - (SECONDS - started) : 20 ))" "$browser" "${sandbox[@]}" --headless --disable-gpu --no-first-run --disable-background-networking \
+    --allow-file-access-from-files --user-data-dir="$work/profile" --virtual-time-budget=6000000 \
+    --dump-dom "file://$page" 2>/dev/null | sed -n '/<pre id="r">/,/<\/pre>/p' | sed 's/<[^>]*>//g' \
+    >"$work/browser.txt" || true
+  while IFS='=' read -r key value; do
+    [[ -n $key && -n $value ]] || continue
+    c=${key%%,*} file=${key#*,}
+    expected=$(cat "$work/s-$c/${file##*.}.sums")
+    # one picture is shown for ever, whatever its frame's time
+    [[ $value == "$expected" || ( $value != *" "*" "* && ${value%@*} == "${expected%@*}" && $expected != *" "*" "* ) ]] \
+      && browser_ok[$c]=${browser_ok[$c]:-yes} || browser_ok[$c]=no
+  done <"$work/browser.txt"
+elif [[ -n $browser && -n $same ]]; then
+  echo "   the browser check is skipped: the time budget is spent"
+fi
+
+printf '   %-20s %5s %8s %8s %8s %8s  %8s %8s %8s %8s  %s\n' case width webp img2webp \
+  webp-s "-m 6" gif gif-s "gifsicle" gif2webp pixels
+printf '   %-20s %5s %8s %8s %8s %8s  %8s %8s %8s %8s\n' "" "" "" "" "smallest" "-q 100" "" \
+  smallest "-O3" "-min_size"
+size_behind=0 size_lines=0 differ=0 measured=0
+for c in "${!cases[@]}"; do
+  IFS='|' read -r name w options <<<"${cases[$c]}"
+  read -r ow iw sw jw og sg o3 g2 px <"$work/size-$c.txt" || true
+  if [[ ${ow:-} == skipped ]]; then
+    printf '   %-20s %5s skipped, the time budget is spent\n' "$name" "$w"
+    continue
+  fi
+  if [[ -z ${px:-} ]]; then
+    printf '   %-20s %5s FAILED: a tool gave no file\n' "$name" "$w"
+    differ=$((differ + 1)) measured=$((measured + 1))
+    continue
+  fi
+  notes=()
+  # ours against its peer: a larger file is behind; a missing figure is no comparison
+  for pair in "$ow $iw webp" "$sw $jw webp-s" "$og $o3 gif" "$sg $o3 gif-s"; do
+    read -r a b what <<<"$pair"
+    [[ $a == - || $b == - ]] && continue
+    size_lines=$((size_lines + 1))
+    if (( a > b )); then
+      size_behind=$((size_behind + 1))
+      notes+=("$what BEHIND by $((a - b)) bytes")
+    fi
   done
+  measured=$((measured + 1))
+  case ${browser_ok[$c]:-} in
+    yes) px="$px, Chromium ok" ;;
+    no) px="$px, CHROMIUM-DIFFERS" ;;
+    *) [[ -n $browser && -n $same && ($px == ok || -f $work/s-$c/gif.sums) ]] && px="$px, Chromium unchecked" ;;
+  esac
+  [[ $px == ok* && $px != *DIFFERS* ]] || differ=$((differ + 1))
+  printf '   %-20s %5s %8s %8s %8s %8s  %8s %8s %8s %8s  %s %s\n' "$name" "$w" "$ow" "$iw" "$sw" "$jw" \
+    "$og" "$sg" "$o3" "$g2" "$px" "${notes[*]}"
 done
-echo "   Transfold's file larger than its peer's in $size_behind of $size_lines comparisons"
-echo "   (gif2webp -min_size is a WebP of the plain GIF's pixels, beside the GIF for scale only)"
+echo "   Transfold's file larger than its peer's in $size_behind of $size_lines comparisons;" \
+  "frames that differ (giflib, libwebp or Chromium) in $differ of $measured cases"
+echo "   (pixels: the GIFs against the plain GIF, the lossless WebPs against the bitmaps, each frame and"
+echo "   its time, equal neighbours as one picture; q cases are lossy WebPs beside img2webp -lossy at"
+echo "   the same quality, -m 6 for --smallest, and their WebPs' pixels are not compared;"
+echo "   gif2webp -min_size is a WebP of the plain GIF's pixels, beside the GIF for scale only)"
 
 echo
 echo "finished in $((SECONDS - started)) s"

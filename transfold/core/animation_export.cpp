@@ -2,6 +2,7 @@
 #include "transfold/core/animation_export.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "transfold/core/output_file.h"
 
@@ -37,6 +38,33 @@ std::vector<AnimationFrame> AnimationTimeline(int pictures, const AnimationOptio
     for (const int picture : order) {
         const bool isEnd = picture == 0 || picture == pictures - 1;
         out.push_back({picture, std::clamp(isEnd ? end : middle, 0, kMaxAnimationDelay)});
+    }
+    return out;
+}
+
+std::vector<StoredFrame> MergeEqualNeighbours(const std::vector<AnimationFrame>& timeline,
+                                              const std::vector<bool>& equalToBefore)
+{
+    // players show a frame of 0 or 1 hundredth for longer than it says
+    constexpr int kShortest = 2;
+    const auto equal = [&equalToBefore](int a, int b) {
+        const int later = std::max(a, b);
+        const bool known = later >= 0 && static_cast<std::size_t>(later) < equalToBefore.size();
+        return a == b || (std::abs(a - b) == 1 && known && equalToBefore[static_cast<std::size_t>(later)]);
+    };
+    std::vector<StoredFrame> out;
+    for (std::size_t p = 0; p < timeline.size(); ++p) {
+        const AnimationFrame& frame = timeline[p];
+        if (!out.empty()) {
+            StoredFrame& last = out.back();
+            const bool joins = equal(timeline[p - 1].picture, frame.picture) && last.delay >= kShortest &&
+                               frame.delay >= kShortest && last.delay + frame.delay <= kMaxAnimationDelay;
+            if (joins) {
+                last.delay += frame.delay;
+                continue;
+            }
+        }
+        out.push_back({p, frame.delay});
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 // A drawn transition as one looping animation file of a format of the format table, one frame per
 // bitmap.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -45,15 +46,31 @@ struct AnimationFrame {
 // given. Delays are clamped to 0 ... kMaxAnimationDelay. Empty for no pictures.
 std::vector<AnimationFrame> AnimationTimeline(int pictures, const AnimationOptions& options);
 
+// A frame the file stores: the timeline's frame at `position`, shown for `delay` hundredths.
+struct StoredFrame {
+    std::size_t position = 0;
+    int delay = 0;
+    friend bool operator==(const StoredFrame&, const StoredFrame&) = default;
+};
+
+// The frames a file stores of `timeline`: a frame showing the same picture as the one before
+// (equalToBefore[k] says picture k equals picture k - 1; entry 0 is not read) joins that one,
+// their delays added, as a browser shows one picture for both their times. Frames stay apart where
+// the sum would pass kMaxAnimationDelay, and a frame of 0 or 1 hundredth never joins nor is joined,
+// as players stretch such a frame each in their own way. `equalToBefore` has an entry per picture.
+std::vector<StoredFrame> MergeEqualNeighbours(const std::vector<AnimationFrame>& timeline,
+                                              const std::vector<bool>& equalToBefore);
+
 // The frames as one animation file that loops for ever (GIF: NETSCAPE2.0 loop count 0; WebP: loop
-// count 0) with one frame per entry of AnimationTimeline, equal neighbours included. GIF frames
-// keep their colours exactly when they have at most 256, else get 256 chosen and dithered by
-// libimagequant, as bmp2png --gif makes them. WebP frames are lossless (decoded, every pixel equal
-// to the bitmap's) unless options.quality asks for lossy. Every GIF frame and lossless WebP frame
-// stores only the box that changed since the frame before, in the smallest of several ways;
-// options.smallest searches more of them. NothingToSave for no frames or an empty
-// picture; BadArgument for frames of different sizes, a quality outside 0 ... 100 or a size the
-// format cannot hold (GIF 65535, WebP 16383 on a side); Unwritable when an encoder fails.
+// count 0) showing the frames of AnimationTimeline, equal neighbours joined as MergeEqualNeighbours
+// joins them. GIF frames keep their colours exactly when they have at most 256, else get 256
+// chosen and dithered by libimagequant, as bmp2png --gif makes them. WebP frames are lossless
+// (decoded, every pixel equal to the bitmap's) unless options.quality asks for lossy. Every frame
+// stores only the box that changed since the frame before, in the smallest of several ways (a
+// lossy one keeps exactly what the canvas shows where nothing changed); options.smallest searches
+// more of them. NothingToSave for no frames or an empty picture; BadArgument for frames of
+// different sizes, a quality outside 0 ... 100 or a size the format cannot hold (GIF 65535, WebP
+// 16383 on a side); Unwritable when an encoder fails.
 Result<QByteArray> EncodeAnimation(std::span<const Picture> frames, AnimationFormat format,
                                    const AnimationOptions& options);
 

@@ -5,6 +5,7 @@
 
 #include <webp/encode.h>
 
+#include "transfold/core/differing_box.h"
 #include "transfold/core/optimized_gif.h"
 #include "transfold/core/webp_frames.h"
 
@@ -37,6 +38,7 @@ AnimationStream::AnimationStream(AnimationFormat format, int pictures, Animation
         m_gif = std::make_unique<OptimizedGif>(m_timeline, m_pictures, m_options.smallest, m_workers);
     }
     m_frames.resize(m_format == AnimationFormat::WebP ? m_timeline.size() : 0);
+    m_equalToBefore.resize(static_cast<std::size_t>(m_pictures), false);
 }
 
 AnimationStream::~AnimationStream() = default;
@@ -137,6 +139,7 @@ Status AnimationStream::add(const Picture& picture)
     };
     std::vector<Step> steps{{m_previous, image, static_cast<std::size_t>(k)}};
     const QRect rect = k == 0 ? image.rect() : ChangedRect(m_previous, image);
+    m_equalToBefore[static_cast<std::size_t>(k)] = k > 0 && DifferingBox(m_previous, image).isNull();
     const std::size_t back = 2 * static_cast<std::size_t>(m_pictures) - 1 - static_cast<std::size_t>(k);
     if (k >= 2 && back < m_timeline.size() && m_timeline[back].picture == k - 1) {
         steps.push_back({image, m_previous, back});
@@ -182,12 +185,14 @@ Result<QByteArray> AnimationStream::finish()
             return taken;
         }
     }
+    std::vector<WebPFrame> frames;
     std::vector<int> delays;
-    for (const AnimationFrame& frame : m_timeline) {
-        delays.push_back(frame.delay);
+    for (const StoredFrame& stored : MergeEqualNeighbours(m_timeline, m_equalToBefore)) {
+        frames.push_back(std::move(m_frames[stored.position]));
+        delays.push_back(stored.delay);
     }
-    QByteArray bytes = AssembleWebP(m_frames, delays, m_first.size());
     m_frames.clear();
+    QByteArray bytes = AssembleWebP(frames, delays, m_first.size());
     return bytes.isEmpty() ? Result<QByteArray>(fail(WebPFailure())) : Result<QByteArray>(std::move(bytes));
 }
 

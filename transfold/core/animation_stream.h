@@ -25,7 +25,8 @@ class OptimizedGif;
 // picture is encoded as it comes (a few side by side, as many as GifWorkerCount()), and only the
 // encoded frames are held, with the picture before (a frame holds only what changed since it),
 // so that memory does not grow with the pictures' size times their number. A bounce's way back is
-// encoded as the pictures come too: picture k - 1 after picture k, when picture k is taken.
+// encoded as the pictures come too: picture k - 1 after picture k, when picture k is taken. Equal
+// neighbouring frames are one frame in the file, as MergeEqualNeighbours joins them.
 class AnimationStream {
 public:
     // An animation of `pictures` pictures in `format`, with the timing and quality of `options`.
@@ -69,6 +70,7 @@ private:
     // WebP: the frames being encoded, and every frame once encoded
     std::deque<WebPJob> m_encoding;
     std::vector<WebPFrame> m_frames;
+    std::vector<bool> m_equalToBefore; // by picture: its pixels are the one before's
 };
 
 } // namespace transfold

@@ -56,7 +56,8 @@ OptimizedGif::OptimizedGif(std::vector<AnimationFrame> timeline, int pictures, b
       m_widest(widest),
       m_workers(std::max<std::size_t>(workers, 1)),
       m_images(m_timeline.size()),
-      m_disposal(m_timeline.size(), kKeep)
+      m_disposal(m_timeline.size(), kKeep),
+      m_equalToBefore(static_cast<std::size_t>(std::max(pictures, 0)), false)
 {}
 
 OptimizedGif::~OptimizedGif() = default;
@@ -113,6 +114,8 @@ bool OptimizedGif::add(const GifIndexedFrame& frame)
     const auto k = static_cast<std::size_t>(m_added++);
     if (k == 0) {
         m_global = GlobalPaletteOf(now);
+    } else {
+        m_equalToBefore[k] = now == m_previous;
     }
     bool good = launch(m_previous, now, k);
     // on a bounce's way back picture k - 1 follows picture k; after the last picture it may follow
@@ -136,12 +139,17 @@ QByteArray OptimizedGif::finish()
         return {};
     }
     QByteArray out = Head(m_previous.width(), m_previous.height(), m_global);
-    for (std::size_t p = 0; p < m_timeline.size(); ++p) {
+    const std::vector<StoredFrame> stored = MergeEqualNeighbours(m_timeline, m_equalToBefore);
+    for (std::size_t s = 0; s < stored.size(); ++s) {
+        const std::size_t p = stored[s].position;
         const std::optional<GifStoredImage>& image = m_images[p];
         if (!image) {
             return {};
         }
-        out += Control(m_disposal[p], image->transparent, m_timeline[p].delay);
+        // a restoring disposal was chosen for the image that follows in the timeline; when that
+        // one was joined to this, the next stored image was made over this picture, kept
+        const bool nextStored = s + 1 == stored.size() || stored[s + 1].position == p + 1;
+        out += Control(nextStored ? m_disposal[p] : kKeep, image->transparent, stored[s].delay);
         out += image->bytes;
     }
     out.append('\x3B'); // the trailer

@@ -21,7 +21,8 @@ namespace transfold {
 // The animation plays `timeline` (as AnimationTimeline makes it for `pictures` pictures, a
 // bounce's way back included), every frame showing exactly the colours of its picture's indexed
 // frame. The first picture's colours are the global table; a bounce's last picture is disposed
-// back to the picture before when that makes the first frame of the way back smaller. `widest`
+// back to the picture before when that makes the first frame of the way back smaller. Neighbouring
+// frames of equal colours are one frame, as MergeEqualNeighbours joins them. `widest`
 // searches more LZW encodings; `workers` images are encoded at once (at least 1).
 class OptimizedGif {
 public:
@@ -58,6 +59,7 @@ private:
     std::deque<Job> m_jobs;
     std::vector<std::optional<GifStoredImage>> m_images; // by position in the timeline
     std::vector<int> m_disposal;                         // by position: 1 keep, 3 restore the one before
+    std::vector<bool> m_equalToBefore;                   // by picture: its colours are the one before's
 };
 
 } // namespace transfold

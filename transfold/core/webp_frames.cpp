@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -21,19 +22,34 @@ struct MuxDeleter {
     void operator()(WebPMux* mux) const { WebPMuxDelete(mux); }
 };
 
-// One still WebP of `part` (ARGB32, its alpha kept) with libwebp's `method` and `quality`; empty
-// when libwebp fails. `exact` keeps the colour of every transparent pixel; without it libwebp may
-// change them to whatever is cheapest.
-QByteArray EncodeStillAs(const QImage& part, bool lossless, float quality, int method, bool exact)
+// How one still is encoded: lossless or lossy at libwebp's `quality` and `method` in `passes`
+// passes; `exact` keeps the colour of every transparent pixel (without it libwebp may change them
+// to whatever is cheapest); `unfiltered` turns the lossy coder's loop filter off.
+struct StillSettings {
+    bool lossless = true;
+    float quality = 75.0f;
+    int method = 4;
+    bool exact = true;
+    int passes = 1;
+    bool unfiltered = false;
+};
+
+// One still WebP of `part` (ARGB32, its alpha kept) as `settings` say; empty when libwebp fails.
+QByteArray EncodeStillAs(const QImage& part, const StillSettings& settings)
 {
     WebPConfig config;
     if (!WebPConfigInit(&config)) {
         return {};
     }
-    config.lossless = lossless ? 1 : 0;
-    config.quality = quality;
-    config.method = method;
-    config.exact = exact ? 1 : 0;
+    config.lossless = settings.lossless ? 1 : 0;
+    config.quality = settings.quality;
+    config.method = settings.method;
+    config.exact = settings.exact ? 1 : 0;
+    config.pass = settings.passes;
+    if (settings.unfiltered) {
+        config.autofilter = 0;
+        config.filter_strength = 0;
+    }
     WebPPicture picture;
     if (!WebPPictureInit(&picture)) {
         return {};
@@ -56,20 +72,49 @@ QByteArray EncodeStillAs(const QImage& part, bool lossless, float quality, int m
     return bytes;
 }
 
-// The still as `encoding` asks: lossy at its quality, lossless at libwebp's default effort
-// (method 4, quality 75) and with `smallest` also at its highest (method 6, quality 100), the
-// smaller of the two, as the highest is now and then larger.
-QByteArray EncodeStill(const QImage& part, const WebPEncoding& encoding, bool exact)
+// The still as `encoding` asks, the smallest of a few encodings (the costliest is now and then
+// larger): lossless at libwebp's default effort (method 4, quality 75) and with `smallest` also at
+// its highest (method 6, quality 100); lossy at its quality with method 4 in one pass and in two
+// (and with `smallest` method 6 in one and two), each with the loop filter and, unless `blended`,
+// also without it. A blended lossy still is never filtered, as libwebp's animation encoder keeps
+// it: the filter would smear the colours hidden under its transparent pixels into the ones shown.
+// Empty when libwebp fails.
+QByteArray EncodeStill(const QImage& part, const WebPEncoding& encoding, bool exact, bool blended)
 {
-    if (encoding.quality) {
-        return EncodeStillAs(part, false, static_cast<float>(*encoding.quality), 4, exact);
-    }
-    QByteArray bytes = EncodeStillAs(part, true, 75.0f, 4, exact);
-    if (encoding.smallest && !bytes.isEmpty()) {
-        QByteArray highest = EncodeStillAs(part, true, 100.0f, 6, exact);
-        if (highest.isEmpty() || highest.size() < bytes.size()) {
-            bytes = std::move(highest);
+    const bool lossless = !encoding.quality;
+    StillSettings settings;
+    settings.lossless = lossless;
+    settings.quality = lossless ? 75.0f : static_cast<float>(*encoding.quality);
+    settings.exact = exact;
+    settings.unfiltered = !lossless && blended;
+    QByteArray bytes = EncodeStillAs(part, settings);
+    const auto keepSmaller = [&bytes, &part](const StillSettings& other) {
+        if (bytes.isEmpty()) {
+            return;
         }
+        QByteArray still = EncodeStillAs(part, other);
+        if (still.isEmpty() || still.size() < bytes.size()) {
+            bytes = std::move(still);
+        }
+    };
+    std::vector<StillSettings> others;
+    if (lossless && encoding.smallest) {
+        others.push_back({true, 100.0f, 6, exact, 1, false});
+    }
+    if (!lossless) {
+        for (const int method : encoding.smallest ? std::vector<int>{4, 6} : std::vector<int>{4}) {
+            for (const bool unfiltered : blended ? std::vector<bool>{true} : std::vector<bool>{false, true}) {
+                for (const int passes : {1, 2}) {
+                    const bool first = method == 4 && passes == 1 && unfiltered == settings.unfiltered;
+                    if (!first) {
+                        others.push_back({false, settings.quality, method, exact, passes, unfiltered});
+                    }
+                }
+            }
+        }
+    }
+    for (const StillSettings& other : others) {
+        keepSmaller(other);
     }
     return bytes;
 }
@@ -117,11 +162,11 @@ std::optional<WebPFrame> EncodeWebPFrame(const QImage& before, const QImage& now
                                          const WebPEncoding& encoding)
 {
     const QImage rgb = now.convertToFormat(QImage::Format_RGB32);
-    WebPFrame frame{EncodeStill(OpaquePart(rgb, rect), encoding, true), rect, false};
+    WebPFrame frame{EncodeStill(OpaquePart(rgb, rect), encoding, true, false), rect, false};
     if (frame.still.isEmpty()) {
         return std::nullopt;
     }
-    if (before.isNull() || encoding.quality) {
+    if (before.isNull()) {
         return frame;
     }
     const auto keepSmaller = [&frame](QByteArray still, const QRect& place, bool blend) {
@@ -135,14 +180,14 @@ std::optional<WebPFrame> EncodeWebPFrame(const QImage& before, const QImage& now
     };
     const std::optional<QImage> part =
         UnchangedTransparent(before.convertToFormat(QImage::Format_RGB32), rgb, rect);
-    if (part && !keepSmaller(EncodeStill(*part, encoding, false), rect, true)) {
+    if (part && !keepSmaller(EncodeStill(*part, encoding, false, true), rect, true)) {
         return std::nullopt;
     }
     // a box of most of the picture now and then takes more bytes than the whole picture
     const qint64 area = static_cast<qint64>(rect.width()) * rect.height();
     const qint64 whole = static_cast<qint64>(rgb.width()) * rgb.height();
     if (rect != rgb.rect() && 4 * area >= 3 * whole &&
-        !keepSmaller(EncodeStill(OpaquePart(rgb, rgb.rect()), encoding, true), rgb.rect(), false)) {
+        !keepSmaller(EncodeStill(OpaquePart(rgb, rgb.rect()), encoding, true, false), rgb.rect(), false)) {
         return std::nullopt;
     }
     return frame;

@@ -13,8 +13,8 @@
 namespace transfold {
 
 // How the frames are encoded: lossless (every pixel decodes to the picture's) unless a quality
-// 0 ... 100 asks for lossy; `smallest` also tries libwebp's most costly setting (method 6,
-// quality 100) on every lossless still.
+// 0 ... 100 asks for lossy; `smallest` also tries libwebp's most costly method (6; lossless at
+// quality 100) on every still.
 struct WebPEncoding {
     std::optional<int> quality;
     bool smallest = false;
@@ -35,10 +35,11 @@ struct WebPFrame {
 QRect ChangedRect(const QImage& before, const QImage& now);
 
 // The frame that turns the canvas showing `before` into `now` inside `rect` (all of `now` when
-// `before` is null, the first frame). Lossless, it keeps the smallest still of: the rectangle as
-// it is; the rectangle with every pixel that `before` already shows made transparent and blended;
-// and, for a rectangle of at least three quarters of the picture, the whole picture. Lossy, the
-// rectangle as it is. Nothing when libwebp fails.
+// `before` is null, the first frame). It keeps the smallest still of: the rectangle as it is; the
+// rectangle with every pixel that `before` already shows made transparent and blended; and, for a
+// rectangle of at least three quarters of the picture, the whole picture. Lossy, the pixels it
+// draws are near their colours and its transparent ones keep the canvas exactly. Nothing when
+// libwebp fails.
 std::optional<WebPFrame> EncodeWebPFrame(const QImage& before, const QImage& now, const QRect& rect,
                                          const WebPEncoding& encoding);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The optimised GIF and the WebP read back frame by frame (giflib; libwebp's demuxer and decoder)
 // against the plain join's frames, on the inputs that make re-encoding hard.
+#include <map>
 #include <random>
 
 #include <gif_lib.h>
@@ -268,6 +269,7 @@ TEST(Encoders, EveryFrameShowsWhatThePlainJoinShows)
         const Result<Composites> composites = CompositeFrames(join);
         ASSERT_TRUE(composites.ok()) << composites.message;
         const Timeline expected = TimelineOf(composites.value);
+        std::map<OutputKind, std::vector<std::size_t>> sizes; // of each kind, by effort
         for (const Encoding& encoding : kEncodings) {
             SCOPED_TRACE(encoding.name);
             Bytes out;
@@ -275,6 +277,7 @@ TEST(Encoders, EveryFrameShowsWhatThePlainJoinShows)
             ASSERT_TRUE(status.ok()) << status.message;
             EXPECT_EQ(status.warnings, joined.warnings);
             EXPECT_EQ(status.bytes, out.size());
+            sizes[encoding.options.kind].push_back(out.size());
             const Result<Timeline> got = ReadTimeline(out);
             ASSERT_TRUE(got.ok()) << got.message;
             EXPECT_EQ(TimelineDifference(expected, got.value), "");
@@ -286,6 +289,8 @@ TEST(Encoders, EveryFrameShowsWhatThePlainJoinShows)
                 EXPECT_EQ(status.written, OutputKind::WebP);
             }
         }
+        // the widest search never ends larger than the default one
+        EXPECT_LE(sizes[OutputKind::OptimizedGif].back(), sizes[OutputKind::OptimizedGif].front());
     }
 }
 

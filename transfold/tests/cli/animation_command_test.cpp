@@ -249,7 +249,8 @@ quint32 Checksum(const QImage& image)
 }
 
 // A page that decodes each animation with the browser's ImageDecoder, frame for frame, and writes
-// "TYPE frames=N repeat=R size=WxH sums=S0,S1,..." for each, and the <img> element's width.
+// "TYPE frames=N repeat=R size=WxH sums=S0@MS0,S1@MS1,..." for each (every frame's sum and its
+// milliseconds), and the <img> element's width.
 QString PlayerPage(const QList<std::pair<QByteArray, QString>>& files)
 {
     QString calls;
@@ -270,13 +271,14 @@ async function check(b64, type) {
   for (let k = 0; k < t.frameCount; ++k) {
     const f = (await d.decode({frameIndex: k})).image;
     w = f.displayWidth; h = f.displayHeight;
+    const duration = f.duration;
     const c = new OffscreenCanvas(w, h).getContext('2d', {willReadFrequently: true});
     c.drawImage(f, 0, 0);
     f.close();
     const p = c.getImageData(0, 0, w, h).data;
     let s = 0;
     for (let i = 0; i < p.length; i += 4) s = (s * 31 + p[i] * 65536 + p[i + 1] * 256 + p[i + 2]) >>> 0;
-    sums.push(s);
+    sums.push(s + '@' + Math.round(duration / 1000));
   }
   return type + ' frames=' + t.frameCount + ' repeat=' + t.repetitionCount + ' size=' + w + 'x' + h +
          ' sums=' + sums.join(',');
@@ -334,18 +336,19 @@ QString PlayInChromium(const QString& chromium, const QTemporaryDir& dir, const 
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-QString Expected(const QString& type, const std::vector<QImage>& frames, int loopCount)
+// The page's line for an animation that shows `shown`, one frame each.
+QString Expected(const QString& type, const std::vector<test::ShownPicture>& shown, int loopCount)
 {
     QStringList sums;
-    for (const QImage& frame : frames) {
-        sums << QString::number(Checksum(frame));
+    for (const test::ShownPicture& frame : shown) {
+        sums << QStringLiteral("%1@%2").arg(Checksum(frame.picture)).arg(frame.hundredths * 10);
     }
     return QStringLiteral("%1 frames=%2 repeat=%3 size=%4x%5 sums=%6")
         .arg(type)
-        .arg(frames.size())
+        .arg(shown.size())
         .arg(loopCount == 0 ? QStringLiteral("Infinity") : QString::number(loopCount))
-        .arg(frames.front().width())
-        .arg(frames.front().height())
+        .arg(shown.front().picture.width())
+        .arg(shown.front().picture.height())
         .arg(sums.join(QLatin1Char(',')));
 }
 
@@ -369,7 +372,7 @@ TEST(AnimationCommand, ABrowserPlaysBothFormatsFrameForFrameLoopingForEver)
     ASSERT_TRUE(fromGif.ok) << fromGif.error;
     ASSERT_EQ(fromGif.frames.size(), 2 * (bitmaps.size() - 1));
 
-    // two equal neighbours stay two frames: the second is a frame of its own
+    // two equal neighbours are one frame shown for both their times
     const std::vector<Picture> repeated = {Picture(bitmaps[1]), Picture(bitmaps[1]), Picture(bitmaps[2])};
     const Result<QByteArray> equalNeighbours = EncodeAnimation(repeated, AnimationFormat::WebP, {});
     ASSERT_TRUE(equalNeighbours.ok());
@@ -382,8 +385,15 @@ TEST(AnimationCommand, ABrowserPlaysBothFormatsFrameForFrameLoopingForEver)
     const QStringList results = played.split(QLatin1Char(';'));
     ASSERT_EQ(results.size(), 4) << played.toStdString();
     EXPECT_EQ(results[0], QStringLiteral("img=%1").arg(bitmaps.front().width()));
-    // the browser shows the GIF as giflib reads it, and the lossless WebP as the bitmaps
-    EXPECT_EQ(results[1], Expected(QStringLiteral("image/gif"), fromGif.frames, 0));
-    EXPECT_EQ(results[2], Expected(QStringLiteral("image/webp"), bitmaps, 0));
-    EXPECT_EQ(results[3], Expected(QStringLiteral("image/webp"), {bitmaps[1], bitmaps[1], bitmaps[2]}, 0));
+    // the browser shows the GIF as giflib reads it, and the lossless WebP as the bitmaps, each
+    // for the time of its frames
+    EXPECT_EQ(results[1], Expected(QStringLiteral("image/gif"), test::Shown(fromGif), 0));
+    std::vector<int> delays;
+    for (const AnimationFrame& frame : AnimationTimeline(static_cast<int>(bitmaps.size()), {})) {
+        delays.push_back(frame.delay);
+    }
+    EXPECT_EQ(results[2], Expected(QStringLiteral("image/webp"), test::Shown(bitmaps, delays), 0));
+    EXPECT_EQ(results[3],
+              Expected(QStringLiteral("image/webp"),
+                       {{bitmaps[1], kEndFrameDelay + kFrameDelay}, {bitmaps[2], kEndFrameDelay}}, 0));
 }

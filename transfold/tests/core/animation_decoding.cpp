@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <QHash>
+
 #include <gif_lib.h>
 #include <webp/demux.h>
 
@@ -112,6 +114,31 @@ DecodedAnimation DecodeWebP(const QByteArray& bytes)
     WebPAnimDecoderDelete(decoder);
     out.ok = true;
     return out;
+}
+
+void PrintTo(const ShownPicture& shown, std::ostream* out)
+{
+    *out << shown.picture.width() << "x" << shown.picture.height() << " picture (sum "
+         << qHashBits(shown.picture.constBits(), static_cast<std::size_t>(shown.picture.sizeInBytes()))
+         << ") for " << shown.hundredths << " hundredths";
+}
+
+std::vector<ShownPicture> Shown(const std::vector<QImage>& frames, const std::vector<int>& delays)
+{
+    std::vector<ShownPicture> out;
+    for (std::size_t k = 0; k < frames.size() && k < delays.size(); ++k) {
+        if (!out.empty() && out.back().picture == frames[k]) {
+            out.back().hundredths += delays[k];
+        } else {
+            out.push_back({frames[k], delays[k]});
+        }
+    }
+    return out;
+}
+
+std::vector<ShownPicture> Shown(const DecodedAnimation& animation)
+{
+    return Shown(animation.frames, animation.delays);
 }
 
 double Psnr(const QImage& a, const QImage& b)

@@ -2,6 +2,7 @@
 #pragma once
 // Animations read back by their formats' own libraries: giflib for GIF, libwebp's demuxer for
 // WebP, frame for frame as a player composes them.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,20 @@ DecodedAnimation DecodeGif(const QByteArray& bytes);
 
 // WebPAnimDecoder's frames, their durations turned to hundredths.
 DecodedAnimation DecodeWebP(const QByteArray& bytes);
+
+// One picture as a player shows it, and for how long (hundredths of a second).
+struct ShownPicture {
+    QImage picture;
+    int hundredths = 0;
+    friend bool operator==(const ShownPicture&, const ShownPicture&) = default;
+};
+void PrintTo(const ShownPicture& shown, std::ostream* out);
+
+// What a viewer sees of `frames`, frame k shown for delays[k]: neighbouring frames of equal pixels
+// are one picture shown for both their times. As many delays as frames.
+std::vector<ShownPicture> Shown(const std::vector<QImage>& frames, const std::vector<int>& delays);
+// The same of a decoded animation.
+std::vector<ShownPicture> Shown(const DecodedAnimation& animation);
 
 // 10 log10(255^2 / MSE) over the red, green and blue of every pixel; infinity when equal.
 double Psnr(const QImage& a, const QImage& b);

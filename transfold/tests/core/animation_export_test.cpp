@@ -65,6 +65,17 @@ std::vector<int> Delays(const std::vector<AnimationFrame>& timeline)
     return out;
 }
 
+// The picture each frame of the timeline shows.
+std::vector<QImage> Played(const std::vector<Picture>& pictures, const std::vector<AnimationFrame>& timeline)
+{
+    std::vector<QImage> out;
+    for (const AnimationFrame& f : timeline) {
+        out.push_back(
+            pictures[static_cast<std::size_t>(f.picture)].image().convertToFormat(QImage::Format_RGB32));
+    }
+    return out;
+}
+
 std::vector<int> Order(const std::vector<AnimationFrame>& timeline)
 {
     std::vector<int> out;
@@ -132,22 +143,21 @@ TEST(AnimationExport, TimelineHoldsTheEndsAsThePreviewDoesAndFollowsTheOptions)
     EXPECT_TRUE(AnimationTimeline(0, {}).empty());
 }
 
-TEST(AnimationExport, GifLoopsForEverWithOneExactFramePerBitmapEqualNeighboursIncluded)
+TEST(AnimationExport, GifLoopsForEverShowingEveryBitmapWithEqualNeighboursJoined)
 {
     std::vector<Picture> frames = FlatFrames(4);
-    frames.push_back(frames.back()); // two equal neighbours stay two frames
-    const Result<QByteArray> gif = EncodeAnimation(frames, AnimationFormat::Gif, Options({}, {}, true, {}));
+    frames.push_back(frames.back()); // the turn of the bounce shows it three times: 3 4 3
+    const AnimationOptions bounce = Options({}, {}, true, {});
+    const Result<QByteArray> gif = EncodeAnimation(frames, AnimationFormat::Gif, bounce);
     ASSERT_TRUE(gif.ok()) << gif.message().toStdString();
     const test::DecodedAnimation decoded = test::DecodeGif(gif.value());
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.loopCount, 0);
-    const std::vector<AnimationFrame> timeline = AnimationTimeline(5, Options({}, {}, true, {}));
-    ASSERT_EQ(decoded.frames.size(), timeline.size());
-    for (std::size_t k = 0; k < timeline.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(decoded.frames[k], frames[static_cast<std::size_t>(timeline[k].picture)].image());
-        EXPECT_EQ(decoded.delays[k], timeline[k].delay);
-    }
+    const std::vector<AnimationFrame> timeline = AnimationTimeline(5, bounce);
+    EXPECT_EQ(test::Shown(decoded), test::Shown(Played(frames, timeline), Delays(timeline)));
+    // 0 1 2 (3 4 3) 2 1: one frame for the three
+    ASSERT_EQ(decoded.frames.size(), 6u);
+    EXPECT_EQ(decoded.delays[3], kFrameDelay + kEndFrameDelay + kFrameDelay);
 }
 
 TEST(AnimationExport, GifFramesAreAsCloseAsTheConvertersAndCaptionsAbove40Decibels)
@@ -186,27 +196,24 @@ TEST(AnimationExport, GifFramesAreAsCloseAsTheConvertersAndCaptionsAbove40Decibe
     }
 }
 
-TEST(AnimationExport, WebPIsLosslessByDefaultAndKeepsEveryFrame)
+TEST(AnimationExport, WebPIsLosslessByDefaultAndJoinsEqualNeighbours)
 {
     std::vector<Picture> frames = {PhotoLike(64, 48, 1), PhotoLike(64, 48, 1), FlatFrames(3)[0]};
     frames[2] = Picture(frames[2].image().scaled(64, 48));
     frames.push_back(frames[2]);
-    const Result<QByteArray> webp =
-        EncodeAnimation(frames, AnimationFormat::WebP, Options({}, 250, false, {}));
+    const AnimationOptions held = Options({}, 250, false, {});
+    const Result<QByteArray> webp = EncodeAnimation(frames, AnimationFormat::WebP, held);
     ASSERT_TRUE(webp.ok()) << webp.message().toStdString();
     const test::DecodedAnimation decoded = test::DecodeWebP(webp.value());
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.loopCount, 0);
-    ASSERT_EQ(decoded.frames.size(), frames.size());
-    const std::vector<AnimationFrame> timeline = AnimationTimeline(4, Options({}, 250, false, {}));
-    for (std::size_t k = 0; k < frames.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(decoded.frames[k], frames[k].image());
-        EXPECT_EQ(decoded.delays[k], timeline[k].delay);
-    }
+    const std::vector<test::ShownPicture> expected = {{frames[0].image(), 250 + kFrameDelay},
+                                                      {frames[2].image(), kFrameDelay + 250}};
+    EXPECT_EQ(test::Shown(decoded), expected);
+    EXPECT_EQ(decoded.frames.size(), expected.size());
 }
 
-TEST(AnimationExport, WebPQualityGivesLossyFramesStillOnePerBitmap)
+TEST(AnimationExport, WebPQualityGivesLossyFramesEqualNeighboursJoined)
 {
     const std::vector<Picture> frames = {PhotoLike(64, 48, 1), PhotoLike(64, 48, 2), PhotoLike(64, 48, 2)};
     const Result<QByteArray> lossless = EncodeAnimation(frames, AnimationFormat::WebP, {});
@@ -216,9 +223,56 @@ TEST(AnimationExport, WebPQualityGivesLossyFramesStillOnePerBitmap)
     EXPECT_LT(lossy.value().size(), lossless.value().size());
     const test::DecodedAnimation decoded = test::DecodeWebP(lossy.value());
     ASSERT_TRUE(decoded.ok) << decoded.error;
-    ASSERT_EQ(decoded.frames.size(), 4u); // 0 1 2 1
+    ASSERT_EQ(decoded.frames.size(), 2u); // 0, then 1 2 1 as one
+    EXPECT_EQ(decoded.delays, (std::vector<int>{kEndFrameDelay, kFrameDelay + kEndFrameDelay + kFrameDelay}));
     EXPECT_GT(test::Psnr(frames[0].image(), decoded.frames[0]), 25.0);
-    EXPECT_GT(test::Psnr(frames[1].image(), decoded.frames[3]), 25.0);
+    EXPECT_GT(test::Psnr(frames[1].image(), decoded.frames[1]), 25.0);
+}
+
+// Equal neighbours join only while the sum fits a GIF's delay, and never a frame of 0 or 1
+// hundredth, which players stretch each in their own way; pictures that are not neighbours in the
+// timeline are never joined.
+TEST(AnimationExport, EqualNeighboursJoinWhereThePlayedTimeStaysTheSame)
+{
+    struct Case {
+        const char* name;
+        int pictures;
+        AnimationOptions options;
+        std::vector<bool> equalToBefore;
+        std::vector<StoredFrame> stored;
+    };
+    const std::vector<Case> cases = {
+        {"all differ", 3, {}, {false, false, false}, {{0, 200}, {1, 10}, {2, 200}}},
+        {"a run of three", 4, {}, {false, true, true, false}, {{0, 220}, {3, 200}}},
+        {"the last two", 3, {}, {false, false, true}, {{0, 200}, {1, 210}}},
+        {"all equal, there and back",
+         3,
+         Options({}, {}, true, {}),
+         {false, true, true},
+         {{0, 200 + 10 + 200 + 10}}},
+        {"the turn of a bounce",
+         4,
+         Options({}, {}, true, {}),
+         {false, false, false, true},
+         {{0, 200}, {1, 10}, {2, 10 + 200 + 10}, {5, 10}}},
+        {"a sum past a GIF's longest delay starts a frame anew",
+         3,
+         Options(30000, {}, false, {}),
+         {false, true, true},
+         {{0, 60000}, {2, 30000}}},
+        {"a sum of exactly the longest", 3, Options(21845, {}, false, {}), {false, true, true}, {{0, 65535}}},
+        {"frames of 1 hundredth",
+         3,
+         Options(1, {}, false, {}),
+         {false, true, true},
+         {{0, 1}, {1, 1}, {2, 1}}},
+        {"frames of 0", 2, Options(0, {}, false, {}), {false, true}, {{0, 0}, {1, 0}}},
+        {"a flag for picture 0 is not read", 2, {}, {true, false}, {{0, 200}, {1, 200}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MergeEqualNeighbours(AnimationTimeline(c.pictures, c.options), c.equalToBefore), c.stored);
+    }
 }
 
 // A bounce's way back reuses the frames of the way there: a lossless WebP still decodes to every
@@ -236,42 +290,35 @@ TEST(AnimationExport, ABounceDecodesFrameForFrameFromTheFramesOfTheWayThere)
         }
         frames.emplace_back(image);
     }
-    frames.push_back(frames.back()); // equal neighbours: the way back starts with an unchanged frame
+    frames.push_back(frames.back()); // equal neighbours at the turn: 4 5 4 is one frame
     const AnimationOptions bounce = Options({}, 30, true, {});
     const std::vector<AnimationFrame> timeline = AnimationTimeline(6, bounce);
     ASSERT_EQ(timeline.size(), 10u);
+
+    const std::vector<test::ShownPicture> shown = test::Shown(Played(frames, timeline), Delays(timeline));
+    ASSERT_EQ(shown.size(), 8u); // 0 1 2 3 (4 5 4) 3 2 1
 
     const Result<QByteArray> webp = EncodeAnimation(frames, AnimationFormat::WebP, bounce);
     ASSERT_TRUE(webp.ok()) << webp.message().toStdString();
     const test::DecodedAnimation decoded = test::DecodeWebP(webp.value());
     ASSERT_TRUE(decoded.ok) << decoded.error;
-    ASSERT_EQ(decoded.frames.size(), timeline.size());
-    for (std::size_t k = 0; k < timeline.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(decoded.frames[k], frames[static_cast<std::size_t>(timeline[k].picture)].image());
-        EXPECT_EQ(decoded.delays[k], timeline[k].delay);
-    }
+    EXPECT_EQ(test::Shown(decoded), shown);
+    EXPECT_EQ(decoded.frames.size(), shown.size());
 
     const Result<QByteArray> gif = EncodeAnimation(frames, AnimationFormat::Gif, bounce);
     ASSERT_TRUE(gif.ok()) << gif.message().toStdString();
     std::vector<GifIndexedFrame> played;
-    std::vector<int> delays;
     for (const AnimationFrame& entry : timeline) {
         const std::optional<GifIndexedFrame> indexed =
             IndexForGif(frames[static_cast<std::size_t>(entry.picture)].image());
         ASSERT_TRUE(indexed);
         played.push_back(*indexed);
-        delays.push_back(entry.delay);
     }
     const test::DecodedAnimation ours = test::DecodeGif(gif.value());
-    const test::DecodedAnimation plain = test::DecodeGif(EncodeGifAnimation(played, delays));
+    const test::DecodedAnimation plain = test::DecodeGif(EncodeGifAnimation(played, Delays(timeline)));
     ASSERT_TRUE(ours.ok && plain.ok) << ours.error << plain.error;
-    ASSERT_EQ(ours.frames.size(), plain.frames.size());
-    for (std::size_t k = 0; k < plain.frames.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(ours.frames[k], plain.frames[k]);
-        EXPECT_EQ(ours.delays[k], plain.delays[k]);
-    }
+    EXPECT_EQ(test::Shown(ours), test::Shown(plain));
+    EXPECT_EQ(ours.frames.size(), shown.size());
     EXPECT_EQ(ours.loopCount, plain.loopCount);
 }
 

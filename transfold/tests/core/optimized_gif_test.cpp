@@ -39,17 +39,16 @@ QByteArray PlainGif(const std::vector<Picture>& pictures, const AnimationOptions
     return EncodeGifAnimation(played, delays);
 }
 
+// Ours shows what the plain GIF shows at every moment, looping for ever, with no two neighbouring
+// frames alike (those are one frame).
 void ExpectSameFrames(const QByteArray& ours, const QByteArray& plain)
 {
     const test::DecodedAnimation a = test::DecodeGif(ours), b = test::DecodeGif(plain);
     ASSERT_TRUE(a.ok && b.ok) << a.error << b.error;
     EXPECT_EQ(a.loopCount, 0);
-    ASSERT_EQ(a.frames.size(), b.frames.size());
-    for (std::size_t k = 0; k < b.frames.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(a.frames[k], b.frames[k]);
-        EXPECT_EQ(a.delays[k], b.delays[k]);
-    }
+    const std::vector<test::ShownPicture> shown = test::Shown(a);
+    EXPECT_EQ(shown, test::Shown(b));
+    EXPECT_EQ(a.frames.size(), shown.size());
 }
 
 // How each image is stored: its box, its local table's size (0 for none), its disposal.
@@ -106,9 +105,9 @@ TEST(OptimizedGif, EffectsShowThePlainGifsPixelsFrameForFrame)
 }
 
 // Hand-made steps that show how each image is stored: a small change (its box only), a picture
-// shown again (a 1 x 1 image that changes nothing), a colour the first picture lacks (a local
-// table of just the colours used), and the turn of a bounce (the last picture put back to the one
-// before, so that the way back starts with nothing to draw).
+// shown again (no image of its own: the one before is shown for both times), a colour the first
+// picture lacks (a local table of just the colours used), and the turn of a bounce (the last
+// picture put back to the one before, so that the way back starts with nothing to draw).
 TEST(OptimizedGif, StoresOnlyTheChangedBoxWithTheColoursItUses)
 {
     QImage base = Filled(64, 40, qRgb(30, 60, 90));
@@ -131,18 +130,17 @@ TEST(OptimizedGif, StoresOnlyTheChangedBoxWithTheColoursItUses)
     ExpectSameFrames(gif.value(), PlainGif(pictures, options));
 
     const std::vector<Stored> stored = StoredImages(gif.value());
-    ASSERT_EQ(stored.size(), 6u); // 0 1 2 3 2 1
+    ASSERT_EQ(stored.size(), 4u); // 0 (1 2) 3 (2 1)
     EXPECT_EQ(stored[0].box, QRect(0, 0, 64, 40));
     EXPECT_EQ(stored[0].localColors, 0);
     EXPECT_EQ(stored[1].box, QRect(QPoint(20, 10), QPoint(28, 13)));
     EXPECT_EQ(stored[1].localColors, 0); // its colours are the first picture's
-    EXPECT_EQ(stored[2].box.size(), QSize(1, 1));
-    EXPECT_EQ(stored[3].box, QRect(QPoint(5, 33), QPoint(9, 36)));
-    EXPECT_GT(stored[3].localColors, 0);
-    EXPECT_LE(stored[3].localColors, 4); // red, green, a colour of the box and transparency
-    EXPECT_EQ(stored[3].disposal, DISPOSE_PREVIOUS);
-    EXPECT_EQ(stored[4].box.size(), QSize(1, 1));
-    for (const std::size_t k : {0u, 1u, 2u, 4u, 5u}) {
+    EXPECT_EQ(stored[2].box, QRect(QPoint(5, 33), QPoint(9, 36)));
+    EXPECT_GT(stored[2].localColors, 0);
+    EXPECT_LE(stored[2].localColors, 4); // red, green, a colour of the box and transparency
+    EXPECT_EQ(stored[2].disposal, DISPOSE_PREVIOUS);
+    EXPECT_EQ(stored[3].box.size(), QSize(1, 1));
+    for (const std::size_t k : {0u, 1u, 3u}) {
         EXPECT_NE(stored[k].disposal, DISPOSE_PREVIOUS) << k;
     }
 }

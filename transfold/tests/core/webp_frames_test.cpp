@@ -129,18 +129,48 @@ TEST(WebPFrames, ChangedRectStartsOnEvenCoordinatesAndIsACornerWhenNothingChange
     EXPECT_EQ(ChangedRect(before, before), QRect(0, 0, 1, 1));
 }
 
-// Blending is for lossless frames only: a lossy frame replaces its box, as it always has.
-TEST(WebPFrames, LossyFramesAreNeverBlended)
+// A lossy frame is blended too where that is smaller: the pixels that did not change keep exactly
+// what the canvas showed, and only what changed is drawn, near its colours.
+TEST(WebPFrames, LossyFramesKeepTheCanvasWhereNothingChanged)
 {
-    QImage after = Filled(32, 32, qRgb(10, 200, 30));
-    after.setPixel(0, 0, qRgb(255, 0, 0));
-    after.setPixel(31, 31, qRgb(255, 0, 0));
-    const QImage before = Filled(32, 32, qRgb(10, 200, 30));
-    const QRect rect = ChangedRect(before, after);
-    const std::optional<WebPFrame> lossy = EncodeWebPFrame(before, after, rect, {80, false});
-    const std::optional<WebPFrame> lossless = EncodeWebPFrame(before, after, rect, {});
-    ASSERT_TRUE(lossy && lossless);
-    EXPECT_FALSE(lossy->blend);
-    EXPECT_TRUE(lossless->blend);
-    EXPECT_EQ(lossless->rect, rect);
+    QImage before(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            before.setPixel(x, y, qRgb(40 + 2 * x, 60 + y, 200 - x - y));
+        }
+    }
+    QImage after = before;
+    const QRect changed[] = {QRect(8, 8, 8, 8), QRect(40, 44, 6, 6)};
+    for (const QRect& box : changed) {
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                after.setPixel(x, y, qRgb(250, 0, 0));
+            }
+        }
+    }
+    const std::optional<WebPFrame> lossy =
+        EncodeWebPFrame(before, after, ChangedRect(before, after), {80, false});
+    ASSERT_TRUE(lossy);
+    EXPECT_TRUE(lossy->blend);
+
+    AnimationOptions options;
+    options.quality = 80;
+    const std::vector<Picture> pictures = {Picture(before), Picture(after)};
+    const Result<QByteArray> webp = EncodeAnimation(pictures, AnimationFormat::WebP, options);
+    ASSERT_TRUE(webp.ok()) << webp.message().toStdString();
+    const test::DecodedAnimation decoded = test::DecodeWebP(webp.value());
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    ASSERT_EQ(decoded.frames.size(), 2u);
+    const QImage& first = decoded.frames[0];
+    const QImage& second = decoded.frames[1];
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if (!changed[0].contains(x, y) && !changed[1].contains(x, y)) {
+                ASSERT_EQ(second.pixel(x, y), first.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    for (const QRect& box : changed) {
+        EXPECT_GT(test::Psnr(after.copy(box), second.copy(box)), 20.0); // red loses to 4:2:0 at its edges
+    }
 }
