@@ -42,7 +42,8 @@ struct Input {
 int ReadInput(GifFileType* file, GifByteType* into, int length)
 {
     auto* input = static_cast<Input*>(file->UserData);
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length), input->bytes.size() - input->at);
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(length), input->bytes.size() - input->at);
     std::copy_n(input->bytes.data() + input->at, count, into);
     input->at += count;
     return static_cast<int>(count);
@@ -74,7 +75,8 @@ std::vector<GifPixelType> InDataOrder(const SavedImage& image)
 
 void CheckDecoder(std::span<const std::uint8_t> gif)
 {
-    const std::vector<std::vector<GifPixelType>> decoded = loopsmith::DecodeImagesSideBySide(gif, kMostDecodedBytes);
+    const std::vector<std::vector<GifPixelType>> decoded =
+        loopsmith::DecodeImagesSideBySide(gif, kMostDecodedBytes);
     if (decoded.empty()) {
         return;
     }
