@@ -5,6 +5,8 @@
 #   loopsmith_gif_parts_fuzzer  splitting GIF files (ReadGifParts) and the palette mend
 #   loopsmith_make_fuzzer       the whole of Make: two or three fuzzed files joined in memory and
 #                               the animation read back (images per frame, screen, one loop block)
+#   loopsmith_encode_fuzzer     the encoders' table decoder against giflib, and the optimised GIF
+#                               of what composites, which must show the same frames
 #   bmp2png_bmp_reader_fuzzer   the BMP decoder of bmp2png and Transfold's picture loading
 # The corpus grows in build-fuzz/corpus/NAME between runs; an input that crashes, leaks or hangs,
 # or whose run the undefined-behaviour checks report (the targets recover from none), is kept as
@@ -22,6 +24,7 @@ fi
 fuzzers=(
   "loopsmith_gif_parts_fuzzer:loopsmith/tests/core/fuzz/seeds"
   "loopsmith_make_fuzzer:loopsmith/tests/core/fuzz/make_seeds"
+  "loopsmith_encode_fuzzer:loopsmith/tests/encode/fuzz/seeds"
   "bmp2png_bmp_reader_fuzzer:transfold/tests/bmp2png/fuzz/seeds"
 )
 targets=()

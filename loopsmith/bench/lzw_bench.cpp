@@ -204,9 +204,11 @@ int main(int argc, char** argv)
         LzwParse parse;
         bool choices;
     };
-    const std::vector<Row> all = {{"plain", LzwParse::Greedy, false},     {"greedy", LzwParse::Greedy, true},
-                                  {"flexible", LzwParse::Flexible, true}, {"deep", LzwParse::Deep, true},
-                                  {"deeper", LzwParse::Deeper, true},     {"played", LzwParse::Played, true}};
+    const std::vector<Row> all = {
+        {"plain", LzwParse::Greedy, false},     {"greedy", LzwParse::Greedy, true},
+        {"flexible", LzwParse::Flexible, true}, {"deep", LzwParse::Deep, true},
+        {"deeper", LzwParse::Deeper, true},     {"played", LzwParse::Played, true},
+        {"beam", LzwParse::Beam, true},         {"widebeam", LzwParse::WideBeam, true}};
     // ONLY=name measures that row alone, for a profile
     const char* only = std::getenv("ONLY");
     std::vector<Row> chosen;

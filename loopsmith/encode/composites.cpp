@@ -10,6 +10,7 @@
 
 #include "loopsmith/encode/compositor.h"
 #include "loopsmith/encode/frame_sink.h"
+#include "loopsmith/encode/image_decoding.h"
 
 namespace loopsmith {
 namespace {
@@ -70,9 +71,13 @@ Status ReadExtension(GifFileType* gif, Control& control)
     return {};
 }
 
-Status ReadImages(GifFileType* gif, Compositor& compositor)
+// `decoded`: every image's indices decoded already (DecodeImagesSideBySide; an empty one, and
+// every one when there are none, decoded here).
+Status ReadImages(GifFileType* gif, Compositor& compositor,
+                  const std::vector<std::vector<GifPixelType>>& decoded)
 {
     Control control;
+    std::size_t image = 0;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &record) != GIF_OK) {
@@ -89,7 +94,10 @@ Status ReadImages(GifFileType* gif, Compositor& compositor)
             if (DGifGetImageDesc(gif) != GIF_OK) {
                 return GifFailure(ErrorCode::Truncated, gif->Error);
             }
-            if (Status drawn = compositor.drawImage(gif, control); !drawn.ok()) {
+            const std::vector<GifPixelType>* pixels =
+                image < decoded.size() && !decoded[image].empty() ? &decoded[image] : nullptr;
+            ++image;
+            if (Status drawn = compositor.drawImage(gif, control, pixels); !drawn.ok()) {
                 return drawn;
             }
             control = Control{};
@@ -116,7 +124,7 @@ Status CompositeInto(std::span<const std::uint8_t> gif, FrameSink& sink, int& wi
                                                " pixels that can be composited");
     }
     Compositor compositor(width, height, sink);
-    return ReadImages(file.get(), compositor);
+    return ReadImages(file.get(), compositor, DecodeImagesSideBySide(gif, kMostCompositePixels));
 }
 
 } // namespace

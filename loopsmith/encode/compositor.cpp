@@ -38,8 +38,22 @@ Status GifFailure(ErrorCode code, int error)
     return Failure(code, std::string("giflib cannot read the animation: ") + GifErrorString(error));
 }
 
-void Compositor::draw(const GifImageDesc& desc, const Palette& palette, int row,
-                      const std::vector<GifPixelType>& line)
+Status Compositor::skipData(GifFileType* gif)
+{
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) {
+        return GifFailure(ErrorCode::Truncated, gif->Error);
+    }
+    while (block != nullptr) {
+        if (DGifGetCodeNext(gif, &block) != GIF_OK) {
+            return GifFailure(ErrorCode::Truncated, gif->Error);
+        }
+    }
+    return {};
+}
+
+void Compositor::draw(const GifImageDesc& desc, const Palette& palette, int row, const GifPixelType* line)
 {
     const int y = desc.Top + row;
     if (y >= m_height) {
@@ -48,7 +62,7 @@ void Compositor::draw(const GifImageDesc& desc, const Palette& palette, int row,
     const int right = std::min(m_width, desc.Left + desc.Width);
     Argb* target = m_canvas.data() + static_cast<std::size_t>(y) * m_width;
     for (int x = desc.Left; x < right; ++x) {
-        const Argb color = palette[line[static_cast<std::size_t>(x - desc.Left)]];
+        const Argb color = palette[line[x - desc.Left]];
         if (color != kTransparent) {
             target[x] = color;
         }
@@ -91,7 +105,8 @@ Status Compositor::finish()
     return taken;
 }
 
-Status Compositor::drawImage(GifFileType* gif, const Control& control)
+Status Compositor::drawImage(GifFileType* gif, const Control& control,
+                             const std::vector<GifPixelType>* decoded)
 {
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
@@ -109,24 +124,25 @@ Status Compositor::drawImage(GifFileType* gif, const Control& control)
                 index == control.transparent ? kTransparent
                                              : kOpaque | (Argb{c.Red} << 16) | (Argb{c.Green} << 8) | c.Blue;
         }
-        std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
-        for (const int row : RowOrder(desc.Height, desc.Interlace)) {
-            if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
-                return GifFailure(ErrorCode::Truncated, gif->Error);
+        const std::vector<int> rows = RowOrder(desc.Height, desc.Interlace);
+        if (decoded != nullptr) {
+            if (Status passed = skipData(gif); !passed.ok()) {
+                return passed;
             }
-            draw(desc, palette, row, line);
-        }
-    } else {
-        int codeSize = 0;
-        GifByteType* block = nullptr;
-        if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) {
-            return GifFailure(ErrorCode::Truncated, gif->Error);
-        }
-        while (block != nullptr) {
-            if (DGifGetCodeNext(gif, &block) != GIF_OK) {
-                return GifFailure(ErrorCode::Truncated, gif->Error);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                draw(desc, palette, rows[i], decoded->data() + i * static_cast<std::size_t>(desc.Width));
+            }
+        } else {
+            std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
+            for (const int row : rows) {
+                if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
+                    return GifFailure(ErrorCode::Truncated, gif->Error);
+                }
+                draw(desc, palette, row, line.data());
             }
         }
+    } else if (Status passed = skipData(gif); !passed.ok()) {
+        return passed;
     }
     if (Status kept = keep(control); !kept.ok()) {
         return kept;

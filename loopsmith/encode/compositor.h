@@ -33,16 +33,20 @@ public:
           m_sink(sink)
     {}
 
-    // Draws the image whose descriptor giflib has just read, then disposes of it.
-    Status drawImage(GifFileType* gif, const Control& control);
+    // Draws the image whose descriptor giflib has just read, then disposes of it. With `decoded`
+    // (the image's indices, decoded already, rows in the order its data holds them) its data is
+    // only passed over.
+    Status drawImage(GifFileType* gif, const Control& control,
+                     const std::vector<GifPixelType>* decoded = nullptr);
     // Hands on the last frame.
     Status finish();
 
 private:
     // The colour of every index an image may hold, kTransparent where it draws nothing.
     using Palette = std::array<Argb, 256>;
-    void draw(const GifImageDesc& desc, const Palette& palette, int row,
-              const std::vector<GifPixelType>& line);
+    void draw(const GifImageDesc& desc, const Palette& palette, int row, const GifPixelType* line);
+    // Passes over the image data giflib is at.
+    Status skipData(GifFileType* gif);
     void clearBox(const GifImageDesc& desc);
     Status keep(const Control& control);
 

@@ -2,7 +2,9 @@
 #include "loopsmith/encode/encoded_make.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <future>
 #include <new>
 #include <system_error>
@@ -13,6 +15,7 @@
 #include "loopsmith/encode/composites.h"
 #include "loopsmith/encode/encoding_memory.h"
 #include "loopsmith/encode/gif_optimizer.h"
+#include "loopsmith/encode/webp_gif_rival.h"
 #include "loopsmith/encode/webp_writer.h"
 
 namespace loopsmith {
@@ -100,14 +103,15 @@ Status CheckMemory(const Composites& composites, OutputKind kind)
                        " an encoding may take here; make the plain join, or use fewer or smaller frames");
 }
 
-// The quick GIF's size beside the WebP, on a thread of its own when one can be had.
-std::future<std::size_t> QuickGifBeside(const Composites& composites)
+// A plain GIF's size beside the WebP (PlainGifBytes, until `enough`), on a thread of its own when
+// one can be had.
+std::future<std::size_t> PlainGifBeside(const Composites& composites, const std::atomic<std::size_t>& enough)
 {
-    const auto quick = [&composites] { return QuickOptimizedGifBytes(composites); };
+    const auto plain = [&composites, &enough] { return PlainGifBytes(composites, enough); };
     try {
-        return std::async(std::launch::async, quick);
+        return std::async(std::launch::async, plain);
     } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, quick);
+        return std::async(std::launch::deferred, plain);
     }
 }
 
@@ -124,13 +128,19 @@ EncodedStatus EncodeFromJoin(const std::vector<FrameEntry>& frames, const MakeOp
     if (encode.kind == OutputKind::OptimizedGif) {
         return OptimizedOrJoin(composites.value, encode.effort, join, out);
     }
-    // a quick GIF beside, to say when an optimised one would be smaller
-    auto gif = QuickGifBeside(composites.value);
+    // a plain GIF's size counted beside the WebP, until it is past what could beat it; a quick GIF
+    // then, to say when an optimised one would be smaller, searched only when the plain one comes
+    // near enough for the search to win
+    std::atomic<std::size_t> enough = SIZE_MAX;
+    auto plain = PlainGifBeside(composites.value, enough);
     Result<Bytes> webp = EncodeWebP(composites.value, encode.effort);
-    const std::size_t quickGif = gif.get();
     if (!webp.ok()) {
+        enough = 0;
+        plain.wait();
         return FromStatus(AboutJoin(std::move(webp)));
     }
+    enough = static_cast<std::size_t>(static_cast<double>(webp.value.size()) / kSearchedGifAtLeast);
+    const std::size_t quickGif = plain.get() < enough ? QuickOptimizedGifBytes(composites.value) : 0;
     EncodedStatus status;
     out = std::move(webp.value);
     status.written = OutputKind::WebP;

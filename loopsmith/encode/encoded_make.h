@@ -32,8 +32,9 @@ struct EncodeOptions {
 // What a make gave: Make's status, the kind written (PlainGif when an optimised GIF would not
 // have been smaller than the join, which is then written instead), its size in bytes (0 for a
 // plain join written straight to its file), and, for a WebP, when a GIF of the same frames would
-// have been smaller, the size of one found by a quick search (QuickOptimizedGifBytes) or of the
-// plain join, whichever is smaller.
+// have been smaller, the size of one found by a quick search (QuickOptimizedGifBytes, searched
+// only when a plain GIF of the frames, PlainGifBytes, comes near the WebP) or of the plain join,
+// whichever is smaller.
 struct EncodedStatus : MakeStatus {
     OutputKind written = OutputKind::PlainGif;
     std::size_t bytes = 0;

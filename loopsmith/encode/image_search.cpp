@@ -347,6 +347,31 @@ ResetPolicy BetterPolicy(const FramePlan& plan, Trial& trial, const std::vector<
     return trial.image.data.size() < first ? policies[1] : policies[0];
 }
 
+// A small image also tries clears where the code width would grow, and in the widest search the
+// beam parse, on the winning way of storing it, in the order of rows that won; the beam's width
+// falls as the image grows.
+void TrySmallImage(const FramePlan& plan, Trial& winner, SearchDepth depth, LzwEncoder& encoder)
+{
+    constexpr std::size_t kSmallImage = 4096;
+    if (!winner.best || depth == SearchDepth::Quick || plan.colors.size() > kSmallImage) {
+        return;
+    }
+    // the default search's time allows the clears alone
+    const std::vector<LzwParse> parses = depth == SearchDepth::Widest
+                                             ? std::vector<LzwParse>{LzwParse::Flexible, LzwParse::WideBeam}
+                                             : std::vector<LzwParse>{LzwParse::Flexible};
+    const bool interlaced = winner.best->interlaced;
+    for (const LzwParse parse : parses) {
+        // clears from the first width on: once one never acts, neither does any later one
+        for (const ResetPolicy& policy : WidthClears(winner.best->codeSize)) {
+            Encode(plan, winner, interlaced, parse, policy, encoder);
+            if (!encoder.filled()) {
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 SearchDepth DepthFor(Effort effort)
@@ -420,6 +445,7 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
             EncodeAll(plan, winner, true, {LzwParse::Deep}, tried, encoder);
         }
     }
+    TrySmallImage(plan, trials[order.front()], depth, encoder);
     std::optional<EncodedImage> best;
     for (const Trial& trial : trials) {
         KeepSmaller(best, *trial.best);

@@ -19,6 +19,9 @@ constexpr std::size_t kCodeLookahead = 64;
 // many codes.
 constexpr std::size_t kPlayedLengths = 2;
 constexpr int kPlayedCodes = 6;
+// The beam parses' work: their width times the square of the pixels.
+constexpr double kBeamBudget = 5e4;
+constexpr double kWideBeamBudget = 3e5;
 
 } // namespace
 
@@ -305,6 +308,22 @@ std::size_t LzwEncoder::playedLength(const LzwPixels& pixels, std::size_t at, st
 std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSize, const ResetPolicy& policy,
                                              LzwParse parse)
 {
+    if (parse == LzwParse::Beam || parse == LzwParse::WideBeam) {
+        // the beam replays each parse's codes at every pixel, so its width falls with the square
+        // of the pixels, keeping its time within a fixed budget; past a width of one it gives way
+        // to the greedy parse
+        const double pixelCount = std::max<double>(1.0, static_cast<double>(pixels.first.size()));
+        double budget = parse == LzwParse::Beam ? kBeamBudget : kWideBeamBudget;
+        const double width = std::min(budget / (pixelCount * pixelCount), 64.0);
+        if (width >= 1) {
+            const int limit = policy.clearAt > 0 ? std::min(policy.clearAt, kMostCodes) : kMostCodes;
+            std::vector<std::uint8_t> out =
+                m_beam.encode(pixels, codeSize, limit, static_cast<std::size_t>(width));
+            m_filled = m_beam.cleared();
+            return out;
+        }
+        parse = LzwParse::Greedy;
+    }
     std::vector<std::uint8_t> out;
     clearTable();
     m_codeSize = codeSize;
@@ -374,6 +393,21 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     }
     writer.end();
     return out;
+}
+
+std::vector<ResetPolicy> WidthClears(int codeSize)
+{
+    std::vector<ResetPolicy> policies;
+    const int firstCode = (1 << codeSize) + 2;
+    for (int width = codeSize + 1; width < 12; ++width) {
+        // the decoder reads codes a bit wider once its table would hold 2^width codes
+        const int widens = 1 << width;
+        if (widens - 1 > firstCode) {
+            policies.push_back({widens - 1, 0, 4096});
+        }
+    }
+    policies.push_back(ResetPolicy{});
+    return policies;
 }
 
 std::vector<std::uint8_t> SubBlocks(std::span<const std::uint8_t> data)

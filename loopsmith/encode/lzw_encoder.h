@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "loopsmith/encode/lzw_beam.h"
+
 namespace loopsmith {
 
 // When the code table is cleared. A decoder that meets a full table (4096 codes) goes on with it
@@ -33,6 +35,9 @@ enum class LzwParse {
     Flexible, // a code up to 8 pixels shorter where the next code then reaches further
     Deep,     // a code of any shorter length where the next two codes then reach further
     Deeper,   // the same, looking three codes ahead
+    Beam,     // of the parses that reach each pixel in the fewest codes, a few kept with the
+              // tables they built and tried on with every code that fits (for small images)
+    WideBeam, // the same keeping more of them
     Played    // of the longest code and the length that looks best three codes ahead (the next
               // best where that is the longest), the one that reaches furthest when several
               // codes are played on with the table growing as they go
@@ -100,6 +105,7 @@ private:
     // The table changed: the greedy lengths found so far no longer hold.
     void newTable();
 
+    LzwBeam m_beam;
     int m_codeSize = 0;
     int m_stride = 0;                  // 2^codeSize: the values one code may be followed by
     std::vector<std::uint16_t> m_next; // code << m_codeSize | value -> longer code, 0: none
@@ -121,6 +127,10 @@ private:
     std::vector<std::uint8_t> m_lengths;
     std::uint32_t m_version = 0;
 };
+
+// Clears just before each point where the code width would grow, for `codeSize`, smallest first,
+// and last the policy that never clears: on pictures the table cannot exploit the codes stay short.
+std::vector<ResetPolicy> WidthClears(int codeSize);
 
 // Data split into GIF sub-blocks of at most 255 bytes each, with the zero-length one that ends them.
 std::vector<std::uint8_t> SubBlocks(std::span<const std::uint8_t> data);

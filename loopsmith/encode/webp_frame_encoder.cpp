@@ -28,12 +28,14 @@ Bytes FrameEncoder::encode(const CanvasView& canvas, const std::vector<Argb>& fr
         return {};
     }
     const std::unique_ptr<WebPPicture, decltype(&WebPPictureFree)> owned(&picture, WebPPictureFree);
+    std::vector<Argb> scratch(static_cast<std::size_t>(width));
     for (int y = 0; y < box.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(box.top + y) * width + box.left;
+        const Argb* shown = canvas.row(box.top + y, scratch) + box.left;
         std::uint32_t* out = picture.argb + static_cast<std::ptrdiff_t>(y) * picture.argb_stride;
         for (int x = 0; x < box.width; ++x) {
             const Argb now = frame[row + x];
-            const Argb was = canvas.at(box.left + x, box.top + y);
+            const Argb was = shown[x];
             if (blend && now == kTransparent && was != kTransparent) {
                 return {};
             }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One box of a composited frame as a single-image lossless WebP, blended over the canvas or not.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,25 @@ struct CanvasView {
         }
         return (*shown)[static_cast<std::size_t>(y) * width + x];
     }
+
+    // Row `y` of the canvas: the frame before's own row where nothing of it is cleared, else the
+    // row put together in `scratch`, which must hold `width` pixels.
+    const Argb* row(int y, std::vector<Argb>& scratch) const
+    {
+        const bool clearedRow = y >= cleared.top && y < cleared.top + cleared.height && cleared.width > 0;
+        if (shown != nullptr && !clearedRow) {
+            return shown->data() + static_cast<std::size_t>(y) * width;
+        }
+        if (shown == nullptr) {
+            std::fill(scratch.begin(), scratch.end(), kTransparent);
+            return scratch.data();
+        }
+        const auto start = shown->begin() + static_cast<std::ptrdiff_t>(y) * width;
+        std::copy(start, start + width, scratch.begin());
+        std::fill(scratch.begin() + cleared.left, scratch.begin() + cleared.left + cleared.width,
+                  kTransparent);
+        return scratch.data();
+    }
 };
 
 class FrameEncoder {
@@ -35,6 +55,8 @@ public:
     // Returns an empty vector when libwebp fails.
     std::vector<std::uint8_t> encode(const CanvasView& canvas, const std::vector<Argb>& frame, int width,
                                      const Box& box, bool blend) const;
+
+    int method() const { return m_method; }
 
 private:
     int m_method;

@@ -10,8 +10,10 @@
 
 #include "loopsmith/encode/composites.h"
 #include "loopsmith/encode/encoded_make.h"
+#include "loopsmith/encode/gif_optimizer.h"
 #include "loopsmith/encode/timeline.h"
 #include "loopsmith/encode/webp_animation.h"
+#include "loopsmith/encode/webp_gif_rival.h"
 #include "loopsmith/encode/webp_writer.h"
 #include "loopsmith/tests/core/gif_builder.h"
 
@@ -541,6 +543,26 @@ TEST(Encoders, AWebPFrameMayFollowAClearedOne)
         }
         WebPDemuxDelete(demux);
         EXPECT_GT(cleared, 0);
+    }
+}
+
+// A WebP looks for a searched GIF only when a plain one comes near it: the search must never take
+// more off the plain GIF than that allows, or a smaller GIF would go unsaid.
+TEST(Encoders, APlainGifGuessIsNeverFarAboveTheSearchedGif)
+{
+    std::vector<Case> cases = HardCases();
+    cases.push_back({"APulseThatShrinksBack", Pulse(), Options(true)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        Bytes join;
+        ASSERT_TRUE(BuildAnimation(Entries(folder, c), c.options, join).ok());
+        const Result<Composites> composites = CompositeFrames(join);
+        ASSERT_TRUE(composites.ok()) << composites.message;
+        const std::size_t searched = QuickOptimizedGifBytes(composites.value);
+        ASSERT_GT(searched, 0u);
+        EXPECT_GE(static_cast<double>(searched),
+                  kSearchedGifAtLeast * static_cast<double>(PlainGifBytes(composites.value)));
     }
 }
 

@@ -217,6 +217,58 @@ TEST(LzwEncoder, ThePlayedParseTakesBackTheCodesItTriedAndGiflibReadsEveryPixel)
     }
 }
 
+TEST(LzwEncoder, GiflibReadsTheBeamParsesWithClearsWhereTheWidthGrows)
+{
+    // every code size, pixels of two values, runs, a single pixel, and pictures whose codes reach
+    // past each width, so that the clears act and the table fills between them
+    const std::vector<Shape> shapes = {
+        {"Noise4", 2, 4, 1, 0, 0, false, false},          {"TwoValues", 3, 5, 1, 0, 2, false, false},
+        {"RunsChoiceRuns", 4, 9, 12, 0, 2, true, false},  {"DrawnFirst", 5, 20, 4, 3, 2, true, true},
+        {"Noise64Choices", 6, 63, 1, 0, 3, false, false}, {"Repeats", 7, 114, 3, 2, 0, false, false},
+        {"Noise256", 8, 256, 1, 0, 0, false, false},      {"LongRuns", 2, 3, 400, 0, 5, true, false},
+    };
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>> sizes = {{1, 1}, {9, 2}, {25, 18}, {64, 64}};
+    LzwEncoder encoder;
+    for (const Shape& shape : shapes) {
+        for (const auto& [width, height] : sizes) {
+            Bytes first, second;
+            const LzwPixels pixels = Build(shape, width, height, first, second);
+            for (const LzwParse parse : {LzwParse::Beam, LzwParse::WideBeam}) {
+                for (const ResetPolicy& policy : WidthClears(shape.codeSize)) {
+                    SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(width) + " clear at " +
+                                 std::to_string(policy.clearAt) + " parse " +
+                                 std::to_string(static_cast<int>(parse)));
+                    const auto data = encoder.encode(pixels, shape.codeSize, policy, parse);
+                    if (width == 64 && shape.run == 1 && shape.choiceEvery == 0 && policy.clearAt > 0 &&
+                        policy.clearAt < 1024) {
+                        EXPECT_TRUE(encoder.filled()); // noise reaches the first widths: the clear acts
+                    }
+                    const Bytes got = GiflibIndices(data, shape.codeSize, width, height);
+                    ASSERT_EQ(got.size(), first.size());
+                    for (std::size_t i = 0; i < got.size(); ++i) {
+                        if (got[i] != first[i] && got[i] != second[i]) {
+                            ADD_FAILURE() << "pixel " << i << " is " << int(got[i]);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(LzwEncoder, WidthClearsComeJustBeforeEachWiderCodeAndEndWithNoClear)
+{
+    const std::vector<ResetPolicy> clears = WidthClears(7);
+    std::vector<int> at;
+    for (const ResetPolicy& policy : clears) {
+        at.push_back(policy.clearAt);
+    }
+    // code size 7: the first code is 130, and codes widen at 256, 512, 1024 and 2048
+    EXPECT_EQ(at, (std::vector<int>{255, 511, 1023, 2047, 4096}));
+    EXPECT_EQ(WidthClears(8).front().clearAt, 511);
+}
+
 TEST(LzwEncoder, AnEmptyImageIsAClearAndAnEndCode)
 {
     LzwEncoder encoder;
