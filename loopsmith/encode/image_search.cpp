@@ -445,7 +445,10 @@ std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable&
             EncodeAll(plan, winner, true, {LzwParse::Deep}, tried, encoder);
         }
     }
-    TrySmallImage(plan, trials[order.front()], depth, encoder);
+    // the lean search's time holds no further clears
+    if (depth != SearchDepth::Lean) {
+        TrySmallImage(plan, trials[order.front()], depth, encoder);
+    }
     std::optional<EncodedImage> best;
     for (const Trial& trial : trials) {
         KeepSmaller(best, *trial.best);
