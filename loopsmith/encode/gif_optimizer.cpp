@@ -349,7 +349,7 @@ void InParallel(std::size_t count, std::size_t pixels, std::vector<LzwEncoder>& 
 // The images of an animation of at most this many pixels in all are searched at
 // SearchDepth::Default whatever it costs: the program's start outweighs the search. One of more
 // is searched leanly, so that the time stays in proportion to its pixels.
-constexpr std::size_t kFullSearchPixels = std::size_t{1} << 15;
+constexpr std::size_t kFullSearchPixels = std::size_t{1} << 14;
 
 // The pixels the images of `frames` draw, together.
 std::size_t PlannedPixels(const std::vector<OutputFrame>& frames)
