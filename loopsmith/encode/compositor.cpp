@@ -35,7 +35,11 @@ std::vector<int> RowOrder(int height, bool interlaced)
 
 Status GifFailure(ErrorCode code, int error)
 {
-    return Failure(code, std::string("giflib cannot read the animation: ") + GifErrorString(error));
+    // giflib names only the errors it knows; a stream it gave up on without one has no name
+    const char* text = GifErrorString(error);
+    return Failure(code,
+                   std::string("giflib cannot read the animation: ") +
+                       (text != nullptr ? text : "its data is damaged (" + std::to_string(error) + ")"));
 }
 
 Status Compositor::skipData(GifFileType* gif)
