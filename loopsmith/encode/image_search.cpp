@@ -49,6 +49,8 @@ std::vector<LzwParse> ParsesFor(SearchDepth depth)
 // Images of more pixels than this are searched less widely: the time of every encoding grows
 // with the pixels, and the further trials and deeper parses gain least per pixel on them.
 constexpr std::size_t kLargeImage = std::size_t{1} << 14;
+// The reset policies the widest search weighs on a large image.
+constexpr std::size_t kLargePolicies = 3;
 
 std::vector<Unchanged> ChoicesFor(SearchDepth depth, bool large)
 {
@@ -382,7 +384,12 @@ SearchDepth DepthFor(Effort effort)
 std::optional<EncodedImage> EncodeImage(const FramePlan& plan, const ColorTable& global, SearchDepth depth,
                                         LzwEncoder& encoder)
 {
-    const std::vector<ResetPolicy> policies = PoliciesFor(depth);
+    std::vector<ResetPolicy> policies = PoliciesFor(depth);
+    if (plan.colors.size() > kLargeImage) {
+        // each policy costs a large image a greedy encoding to weigh, and past the first three
+        // they take off the fewest bytes there
+        policies.resize(std::min<std::size_t>(policies.size(), kLargePolicies));
+    }
     std::vector<Trial> trials = TrialsFor(plan, global, depth);
     if (trials.empty()) {
         return std::nullopt;
