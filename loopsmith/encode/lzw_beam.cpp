@@ -136,7 +136,10 @@ std::vector<std::uint8_t> LzwBeam::encode(const LzwPixels& pixels, int codeSize,
     m_firstCode = (1 << codeSize) + 2;
     clearTable();
     m_current = kUnknown;
-    m_next.resize(std::max(m_next.size(), static_cast<std::size_t>(kMostCodes) << codeSize), 0);
+    // the rows of the codes this image can reach, at most a code a pixel
+    const std::size_t reachable =
+        std::min<std::size_t>(kMostCodes, static_cast<std::size_t>(m_firstCode) + count + 1);
+    m_next.resize(std::max(m_next.size(), reachable << codeSize), 0);
     m_steps.clear();
     width = std::max<std::size_t>(width, 1);
     // the parses that reached each pixel, by their steps' places in m_steps

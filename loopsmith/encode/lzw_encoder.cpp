@@ -328,9 +328,14 @@ std::vector<std::uint8_t> LzwEncoder::encode(const LzwPixels& pixels, int codeSi
     clearTable();
     m_codeSize = codeSize;
     m_stride = 1 << codeSize;
-    // the table grows to the widest code size met; cleared entries are 0 whatever its size
-    m_next.resize(std::max(m_next.size(), static_cast<std::size_t>(kMostCodes) * m_stride), 0);
     const int firstCode = m_stride + 2;
+    // the table grows to the widest code size and the most codes met; cleared entries are 0
+    // whatever its size. An image adds at most a code a pixel (and the played parse a few codes
+    // ahead), so a small image needs only the rows of the codes it can reach: a whole table is
+    // megabytes to clear and map, more than encoding a small image costs
+    const std::size_t reachable = std::min<std::size_t>(
+        kMostCodes, static_cast<std::size_t>(firstCode) + pixels.first.size() + kPlayedCodes + 2);
+    m_next.resize(std::max(m_next.size(), reachable * static_cast<std::size_t>(m_stride)), 0);
     // a code past the values gets its string's depth and first value as it is added
     m_depths.resize(kMostCodes);
     m_roots.resize(kMostCodes);
