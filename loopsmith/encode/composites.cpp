@@ -10,34 +10,11 @@
 
 #include "loopsmith/encode/compositor.h"
 #include "loopsmith/encode/frame_sink.h"
+#include "loopsmith/encode/gif_memory.h"
 #include "loopsmith/encode/image_decoding.h"
 
 namespace loopsmith {
 namespace {
-
-struct MemoryInput {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* into, int length)
-{
-    auto* input = static_cast<MemoryInput*>(gif->UserData);
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(length), input->bytes.size() - input->at);
-    std::memcpy(into, input->bytes.data() + input->at, count);
-    input->at += count;
-    return static_cast<int>(count);
-}
-
-struct GifCloser {
-    void operator()(GifFileType* gif) const
-    {
-        int error = 0;
-        DGifCloseFile(gif, &error);
-    }
-};
-using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
 Control ReadControl(const GifByteType* block)
 {
@@ -110,7 +87,7 @@ Status CompositeInto(std::span<const std::uint8_t> gif, FrameSink& sink, int& wi
 {
     MemoryInput input{gif};
     int error = 0;
-    GifHandle file(DGifOpen(&input, ReadFromMemory, &error));
+    GifHandle file = OpenGifInMemory(input, error);
     if (!file) {
         return GifFailure(ErrorCode::NotGif, error);
     }

@@ -8,34 +8,12 @@
 #include <sched.h>
 #include <thread>
 
+#include "loopsmith/encode/gif_memory.h"
+
 namespace loopsmith {
 namespace {
 
 using Images = std::vector<std::vector<GifPixelType>>;
-
-struct MemoryInput {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* into, int length)
-{
-    auto* input = static_cast<MemoryInput*>(gif->UserData);
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(length), input->bytes.size() - input->at);
-    std::memcpy(into, input->bytes.data() + input->at, count);
-    input->at += count;
-    return static_cast<int>(count);
-}
-
-struct GifCloser {
-    void operator()(GifFileType* gif) const
-    {
-        int error = 0;
-        DGifCloseFile(gif, &error);
-    }
-};
-using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
 bool SkipExtension(GifFileType* gif)
 {
@@ -168,7 +146,7 @@ bool ImageSizes(std::span<const std::uint8_t> gif, std::vector<std::size_t>& siz
 {
     MemoryInput input{gif};
     int error = 0;
-    GifHandle file(DGifOpen(&input, ReadFromMemory, &error));
+    GifHandle file = OpenGifInMemory(input, error);
     if (!file) {
         return false;
     }
@@ -202,7 +180,7 @@ bool DecodeShare(std::span<const std::uint8_t> gif, Images& images, Share share)
 {
     MemoryInput input{gif};
     int error = 0;
-    GifHandle file(DGifOpen(&input, ReadFromMemory, &error));
+    GifHandle file = OpenGifInMemory(input, error);
     if (!file) {
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include "loopsmith/encode/composites.h"
 #include "loopsmith/encode/encoded_make.h"
+#include "loopsmith/encode/gif_memory.h"
 #include "loopsmith/encode/gif_optimizer.h"
 #include "loopsmith/encode/timeline.h"
 #include "loopsmith/encode/webp_animation.h"
@@ -257,23 +258,11 @@ std::vector<FrameEntry> Entries(const TempFolder& folder, const Case& c)
 // giflib opens the whole file, as strict as it is about images confined to the screen.
 void ExpectGiflibReads(const Bytes& gif)
 {
-    struct Input {
-        const Bytes* bytes;
-        std::size_t at = 0;
-    } input{&gif};
-    const auto read = [](GifFileType* file, GifByteType* into, int length) {
-        auto* in = static_cast<Input*>(file->UserData);
-        const std::size_t count =
-            std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
-        std::copy_n(in->bytes->data() + in->at, count, into);
-        in->at += count;
-        return static_cast<int>(count);
-    };
+    MemoryInput input{gif};
     int error = 0;
-    GifFileType* file = DGifOpen(&input, read, &error);
+    const GifHandle file = OpenGifInMemory(input, error);
     ASSERT_NE(file, nullptr) << GifErrorString(error);
-    EXPECT_EQ(DGifSlurp(file), GIF_OK) << GifErrorString(file->Error);
-    DGifCloseFile(file, &error);
+    EXPECT_EQ(DGifSlurp(file.get()), GIF_OK) << GifErrorString(file->Error);
 }
 
 TEST(Encoders, EveryFrameShowsWhatThePlainJoinShows)

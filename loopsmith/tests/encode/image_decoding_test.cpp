@@ -7,35 +7,21 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include "loopsmith/encode/gif_memory.h"
 #include "loopsmith/encode/lzw_encoder.h"
 #include "loopsmith/tests/core/gif_builder.h"
 
 namespace loopsmith::test {
 namespace {
 
-struct Input {
-    const Bytes* bytes;
-    std::size_t at = 0;
-};
-
-int ReadInput(GifFileType* file, GifByteType* into, int length)
-{
-    auto* in = static_cast<Input*>(file->UserData);
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
-    std::copy_n(in->bytes->data() + in->at, count, into);
-    in->at += count;
-    return static_cast<int>(count);
-}
-
 // Every image's indices as giflib decodes them, its rows in the order the data holds them.
 std::vector<Bytes> GiflibImages(const Bytes& gif)
 {
-    Input input{&gif};
+    MemoryInput input{gif};
     int error = 0;
-    GifFileType* file = DGifOpen(&input, ReadInput, &error);
+    const GifHandle file = OpenGifInMemory(input, error);
     std::vector<Bytes> images;
-    if (file == nullptr || DGifSlurp(file) != GIF_OK) {
+    if (!file || DGifSlurp(file.get()) != GIF_OK) {
         ADD_FAILURE() << "giflib cannot read the fixture";
         return images;
     }
@@ -61,7 +47,6 @@ std::vector<Bytes> GiflibImages(const Bytes& gif)
         }
         images.push_back(image);
     }
-    DGifCloseFile(file, &error);
     return images;
 }
 

@@ -8,6 +8,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include "loopsmith/encode/gif_memory.h"
 #include "loopsmith/tests/core/gif_builder.h"
 #include "loopsmith/tests/encode/lzw_reference.h"
 
@@ -25,32 +26,20 @@ Bytes GiflibIndices(const std::vector<std::uint8_t>& data, int codeSize, std::ui
     image.afterCodeSize = loopsmith::SubBlocks(data);
     const Bytes gif =
         GifBuilder().screen(width, height, std::vector<Rgb>(256)).image(image).trailer().bytes();
-    struct Input {
-        const Bytes* bytes;
-        std::size_t at = 0;
-    } input{&gif};
-    const auto read = [](GifFileType* file, GifByteType* into, int length) {
-        auto* in = static_cast<Input*>(file->UserData);
-        const std::size_t count =
-            std::min<std::size_t>(static_cast<std::size_t>(length), in->bytes->size() - in->at);
-        std::copy_n(in->bytes->data() + in->at, count, into);
-        in->at += count;
-        return static_cast<int>(count);
-    };
+    MemoryInput input{gif};
     int error = 0;
-    GifFileType* file = DGifOpen(&input, read, &error);
-    if (file == nullptr) {
+    const GifHandle file = OpenGifInMemory(input, error);
+    if (!file) {
         ADD_FAILURE() << GifErrorString(error);
         return {};
     }
     Bytes indices;
-    if (DGifSlurp(file) == GIF_OK && file->ImageCount == 1) {
+    if (DGifSlurp(file.get()) == GIF_OK && file->ImageCount == 1) {
         const SavedImage& saved = file->SavedImages[0];
         indices.assign(saved.RasterBits, saved.RasterBits + std::size_t{width} * height);
     } else {
         ADD_FAILURE() << GifErrorString(file->Error);
     }
-    DGifCloseFile(file, &error);
     return indices;
 }
 

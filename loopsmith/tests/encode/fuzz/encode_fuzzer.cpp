@@ -16,6 +16,7 @@
 #include <gif_lib.h>
 
 #include "loopsmith/encode/composites.h"
+#include "loopsmith/encode/gif_memory.h"
 #include "loopsmith/encode/gif_optimizer.h"
 #include "loopsmith/encode/image_decoding.h"
 
@@ -32,21 +33,6 @@ void Require(bool holds)
     if (!holds) {
         std::abort();
     }
-}
-
-struct Input {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-};
-
-int ReadInput(GifFileType* file, GifByteType* into, int length)
-{
-    auto* input = static_cast<Input*>(file->UserData);
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(length), input->bytes.size() - input->at);
-    std::copy_n(input->bytes.data() + input->at, count, into);
-    input->at += count;
-    return static_cast<int>(count);
 }
 
 // giflib's image `image` in the order its data holds the rows: DGifSlurp puts an interlaced
@@ -80,13 +66,13 @@ void CheckDecoder(std::span<const std::uint8_t> gif)
     if (decoded.empty()) {
         return;
     }
-    Input input{gif};
+    loopsmith::MemoryInput input{gif};
     int error = 0;
-    GifFileType* file = DGifOpen(&input, ReadInput, &error);
-    if (file == nullptr) {
+    loopsmith::GifHandle file = loopsmith::OpenGifInMemory(input, error);
+    if (!file) {
         return;
     }
-    DGifSlurp(file); // a failure keeps the images read whole before it
+    DGifSlurp(file.get()); // a failure keeps the images read whole before it
     const auto whole = static_cast<std::size_t>(std::max(0, file->ImageCount - (file->Error != 0 ? 1 : 0)));
     for (std::size_t k = 0; k < std::min(whole, decoded.size()); ++k) {
         const SavedImage& image = file->SavedImages[k];
@@ -94,7 +80,6 @@ void CheckDecoder(std::span<const std::uint8_t> gif)
             Require(decoded[k] == InDataOrder(image));
         }
     }
-    DGifCloseFile(file, &error);
 }
 
 void CheckOptimizer(std::span<const std::uint8_t> gif)
