@@ -201,19 +201,21 @@ EncodedStatus EncodeAnimation(const std::vector<FrameEntry>& frames, const MakeO
     return status;
 }
 
-EncodedStatus MakeEncoded(const std::vector<FrameEntry>& frames, const MakeOptions& options,
-                          const EncodeOptions& encode, const std::filesystem::path& output)
+namespace {
+
+// The frames encoded and written whole through the file `open` opens in `AtomicFile`; nothing is
+// opened when encoding fails, and a failed write or commit leaves no output.
+template <typename Open>
+EncodedStatus EncodeAndWrite(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                             const EncodeOptions& encode, Open open)
 {
-    if (encode.kind == OutputKind::PlainGif) {
-        return FromStatus(MakeAnimation(frames, options, output));
-    }
     Bytes bytes;
     EncodedStatus status = EncodeAnimation(frames, options, encode, bytes);
     if (!status.ok()) {
         return status;
     }
     AtomicFile file;
-    if (Status opened = file.open(output); !opened.ok()) {
+    if (Status opened = open(file); !opened.ok()) {
         return FromStatus(AboutNoFrameStatus(std::move(opened)));
     }
     if (!file.write(bytes)) {
@@ -225,28 +227,25 @@ EncodedStatus MakeEncoded(const std::vector<FrameEntry>& frames, const MakeOptio
     return status;
 }
 
+} // namespace
+
+EncodedStatus MakeEncoded(const std::vector<FrameEntry>& frames, const MakeOptions& options,
+                          const EncodeOptions& encode, const std::filesystem::path& output)
+{
+    if (encode.kind == OutputKind::PlainGif) {
+        return FromStatus(MakeAnimation(frames, options, output));
+    }
+    return EncodeAndWrite(frames, options, encode, [&](AtomicFile& file) { return file.open(output); });
+}
+
 EncodedStatus MakeEncodedInto(const std::vector<FrameEntry>& frames, const MakeOptions& options,
                               const EncodeOptions& encode, int fd, const std::string& name)
 {
     if (encode.kind == OutputKind::PlainGif) {
         return FromStatus(MakeAnimationInto(frames, options, fd, name));
     }
-    Bytes bytes;
-    EncodedStatus status = EncodeAnimation(frames, options, encode, bytes);
-    if (!status.ok()) {
-        return status;
-    }
-    AtomicFile file;
-    if (Status opened = file.openStream(fd, name); !opened.ok()) {
-        return FromStatus(AboutNoFrameStatus(std::move(opened)));
-    }
-    if (!file.write(bytes)) {
-        return FromStatus(AboutNoFrameStatus(file.lastFailure()));
-    }
-    if (Status committed = file.commit(); !committed.ok()) {
-        return FromStatus(AboutNoFrameStatus(std::move(committed)));
-    }
-    return status;
+    return EncodeAndWrite(frames, options, encode,
+                          [&](AtomicFile& file) { return file.openStream(fd, name); });
 }
 
 std::string SmallerGifNote(const EncodedStatus& status)
