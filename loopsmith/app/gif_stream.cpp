@@ -6,32 +6,9 @@
 
 #include <gif_lib.h>
 
+#include "loopsmith/encode/row_order.h"
+
 namespace loopsmith {
-namespace {
-
-// The rows of an interlaced image come in four passes: every 8th row from 0, every 8th from 4,
-// every 4th from 2, every 2nd from 1.
-std::vector<int> RowOrder(int height, bool interlaced)
-{
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(height));
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y) {
-            rows.push_back(y);
-        }
-        return rows;
-    }
-    constexpr int kStart[] = {0, 4, 2, 1};
-    constexpr int kStep[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass) {
-        for (int y = kStart[pass]; y < height; y += kStep[pass]) {
-            rows.push_back(y);
-        }
-    }
-    return rows;
-}
-
-} // namespace
 
 struct GifStream::Handle {
     Reader read;

@@ -4,32 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "loopsmith/encode/row_order.h"
+
 namespace loopsmith {
 namespace {
 
 constexpr int kLongestGifDelay = 65535;
-
-// The rows of an interlaced image in the order its data holds them: every eighth from 0, every
-// eighth from 4, every fourth from 2, every second from 1.
-std::vector<int> RowOrder(int height, bool interlaced)
-{
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(height));
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y) {
-            rows.push_back(y);
-        }
-        return rows;
-    }
-    constexpr int kStart[] = {0, 4, 2, 1};
-    constexpr int kStep[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass) {
-        for (int y = kStart[pass]; y < height; y += kStep[pass]) {
-            rows.push_back(y);
-        }
-    }
-    return rows;
-}
 
 } // namespace
 

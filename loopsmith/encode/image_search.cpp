@@ -5,6 +5,8 @@
 #include <array>
 #include <numeric>
 
+#include "loopsmith/encode/row_order.h"
+
 namespace loopsmith {
 namespace {
 
@@ -174,13 +176,9 @@ std::vector<std::uint8_t> Interlaced(const std::vector<std::uint8_t>& values, in
 {
     std::vector<std::uint8_t> out;
     out.reserve(values.size());
-    constexpr int kStart[] = {0, 4, 2, 1};
-    constexpr int kStep[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass) {
-        for (int y = kStart[pass]; y < rows; y += kStep[pass]) {
-            const auto row = values.begin() + static_cast<std::ptrdiff_t>(y) * width;
-            out.insert(out.end(), row, row + width);
-        }
+    for (const int y : RowOrder(rows, true)) {
+        const auto row = values.begin() + static_cast<std::ptrdiff_t>(y) * width;
+        out.insert(out.end(), row, row + width);
     }
     return out;
 }
